@@ -1,0 +1,111 @@
+#include "host/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+
+namespace host {
+namespace {
+
+// Converts with iconv; on an invalid or incomplete input sequence one input
+// unit is skipped and the replacement is written instead.
+std::string convert(const char* to, const char* from, const char* data, size_t n,
+                    size_t unit, const std::string& replacement) {
+  std::string out;
+  if (n == 0) return out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  char* in = const_cast<char*>(data);
+  size_t inLeft = n;
+  char buf[4096];
+  while (inLeft > 0) {
+    char* o = buf;
+    size_t oLeft = sizeof(buf);
+    size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buf, sizeof(buf) - oLeft);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL: replace one unit and resynchronise.
+      size_t skip = std::min(unit, inLeft);
+      in += skip;
+      inLeft -= skip;
+      out += replacement;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  // Flush any shift state.
+  char* o = buf;
+  size_t oLeft = sizeof(buf);
+  iconv(cd, nullptr, nullptr, &o, &oLeft);
+  out.append(buf, sizeof(buf) - oLeft);
+  iconv_close(cd);
+  return out;
+}
+
+const std::string kQuestion8 = "?";
+const std::string kQuestion16("?\0", 2);
+
+}  // namespace
+
+std::string cp949ToUtf8(const char* data, size_t n) {
+  return convert("UTF-8", "CP949", data, n, 1, kQuestion8);
+}
+std::string cp949ToUtf8(const std::string& s) { return cp949ToUtf8(s.data(), s.size()); }
+
+std::string utf8ToCp949(const char* data, size_t n) {
+  // An unmappable character is skipped as a whole UTF-8 sequence.
+  std::string out;
+  size_t i = 0;
+  while (i < n) {
+    size_t j = i;
+    while (j < n && static_cast<unsigned char>(data[j]) < 0x80) ++j;
+    out.append(data + i, j - i);
+    if (j >= n) break;
+    unsigned char c = static_cast<unsigned char>(data[j]);
+    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (j + len > n) len = n - j;
+    std::string piece = convert("CP949", "UTF-8", data + j, len, len, kQuestion8);
+    out += piece.empty() ? kQuestion8 : piece;
+    i = j + len;
+  }
+  return out;
+}
+std::string utf8ToCp949(const std::string& s) { return utf8ToCp949(s.data(), s.size()); }
+
+std::u16string cp949ToUtf16(const char* data, size_t n) {
+  std::string bytes = convert("UTF-16LE", "CP949", data, n, 1, kQuestion16);
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return out;
+}
+
+std::string utf16ToCp949(const char16_t* data, size_t n) {
+  std::string bytes(n * 2, '\0');
+  for (size_t i = 0; i < n; ++i) {
+    bytes[2 * i] = static_cast<char>(data[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(data[i] >> 8);
+  }
+  return convert("CP949", "UTF-16LE", bytes.data(), bytes.size(), 2, kQuestion8);
+}
+
+std::u16string utf8ToUtf16(const std::string& s) {
+  std::string bytes = convert("UTF-16LE", "UTF-8", s.data(), s.size(), 1, kQuestion16);
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return out;
+}
+
+std::string utf16ToUtf8(const std::u16string& s) {
+  std::string bytes(s.size() * 2, '\0');
+  for (size_t i = 0; i < s.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(s[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(s[i] >> 8);
+  }
+  return convert("UTF-8", "UTF-16LE", bytes.data(), bytes.size(), 2, kQuestion8);
+}
+
+}  // namespace host

@@ -1,0 +1,4 @@
+// The program's entry: hands over to the shell.
+int qevMain();
+
+int main() { return qevMain(); }

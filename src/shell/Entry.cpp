@@ -1,0 +1,2 @@
+// Placeholder entry until the shell stands.
+int qevMain() { return 0; }

@@ -1,0 +1,32 @@
+#include "host/CodePage.h"
+
+#include <gtest/gtest.h>
+
+// "한글" in CP949 is B0 A1 ... : use the real bytes of the two syllables.
+static const char kHangulCp949[] = "\xc7\xd1\xb1\xdb";  // 한글
+
+TEST(CodePage, RoundTripsHangulAndAscii) {
+  EXPECT_EQ(host::cp949ToUtf8(kHangulCp949), "한글");
+  EXPECT_EQ(host::utf8ToCp949("한글 ok"), std::string(kHangulCp949) + " ok");
+  EXPECT_EQ(host::cp949ToUtf16(kHangulCp949, 4), u"한글");
+  std::u16string w = u"비밀번호 입력";
+  EXPECT_EQ(host::cp949ToUtf8(host::utf16ToCp949(w.data(), w.size())), "비밀번호 입력");
+  EXPECT_EQ(host::utf16ToUtf8(host::utf8ToUtf16("A가")), "A가");
+}
+
+TEST(CodePage, InvalidSequencesBecomeQuestionMarks) {
+  // A lone lead byte at the end, and a pair that CP949 does not define.
+  EXPECT_EQ(host::cp949ToUtf8("a\xc7", 2), "a?");
+  EXPECT_EQ(host::cp949ToUtf8(std::string("\xff\xff" "b")), "??b");
+  // Characters outside CP949 (an emoji, a Thai letter) become one '?' each.
+  EXPECT_EQ(host::utf8ToCp949("x😀y\xe0\xb8\x81z"), "x?y?z");
+  // Truncated UTF-8 input.
+  EXPECT_EQ(host::utf8ToCp949(std::string("a\xed\x95")), "a?");
+  EXPECT_EQ(host::cp949ToUtf8("", 0), "");
+}
+
+TEST(CodePage, CharLength) {
+  EXPECT_EQ(host::cp949CharLen(kHangulCp949, 4), 2u);
+  EXPECT_EQ(host::cp949CharLen("a", 1), 1u);
+  EXPECT_EQ(host::cp949CharLen("\xc7", 1), 1u);
+}
