@@ -1,0 +1,294 @@
+#include "host/Text.h"
+
+#include "host/Settings.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+namespace {
+
+const char* const kDefaultRegular = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+const char* const kDefaultBold = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+
+struct CachedGlyph {
+  std::vector<uint8_t> coverage;
+  GlyphImage image;
+};
+
+struct FontRecord {
+  FT_Face face = nullptr;
+  std::shared_ptr<std::vector<uint8_t>> file;  // the face reads from these bytes
+  int references = 0;
+  unsigned flags = 0;
+  bool synthBold = false;
+  FontMetrics metrics;
+  std::unordered_map<char32_t, CachedGlyph> glyphs;
+};
+
+std::recursive_mutex g_mutex;
+FT_Library g_library = nullptr;
+std::vector<std::unique_ptr<FontRecord>> g_fonts;  // handle = index + 1
+std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> g_files;  // kept once read
+long g_renders = 0;
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+std::map<std::string, std::string> fontMap() {
+  std::map<std::string, std::string> map;
+  std::string value = setting("font_map");
+  size_t pos = 0;
+  while (pos <= value.size()) {
+    size_t end = value.find(';', pos);
+    if (end == std::string::npos) end = value.size();
+    std::string item = value.substr(pos, end - pos);
+    size_t eq = item.find('=');
+    if (eq != std::string::npos) {
+      std::string name = trim(item.substr(0, eq));
+      std::string path = trim(item.substr(eq + 1));
+      if (!name.empty() && !path.empty()) map[name] = path;
+    }
+    pos = end + 1;
+  }
+  return map;
+}
+
+// The file of a face and whether it still needs synthetic emboldening.
+std::string resolve(const std::string& face, bool bold, bool* synth) {
+  *synth = false;
+  auto map = fontMap();
+  if (bold) {
+    for (const std::string& key : {face + ":bold", std::string("DEFAULT:bold")}) {
+      auto it = map.find(key);
+      if (it != map.end()) return it->second;
+    }
+  }
+  for (const std::string& key : {face, std::string("DEFAULT")}) {
+    auto it = map.find(key);
+    if (it != map.end()) {
+      *synth = bold;
+      return it->second;
+    }
+  }
+  return bold ? kDefaultBold : kDefaultRegular;
+}
+
+std::shared_ptr<std::vector<uint8_t>> loadFile(const std::string& path) {
+  auto it = g_files.find(path);
+  if (it != g_files.end()) return it->second;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  std::streamoff size = in.tellg();
+  if (size <= 0 || size > (256 << 20)) return nullptr;
+  auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+  g_files[path] = bytes;
+  return bytes;
+}
+
+FontRecord* find(int font) {
+  if (font < 1 || static_cast<size_t>(font) > g_fonts.size()) return nullptr;
+  return g_fonts[font - 1].get();
+}
+
+int ceil26_6(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+
+const CachedGlyph* glyphFor(FontRecord* rec, char32_t c) {
+  auto it = rec->glyphs.find(c);
+  if (it != rec->glyphs.end()) return &it->second;
+  CachedGlyph g;
+  FT_UInt index = FT_Get_Char_Index(rec->face, c);
+  if (FT_Load_Glyph(rec->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+    FT_GlyphSlot slot = rec->face->glyph;
+    if (rec->synthBold) FT_GlyphSlot_Embolden(slot);
+    if (rec->flags & FONT_ITALIC) FT_GlyphSlot_Oblique(slot);
+    g.image.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_Bitmap& bm = slot->bitmap;
+      int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+      g.coverage.resize(static_cast<size_t>(w) * h);
+      for (int y = 0; y < h; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        std::copy(row, row + w, g.coverage.begin() + static_cast<ptrdiff_t>(y) * w);
+      }
+      g.image.width = w;
+      g.image.height = h;
+      g.image.pitch = w;
+      g.image.left = slot->bitmap_left;
+      g.image.top = slot->bitmap_top;
+    }
+    ++g_renders;
+  }
+  auto [pos, inserted] = rec->glyphs.emplace(c, std::move(g));
+  (void)inserted;
+  pos->second.image.coverage = pos->second.coverage.empty() ? nullptr : pos->second.coverage.data();
+  return &pos->second;
+}
+
+// Decodes one code point from UTF-16 (a lone surrogate becomes U+FFFD).
+char32_t nextCodePoint(const char16_t* s, size_t n, size_t* i) {
+  char32_t c = s[(*i)++];
+  if (c >= 0xD800 && c < 0xDC00 && *i < n && s[*i] >= 0xDC00 && s[*i] < 0xE000) {
+    c = 0x10000 + ((c - 0xD800) << 10) + (s[(*i)++] - 0xDC00);
+  } else if (c >= 0xD800 && c < 0xE000) {
+    c = 0xFFFD;
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string fontFileFor(const std::string& faceUtf8, bool bold) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  bool synth = false;
+  return resolve(faceUtf8, bold, &synth);
+}
+
+int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags) {
+  if (pixelHeight < 1 || pixelHeight > 1000) return -1;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!g_library && FT_Init_FreeType(&g_library) != 0) {
+    g_library = nullptr;
+    return -1;
+  }
+  auto rec = std::make_unique<FontRecord>();
+  rec->flags = flags;
+  std::string path = resolve(faceUtf8, (flags & FONT_BOLD) != 0, &rec->synthBold);
+  rec->file = loadFile(path);
+  if (!rec->file) return -1;
+  if (FT_New_Memory_Face(g_library, rec->file->data(), static_cast<FT_Long>(rec->file->size()), 0,
+                         &rec->face) != 0) {
+    return -1;
+  }
+  if (FT_Set_Pixel_Sizes(rec->face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+    FT_Done_Face(rec->face);
+    return -1;
+  }
+  const FT_Size_Metrics& m = rec->face->size->metrics;
+  rec->metrics.ascent = ceil26_6(m.ascender);
+  rec->metrics.descent = ceil26_6(-m.descender);
+  rec->metrics.height = rec->metrics.ascent + rec->metrics.descent;
+  rec->references = 1;
+  for (size_t i = 0; i < g_fonts.size(); ++i) {
+    if (!g_fonts[i]) {
+      g_fonts[i] = std::move(rec);
+      return static_cast<int>(i + 1);
+    }
+  }
+  g_fonts.push_back(std::move(rec));
+  return static_cast<int>(g_fonts.size());
+}
+
+bool retainFont(int font) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec) return false;
+  ++rec->references;
+  return true;
+}
+
+void releaseFont(int font) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec || --rec->references > 0) return;
+  FT_Done_Face(rec->face);
+  g_fonts[font - 1].reset();
+}
+
+int fontReferences(int font) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  return rec ? rec->references : 0;
+}
+
+bool fontMetrics(int font, FontMetrics* out) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec || !out) return false;
+  *out = rec->metrics;
+  return true;
+}
+
+unsigned fontFlags(int font) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  return rec ? rec->flags : 0;
+}
+
+int textWidth(int font, const char16_t* text, size_t n) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec || !text) return 0;
+  int width = 0;
+  for (size_t i = 0; i < n;) width += glyphFor(rec, nextCodePoint(text, n, &i))->image.advance;
+  return width;
+}
+
+int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, GlyphFn fn,
+                 void* context) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec || !text) return 0;
+  int pen = x;
+  for (size_t i = 0; i < n;) {
+    const CachedGlyph* g = glyphFor(rec, nextCodePoint(text, n, &i));
+    if (fn && g->image.coverage) fn(context, g->image, pen, baseline);
+    pen += g->image.advance;
+  }
+  return pen - x;
+}
+
+void clearGlyphCache() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  for (auto& rec : g_fonts) {
+    if (rec) rec->glyphs.clear();
+  }
+}
+
+long glyphRenderCount() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return g_renders;
+}
+
+std::u16string fontFamilies() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!g_library && FT_Init_FreeType(&g_library) != 0) {
+    g_library = nullptr;
+    return u"";
+  }
+  std::vector<std::string> paths = {kDefaultRegular, kDefaultBold};
+  for (const auto& [name, path] : fontMap()) paths.push_back(path);
+  std::vector<std::string> families;
+  for (const auto& path : paths) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(g_library, path.c_str(), 0, &face) != 0) continue;
+    std::string family = face->family_name ? face->family_name : "";
+    FT_Done_Face(face);
+    bool known = family.empty();
+    for (const auto& f : families) known = known || f == family;
+    if (!known) families.push_back(family);
+  }
+  std::u16string list;
+  for (const auto& f : families) {
+    if (!list.empty()) list += u',';
+    for (unsigned char c : f) list += static_cast<char16_t>(c);
+  }
+  return list;
+}
+
+}  // namespace host

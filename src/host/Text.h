@@ -1,0 +1,71 @@
+#pragma once
+// Host text: font faces by name rendered through FreeType.
+//
+// A face name (UTF-8) is looked up in the setting "font_map", a list of
+// "name=/path/file.ttf" pairs separated by ';' ("DEFAULT" is the fallback
+// entry; "name:bold" gives a face's bold file). Without an entry every face
+// uses NanumGothic, and NanumGothicBold for bold. A bold face without its own
+// bold file is emboldened synthetically.
+//
+// Fonts are integer handles (-1 = none) shared by reference count. Glyphs are
+// cached per font, and advances are whole pixels, so the width that textWidth
+// measures is exactly the advance that forEachGlyph draws.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct FontMetrics {
+  int height = 0;   // ascent + descent
+  int ascent = 0;   // pixels above the baseline
+  int descent = 0;  // pixels below the baseline
+};
+
+// One rendered glyph: 8-bit coverage rows, placed relative to the pen
+// position on the baseline (left to the right, top above the baseline).
+struct GlyphImage {
+  const uint8_t* coverage = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  int left = 0;
+  int top = 0;
+  int advance = 0;
+};
+
+enum FontFlags : unsigned { FONT_BOLD = 1, FONT_ITALIC = 2, FONT_UNDERLINE = 4 };
+
+// A new font with one reference, or -1 when its file cannot be loaded or the
+// height is not positive.
+int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags);
+// Adds a reference to a font; false for an unknown handle.
+bool retainFont(int font);
+// Drops a reference; the font goes with its last one.
+void releaseFont(int font);
+// How many references a font has (0 for an unknown handle).
+int fontReferences(int font);
+
+bool fontMetrics(int font, FontMetrics* out);
+unsigned fontFlags(int font);
+// The font file that a face resolves to (for diagnostics and tests).
+std::string fontFileFor(const std::string& faceUtf8, bool bold);
+
+// Width of UTF-16 text in pixels (sum of glyph advances); 0 for a bad handle.
+int textWidth(int font, const char16_t* text, size_t n);
+
+// Calls fn for every glyph of the text, with the pen position on the baseline
+// that starts at (x, baseline); returns the total advance.
+using GlyphFn = void (*)(void* context, const GlyphImage& glyph, int penX, int baseline);
+int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, GlyphFn fn,
+                 void* context);
+
+// Drops every cached glyph (the fonts stay).
+void clearGlyphCache();
+// Number of glyphs that were rendered through FreeType since start (cache misses).
+long glyphRenderCount();
+
+// The families of the mapped and default font files, comma-separated.
+std::u16string fontFamilies();
+
+}  // namespace host

@@ -1,0 +1,113 @@
+#include "host/Text.h"
+
+#include "host/CodePage.h"
+#include "host/Settings.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+const std::string kNanumBold = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+const std::string kMyeongjo = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
+
+struct Span {
+  int minX = 1 << 30, maxX = -(1 << 30);
+  int glyphs = 0;
+};
+
+void record(void* ctx, const host::GlyphImage& g, int penX, int) {
+  auto* s = static_cast<Span*>(ctx);
+  s->minX = std::min(s->minX, penX + g.left);
+  s->maxX = std::max(s->maxX, penX + g.left + g.width);
+  ++s->glyphs;
+}
+
+TEST(Text, FacesResolveThroughTheFontMap) {
+  qevtest::TempProgramFolder home;
+  EXPECT_EQ(kNanum, host::fontFileFor("Tahoma", false));
+  EXPECT_EQ(kNanumBold, host::fontFileFor("Tahoma", true));
+  home.write("settings.ini", "font_map = \xea\xb5\xb4\xeb\xa6\xbc=" + kMyeongjo + "; DEFAULT=" + kNanum +
+                                 ";DEFAULT:bold=" + kNanumBold + "\n");
+  host::reloadSettings();
+  EXPECT_EQ(kMyeongjo, host::fontFileFor("\xea\xb5\xb4\xeb\xa6\xbc", false));  // 굴림
+  EXPECT_EQ(kNanumBold, host::fontFileFor("\xea\xb5\xb4\xeb\xa6\xbc", true));
+  EXPECT_EQ(kNanum, host::fontFileFor("Tahoma", false));
+  home.write("settings.ini", "font_map = DEFAULT=/nonexistent/font.ttf\n");
+  host::reloadSettings();
+  EXPECT_EQ(-1, host::createFont("Tahoma", 12, 0));
+}
+
+TEST(Text, MetricsGrowWithTheHeight) {
+  qevtest::TempProgramFolder home;
+  int small = host::createFont("DEFAULT", 10, 0);
+  int large = host::createFont("DEFAULT", 20, 0);
+  ASSERT_GT(small, 0);
+  ASSERT_GT(large, 0);
+  host::FontMetrics a, b;
+  ASSERT_TRUE(host::fontMetrics(small, &a));
+  ASSERT_TRUE(host::fontMetrics(large, &b));
+  EXPECT_EQ(a.height, a.ascent + a.descent);
+  EXPECT_GT(a.ascent, 0);
+  EXPECT_GT(a.descent, 0);
+  EXPECT_GT(b.height, a.height);
+  EXPECT_EQ(-1, host::createFont("DEFAULT", 0, 0));
+  host::releaseFont(small);
+  host::releaseFont(large);
+  EXPECT_FALSE(host::fontMetrics(small, &a));
+}
+
+TEST(Text, MeasuredWidthIsTheDrawnAdvanceAndGlyphsAreCached) {
+  qevtest::TempProgramFolder home;
+  for (unsigned flags : {0u, unsigned(host::FONT_BOLD), unsigned(host::FONT_ITALIC)}) {
+    int font = host::createFont("DEFAULT", 16, flags);
+    ASSERT_GT(font, 0);
+    for (const char* utf8 : {"Hello, World 123", "\xec\x98\x81\xed\x99\x94 \xec\x98\x88\xeb\xa7\xa4 Ticket"}) {
+      std::string cp = host::utf8ToCp949(utf8);
+      std::u16string u = host::cp949ToUtf16(cp.data(), cp.size());
+      int width = host::textWidth(font, u.data(), u.size());
+      EXPECT_GT(width, 0);
+      long rendered = host::glyphRenderCount();
+      Span span;
+      int advance = host::forEachGlyph(font, u.data(), u.size(), 5, 20, record, &span);
+      EXPECT_EQ(width, advance) << utf8;
+      EXPECT_EQ(rendered, host::glyphRenderCount()) << "drawing measured text renders nothing new";
+      EXPECT_GE(span.minX, 4);
+      EXPECT_LE(span.maxX, 5 + width + 2);  // ink stays within the advance (italic overhang aside)
+    }
+    host::releaseFont(font);
+  }
+}
+
+TEST(Text, FontsAreSharedByReferenceCount) {
+  qevtest::TempProgramFolder home;
+  int font = host::createFont("DEFAULT", 12, 0);
+  ASSERT_GT(font, 0);
+  EXPECT_EQ(1, host::fontReferences(font));
+  EXPECT_TRUE(host::retainFont(font));
+  EXPECT_EQ(2, host::fontReferences(font));
+  host::releaseFont(font);
+  std::u16string a = u"a";
+  EXPECT_GT(host::textWidth(font, a.data(), 1), 0);
+  host::releaseFont(font);
+  EXPECT_EQ(0, host::fontReferences(font));
+  EXPECT_EQ(0, host::textWidth(font, a.data(), 1));
+  EXPECT_FALSE(host::retainFont(font));
+  host::releaseFont(font);  // a stale handle is ignored
+  EXPECT_FALSE(host::retainFont(-1));
+}
+
+TEST(Text, LoneSurrogatesAndMissingGlyphsDoNotFail) {
+  qevtest::TempProgramFolder home;
+  int font = host::createFont("DEFAULT", 12, 0);
+  std::u16string odd = {0xD800, u'a', 0xDC00, 0xD83D, 0xDE00};
+  int width = host::textWidth(font, odd.data(), odd.size());
+  EXPECT_EQ(width, host::forEachGlyph(font, odd.data(), odd.size(), 0, 10, nullptr, nullptr));
+  host::releaseFont(font);
+  EXPECT_FALSE(host::fontFamilies().empty());
+}
+
+}  // namespace
