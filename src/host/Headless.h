@@ -25,5 +25,7 @@ void activate(bool active);
 
 // How many times the primary surface was presented since start.
 int presentCount();
+// How many times another instance brought this one forward since start.
+int raiseCount();
 
 }  // namespace host::headless

@@ -1,0 +1,133 @@
+#include "host/MessageQueue.h"
+
+#include <algorithm>
+
+namespace host {
+
+MessageQueue& MessageQueue::instance() {
+  static MessageQueue queue;
+  return queue;
+}
+
+void MessageQueue::open() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  messages_.clear();
+  quit_ = false;
+  quitCode_ = 0;
+  raise_ = false;
+  externalWait_ = false;
+  wakeSent_ = false;
+  open_ = true;
+}
+
+void MessageQueue::close() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  open_ = false;
+  messages_.clear();
+  quit_ = false;
+  raise_ = false;
+  waker_ = nullptr;
+  externalWait_ = false;
+  wakeSent_ = false;
+  cv_.notify_all();
+}
+
+bool MessageQueue::pendingLocked() const { return !messages_.empty() || quit_ || raise_; }
+
+void MessageQueue::wakeLocked(std::unique_lock<std::mutex>& lock) {
+  cv_.notify_all();
+  if (externalWait_ && !wakeSent_ && waker_) {
+    wakeSent_ = true;
+    Waker waker = waker_;
+    lock.unlock();
+    waker();
+  }
+}
+
+bool MessageQueue::post(const Message& msg) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!open_) return false;
+  messages_.push_back(msg);
+  wakeLocked(lock);
+  return true;
+}
+
+bool MessageQueue::take(Message* out, bool remove) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (messages_.empty()) return false;
+  if (out) *out = messages_.front();
+  if (remove) messages_.pop_front();
+  return true;
+}
+
+void MessageQueue::removeFor(Window window) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
+                                 [window](const Message& m) { return m.window == window; }),
+                  messages_.end());
+}
+
+void MessageQueue::postQuit(int code) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!open_) return;
+  quit_ = true;
+  quitCode_ = code;
+  wakeLocked(lock);
+}
+
+bool MessageQueue::takeQuit(Message* out, bool remove) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!quit_) return false;
+  if (out) {
+    *out = Message{};
+    out->message = MSG_QUIT;
+    out->wParam = static_cast<WParam>(static_cast<intptr_t>(quitCode_));
+  }
+  if (remove) quit_ = false;
+  return true;
+}
+
+void MessageQueue::requestRaise() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!open_) return;
+  raise_ = true;
+  wakeLocked(lock);
+}
+
+bool MessageQueue::takeRaise() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool r = raise_;
+  raise_ = false;
+  return r;
+}
+
+bool MessageQueue::hasPending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pendingLocked();
+}
+
+void MessageQueue::waitForPending() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  cv_.wait(lock, [this] { return pendingLocked() || !open_; });
+}
+
+void MessageQueue::setWaker(Waker waker) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  waker_ = waker;
+}
+
+bool MessageQueue::beginExternalWait() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (pendingLocked() || !open_) return false;
+  externalWait_ = true;
+  wakeSent_ = false;
+  return true;
+}
+
+void MessageQueue::endExternalWait() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  externalWait_ = false;
+  wakeSent_ = false;
+}
+
+}  // namespace host
