@@ -1,0 +1,237 @@
+// The SDL backend: its key table, and a real window under Xvfb when the
+// X server is installed.
+#include "host/BackendSdl.h"
+#include "host/Host.h"
+#include "host/Settings.h"
+#include "support/TempProgramFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace host;
+
+namespace {
+
+TEST(BackendSdlKeys, KeysMapToTheirVirtualKeysAndOthersAreDropped) {
+  struct Case {
+    int keycode;
+    int scancode;
+    unsigned vk;
+  };
+  const Case cases[] = {
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+      {SDLK_UP, SDL_SCANCODE_UP, VK_UP},
+      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, VK_RIGHT},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
+      {SDLK_0, SDL_SCANCODE_0, 48},
+      {SDLK_9, SDL_SCANCODE_9, 57},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
+      {SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
+      {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
+      {SDLK_INSERT, SDL_SCANCODE_KP_0, 96},  // keypad without NumLock
+      {SDLK_END, SDL_SCANCODE_END, VK_END},
+      {SDLK_DELETE, SDL_SCANCODE_DELETE, VK_DELETE},
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, VK_BACK},
+      {SDLK_F1, SDL_SCANCODE_F1, 112},
+      {SDLK_F2, SDL_SCANCODE_F2, 113},
+      {SDLK_F4, SDL_SCANCODE_F4, 115},
+      {SDLK_F3, SDL_SCANCODE_F3, 0},
+      {SDLK_a, SDL_SCANCODE_A, 0},
+      {SDLK_SPACE, SDL_SCANCODE_SPACE, 0},
+      {SDLK_HOME, SDL_SCANCODE_HOME, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BackendSdl::virtualKey(c.keycode, c.scancode), c.vk) << SDL_GetKeyName(c.keycode);
+}
+
+std::string findXvfb() {
+  for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
+    if (access(p, X_OK) == 0) return p;
+  return "";
+}
+
+// An Xvfb on a display it picks itself; stopped with the object.
+class Xvfb {
+ public:
+  bool start(const std::string& program) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24",
+                          "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      pid_ = -1;
+      close(fds[0]);
+      return false;
+    }
+    // Xvfb writes the display number once it accepts clients.
+    std::string got;
+    char buf[16];
+    for (;;) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) break;
+      ssize_t n = read(fds[0], buf, sizeof(buf));
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+      if (got.find('\n') != std::string::npos) break;
+    }
+    close(fds[0]);
+    if (got.empty() || got.find('\n') == std::string::npos) return false;
+    display_ = ":" + got.substr(0, got.find('\n'));
+    return true;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+std::vector<std::pair<unsigned, WParam>> g_seen;
+LResult recordProc(Window w, unsigned m, WParam wp, LParam lp) {
+  g_seen.push_back({m, wp});
+  return defWindowProc(w, m, wp, lp);
+}
+
+// Takes messages until one of the kind arrives or the loop has nothing more.
+bool takeUntil(unsigned kind, Message* out) {
+  for (int i = 0; i < 1000; ++i) {
+    if (!peekMessage(out, true)) return false;
+    if (out->message == kind) return true;
+    dispatchMessage(out);
+  }
+  return false;
+}
+
+TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
+  std::string program = findXvfb();
+  if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb server;
+  ASSERT_TRUE(server.start(program));
+
+  qevtest::TempProgramFolder folder;
+  folder.write("settings.ini", "scale = 1\n");
+  std::string oldBackend = getenv("QEV_BACKEND") ? getenv("QEV_BACKEND") : "";
+  std::string oldDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  setenv("QEV_BACKEND", "sdl", 1);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  reloadSettings();
+
+  ASSERT_TRUE(initialize());
+  EXPECT_EQ(backendName(), "sdl");
+  BackendSdl* sdl = BackendSdl::running();
+  ASSERT_NE(sdl, nullptr);
+  ASSERT_NE(sdl->window(), nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdl->window(), &w, &h);
+  EXPECT_EQ(w, 480);
+  EXPECT_EQ(h, 800);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl->window()), "QEV");
+
+  ASSERT_TRUE(registerClass(u"QEVSDL", recordProc));
+  Window main = createWindow(u"QEVSDL", u"", 0, 0, 480, 800);
+  ASSERT_NE(main, nullptr);
+  showWindow(main, SW_SHOWNORMAL);
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl->window()) & SDL_WINDOW_SHOWN);
+  primarySurface()[0] = 0xF800;
+  present(Rect{0, 0, primaryWidth(), primaryHeight()});
+  EXPECT_EQ(sdl->presents(), 1);
+
+  // SDL events become messages for the main window.
+  SDL_Event ev;
+  SDL_zero(ev);
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_ESCAPE;
+  ev.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&ev);
+  SDL_zero(ev);
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_a;
+  ev.key.keysym.scancode = SDL_SCANCODE_A;
+  SDL_PushEvent(&ev);  // not passed on
+  SDL_zero(ev);
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 30;
+  ev.button.y = 40;
+  SDL_PushEvent(&ev);
+  Message msg;
+  ASSERT_TRUE(takeUntil(MSG_KEYDOWN, &msg));
+  EXPECT_EQ(msg.window, main);
+  EXPECT_EQ(msg.wParam, static_cast<WParam>(VK_ESCAPE));
+  ASSERT_TRUE(peekMessage(&msg, true));
+  EXPECT_EQ(msg.message, static_cast<unsigned>(MSG_LBUTTONDOWN));
+  EXPECT_EQ(msg.lParam, makePointParam(30, 40));
+
+  // Waiting: a post from another thread and a timer both end it.
+  std::thread poster([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    postMessage(main, 0x400, 1, 0);
+  });
+  Message posted;
+  bool gotPost = false;
+  for (int i = 0; i < 100 && !gotPost; ++i) {
+    waitMessage();
+    while (!gotPost && peekMessage(&posted, true)) gotPost = posted.message == 0x400;
+  }
+  poster.join();
+  EXPECT_TRUE(gotPost);
+  setTimer(main, 1, 15, nullptr);
+  bool gotTimer = false;
+  for (int i = 0; i < 100 && !gotTimer; ++i) {
+    waitMessage();
+    while (!gotTimer && peekMessage(&msg, true)) gotTimer = msg.message == MSG_TIMER;
+  }
+  EXPECT_TRUE(gotTimer);
+
+  // Closing the window destroys the main window.
+  g_seen.clear();
+  SDL_zero(ev);
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  peekMessage(&msg, false);
+  bool destroyed = false;
+  for (auto& s : g_seen) destroyed = destroyed || s.first == MSG_DESTROY;
+  EXPECT_TRUE(destroyed);
+
+  shutdown();
+  setenv("QEV_BACKEND", oldBackend.empty() ? "headless" : oldBackend.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  if (oldDisplay.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", oldDisplay.c_str(), 1);
+  reloadSettings();
+}
+
+}  // namespace
