@@ -208,6 +208,27 @@ RESERVATION_ATTRS = ["MemberName", "MovieCD", "MovieName", "TheaterName", "Theat
                      "PlayNum", "CancelYN", "PayAmtType", "PayTotal", "Seats", "RatingCD"]
 
 
+def seat_map(test, server, theater, show, date):
+    """The seat map of a show as the client reads it: {(row, column): (code, status)}."""
+    r = server.get("/RESERVE/SrvGetinfo.asmx/GetMap?TheaterCd=%s&ScreenCd=%02d&MovieCd=%s&PlayYMD=%s"
+                   "&PlayNum=%s&SeatQty=2&AuthKey=%s" % (theater, int(show["Screen"]), show["Movie"], date,
+                                                        show["PlayNum"], ACCESS_KEY))
+    test.assertEqual((r.status, r.length), (200, len(r.body)))
+    text = r.body.decode("ascii")
+    rows_n = int(between(text, "<NumOfRows>", "</NumOfRows>")[len("<NumOfRows>"):])
+    cols_n = int(between(text, "<NumOfColumns>", "</NumOfColumns>")[len("<NumOfColumns>"):])
+    seats = {}
+    for rec in scan(text, "<CSeat>", "</CSeat>"):
+        f = fields(rec, ["Row", "Column", "SeatCd", "Available"])
+        r, c = int(f["Row"]) - 1, int(f["Column"]) - 1
+        test.assertTrue(0 <= r < rows_n and 0 <= c < cols_n)
+        code = (f["SeatCd"] or "")[:3]
+        status = "A" if not code or code[0] == " " else ("Y" if f["Available"].startswith("t") else "N")
+        seats[(r, c)] = (code, status)
+    test.assertEqual(len(seats), rows_n * cols_n)
+    return seats
+
+
 # -- SEED ----------------------------------------------------------------------
 
 class SeedTest(unittest.TestCase):
@@ -379,3 +400,384 @@ class GifTest(unittest.TestCase):
             gifenc.encode_gif(2, 2, [(0, 0, 0)], bytes(3))
         with self.assertRaises(ValueError):
             gifenc.encode_gif(0, 2, [(0, 0, 0)], b"")
+
+
+# -- the services --------------------------------------------------------------------
+
+class ServiceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def get(self, target, status=200, host="127.0.0.1"):
+        r = self.server.get(target, host=host)
+        self.assertEqual(r.status, status, r.raw[:300])
+        # what the client's HTTP layer needs: an HTTP/1.0 status line, few head
+        # lines ended by CR LF, the exact body length
+        self.assertTrue(r.status_line.startswith("HTTP/1.0 %d " % status))
+        self.assertTrue(r.complete_head)
+        self.assertLessEqual(len(r.header_lines), 10)
+        self.assertEqual(r.length, len(r.body))
+        return r.body
+
+    def test_every_request_type(self):
+        rows = {}
+
+        def utf8(body):
+            self.assertTrue(utf8_fits_client(body))
+            return body.decode("utf-8")
+
+        def cp949(body):
+            return body.decode("cp949")
+
+        areas = scan(utf8(self.get("/RESERVE/SCHEDULE_XML/areas.xml")), "<CArea>", "</CArea>")
+        rows[0] = [fields(a, ["AreaCd", "AreaName"]) for a in areas]
+        self.assertIn({"AreaCd": "01", "AreaName": "서울"}, rows[0])
+
+        for rtype, target in [(1, schedules()), (2, schedules(area="01")), (3, schedules(theater="1001")),
+                              (20, schedules("01", "1001", "010101")), (21, schedules())]:
+            text = utf8(self.get(target))
+            rows[rtype] = {
+                "films": [fields(m, ["MovieCd", "MovieName", "RatingCd", "RatingName"])
+                          for m in scan(text, "<CMovie>", "</CMovie>")],
+                "theaters": [fields(t, ["TheaterCd", "TheaterName", "AreaCd"])
+                             for t in scan(text, "<CTheater>", "</CTheater>")],
+                "dates": scan(between(text, "<PlayYYYYMMDD>", "</PlayYYYYMMDD>"), "<string>", "</string>"),
+            }
+            week = [(TODAY + datetime.timedelta(days=d)).strftime("%Y%m%d") for d in range(7)]
+            dates = rows[rtype]["dates"]
+            self.assertTrue(dates and set(dates) <= set(week) and dates == sorted(dates), rtype)
+            if rtype != 20:
+                self.assertEqual(dates, week, rtype)
+        self.assertTrue(all(t["AreaCd"] == "01" for t in rows[2]["theaters"]))
+        self.assertGreaterEqual(len(rows[2]["theaters"]), 2)
+        self.assertGreaterEqual(len(rows[1]["films"]), 8)
+        self.assertIn("청소년 관람불가", [f["RatingName"] for f in rows[1]["films"]])
+
+        tt = scan(cp949(self.get(timetable("1001", "", TOMORROW))), "<CTimeTable>", "</CTimeTable>")
+        rows[4] = [fields(t, TIMETABLE_FIELDS) for t in tt]
+        self.assertGreater(len(rows[4]), 10)
+        for r in rows[4]:
+            self.assertRegex(r["StartHHMM"], r"^\d{4}$")
+            self.assertIn(r["PlayCl"], ("1", "2"))
+            self.assertLessEqual(int(r["SeatQty"]), int(r["SeatTot"]))
+        self.assertIn("0", [r["SeatQty"] for r in rows[4]])        # one sold-out show
+        self.assertIn("2", [r["PlayCl"] for r in rows[4]])         # early shows
+        # the films of a theater on a day are those of its timetable
+        films_that_day = scan(utf8(self.get(schedules(theater="1001", date=TOMORROW))), "<MovieCd>", "</MovieCd>")
+        self.assertEqual(sorted(films_that_day), sorted({r["Movie"] for r in rows[4]}))
+
+        for rtype, path in [(5, "/QEVWebservice/service.asmx/GetRunningMoive"),
+                            (6, "/QEVWebservice/service.asmx/GetNextMovie")]:
+            text = utf8(self.get(path, host="movie.example"))
+            index = scan(between(text, "<Table diffgr", "<Table1 diffgr"), "<Table diffgr", "</Table>")
+            detail = scan(between(text, "<Table1 diffgr", "<Table2 diffgr"), "<Table1 diffgr", "</Table1>")
+            rows[rtype] = [fields(r, DETAIL_FIELDS) for r in detail]
+            self.assertTrue(index and detail, rtype)
+            for r in index:
+                f = fields(r, ["MovieIdx", "QEVCode", "KoreaTitle", "isTicket", "Isindi"])
+                self.assertRegex(f["MovieIdx"], r"^\d{5}$")
+            for d in rows[rtype]:
+                self.assertRegex(d["Genre"], r"^(\d+\^)+$")
+                self.assertRegex(d["OpenDate"], r"^\d{8}$")
+                self.assertRegex(d["Grade"], r"^23[0-3]$")
+        self.assertEqual(len(rows[5]) + len(rows[6]), 12)
+        self.assertTrue(all(d["OpenDate"] > TODAY.strftime("%Y%m%d") for d in rows[6]))
+        running = {d["MovieIdx"] for d in rows[5]}
+
+        text = utf8(self.get("/qevwebservice/service.asmx/GetMovieChart?ChartType=R"))
+        chart = [fields(r, ["MOVIEIDX", "TICKETRATE", "RANK"])
+                 for r in scan(between(text, "<NewDataSet", "</NewDataSet>"), "<Table diffgr:", "</Table>")]
+        self.assertEqual([int(c["RANK"]) for c in chart], list(range(1, len(chart) + 1)))
+        self.assertEqual({c["MOVIEIDX"] for c in chart}, running)
+
+        for idx in sorted(running)[:2]:
+            body = self.get("/Upload/Movie/%s/bp.gif" % idx, host="movie.example")
+            w, h, _ = gif_pixels(body)
+            self.assertEqual((w, h), (200, 286))
+
+        # seat map of the first show that has free seats
+        show = next(r for r in rows[4] if r["SeatQty"] != "0")
+        rows[11] = seat_map(self, self.server, "1001", show, TOMORROW)
+        self.assertEqual(sum(1 for s in rows[11].values() if s[1] == "Y"), int(show["SeatQty"]))
+        self.assertEqual(sum(1 for s in rows[11].values() if s[1] in "YN"), int(show["SeatTot"]))
+
+        price = cp949(self.get("/RESERVE/ticket/booking/booking2.aspx?pageCode=PM&qevDay=%s&qevMonth=%s"
+                               "&qevYear=%s&jojoCode=%s&juminNum=%s&movieCode=%s&playNum=%s&req_site=YUX"
+                               "&screenCode=%02d&thearterCode=1001&timeCode=%s"
+                               % (TOMORROW[6:], TOMORROW[4:6], TOMORROW[:4], show["PlayCl"], enc(JUMIN),
+                                  show["Movie"], show["PlayNum"], int(show["Screen"]), show["StartHHMM"])))
+        self.assertRegex(kv(price, "generalCost0"), r"^[1-9]\d+$")
+        self.assertRegex(kv(price, "studentCost0"), r"^[1-9]\d+$")
+        self.assertTrue(price.endswith("&"))
+
+    def test_refusals(self):
+        # a wrong access key and unknown codes give empty replies, not errors
+        text = self.get(schedules(area="01", key="wrong"), status=400).decode()
+        self.assertEqual(scan(text, "<CTheater>", "</CTheater>"), [])
+        self.assertEqual(scan(between(text, "<PlayYYYYMMDD>", "</PlayYYYYMMDD>"), "<string>", "</string>"), [])
+        text = self.get(schedules(theater="9999")).decode()
+        self.assertEqual(scan(text, "<CMovie>", "</CMovie>"), [])
+        self.assertNotIn("<PlayYYYYMMDD>", text)         # the client then keeps its dates
+        self.assertEqual(scan(self.get(timetable("1001", "", "19990101")).decode("cp949"),
+                              "<CTimeTable>", "</CTimeTable>"), [])
+        self.assertNotIn("<NumOfRows>", self.get("/RESERVE/SrvGetinfo.asmx/GetMap?TheaterCd=1001&ScreenCd=01"
+                                                 "&MovieCd=x&PlayYMD=%s&PlayNum=1&SeatQty=1&AuthKey=%s"
+                                                 % (TOMORROW, ACCESS_KEY)).decode())
+        # poster ids are checked before anything is looked up
+        for movie in ["..", "%2e%2e", "a" * 33, "30101;rm", "99999", ""]:
+            self.get("/Upload/Movie/%s/bp.gif" % movie, status=404)
+        self.get("/nothing/here", status=404)
+        self.get("/RESERVE/ticket/booking/booking2.aspx?pageCode=XYZ", status=404)
+
+
+class BookingTest(unittest.TestCase):
+    """Seat holds, payments, the reservation list and cancellations, kept in
+    the state file across restarts."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="standin-")
+        self.state = os.path.join(self.dir, "state.sqlite")
+        self.server = Server(self.state)
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def restart(self):
+        self.server.stop()
+        self.server = Server(self.state)
+
+    def get_text(self, target, encoding):
+        r = self.server.get(target)
+        self.assertEqual(r.status, 200, r.raw[:300])
+        self.assertEqual(r.length, len(r.body))
+        return r.body.decode(encoding)
+
+    def pick_show(self, theater="1002"):
+        text = self.get_text(timetable(theater, "", TOMORROW), "cp949")
+        shows = [fields(t, TIMETABLE_FIELDS) for t in scan(text, "<CTimeTable>", "</CTimeTable>")]
+        return next(s for s in shows if int(s["SeatQty"]) > 10 and s["PlayCl"] == "1")
+
+    def seats(self, show, theater="1002"):
+        """{seat code: status} of a show."""
+        return {code: st for code, st in seat_map(self, self.server, theater, show, TOMORROW).values() if code.strip()}
+
+    def seat_qty(self, show, theater="1002"):
+        text = self.get_text(timetable(theater, show["Movie"], TOMORROW), "cp949")
+        for t in scan(text, "<CTimeTable>", "</CTimeTable>"):
+            f = fields(t, TIMETABLE_FIELDS)
+            if f["PlayNum"] == show["PlayNum"] and f["Screen"] == show["Screen"]:
+                return int(f["SeatQty"])
+        raise AssertionError("show gone")
+
+    def reserve(self, show, seats, phone=PHONE, jumin=JUMIN, theater="1002"):
+        text = self.get_text(
+            "/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX?UserId=%s&UserName=%s&JuminNo=%s&Theater=%s&Screen=%02d"
+            "&PlayYMD=%s&PlayNum=%s&Seats=%s&PlayCl=%s&AuthKey=%s"
+            % (enc(phone), enc(phone), enc(jumin), theater, int(show["Screen"]), TOMORROW, show["PlayNum"],
+               ",".join(seats), show["PlayCl"], ACCESS_KEY), "ascii")
+        return string_result(text)
+
+    def pay_card(self, show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002"):
+        return self.get_text(
+            "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s"
+            "&cardNum=%s&cardPwd=12&validPeriod=1228&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
+            "&juminNum=%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
+            "&totalCost=%d&thearterCode=%s&screenCode=%02d&movieCode=%s&qevYMD=%s&playNum=%s&jojoCode=%s"
+            "&timeCode=%s&req_site=YUX"
+            % (reserve_id, card, total, enc(PHONE), enc(PHONE), enc(JUMIN), PHONE, adults, adults * 9000,
+               kids, kids * 7000, total, theater, int(show["Screen"]), show["Movie"], TOMORROW,
+               show["PlayNum"], show["PlayCl"], show["StartHHMM"]), "cp949")
+
+    def my_list(self, jumin=JUMIN):
+        text = self.get_text("/RESERVE/ticket/booking/MyReserveList.aspx?userId=%s&juminNo=%s"
+                             % (enc(PHONE), enc(jumin)), "cp949")
+        inner = between(text, "<Reserve>", "</Reserve>")
+        return [{a: attr(m, a) for a in RESERVATION_ATTRS + ["Error"]} for m in scan(inner, "<Movie", "/>")]
+
+    def cancel(self, row, jumin=JUMIN):
+        text = self.get_text("/RESERVE/ticket/booking/MyReserveCancel.aspx?juminno=%s&userid=%s&reserve_id=%s"
+                             "&booking_no=%s&play_ymd=%s&start_hm=%s"
+                             % (enc(jumin), enc(row["MemberName"]), row["ReserveId"], row["BookingNo"],
+                                row["PlayYMD"], row["StartHM"]), "utf-8")
+        return string_result(text)
+
+    def test_book_list_restart_cancel(self):
+        show = self.pick_show()
+        free = [code for code, st in self.seats(show).items() if st == "Y"]
+        before = self.seat_qty(show)
+        reserve_id = self.reserve(show, free[:2])
+        self.assertTrue(reserve_id)
+        taken = self.seats(show)
+        self.assertEqual((taken[free[0]], taken[free[1]]), ("N", "N"))
+        self.assertEqual(self.seat_qty(show), before - 2)
+        # a second user cannot have them
+        self.assertEqual(self.reserve(show, free[1:3], phone="01099998888"), "")
+
+        reply = self.pay_card(show, reserve_id, 1, 1, 16000)
+        self.assertEqual(kv(reply, "answer"), "ok")
+        booking_no = reply[reply.find("booking_no=") + len("booking_no="):]   # runs to the end
+        self.assertRegex(booking_no, r"^\d+$")
+        self.assertNotIn("&", kv(reply, "msg"))
+
+        self.restart()
+        self.assertEqual(self.seats(show)[free[0]], "N")
+        rows = self.my_list()
+        self.assertEqual(len(rows), 1)
+        row = rows[0]
+        self.assertEqual((row["MemberName"], row["BookingNo"], row["Seats"], row["PlayYMD"], row["Error"]),
+                         (PHONE, booking_no, ",".join(free[:2]), TOMORROW, ""))
+        self.assertEqual((row["MovieCD"], row["StartHM"], row["ReserveQty"], row["PayTotal"], row["CancelYN"]),
+                         (show["Movie"], show["StartHHMM"], "2", "16000", "N"))
+        self.assertEqual(row["PayAmtType"], "신용카드")
+        self.assertEqual(self.my_list(jumin="8001011234568"), [])          # another person's number
+
+        self.assertEqual(self.cancel(row, jumin="8001011234568"), "예매 내역을 찾을 수 없습니다.")
+        self.assertEqual(self.cancel(row), "")
+        self.assertEqual(self.seat_qty(show), before)
+        self.assertEqual(self.my_list(), [])
+        self.assertEqual(self.cancel(row), "이미 취소된 예매입니다.")
+        self.restart()
+        self.assertEqual(self.seat_qty(show), before)
+        self.assertTrue(self.reserve(show, free[:2], phone="01099998888"))
+
+    def test_holds_and_payment_checks(self):
+        show = self.pick_show()
+        free = [code for code, st in self.seats(show).items() if st == "Y"]
+        taken = [code for code, st in self.seats(show).items() if st == "N"]
+        for seats in ([taken[0]], ["Z99"], [], free[:9], [free[0], free[0]]):
+            self.assertEqual(self.reserve(show, seats), "", seats)
+        self.assertEqual(self.reserve(show, free[:1], jumin="123"), "")
+        first = self.reserve(show, free[:2])
+        # choosing again replaces the user's own unpaid hold
+        second = self.reserve(show, free[1:3])
+        self.assertTrue(first and second and first != second)
+        self.assertTrue(self.reserve(show, free[:1], phone="01099998888"))
+        for adults, kids, total, card in [(2, 0, 16000, "1234567812345678"),   # wrong amount
+                                          (1, 0, 9000, "1234567812345678"),    # fewer persons than seats
+                                          (2, 0, 18000, "12345678"),           # bad card number
+                                          (2, 0, 18000, "0000111122223333")]:  # the declined test card
+            reply = self.pay_card(show, second, adults, kids, total, card)
+            self.assertEqual(kv(reply, "answer"), "error")
+            self.assertTrue(kv(reply, "msg"))
+            self.assertEqual(reply[reply.find("booking_no=") + 11:], "")
+        self.assertEqual(kv(self.pay_card(show, first, 2, 0, 18000), "answer"), "error")   # given up
+        self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "ok")
+        self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "error")  # paid already
+
+    def test_phone_bill(self):
+        show = self.pick_show()
+        free = [code for code, st in self.seats(show).items() if st == "Y"]
+        reserve_id = self.reserve(show, free[:1])
+        bad = self.get_text("/RESERVE/ticket/booking/booking2.aspx?pageCode=MOB&hpnum=12&JuminNum=&Commid=YUX"
+                            "&hpprice=9000", "cp949")
+        self.assertEqual(kv(bad, "answer"), "error")
+        reply = self.get_text("/RESERVE/ticket/booking/booking2.aspx?pageCode=MOB&hpnum=%s&JuminNum=%s"
+                              "&Commid=YUX&hpprice=9000" % (PHONE, JUMIN), "cp949")
+        self.assertEqual(kv(reply, "answer"), "ok")
+        mob, phone_id = kv(reply, "mob_trans_no"), kv(reply, "phoneid")
+        self.assertTrue(mob and phone_id and reply.endswith("van_cd=" + kv(reply, "van_cd")))
+        code = self.server.log()[-1]["note"]["sms_code"]
+
+        def pay(sms):
+            return self.get_text(
+                "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s&hpnum=%s"
+                "&hpjuminnum=%s&commid=YUX&hpprice=9000&mob_trans_no=%s&hpsmsval=%s&phoneid=%s&userId=%s"
+                "&userName=%s&juminNum=%s&phone_mobile=%s&generalCnt=1&generalCost=9000&studentCnt=0"
+                "&studentCost=0&totalCost=9000&thearterCode=1002&screenCode=%02d&movieCode=%s&qevYMD=%s"
+                "&playNum=%s&jojoCode=1&timeCode=%s&req_site=YUX"
+                % (reserve_id, PHONE, enc(JUMIN), mob, sms, phone_id, enc(PHONE), enc(PHONE), enc(JUMIN), PHONE,
+                   int(show["Screen"]), show["Movie"], TOMORROW, show["PlayNum"], show["StartHHMM"]), "cp949")
+        wrong = "%06d" % ((int(code) + 1) % 1000000)
+        self.assertEqual(kv(pay(wrong), "answer"), "error")
+        self.assertEqual(kv(pay(""), "answer"), "error")
+        self.assertEqual(kv(pay(code), "answer"), "ok")
+        self.assertEqual(self.my_list()[0]["PayAmtType"], "휴대폰")
+
+
+class ControlTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="standin-")
+        cls.logfile = os.path.join(cls.dir, "log.jsonl")
+        cls.server = Server(extra=["--log", cls.logfile, "--port-file", os.path.join(cls.dir, "port")])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def setUp(self):
+        self.server.control("fault?kind=clear")
+
+    def test_port_file(self):
+        with open(os.path.join(self.dir, "port")) as f:
+            self.assertEqual(int(f.read()), self.server.port)
+
+    def test_faults(self):
+        areas = "/RESERVE/SCHEDULE_XML/areas.xml"
+        full = self.server.get(areas)
+        for kind, check in [
+            ("500", lambda r, how: r.status == 500 and r.length == len(r.body)),
+            ("404", lambda r, how: r.status == 404),
+            ("nolength", lambda r, how: r.status == 200 and r.length is None and r.body == full.body),
+            ("short", lambda r, how: r.status == 200 and r.length == len(full.body) and len(r.body) < r.length),
+            ("close", lambda r, how: len(r.body) < len(full.body)),
+        ]:
+            self.server.control("fault?path=/RESERVE/&kind=%s&count=2" % kind)
+            for _ in range(2):
+                r, how = http_get(self.server.port, areas)
+                self.assertTrue(check(r, how), (kind, r.raw[:200], how))
+            again = self.server.get(areas)
+            self.assertEqual((again.status, again.body), (200, full.body), kind)
+
+        # a stall sends nothing and ends the connection after its time
+        self.server.control("fault?path=/RESERVE/SCHEDULE&kind=stall&seconds=1")
+        r, how = http_get(self.server.port, areas, timeout=20)
+        self.assertEqual((r.raw, how), (b"", "closed"))
+
+        # faults keep to their prefix and, with count 0, stay until cleared
+        self.server.control("fault?path=/qevwebservice/&kind=500&count=0")
+        for _ in range(3):
+            self.assertEqual(self.server.get("/QEVWebservice/service.asmx/GetNextMovie").status, 500)
+        self.assertEqual(self.server.get(areas).status, 200)
+        self.assertEqual(len(json.loads(self.server.control("faults"))), 1)
+        self.server.control("faults/clear")
+        self.assertEqual(self.server.get("/QEVWebservice/service.asmx/GetNextMovie").status, 200)
+        self.assertEqual(self.server.get("/_standin/fault?kind=bogus").status, 400)
+
+    def test_log(self):
+        self.server.control("log/clear")
+        start = self.server.log()
+        self.assertEqual(start, [])
+        self.server.get("/RESERVE/ticket/booking/MyReserveList.aspx?userId=%s&juminNo=%s"
+                        % (enc(PHONE), enc(JUMIN)), host="reserve.example")
+        self.server.control("fault?path=/RESERVE/ticket&kind=500")
+        self.server.get("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&reserve_id=R1&cardNum=1234567812345678"
+                        "&cardPwd=12&userId=%s&userName=not-enciphered" % enc(PHONE))
+        entries = self.server.log()
+        self.assertEqual(len(entries), 2)
+        first, second = entries
+        self.assertEqual((first["route"], first["type"], first["host"]), ("MyReserveList", 16, "reserve.example"))
+        self.assertEqual(first["deciphered"], {"userId": PHONE, "juminNo": JUMIN})
+        self.assertEqual(first["keys"], ["userId", "juminNo"])
+        self.assertEqual((second["type"], second["fault"], second["status"]), (13, "500", 500))
+        self.assertEqual(second["deciphered"], {"userId": PHONE, "userName": None})
+        self.assertEqual(second["query"]["cardNum"], "************5678")
+        self.assertEqual(second["query"]["cardPwd"], "**")
+        self.assertEqual([e["seq"] for e in self.server.log()[1:]], [second["seq"]])
+        self.assertEqual([json.loads(l)["seq"] for l in self.server.control("log?since=%d" % first["seq"]).splitlines()],
+                         [second["seq"]])
+        with open(self.logfile, encoding="utf-8") as f:
+            text = f.read()
+        self.assertEqual([json.loads(l) for l in text.splitlines()][-2:], entries)
+        self.assertNotIn("1234567812345678", text)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,501 @@
+"""The three web services as the client expects them: the reservation service,
+the movie-information service and the poster image host. Each handler takes the
+decoded query and answers (status, content type, body bytes); the texts are
+UTF-8 or CP949 as the client reads each reply."""
+
+import datetime
+import functools
+import re
+
+import catalogue
+import posters
+import seed
+from state import SeatTaken
+
+UTF8_XML = "text/xml; charset=utf-8"
+EUCKR_XML = "text/xml; charset=euc-kr"
+EUCKR_TEXT = "text/html; charset=euc-kr"
+
+_XSI = ('xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
+        'xmlns:xsd="http://www.w3.org/2001/XMLSchema"')
+
+POSTER_ID = re.compile(r"[0-9A-Za-z_-]{1,32}\Z")
+_PHONE = re.compile(r"0[0-9]{9,10}\Z")
+_JUMIN = re.compile(r"[0-9]{13}\Z")
+
+# Query keys whose values the client enciphers (SEED, Base64, percent-encoded).
+ENCIPHERED_KEYS = frozenset([
+    "UserId", "UserName", "JuminNo", "userId", "userName", "juminNum", "hpjuminnum",
+    "juminNo", "juminno", "userid",
+])
+# Values never written to the log as they are.
+MASKED_KEYS = frozenset(["cardNum", "cardPwd"])
+
+
+class Reply:
+    def __init__(self, status, ctype, body, note=None):
+        self.status = status
+        self.ctype = ctype
+        self.body = body
+        self.note = note or {}
+
+
+class Query:
+    """The decoded query of one request: pairs in order, first value wins."""
+
+    def __init__(self, pairs):
+        self.pairs = pairs
+        self.first = {}
+        for k, v in pairs:
+            self.first.setdefault(k, v)
+
+    def get(self, key, default=""):
+        return self.first.get(key, default)
+
+    def has(self, key):
+        return key in self.first
+
+
+def _int(text, default=None):
+    try:
+        return int(text)
+    except (TypeError, ValueError):
+        return default
+
+
+@functools.lru_cache(maxsize=4)
+def _shows(today):
+    return tuple(catalogue.shows(today))
+
+
+class Services:
+    def __init__(self, state, access_key, seed_key, namespace, today=None):
+        self.state = state
+        self.access_key = access_key
+        self.seed_key = seed_key
+        self.namespace = namespace
+        self.fixed_today = today
+        self.routes = {
+            "/reserve/schedule_xml/areas.xml": ("areas", 0, self.areas),
+            "/reserve/srvgetinfo.asmx/getschedules": ("GetSchedules", None, self.schedules),
+            "/reserve/srvgetinfo.asmx/gettimetable": ("GetTimeTable", 4, self.timetable),
+            "/reserve/srvgetinfo.asmx/getmap": ("GetMap", 11, self.seat_map),
+            "/reserve/srvgetinfo.asmx/reserveseatsyux": ("ReserveSeatsYUX", 12, self.reserve_seats),
+            "/reserve/ticket/booking/booking2.aspx": ("booking2", None, self.booking),
+            "/reserve/ticket/booking/myreservelist.aspx": ("MyReserveList", 16, self.my_reservations),
+            "/reserve/ticket/booking/myreservecancel.aspx": ("MyReserveCancel", 17, self.cancel),
+            "/qevwebservice/service.asmx/getrunningmoive": ("GetRunningMoive", 5, self.running_films),
+            "/qevwebservice/service.asmx/getnextmovie": ("GetNextMovie", 6, self.coming_films),
+            "/qevwebservice/service.asmx/getmoviechart": ("GetMovieChart", 18, self.chart),
+        }
+
+    # -- routing ----------------------------------------------------------
+    def today(self):
+        return self.fixed_today or datetime.date.today()
+
+    def now(self):
+        return datetime.datetime.combine(self.today(), datetime.datetime.now().time())
+
+    def route(self, path, query):
+        """(route name, request type or None, handler) of a path, or None."""
+        p = path.lower()
+        if p in self.routes:
+            name, rtype, handler = self.routes[p]
+            if name == "GetSchedules":
+                rtype = self._schedule_type(query)
+            elif name == "booking2":
+                code = query.get("pageCode")
+                rtype = {"FINALEX": 13, "PM": 14, "MOB": 15}.get(code)
+                name = "booking2:" + code
+            return name, rtype, handler
+        m = re.match(r"/upload/movie/([^/]*)/bp\.gif\Z", p)
+        if m:
+            return "poster", None, self.poster
+        return None
+
+    @staticmethod
+    def _schedule_type(q):
+        area, theater, movie, date = (q.get(k) for k in ("AreaCd", "TheaterCd", "MovieCd", "PlayYMD"))
+        if area and theater and movie:
+            return 20
+        if area:
+            return 2
+        if theater or date:
+            return 3
+        return 1      # also the dates-only request 21, which sends the same query
+
+    def decipher(self, value):
+        """Plain text of an enciphered value, or None when it is not one."""
+        try:
+            return seed.decrypt_from_base64(value, self.seed_key).decode("cp949")
+        except (ValueError, UnicodeDecodeError):
+            return None
+
+    # -- common pieces ----------------------------------------------------
+    def _xml(self, root, inner, encoding="utf-8"):
+        text = ('<?xml version="1.0" encoding="%s"?>\r\n<%s %s xmlns="%s">\r\n%s</%s>'
+                % (encoding, root, _XSI, self.namespace, inner, root))
+        return text.encode("utf-8" if encoding == "utf-8" else "cp949")
+
+    def _string_result(self, text, encoding="utf-8"):
+        body = ('<?xml version="1.0" encoding="%s"?>\r\n<string xmlns="%s">%s</string>'
+                % (encoding, self.namespace, text))
+        return body.encode("utf-8" if encoding == "utf-8" else "cp949")
+
+    def _key_ok(self, q):
+        return q.get("AuthKey") == self.access_key
+
+    def _show_seats(self, show):
+        taken = show.fixture_taken() | self.state.taken(show.key)
+        return show.screen.seat_set(), taken
+
+    # -- reservation service: areas, schedules, timetable -------------------
+    def areas(self, path, q):
+        inner = "".join("  <CArea><AreaCd>%s</AreaCd><AreaName>%s</AreaName></CArea>\r\n" % a
+                        for a in catalogue.AREAS)
+        return Reply(200, UTF8_XML, self._xml("ArrayOfCArea", inner))
+
+    def _filter(self, area="", theater="", movie="", date=""):
+        out = []
+        for s in _shows(self.today()):
+            if area and s.area != area:
+                continue
+            if theater and s.theater != theater:
+                continue
+            if movie and s.code != movie:
+                continue
+            if date and s.date != date:
+                continue
+            out.append(s)
+        return out
+
+    def schedules(self, path, q):
+        area, theater, movie, date = (q.get(k) for k in ("AreaCd", "TheaterCd", "MovieCd", "PlayYMD"))
+        if not self._key_ok(q):
+            return Reply(400, UTF8_XML, self._xml("Schedule", "  <PlayYYYYMMDD />\r\n"),
+                         {"refused": "access key"})
+        shows = self._filter(area, theater, movie, date)
+        theaters = sorted({s.theater for s in shows})
+        codes = []
+        for s in shows:
+            if s.code not in codes:
+                codes.append(s.code)
+        codes.sort()
+        # the dates offered are those of the other filters: the day asked for is one of them
+        dates = sorted({s.date for s in self._filter(area, theater, movie)})
+        parts = ["  <Theaters>\r\n"]
+        for code in theaters:
+            t = catalogue.THEATER_BY_CODE[code]
+            parts.append("    <CTheater><TheaterCd>%s</TheaterCd><TheaterName>%s</TheaterName>"
+                         "<AreaCd>%s</AreaCd></CTheater>\r\n" % (t[0], t[1], t[2]))
+        parts.append("  </Theaters>\r\n  <Movies>\r\n")
+        for code in codes:
+            film, suffix = catalogue.FILM_BY_CODE[code]
+            parts.append("    <CMovie><MovieCd>%s</MovieCd><MovieName>%s%s</MovieName>"
+                         "<RatingCd>%s</RatingCd><RatingName>%s</RatingName></CMovie>\r\n"
+                         % (code, film.title, suffix, film.rating, catalogue.RATINGS[film.rating][0]))
+        parts.append("  </Movies>\r\n")
+        if dates:
+            parts.append("  <PlayYYYYMMDD>\r\n")
+            parts.extend("    <string>%s</string>\r\n" % d for d in dates)
+            parts.append("  </PlayYYYYMMDD>\r\n")
+        else:
+            parts.append("  <PlayYYYYMMDD />\r\n")
+        return Reply(200, UTF8_XML, self._xml("Schedule", "".join(parts)))
+
+    def timetable(self, path, q):
+        # read by the client as it arrives: CP949
+        if not self._key_ok(q):
+            return Reply(400, EUCKR_XML, self._xml("ArrayOfCTimeTable", "", "euc-kr"),
+                         {"refused": "access key"})
+        theater, movie, date = q.get("TheaterCd"), q.get("MovieCd"), q.get("PlayYMD")
+        rows = []
+        if theater and date:
+            shows = sorted(self._filter("", theater, movie, date),
+                           key=lambda s: (s.start, s.screen.number))
+            for s in shows:
+                seats, taken = self._show_seats(s)
+                film, suffix = catalogue.FILM_BY_CODE[s.code]
+                rows.append(
+                    "  <CTimeTable><Movie>%s</Movie><MovieNm>%s%s</MovieNm><Rating>%s</Rating>"
+                    "<RatingNm>%s</RatingNm><Screen>%d</Screen><SeatTot>%d</SeatTot>"
+                    "<PlayNum>%d</PlayNum><StartHHMM>%s</StartHHMM><PlayCl>%s</PlayCl>"
+                    "<SeatQty>%d</SeatQty></CTimeTable>\r\n"
+                    % (s.code, film.title, suffix, film.rating, catalogue.RATINGS[film.rating][0],
+                       s.screen.number, len(seats), s.play_num, s.start, s.play_cl,
+                       len(seats - taken)))
+        return Reply(200, EUCKR_XML, self._xml("ArrayOfCTimeTable", "".join(rows), "euc-kr"))
+
+    # -- reservation service: seats -------------------------------------------
+    def seat_map(self, path, q):
+        if not self._key_ok(q):
+            return Reply(400, UTF8_XML, self._xml("SeatMap", ""), {"refused": "access key"})
+        show = catalogue.find_show(self.today(), q.get("TheaterCd"), q.get("ScreenCd"),
+                                   q.get("PlayYMD"), q.get("PlayNum"))
+        if show is None or show.code != q.get("MovieCd"):
+            return Reply(200, UTF8_XML, self._xml("SeatMap", ""), {"refused": "no such show"})
+        _seats, taken = self._show_seats(show)
+        parts = ["  <NumOfRows>%d</NumOfRows>\r\n  <NumOfColumns>%d</NumOfColumns>\r\n  <Seats>\r\n"
+                 % (show.screen.rows, show.screen.columns)]
+        for r, c, code in show.screen.seat_codes():
+            parts.append("    <CSeat><Row>%d</Row><Column>%d</Column><SeatCd>%s</SeatCd>"
+                         "<Available>%s</Available></CSeat>\r\n"
+                         % (r, c, code or " ", "false" if (code is None or code in taken) else "true"))
+        parts.append("  </Seats>\r\n")
+        return Reply(200, UTF8_XML, self._xml("SeatMap", "".join(parts)))
+
+    def reserve_seats(self, path, q):
+        def refuse(why):
+            return Reply(200, UTF8_XML, self._string_result(""), {"refused": why})
+        if not self._key_ok(q):
+            r = refuse("access key")
+            r.status = 400
+            return r
+        user = self.decipher(q.get("UserId"))
+        jumin = self.decipher(q.get("JuminNo"))
+        if not user or not _PHONE.match(user):
+            return refuse("user id")
+        if jumin is None or not _JUMIN.match(jumin):
+            return refuse("resident number")
+        show = catalogue.find_show(self.today(), q.get("Theater"), q.get("Screen"),
+                                   q.get("PlayYMD"), q.get("PlayNum"))
+        if show is None:
+            return refuse("no such show")
+        wanted = [s for s in q.get("Seats").split(",") if s]
+        seats = show.screen.seat_set()
+        if not (1 <= len(wanted) <= 8) or len(set(wanted)) != len(wanted) \
+                or any(s not in seats for s in wanted):
+            return refuse("seats")
+        if any(s in show.fixture_taken() for s in wanted):
+            return refuse("seat taken")
+        try:
+            row = self.state.hold(show, user, self.state.hash_jumin(jumin), wanted)
+        except SeatTaken:
+            return refuse("seat taken")
+        return Reply(200, UTF8_XML, self._string_result(row["reserve_id"]),
+                     {"reserve_id": row["reserve_id"]})
+
+    # -- reservation service: booking pages (key=value text, CP949) ---------
+    @staticmethod
+    def _kv(pairs):
+        return "&".join("%s=%s" % kv for kv in pairs).encode("cp949")
+
+    def booking(self, path, q):
+        code = q.get("pageCode")
+        if code == "PM":
+            return self.price(q)
+        if code == "MOB":
+            return self.certify(q)
+        if code == "FINALEX":
+            return self.payment(q)
+        return Reply(404, "text/plain", b"unknown page\n")
+
+    def _price_of(self, q):
+        date = q.get("qevYear") + q.get("qevMonth") + q.get("qevDay") if q.has("qevYear") \
+            else q.get("qevYMD")
+        show = catalogue.find_show(self.today(), q.get("thearterCode"), q.get("screenCode"),
+                                   date, q.get("playNum"))
+        return show
+
+    def price(self, q):
+        show = self._price_of(q)
+        adult, youth = show.prices() if show else (0, 0)
+        # the youth price is read only when an "&" follows it
+        body = self._kv([("generalCost0", adult), ("studentCost0", youth)]) + b"&"
+        return Reply(200, EUCKR_TEXT, body, None if show else {"refused": "no such show"})
+
+    def certify(self, q):
+        hpnum = q.get("hpnum")
+        price = _int(q.get("hpprice"))
+        if not _PHONE.match(hpnum):
+            msg = "휴대폰 번호를 확인해 주세요."
+        elif price is None or price <= 0:
+            msg = "결제 금액이 올바르지 않습니다."
+        else:
+            cert = self.state.certify(hpnum, price)
+            body = self._kv([("answer", "ok"), ("msg", "인증번호를 발송하였습니다."),
+                             ("mob_trans_no", cert["mob_trans_no"]), ("phoneid", cert["phone_id"]),
+                             ("van_cd", "VAN01")])
+            return Reply(200, EUCKR_TEXT, body, {"sms_code": cert["code"], "hpnum": hpnum,
+                                                 "mob_trans_no": cert["mob_trans_no"]})
+        body = self._kv([("answer", "error"), ("msg", msg), ("mob_trans_no", ""), ("phoneid", ""),
+                         ("van_cd", "")])
+        return Reply(200, EUCKR_TEXT, body, {"refused": msg})
+
+    def payment(self, q):
+        reserve_id = q.get("reserve_id")
+
+        def fail(msg):
+            body = self._kv([("answer", "error"), ("msg", msg), ("reserve_id", reserve_id),
+                             ("pay_id", ""), ("booking_no", "")])
+            return Reply(200, EUCKR_TEXT, body, {"refused": msg})
+
+        hold = self.state.live_hold(reserve_id)
+        if hold is None:
+            return fail("좌석 예약 정보가 없습니다. 다시 예매해 주세요.")
+        user = self.decipher(q.get("userId"))
+        if user != hold["user_id"]:
+            return fail("예매자 정보가 일치하지 않습니다.")
+        jumin = self.decipher(q.get("juminNum"))
+        if jumin is None or not _JUMIN.match(jumin):
+            return fail("주민등록번호를 확인해 주세요.")
+        show = catalogue.find_show(self.today(), hold["theater"], hold["screen"],
+                                   hold["play_ymd"], hold["play_num"])
+        if show is None:
+            return fail("상영 정보가 없습니다.")
+        adults, kids = _int(q.get("generalCnt"), -1), _int(q.get("studentCnt"), -1)
+        seats = hold["seats"].split(",")
+        if adults < 0 or kids < 0 or adults + kids != len(seats):
+            return fail("인원수와 좌석수가 일치하지 않습니다.")
+        adult_price, youth_price = show.prices()
+        expected = adults * adult_price + kids * youth_price
+        total = _int(q.get("totalCost"))
+        if total != expected:
+            return fail("결제 금액이 올바르지 않습니다.")
+        mob = None
+        if q.has("mob_trans_no") or q.has("hpnum"):
+            mob = q.get("mob_trans_no")
+            cert = self.state.certification(mob)
+            if (cert is None or cert["phone_id"] != q.get("phoneid") or cert["hpnum"] != q.get("hpnum")
+                    or cert["code"] != q.get("hpsmsval")):
+                return fail("인증번호가 일치하지 않습니다.")
+            if _int(q.get("hpprice")) != expected:
+                return fail("결제 금액이 올바르지 않습니다.")
+            pay_type = "휴대폰"
+        else:
+            if not (re.match(r"[0-9]{16}\Z", q.get("cardNum")) and re.match(r"[0-9]{2}\Z", q.get("cardPwd"))
+                    and re.match(r"[0-9]{4}\Z", q.get("validPeriod"))):
+                return fail("카드 정보를 확인해 주세요.")
+            if not re.match(r"[A-Za-z0-9]{3}\Z", q.get("creditCode")):
+                return fail("카드사를 확인해 주세요.")
+            if _int(q.get("creditCost")) != expected:
+                return fail("결제 금액이 올바르지 않습니다.")
+            if q.get("cardNum").startswith("0000"):
+                return fail("카드 승인이 거절되었습니다.")
+            pay_type = "신용카드"
+        row = self.state.pay(reserve_id, self.state.hash_jumin(jumin), pay_type, expected,
+                             adults, kids, mob)
+        if row is None:
+            return fail("좌석 예약 정보가 없습니다. 다시 예매해 주세요.")
+        body = self._kv([("answer", "ok"), ("msg", "결제가 완료되었습니다."), ("reserve_id", reserve_id),
+                         ("pay_id", row["pay_id"]), ("booking_no", row["booking_no"])])
+        return Reply(200, EUCKR_TEXT, body, {"booking_no": row["booking_no"]})
+
+    # -- reservation service: my reservations and cancellation ---------------
+    def my_reservations(self, path, q):
+        # read by the client as it arrives: CP949
+        user = self.decipher(q.get("userId"))
+        jumin = self.decipher(q.get("juminNo"))
+        head = '<?xml version="1.0" encoding="euc-kr"?>\r\n<Reserve>\r\n'
+        if not user or jumin is None or not _JUMIN.match(jumin):
+            text = head + '<Movie Error="회원 정보를 확인할 수 없습니다." />\r\n</Reserve>'
+            return Reply(200, EUCKR_XML, text.encode("cp949"), {"refused": "member"})
+        parts = [head]
+        for b in self.state.bookings(user, self.state.hash_jumin(jumin)):
+            film, suffix = catalogue.FILM_BY_CODE.get(b["movie_code"], (None, ""))
+            theater = catalogue.THEATER_BY_CODE.get(b["theater"])
+            attrs = [
+                ("MemberName", b["user_id"]), ("MovieCD", b["movie_code"]),
+                ("MovieName", (film.title + suffix) if film else ""),
+                ("TheaterName", theater[1] if theater else ""), ("TheaterCode", b["theater"]),
+                ("Screen", "%02d" % b["screen"]), ("ReserveId", b["reserve_id"]),
+                ("ReserveNo", str(b["number"])), ("ReserveQty", str(len(b["seats"].split(",")))),
+                ("BookingNo", b["booking_no"]), ("StartHM", b["start_hm"]), ("PlayYMD", b["play_ymd"]),
+                ("PlayNum", str(b["play_num"])), ("CancelYN", "N"), ("PayAmtType", b["pay_type"]),
+                ("PayTotal", str(b["total"])), ("Seats", b["seats"]),
+                ("RatingCD", film.rating if film else ""), ("Error", ""),
+            ]
+            parts.append("<Movie " + " ".join('%s="%s"' % a for a in attrs) + " />\r\n")
+        parts.append("</Reserve>")
+        return Reply(200, EUCKR_XML, "".join(parts).encode("cp949"))
+
+    def cancel(self, path, q):
+        # converted from UTF-8 by the client; an empty result means done
+        def refuse(msg):
+            return Reply(200, UTF8_XML, self._string_result(msg), {"refused": msg})
+        user = self.decipher(q.get("userid"))
+        jumin = self.decipher(q.get("juminno"))
+        b = self.state.reservation(q.get("reserve_id"))
+        if (b is None or b["state"] == "held" or not user or jumin is None
+                or b["user_id"] != user or b["jumin_hash"] != self.state.hash_jumin(jumin)
+                or b["booking_no"] != q.get("booking_no") or b["play_ymd"] != q.get("play_ymd")
+                or b["start_hm"] != q.get("start_hm")):
+            return refuse("예매 내역을 찾을 수 없습니다.")
+        if b["state"] == "cancelled":
+            return refuse("이미 취소된 예매입니다.")
+        start = datetime.datetime.strptime(b["play_ymd"] + b["start_hm"], "%Y%m%d%H%M")
+        if start <= self.now():
+            return refuse("상영이 시작된 예매는 취소할 수 없습니다.")
+        if not self.state.cancel(b["reserve_id"]):
+            return refuse("이미 취소된 예매입니다.")
+        return Reply(200, UTF8_XML, self._string_result(""), {"cancelled": b["reserve_id"]})
+
+    # -- movie-information service: DataSet diffgrams (UTF-8) ---------------
+    _SCHEMA = ('<xs:schema id="NewDataSet" xmlns="" xmlns:xs="http://www.w3.org/2001/XMLSchema" '
+               'xmlns:msdata="urn:schemas-microsoft-com:xml-msdata">'
+               '<xs:element name="NewDataSet" msdata:IsDataSet="true" msdata:UseCurrentLocale="true">'
+               '<xs:complexType><xs:choice minOccurs="0" maxOccurs="unbounded">%s'
+               '</xs:choice></xs:complexType></xs:element></xs:schema>')
+
+    def _dataset(self, tables):
+        """tables: [(table name, [(column, value)] rows)]."""
+        schema = "".join(
+            '<xs:element name="%s"><xs:complexType><xs:sequence>%s</xs:sequence></xs:complexType>'
+            '</xs:element>' % (name, "".join('<xs:element name="%s" type="xs:string" minOccurs="0" />'
+                                             % col for col, _ in rows[0]) if rows else "")
+            for name, rows in tables)
+        parts = ['<?xml version="1.0" encoding="utf-8"?>\r\n<DataSet xmlns="%s">\r\n  ' % self.namespace,
+                 self._SCHEMA % schema,
+                 '\r\n  <diffgr:diffgram xmlns:msdata="urn:schemas-microsoft-com:xml-msdata" '
+                 'xmlns:diffgr="urn:schemas-microsoft-com:xml-diffgram-v1">\r\n    <NewDataSet xmlns="">\r\n']
+        for name, rows in tables:
+            for i, row in enumerate(rows):
+                parts.append('      <%s diffgr:id="%s%d" msdata:rowOrder="%d">\r\n' % (name, name, i + 1, i))
+                parts.extend("        <%s>%s</%s>\r\n" % (col, val, col) for col, val in row)
+                parts.append("      </%s>\r\n" % name)
+        parts.append("    </NewDataSet>\r\n  </diffgr:diffgram>\r\n</DataSet>")
+        return "".join(parts).encode("utf-8")
+
+    def _film_tables(self, films):
+        today = self.today()
+        index, detail = [], []
+        for f in films:
+            for code, suffix in f.codes:
+                index.append([("MovieIdx", f.idx), ("QEVCode", code), ("KoreaTitle", f.title + suffix),
+                              ("isTicket", "1" if f.running else "0"), ("Isindi", str(f.indie))])
+            detail.append([
+                ("MovieIdx", f.idx), ("GroupTitle", f.title), ("Genre", "".join(g + "^" for g in f.genres)),
+                ("Grade", f.grade), ("RunningTime", str(f.minutes)), ("OpenDate", f.open_date(today)),
+                ("MakingYear", f.year), ("HomepageURL", "http://www.example.com/movie/%s" % f.idx),
+                ("Synopsis", f.synopsis), ("DirectorName", "".join(n + "^" for n in f.director)),
+                ("HeroName", "".join(n + "^" for n in f.heroes)), ("NationName", f.nation),
+                ("AverageSpoint", f.spoint), ("NowTicketRank", str(f.ticket_rank)),
+                ("NowViewerRank", str(f.viewer_rank)),
+            ])
+        info = [[("ListDate", today.strftime("%Y%m%d")), ("ListCount", str(len(films)))]]
+        return self._dataset([("Table", index), ("Table1", detail), ("Table2", info)])
+
+    def running_films(self, path, q):
+        return Reply(200, UTF8_XML, self._film_tables(catalogue.RUNNING))
+
+    def coming_films(self, path, q):
+        return Reply(200, UTF8_XML, self._film_tables(catalogue.COMING))
+
+    def chart(self, path, q):
+        ranked = sorted(catalogue.RUNNING, key=lambda f: f.ticket_rank)
+        weights = [len(ranked) - i + 2 for i in range(len(ranked))]
+        total = float(sum(weights))
+        rows = [[("MOVIEIDX", f.idx), ("TICKETRATE", "%.2f" % (100.0 * w / total)), ("RANK", str(i + 1))]
+                for i, (f, w) in enumerate(zip(ranked, weights))]
+        return Reply(200, UTF8_XML, self._dataset([("Table", rows)]))
+
+    # -- poster image host ----------------------------------------------------
+    def poster(self, path, q):
+        parts = path.split("/")
+        movie = parts[3] if len(parts) > 3 else ""
+        if not POSTER_ID.match(movie):
+            return Reply(404, "text/plain", b"not found\n", {"refused": "bad poster id"})
+        film = catalogue.FILM_BY_IDX.get(movie)
+        if film is None:
+            return Reply(404, "text/plain", b"not found\n", {"refused": "no such film"})
+        return Reply(200, "image/gif", posters.poster(film))

@@ -1,0 +1,410 @@
+#!/usr/bin/env python3
+"""Loopback stand-in of the client's three web services (reservation,
+movie information, poster images), speaking HTTP/1.0 as the client expects.
+
+    python3 standin.py --port PORT --state FILE [options]
+
+See README.md beside this file for the options, the control paths and the
+catalogue."""
+
+import argparse
+import datetime
+import json
+import os
+import select
+import signal
+import socket
+import socketserver
+import struct
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import seed                    # noqa: E402
+from services import ENCIPHERED_KEYS, MASKED_KEYS, Query, Reply, Services   # noqa: E402
+from state import State        # noqa: E402
+
+DEFAULT_ACCESS_KEY = "ticket_mole"
+DEFAULT_NAMESPACE = "http://tempuri.org/"
+FAULT_KINDS = ("500", "404", "nolength", "short", "stall", "close")
+
+MAX_HEAD_LINE = 4096
+MAX_HEAD_LINES = 64
+READ_TIMEOUT = 15.0
+
+_REASONS = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not Allowed",
+            500: "Internal Server Error"}
+
+
+def parse_query(text):
+    """Pairs of a query in order; values are percent-decoded (a "+" stays a
+    "+") and read as CP949."""
+    pairs = []
+    if not text:
+        return pairs
+    for item in text.split("&"):
+        if not item:
+            continue
+        key, _, value = item.partition("=")
+        k = urllib.parse.unquote_to_bytes(key).decode("cp949", "replace")
+        v = urllib.parse.unquote_to_bytes(value).decode("cp949", "replace")
+        pairs.append((k, v))
+    return pairs
+
+
+class Faults:
+    """Faults armed per path prefix, used in the order they were armed."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._items = []
+        self._next_id = 1
+
+    def add(self, prefix, kind, count, seconds):
+        with self._lock:
+            f = {"id": self._next_id, "path": prefix, "kind": kind,
+                 "count": count if count > 0 else None, "seconds": seconds, "hits": 0}
+            self._next_id += 1
+            self._items.append(f)
+            return dict(f)
+
+    def clear(self):
+        with self._lock:
+            self._items.clear()
+
+    def list(self):
+        with self._lock:
+            return [dict(f) for f in self._items]
+
+    def take(self, path):
+        p = path.lower()
+        with self._lock:
+            for f in self._items:
+                if p.startswith(f["path"].lower()):
+                    f["hits"] += 1
+                    if f["count"] is not None:
+                        f["count"] -= 1
+                        if f["count"] <= 0:
+                            self._items.remove(f)
+                    return dict(f)
+        return None
+
+
+class RequestLog:
+    def __init__(self, path=None):
+        self._lock = threading.Lock()
+        self._entries = []
+        self._seq = 0
+        self._file = open(path, "a", encoding="utf-8") if path else None
+
+    def add(self, entry):
+        with self._lock:
+            self._seq += 1
+            entry = dict(entry, seq=self._seq)
+            self._entries.append(entry)
+            if self._file:
+                self._file.write(json.dumps(entry, ensure_ascii=False) + "\n")
+                self._file.flush()
+            return entry
+
+    def since(self, seq):
+        with self._lock:
+            return [e for e in self._entries if e["seq"] > seq]
+
+    def clear(self):
+        with self._lock:
+            self._entries.clear()
+
+    def close(self):
+        if self._file:
+            self._file.close()
+
+
+def _mask(key, value):
+    if key == "cardNum":
+        return ("*" * max(0, len(value) - 4)) + value[-4:] if len(value) > 4 else "*" * len(value)
+    return "*" * len(value)
+
+
+class StandIn:
+    def __init__(self, args):
+        self.args = args
+        today = datetime.datetime.strptime(args.today, "%Y%m%d").date() if args.today else None
+        self.state = State(args.state)
+        self.services = Services(self.state, args.access_key, args.seed_key, args.namespace, today)
+        self.faults = Faults()
+        self.log = RequestLog(args.log)
+        self.stopping = threading.Event()
+
+    # -- control paths ------------------------------------------------------
+    def control(self, path, q):
+        name = path[len("/_standin/"):].strip("/")
+        if name == "ping":
+            return Reply(200, "text/plain", b"ok\n")
+        if name == "fault":
+            kind = q.get("kind")
+            if kind == "clear":
+                self.faults.clear()
+                return self._json({"cleared": True})
+            if kind not in FAULT_KINDS:
+                return self._json({"error": "kind must be one of " + ", ".join(FAULT_KINDS)}, 400)
+            count = _int_or(q.get("count"), 1)
+            seconds = _float_or(q.get("seconds"), 30.0)
+            f = self.faults.add(q.get("path") or "/", kind, count, max(0.0, min(seconds, 600.0)))
+            return self._json(f)
+        if name == "faults":
+            return self._json(self.faults.list())
+        if name == "faults/clear":
+            self.faults.clear()
+            return self._json({"cleared": True})
+        if name == "log":
+            entries = self.log.since(_int_or(q.get("since"), 0))
+            body = "".join(json.dumps(e, ensure_ascii=False) + "\n" for e in entries)
+            return Reply(200, "application/x-ndjson; charset=utf-8", body.encode("utf-8"))
+        if name == "log/clear":
+            self.log.clear()
+            return self._json({"cleared": True})
+        if name == "reset":
+            self.state.reset()
+            self.faults.clear()
+            self.log.clear()
+            return self._json({"reset": True})
+        return self._json({"error": "unknown control path"}, 404)
+
+    @staticmethod
+    def _json(obj, status=200):
+        return Reply(status, "application/json", (json.dumps(obj, ensure_ascii=False) + "\n").encode("utf-8"))
+
+    # -- one request ----------------------------------------------------------
+    def serve(self, sock, client):
+        sock.settimeout(READ_TIMEOUT)
+        try:
+            head = self._read_head(sock)
+        except (OSError, ValueError):
+            self._close(sock)
+            return
+        if head is None:
+            self._close(sock)
+            return
+        method, target, headers = head
+        if target.startswith(("http://", "HTTP://")):
+            rest = target.split("://", 1)[1]
+            target = "/" + rest.split("/", 1)[1] if "/" in rest else "/"
+        path, _, query_text = target.partition("?")
+        q = Query(parse_query(query_text))
+        if path.startswith("/_standin/"):
+            self._send(sock, self.control(path, q))
+            return
+        entry = {
+            "time": datetime.datetime.now().isoformat(timespec="milliseconds"),
+            "client": "%s:%d" % client, "method": method, "host": headers.get("host", ""),
+            "path": path, "route": None, "type": None,
+            "keys": [k for k, _ in q.pairs],
+            "query": {k: (_mask(k, v) if k in MASKED_KEYS else v) for k, v in q.first.items()},
+            "deciphered": {},
+        }
+        for k, v in q.first.items():
+            if k in ENCIPHERED_KEYS:
+                entry["deciphered"][k] = self.services.decipher(v)
+        fault = self.faults.take(path)
+        entry["fault"] = fault["kind"] if fault else None
+        if method != "GET":
+            reply = Reply(405, "text/plain", b"only GET\n")
+        elif fault and fault["kind"] in ("500", "404", "stall"):
+            reply = None      # the request is not carried out
+        else:
+            found = self.services.route(path, q)
+            if found is None:
+                reply = Reply(404, "text/plain", b"not found\n")
+            else:
+                entry["route"], entry["type"], handler = found
+                try:
+                    reply = handler(path, q)
+                except Exception as e:   # a fault of the stand-in must not kill the server
+                    print("standin: error in %s: %r" % (path, e), file=sys.stderr)
+                    reply = Reply(500, "text/plain", b"internal error\n")
+        if fault and fault["kind"] in ("500", "404", "stall") and entry["route"] is None:
+            found = self.services.route(path, q)
+            if found:
+                entry["route"], entry["type"] = found[0], found[1]
+        if reply is not None:
+            entry["note"] = reply.note
+            if "sms_code" in reply.note:
+                print("standin: SMS to %s: certification code %s" % (reply.note["hpnum"],
+                                                                      reply.note["sms_code"]),
+                      file=sys.stderr, flush=True)
+        entry["status"] = None if fault and fault["kind"] == "stall" else (
+            int(fault["kind"]) if fault and fault["kind"] in ("500", "404") else reply.status)
+        self.log.add(entry)
+        if fault is None:
+            self._send(sock, reply)
+        else:
+            self._fault(sock, fault, reply)
+
+    def _read_head(self, sock):
+        f = sock.makefile("rb")
+        try:
+            line = f.readline(MAX_HEAD_LINE)
+            if not line:
+                return None
+            parts = line.decode("latin-1").strip().split()
+            if len(parts) < 2:
+                raise ValueError("bad request line")
+            method, target = parts[0], parts[1]
+            headers = {}
+            for _ in range(MAX_HEAD_LINES):
+                line = f.readline(MAX_HEAD_LINE)
+                if not line or line in (b"\r\n", b"\n"):
+                    break
+                name, _, value = line.decode("latin-1").partition(":")
+                headers.setdefault(name.strip().lower(), value.strip())
+            else:
+                raise ValueError("head too long")
+            return method, target, headers
+        finally:
+            f.close()
+
+    @staticmethod
+    def _head(status, ctype, length):
+        h = "HTTP/1.0 %d %s\r\nContent-Type: %s\r\n" % (status, _REASONS.get(status, "Status"), ctype)
+        if length is not None:
+            h += "Content-Length: %d\r\n" % length
+        return (h + "\r\n").encode("ascii")
+
+    def _send(self, sock, reply):
+        try:
+            sock.sendall(self._head(reply.status, reply.ctype, len(reply.body)) + reply.body)
+        except OSError:
+            pass
+        self._close(sock)
+
+    def _fault(self, sock, fault, reply):
+        kind = fault["kind"]
+        try:
+            if kind in ("500", "404"):
+                body = b"fault injected\n"
+                sock.sendall(self._head(int(kind), "text/plain", len(body)) + body)
+            elif kind == "nolength":
+                sock.sendall(self._head(reply.status, reply.ctype, None) + reply.body)
+            elif kind == "short":
+                sock.sendall(self._head(reply.status, reply.ctype, len(reply.body))
+                             + reply.body[:len(reply.body) // 2])
+            elif kind == "close":
+                sock.sendall(self._head(reply.status, reply.ctype, len(reply.body))
+                             + reply.body[:len(reply.body) // 2])
+                # reset the connection instead of closing it in order
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                sock.close()
+                return
+            elif kind == "stall":
+                end = time.monotonic() + fault["seconds"]
+                while not self.stopping.is_set():
+                    left = end - time.monotonic()
+                    if left <= 0:
+                        break
+                    r, _, _ = select.select([sock], [], [], min(left, 0.25))
+                    if r and not sock.recv(4096):
+                        break      # the client gave up
+        except OSError:
+            pass
+        self._close(sock)
+
+    @staticmethod
+    def _close(sock):
+        """Ends the reply in order: no reset while the client still sends
+        (its request ends with one more CR LF than the head needs)."""
+        try:
+            sock.shutdown(socket.SHUT_WR)
+            sock.settimeout(2.0)
+            while sock.recv(4096):
+                pass
+        except OSError:
+            pass
+        try:
+            sock.close()
+        except OSError:
+            pass
+
+
+def _int_or(text, default):
+    try:
+        return int(text)
+    except (TypeError, ValueError):
+        return default
+
+
+def _float_or(text, default):
+    try:
+        return float(text)
+    except (TypeError, ValueError):
+        return default
+
+
+class _Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description="Loopback stand-in of the ticketing web services.")
+    ap.add_argument("--port", type=int, default=18080, help="TCP port; 0 picks a free one")
+    ap.add_argument("--bind", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
+    ap.add_argument("--state", default=None, help="SQLite file of the bookings (default: in memory)")
+    ap.add_argument("--port-file", default=None, help="write the bound port into this file")
+    ap.add_argument("--log", default=None, help="append the request log to this file (JSON lines)")
+    ap.add_argument("--access-key", default=DEFAULT_ACCESS_KEY, help="AuthKey the schedule queries must carry")
+    ap.add_argument("--seed-key", default=seed.DEFAULT_KEY, help="SEED key of the enciphered values")
+    ap.add_argument("--namespace", default=DEFAULT_NAMESPACE, help="namespace URI of the string results")
+    ap.add_argument("--today", default=None, help="YYYYMMDD to use as today (default: the local date)")
+    args = ap.parse_args(argv)
+    if args.today:
+        try:
+            datetime.datetime.strptime(args.today, "%Y%m%d")
+        except ValueError:
+            ap.error("--today must be YYYYMMDD")
+    if len(args.seed_key.encode("latin-1", "replace")) < 16:
+        ap.error("--seed-key must have 16 characters")
+
+    app = StandIn(args)
+
+    class Handler(socketserver.BaseRequestHandler):
+        def handle(self):
+            app.serve(self.request, self.client_address)
+
+        def finish(self):
+            pass
+
+    server = _Server((args.bind, args.port), Handler, bind_and_activate=False)
+    server.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.server_bind()
+    server.server_activate()
+    port = server.server_address[1]
+    if args.port_file:
+        tmp = args.port_file + ".tmp"
+        with open(tmp, "w") as f:
+            f.write("%d\n" % port)
+        os.replace(tmp, args.port_file)
+    print("PORT %d" % port, flush=True)
+
+    def stop(_signum, _frame):
+        app.stopping.set()
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        app.stopping.set()
+        server.server_close()
+        app.log.close()
+        app.state.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
