@@ -1,0 +1,57 @@
+#pragma once
+// The portable layer's HTTP/1.0 client: a table of at most 12 requests, each
+// sent on a worker thread of its own over a new TCP connection. The worker
+// reads the response head and hands it to the caller's header callback; the
+// caller asks for the status and the length and reads the body with
+// GUPNet_recv on that thread, then closes the id. No keep-alive, redirects,
+// chunked transfer or TLS.
+//
+// Bounds: the response head is at most 12 lines of at most 1023 bytes (a
+// longer one fails the request); connect, send and receive give up after the
+// setting "http_timeout_ms" (default 15000); a "Content-Length" above the
+// setting "http_max_body" (default 8 MiB) is refused.
+
+// status 0: the head has been read; -1: the request failed. Runs on the
+// worker thread, which ends when it returns. A request closed before its head
+// arrived gets no callback.
+using GupHeaderCallback = void (*)(int id, int socket, int status, void* userData);
+// status 0: the socket is readable; -1: the wait failed or timed out.
+using GupReadableCallback = void (*)(int socket, int status, void* userData);
+
+constexpr int GUP_HTTP_MAX_REQUESTS = 12;
+constexpr int GUP_HTTP_MAX_URL = 1023;
+constexpr int GUP_HTTP_MAX_BODY = 2048;
+constexpr int GUP_HTTP_DEFAULT_TIMEOUT_MS = 15000;
+constexpr long long GUP_HTTP_DEFAULT_MAX_BODY = 8LL * 1024 * 1024;
+
+// A new request for an absolute "http://host[:port]/path?query" URL: id 1 to
+// 12; -9 null url; -1 table full, URL too long or no memory.
+int GUPNet_httpCreate(const char* url);
+// Appends the header line "name: value"; 0; -2 id < 0; -9 null name or value;
+// -1 unknown id, no line left or the line too long.
+int GUPNet_httpAddHeader(int id, const char* name, const char* value);
+// Sets the method (at most 7 characters) and the body (0 to 2048 bytes); 0;
+// -2 id < 0; -9 null method or body; -1 unknown id or body too long.
+int GUPNet_httpSetRequest(int id, const char* method, const void* body, int length);
+// Resolves the host, opens the socket and starts the worker; 0 started; -2
+// id < 0; -9 null callback; -1 unknown id, already sent, bad URL, host not
+// resolvable or no socket (no callback follows then).
+int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData);
+// 200, 400 or 404 from the status line; -1 for another code, an unknown id or
+// no head read; -2 id < 0.
+int GUPNet_httpGetStatus(int id);
+// The "Content-Length" value (0 when absent or empty); -1 unknown id, no
+// head read, a malformed value or one above "http_max_body"; -2 id < 0.
+int GUPNet_httpGetContentLength(int id);
+// Bytes received (0: the peer closed); -19 would block (non-blocking sockets
+// only); -2 socket < 0; -9 length < 0 or null buffer; -1 any other error,
+// a time-out or socket 0.
+int GUPNet_recv(int socket, void* buffer, int length);
+// Waits on a thread of its own (bounded by "http_timeout_ms") until the
+// request's socket is readable and calls back; 0; -2 bad socket or no request
+// with it; -9 null callback.
+int GUPNet_waitReadable(int socket, GupReadableCallback callback, void* userData);
+// Shuts the connection down and frees the id; a worker still running keeps
+// its own record until it ends and makes no callback. 0; -2 id < 0; -1
+// unknown id.
+int GUPNet_httpClose(int id);

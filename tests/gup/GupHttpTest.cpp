@@ -1,0 +1,409 @@
+#include "gup/GupHttp.h"
+#include "support/NginxServer.h"
+#include "support/ScriptedHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using qevtest::ScriptedHttpServer;
+
+// What one request brought back, read the way the web client reads it: in the
+// header callback, status and length, then the body in pieces of 2048 bytes.
+struct Outcome {
+  int callbacks = 0;
+  int headStatus = 99;
+  int status = 99;
+  int length = 99;
+  std::string body;
+  int lastRecv = 99;  // the receive that ended the body: 0 closed, -1 failed
+  bool offCallerThread = false;
+};
+
+struct Fetch {
+  std::mutex mutex;
+  std::condition_variable cv;
+  Outcome out;
+  std::thread::id caller = std::this_thread::get_id();
+
+  bool wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, std::chrono::seconds(20), [&] { return out.callbacks > 0; });
+  }
+};
+
+void onHead(int id, int socket, int status, void* userData) {
+  auto* f = static_cast<Fetch*>(userData);
+  Outcome o;
+  o.headStatus = status;
+  o.offCallerThread = std::this_thread::get_id() != f->caller;
+  if (status == 0) {
+    o.status = GUPNet_httpGetStatus(id);
+    o.length = GUPNet_httpGetContentLength(id);
+    char buf[2048];
+    while (o.length > 0 && o.body.size() < static_cast<size_t>(o.length)) {
+      size_t want = std::min(sizeof(buf), static_cast<size_t>(o.length) - o.body.size());
+      int n = GUPNet_recv(socket, buf, static_cast<int>(want));
+      if (n <= 0) {
+        o.lastRecv = n;
+        break;
+      }
+      o.body.append(buf, static_cast<size_t>(n));
+    }
+  }
+  std::lock_guard<std::mutex> lock(f->mutex);
+  o.callbacks = f->out.callbacks + 1;
+  f->out = o;
+  f->cv.notify_all();
+}
+
+std::string localUrl(int port, const std::string& path) {
+  return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
+// Creates, sets and sends a GET with a HOST header; waits for its callback
+// and closes the id.
+Outcome get(const std::string& url, const std::string& hostHeader) {
+  Fetch f;
+  int id = GUPNet_httpCreate(url.c_str());
+  EXPECT_GT(id, 0);
+  if (!hostHeader.empty()) {
+    EXPECT_EQ(GUPNet_httpAddHeader(id, "HOST", hostHeader.c_str()), 0);
+  }
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "GET", nullptr, 0), 0);
+  EXPECT_EQ(GUPNet_httpSend(id, onHead, &f), 0);
+  EXPECT_TRUE(f.wait()) << "no callback for " << url;
+  EXPECT_EQ(GUPNet_httpClose(id), 0);
+  std::lock_guard<std::mutex> lock(f.mutex);
+  return f.out;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* key, const char* value) : key_(key) { setenv(key, value, 1); }
+  ~ScopedEnv() { unsetenv(key_); }
+
+ private:
+  const char* key_;
+};
+
+TEST(GupHttpTest, SendsTheExactRequestBytes) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+  std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+
+  Outcome o = get(localUrl(server.port(), "/RESERVE/SCHEDULE_XML/areas.xml"), hostPort);
+  EXPECT_EQ(o.headStatus, 0);
+  EXPECT_EQ(o.status, 200);
+  EXPECT_EQ(o.body, "hello");
+  EXPECT_TRUE(o.offCallerThread);
+  // No path, no header: a request line with an empty path and one blank line.
+  get("HTTP://127.0.0.1:" + std::to_string(server.port()), "");
+  ASSERT_TRUE(server.waitForConnections(2));
+  std::vector<std::string> r = server.requests();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0], "GET /RESERVE/SCHEDULE_XML/areas.xml HTTP/1.0\r\nHOST: " + hostPort + "\r\n\r\n\r\n");
+  EXPECT_EQ(r[1], "GET  HTTP/1.0\r\n\r\n");
+}
+
+TEST(GupHttpTest, OtherMethodsAndOversizedRequests) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n");
+  std::string url = localUrl(server.port(), "/ignored?q=1");
+
+  Fetch post;
+  int id = GUPNet_httpCreate(url.c_str());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "POST", "a=1", 3), 0);
+  EXPECT_EQ(GUPNet_httpAddHeader(id, "X", "y"), 0);  // either order
+  ASSERT_EQ(GUPNet_httpSend(id, onHead, &post), 0);
+  ASSERT_TRUE(post.wait());
+  EXPECT_EQ(post.out.status, 200);
+  EXPECT_EQ(post.out.length, 0);
+  GUPNet_httpClose(id);
+
+  // Lines, blank line and body over 2048 bytes: nothing is sent, the request
+  // fails.
+  Fetch big;
+  std::string body(2048, 'b');
+  id = GUPNet_httpCreate(url.c_str());
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "PUT", body.data(), 2049), -1);
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "PUT", body.data(), 2048), 0);
+  ASSERT_EQ(GUPNet_httpSend(id, onHead, &big), 0);
+  ASSERT_TRUE(big.wait());
+  EXPECT_EQ(big.out.headStatus, -1);
+  EXPECT_EQ(GUPNet_httpGetStatus(id), -1);
+  GUPNet_httpClose(id);
+
+  ASSERT_TRUE(server.waitForConnections(2));
+  std::vector<std::string> r = server.requests();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0], "POST / HTTP/1.0\r\nX: y\r\n\r\na=1\r\n");
+  EXPECT_EQ(r[1], "");
+}
+
+TEST(GupHttpTest, AgainstNginx) {
+  if (!qevtest::NginxServer::installed()) GTEST_SKIP() << "nginx is not installed";
+  qevtest::NginxServer nginx;
+  std::string xml = "<?xml version=\"1.0\"?><areas>";
+  while (xml.size() < 5000) xml += "<area code=\"01\">Seoul</area>";
+  xml += "</areas>";
+  nginx.writeFile("RESERVE/SCHEDULE_XML/areas.xml", xml);
+  ASSERT_TRUE(nginx.start()) << nginx.error();
+  std::string hostPort = "127.0.0.1:" + std::to_string(nginx.port());
+
+  Outcome o = get(localUrl(nginx.port(), "/RESERVE/SCHEDULE_XML/areas.xml"), hostPort);
+  EXPECT_EQ(o.headStatus, 0);
+  EXPECT_EQ(o.status, 200);  // its "HTTP/1.1 200 OK" head is accepted
+  EXPECT_EQ(o.length, static_cast<int>(xml.size()));
+  EXPECT_EQ(o.body, xml);
+
+  Outcome missing = get(localUrl(nginx.port(), "/RESERVE/none.xml"), hostPort);
+  EXPECT_EQ(missing.headStatus, 0);
+  EXPECT_EQ(missing.status, 404);
+}
+
+TEST(GupHttpTest, ScriptedReplies) {
+  ScopedEnv timeout("QEV_HTTP_TIMEOUT_MS", "300");
+  ScopedEnv maxBody("QEV_HTTP_MAX_BODY", "1000");
+  std::string ten = "0123456789";
+  struct Case {
+    const char* name;
+    std::string reply;
+    size_t sendBytes;
+    int headStatus, status, length;
+    std::string body;
+    int lastRecv;
+  } cases[] = {
+      {"ok 1.1", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, std::string::npos, 0, 200, 10, ten, 99},
+      {"400", "HTTP/1.0 400 Bad Request\r\nContent-Length: 3\r\n\r\nbad", std::string::npos, 0, 400, 3, "bad", 99},
+      {"404", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", std::string::npos, 0, 404, 0, "", 99},
+      {"500", "HTTP/1.0 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", std::string::npos, 0, -1, 0, "", 99},
+      {"no code", "HTTP/1.0\r\n\r\n", std::string::npos, 0, -1, 0, "", 99},
+      {"lower-case length", "HTTP/1.0 200 OK\r\ncontent-length: 10\r\n\r\n" + ten, std::string::npos, 0, 200, 0, "", 99},
+      {"no length", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n" + ten, std::string::npos, 0, 200, 0, "", 99},
+      {"empty length", "HTTP/1.0 200 OK\r\nContent-Length:\r\n\r\n", std::string::npos, 0, 200, 0, "", 99},
+      {"malformed length", "HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\n", std::string::npos, 0, 200, -1, "", 99},
+      {"length over the bound", "HTTP/1.0 200 OK\r\nContent-Length: 1001\r\n\r\n", std::string::npos, 0, 200, -1, "", 99},
+      {"huge length", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999\r\n\r\n", std::string::npos, 0, 200, -1, "", 99},
+      // The server keeps the connection but sends less than announced: the
+      // receive times out and fails.
+      {"short body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123", std::string::npos, 0, 200, 10, "0123", -1},
+      {"closed mid-body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, 44, 0, 200, 10, "01234", 0},
+      {"closed in the head", "HTTP/1.0 200 OK\r\nContent-Le", std::string::npos - 1, -1, 99, 99, "", 99},
+      {"bare LF head", "HTTP/1.0 200 OK\nContent-Length: 0\n\n", 35, -1, 99, 99, "", 99},
+      {"line too long", "HTTP/1.0 200 OK\r\nX: " + std::string(1100, 'x') + "\r\n\r\n", std::string::npos, -1, 99, 99, "", 99},
+  };
+  for (Case& c : cases) {
+    if (c.sendBytes == std::string::npos - 1) c.sendBytes = c.reply.size();
+    ScriptedHttpServer server;
+    server.script({ScriptedHttpServer::Reply{c.reply, c.sendBytes, false}});
+    Outcome o = get(localUrl(server.port(), "/x"), "h");
+    EXPECT_EQ(o.headStatus, c.headStatus) << c.name;
+    EXPECT_EQ(o.status, c.status) << c.name;
+    EXPECT_EQ(o.length, c.length) << c.name;
+    EXPECT_EQ(o.body, c.body) << c.name;
+    EXPECT_EQ(o.lastRecv, c.lastRecv) << c.name;
+  }
+}
+
+TEST(GupHttpTest, HeadOfTwelveLinesFitsAndThirteenFail) {
+  ScriptedHttpServer server;
+  std::string head = "HTTP/1.0 200 OK\r\n";
+  for (int i = 0; i < 9; ++i) head += "H" + std::to_string(i) + ": v\r\n";
+  std::string twelve = head + "Content-Length: 2\r\n\r\nok";  // status, 10 headers, blank
+  std::string thirteen = head + "Extra: 1\r\nContent-Length: 2\r\n\r\nok";
+  server.script({{twelve}, {thirteen}});
+  Outcome fits = get(localUrl(server.port(), "/a"), "h");
+  EXPECT_EQ(fits.headStatus, 0);
+  EXPECT_EQ(fits.length, 2);
+  EXPECT_EQ(fits.body, "ok");
+  Outcome fails = get(localUrl(server.port(), "/b"), "h");
+  EXPECT_EQ(fails.headStatus, -1);
+}
+
+TEST(GupHttpTest, StalledAndUnreachableServersFail) {
+  ScopedEnv timeout("QEV_HTTP_TIMEOUT_MS", "200");
+  ScriptedHttpServer stalled;
+  stalled.script({ScriptedHttpServer::Reply{"", std::string::npos, true}});
+  EXPECT_EQ(get(localUrl(stalled.port(), "/x"), "h").headStatus, -1);
+
+  int closedPort = qevtest::freeLoopbackPort();
+  EXPECT_EQ(get(localUrl(closedPort, "/x"), "h").headStatus, -1);
+
+  // Failures before a worker exists are results, not callbacks.
+  Fetch f;
+  for (const char* url : {"http://no-such-host.invalid/x", "http:///x", "http://127.0.0.1:99999/x", "http://1.2.3/x"}) {
+    int id = GUPNet_httpCreate(url);
+    ASSERT_GT(id, 0) << url;
+    GUPNet_httpSetRequest(id, "GET", nullptr, 0);
+    EXPECT_EQ(GUPNet_httpSend(id, onHead, &f), -1) << url;
+    EXPECT_EQ(GUPNet_httpClose(id), 0) << url;  // frees the slot
+  }
+  EXPECT_EQ(f.out.callbacks, 0);
+}
+
+TEST(GupHttpTest, TableOfTwelveAndArguments) {
+  int ids[GUP_HTTP_MAX_REQUESTS];
+  for (int i = 0; i < GUP_HTTP_MAX_REQUESTS; ++i) {
+    ids[i] = GUPNet_httpCreate("http://127.0.0.1/");
+    EXPECT_EQ(ids[i], i + 1);
+  }
+  EXPECT_EQ(GUPNet_httpCreate("http://127.0.0.1/"), -1);
+  EXPECT_EQ(GUPNet_httpClose(5), 0);
+  EXPECT_EQ(GUPNet_httpClose(5), -1);
+  EXPECT_EQ(GUPNet_httpCreate("http://127.0.0.1/"), 5);
+
+  // Arguments and unknown ids.
+  EXPECT_EQ(GUPNet_httpCreate(nullptr), -9);
+  EXPECT_EQ(GUPNet_httpAddHeader(-1, "a", "b"), -2);
+  EXPECT_EQ(GUPNet_httpSetRequest(-1, "GET", nullptr, 0), -2);
+  EXPECT_EQ(GUPNet_httpSetRequest(1, nullptr, nullptr, 0), -9);
+  EXPECT_EQ(GUPNet_httpSetRequest(1, "TOOLONGM", nullptr, 0), -9);
+  EXPECT_EQ(GUPNet_httpSend(-1, onHead, nullptr), -2);
+  EXPECT_EQ(GUPNet_httpSend(1, nullptr, nullptr), -9);
+  EXPECT_EQ(GUPNet_httpGetStatus(-1), -2);
+  EXPECT_EQ(GUPNet_httpGetStatus(1), -1);  // no head read
+  EXPECT_EQ(GUPNet_httpGetContentLength(-1), -2);
+  EXPECT_EQ(GUPNet_httpGetContentLength(1), -1);
+  EXPECT_EQ(GUPNet_httpClose(-1), -2);
+  EXPECT_EQ(GUPNet_recv(-1, nullptr, 0), -2);
+  char b[4];
+  EXPECT_EQ(GUPNet_recv(3, b, -1), -9);
+  EXPECT_EQ(GUPNet_recv(0, b, 4), -1);
+  EXPECT_EQ(GUPNet_waitReadable(-1, nullptr, nullptr), -2);
+  EXPECT_EQ(GUPNet_waitReadable(12345, [](int, int, void*) {}, nullptr), -2);
+  // Header lines: 11 fit beside the request line.
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(GUPNet_httpAddHeader(2, "K", "v"), 0);
+  EXPECT_EQ(GUPNet_httpAddHeader(2, "K", "v"), -1);
+  EXPECT_EQ(GUPNet_httpAddHeader(3, "K", std::string(1100, 'v').c_str()), -1);
+  std::string longUrl = "http://127.0.0.1/" + std::string(1100, 'p');
+  for (int id : ids) GUPNet_httpClose(id);
+  EXPECT_EQ(GUPNet_httpCreate(longUrl.c_str()), -1);
+  for (int i = 1; i <= GUP_HTTP_MAX_REQUESTS; ++i) EXPECT_EQ(GUPNet_httpClose(i), -1);
+}
+
+TEST(GupHttpTest, ReadableWaitCallsBack) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody");
+  struct Wait {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int status = 99;
+    int start = 99;
+    bool done = false;
+  } w;
+  int id = GUPNet_httpCreate(localUrl(server.port(), "/").c_str());
+  GUPNet_httpSetRequest(id, "GET", nullptr, 0);
+  ASSERT_EQ(GUPNet_httpSend(id, [](int, int socket, int status, void* ud) {
+    auto* w = static_cast<Wait*>(ud);
+    int r = status == 0 ? GUPNet_waitReadable(socket, [](int, int s, void* ud2) {
+      auto* w2 = static_cast<Wait*>(ud2);
+      std::lock_guard<std::mutex> lock(w2->mutex);
+      w2->status = s;
+      w2->done = true;
+      w2->cv.notify_all();
+    }, w) : -100;
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->start = r;
+    if (r != 0) {
+      w->done = true;
+      w->cv.notify_all();
+    }
+  }, &w), 0);
+  std::unique_lock<std::mutex> lock(w.mutex);
+  ASSERT_TRUE(w.cv.wait_for(lock, std::chrono::seconds(20), [&] { return w.done; }));
+  EXPECT_EQ(w.start, 0);
+  EXPECT_EQ(w.status, 0);
+  lock.unlock();
+  GUPNet_httpClose(id);
+}
+
+TEST(GupHttpTest, ClosedRequestsWorkerLeavesTheSlotsNewOwnerAlone) {
+  ScriptedHttpServer stalled;
+  stalled.script({ScriptedHttpServer::Reply{"", std::string::npos, true}});
+  ScriptedHttpServer good;
+  good.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+
+  Fetch stale;
+  int a = GUPNet_httpCreate(localUrl(stalled.port(), "/stall").c_str());
+  ASSERT_GT(a, 0);
+  GUPNet_httpSetRequest(a, "GET", nullptr, 0);
+  ASSERT_EQ(GUPNet_httpSend(a, onHead, &stale), 0);
+  // Close while the worker waits for the head, then reuse the slot at once.
+  while (stalled.accepted() == 0) std::this_thread::yield();
+  ASSERT_EQ(GUPNet_httpClose(a), 0);
+  Fetch fresh;
+  int b = GUPNet_httpCreate(localUrl(good.port(), "/fresh").c_str());
+  ASSERT_EQ(b, a);
+  GUPNet_httpAddHeader(b, "HOST", "h");
+  GUPNet_httpSetRequest(b, "GET", nullptr, 0);
+  ASSERT_EQ(GUPNet_httpSend(b, onHead, &fresh), 0);
+  ASSERT_TRUE(fresh.wait());
+  EXPECT_EQ(fresh.out.headStatus, 0);
+  EXPECT_EQ(fresh.out.status, 200);
+  EXPECT_EQ(fresh.out.body, "ok");
+
+  // The stale worker has ended by the time its connection is gone; it made
+  // no callback and did not free the new owner's record.
+  ASSERT_TRUE(stalled.waitForConnections(1));
+  EXPECT_EQ(GUPNet_httpGetStatus(b), 200);
+  EXPECT_EQ(GUPNet_httpClose(b), 0);
+  std::lock_guard<std::mutex> lock(stale.mutex);
+  EXPECT_EQ(stale.out.callbacks, 0);
+}
+
+TEST(GupHttpTest, WorkerStillInItsCallbackWhenClosedFreesOnlyItsOwnRecord) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  struct Hold {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool inside = false;
+    bool release = false;
+    bool left = false;
+  } hold;
+  int a = GUPNet_httpCreate(localUrl(server.port(), "/a").c_str());
+  GUPNet_httpSetRequest(a, "GET", nullptr, 0);
+  ASSERT_EQ(GUPNet_httpSend(a, [](int, int, int, void* ud) {
+    auto* h = static_cast<Hold*>(ud);
+    std::unique_lock<std::mutex> lock(h->mutex);
+    h->inside = true;
+    h->cv.notify_all();
+    h->cv.wait(lock, [&] { return h->release; });
+    h->left = true;
+    h->cv.notify_all();
+  }, &hold), 0);
+  std::unique_lock<std::mutex> lock(hold.mutex);
+  ASSERT_TRUE(hold.cv.wait_for(lock, std::chrono::seconds(20), [&] { return hold.inside; }));
+  // The caller closes the id while the worker is still in its callback, and
+  // the slot gets a new owner before the worker ends.
+  ASSERT_EQ(GUPNet_httpClose(a), 0);
+  int b = GUPNet_httpCreate(localUrl(server.port(), "/b").c_str());
+  ASSERT_EQ(b, a);
+  hold.release = true;
+  hold.cv.notify_all();
+  ASSERT_TRUE(hold.cv.wait_for(lock, std::chrono::seconds(20), [&] { return hold.left; }));
+  lock.unlock();
+  server.waitForConnections(1);
+
+  Fetch fresh;
+  EXPECT_EQ(GUPNet_httpAddHeader(b, "HOST", "h"), 0);
+  EXPECT_EQ(GUPNet_httpSetRequest(b, "GET", nullptr, 0), 0);
+  ASSERT_EQ(GUPNet_httpSend(b, onHead, &fresh), 0);
+  ASSERT_TRUE(fresh.wait());
+  EXPECT_EQ(fresh.out.status, 200);
+  EXPECT_EQ(fresh.out.body, "ok");
+  EXPECT_EQ(GUPNet_httpClose(b), 0);
+}
+
+}  // namespace
