@@ -55,6 +55,12 @@ const char* kindName(Kind k) {
   return "?";
 }
 
+// "an image", "a font".
+std::string aKind(Kind k) {
+  std::string name = kindName(k);
+  return (name[0] == 'i' ? "an " : "a ") + name;
+}
+
 std::optional<Kind> kindOfElement(const std::string& name) {
   if (name == "image") return Kind::Image;
   if (name == "font") return Kind::Font;
@@ -259,7 +265,7 @@ FileSymbols collectSymbols(const Source& src) {
     if (!parseInteger(ida.value(), id) || id < 1 || id > kMaxLocalId)
       src.fail(d.node, std::string("id ") + ida.value() + " out of range (1 to 4194303)");
     if (!usedBySection[sectionOf(d.kind)].insert(static_cast<uint32_t>(id)).second)
-      src.fail(d.node, std::string("id ") + ida.value() + " is used twice for a " + kindName(d.kind));
+      src.fail(d.node, std::string("id ") + ida.value() + " is used twice for " + aKind(d.kind));
     usedAnywhere.insert(static_cast<uint32_t>(id));
     local[d.node.internal_object()] = static_cast<uint32_t>(id);
   }
@@ -407,7 +413,7 @@ class Compiler {
     auto it = fs->byName.find(name);
     if (it == fs->byName.end()) fail(n, "undefined " + std::string(kindName(wanted)) + " '" + t + "'");
     if (it->second.kind != wanted)
-      fail(n, "'" + t + "' is a " + kindName(it->second.kind) + ", not a " + kindName(wanted));
+      fail(n, "'" + t + "' is " + aKind(it->second.kind) + ", not " + aKind(wanted));
     if (found) *found = &it->second;
     return it->second.id;
   }
