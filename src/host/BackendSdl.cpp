@@ -89,7 +89,8 @@ bool BackendSdl::start() {
     return false;
   }
   g_running = this;
-  if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
+  g_wakeEvent = SDL_RegisterEvents(1);
+  if (g_wakeEvent == static_cast<uint32_t>(-1)) g_wakeEvent = SDL_USEREVENT;
   wakeEvent_ = g_wakeEvent;
   scale_ = static_cast<int>(std::clamp<long long>(settingInt("scale", 1), 1, 8));
   const Display& d = Display::instance();

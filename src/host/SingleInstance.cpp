@@ -36,12 +36,21 @@ socklen_t fillAddress(const std::string& address, sockaddr_un* sa) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
+// Abstract addresses carry no permissions: every peer is checked to be a
+// process of this user, so another user can neither pose as a running
+// instance nor raise ours.
+bool peerIsUs(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof(cred);
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
 int connectTo(const std::string& address) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   sockaddr_un sa;
   socklen_t len = fillAddress(address, &sa);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&sa), len) != 0) {
+  if (connect(fd, reinterpret_cast<sockaddr*>(&sa), len) != 0 || !peerIsUs(fd)) {
     close(fd);
     return -1;
   }
@@ -149,7 +158,7 @@ void SingleInstance::serve() {
     if (p[0].revents & POLLIN) {
       int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (client >= 0) {
-        answer(client);
+        if (peerIsUs(client)) answer(client);
         close(client);
       }
     }

@@ -132,18 +132,14 @@ bool takeUntil(unsigned kind, Message* out) {
   return false;
 }
 
-TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
-  std::string program = findXvfb();
-  if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb server;
-  ASSERT_TRUE(server.start(program));
-
+// Runs in a child process: the X and D-Bus libraries that SDL loads keep
+// allocations to the end, which the leak checker of a sanitized build would
+// count against the test program.
+void runSdlWindowChecks(const std::string& display) {
   qevtest::TempProgramFolder folder;
   folder.write("settings.ini", "scale = 1\n");
-  std::string oldBackend = getenv("QEV_BACKEND") ? getenv("QEV_BACKEND") : "";
-  std::string oldDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   setenv("QEV_BACKEND", "sdl", 1);
-  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   reloadSettings();
 
@@ -225,13 +221,26 @@ TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
   EXPECT_TRUE(destroyed);
 
   shutdown();
-  setenv("QEV_BACKEND", oldBackend.empty() ? "headless" : oldBackend.c_str(), 1);
-  unsetenv("SDL_VIDEODRIVER");
-  if (oldDisplay.empty())
-    unsetenv("DISPLAY");
-  else
-    setenv("DISPLAY", oldDisplay.c_str(), 1);
-  reloadSettings();
+}
+
+TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
+  std::string program = findXvfb();
+  if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb server;
+  ASSERT_TRUE(server.start(program));
+  fflush(stdout);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(60);
+    runSdlWindowChecks(server.display());
+    fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the SDL checks crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
 }
 
 }  // namespace
