@@ -174,7 +174,9 @@ TEST_F(RescompTest, GoldenFileFollowsContainerLayout) {
                   hexBytes("52 41 57 32 02000000 02000000 1C000000 00F8 E007 1F00 FFFF 08 04 00 08"));
       }
       if (type == 8) {
-        EXPECT_EQ(u32At(f, at) & 0x3FFFFF, 10u);  // the label look's type word
+        // Label look: type word 10, font, six colours, i16 step, bool, two u32.
+        EXPECT_EQ(f.substr(at, size), hexBytes("0A000000 0200C000 0000FF00 00000000 00000000 00000000 80808000"
+                                               "00000000 0200 01 18000000 00000000"));
       }
     }
   }

@@ -199,9 +199,16 @@ std::unique_ptr<Source> loadSource(const std::string& path, const std::string& r
   for (size_t i = 0; i < src->text.size(); ++i)
     if (src->text[i] == '\n') src->lineStarts.push_back(i + 1);
   pugi::xml_parse_result r = src->doc.load_buffer(src->text.data(), src->text.size(),
-                                                   pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                                   pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration,
                                                    pugi::encoding_utf8);
   if (!r) throw CompileError(path, src->lineAt(r.offset), std::string("XML: ") + r.description());
+  for (pugi::xml_node n : src->doc.children())
+    if (n.type() == pugi::node_declaration) {
+      std::string enc = n.attribute("encoding").value();
+      for (char& c : enc) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (!enc.empty() && enc != "utf-8" && enc != "utf8")
+        throw CompileError(path, src->line(n), "sources are UTF-8, not " + std::string(n.attribute("encoding").value()));
+    }
   pugi::xml_node root = src->doc.document_element();
   if (std::string(root.name()) != "resources") src->fail(root, "the root element must be <resources>");
   if (!isIdentifier(src->stem))
