@@ -592,6 +592,12 @@ class Compiler {
       fail(n, "unknown attribute '" + an + "' on " + cname);
     }
 
+    // Values the reader reads and then drops unless a flag bit says otherwise.
+    if ((scalars.count(5) || scalars.count(6)) && !(flags & (1u << 3)))
+      fail(n, "minBounds and maxBounds take effect only with autoSize");
+    if (cls.listTemplates && scalars.count(13003) && !(flags & (1u << 24)))
+      fail(n, "itemsPerPage takes effect only with itemsPerPageEnabled");
+
     std::vector<pugi::xml_node> kids;
     std::map<int, std::vector<pugi::xml_node>> items;
     for (pugi::xml_node c : n.children()) {
