@@ -3,7 +3,7 @@
 #include "host/Headless.h"
 
 #include "host/BackendHeadless.h"
-#include "host/MessageQueue.h"
+#include "host/Log.h"
 #include "host/WindowSystem.h"
 
 namespace host::headless {
@@ -47,6 +47,7 @@ int pump() {
     dispatchMessage(&msg);
     ++count;
   }
+  if (count == kPumpLimit) debugWrite("headless: the message loop does not run dry; pump stopped\n");
   return count;
 }
 

@@ -166,6 +166,13 @@ void present(const Rect& rect) {
   ws()->backend().present(Display::instance(), r);
 }
 
+void setPrimaryRotated(bool rotated) {
+  if (rotated)
+    Display::instance().resize(Display::kScreenHeight, Display::kScreenWidth);
+  else
+    Display::instance().reset();
+}
+
 int taskBarHeight() { return ws() ? ws()->taskBarHeight() : 0; }
 
 }  // namespace host

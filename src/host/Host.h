@@ -106,6 +106,7 @@ inline LParam makePointParam(int x, int y) {
 }
 
 // Starts the backend chosen by the settings (idempotent); false when it fails.
+// Call it, and everything below but postMessage, on the UI thread.
 bool initialize();
 // Ends the backend: windows, timers and queued messages are dropped.
 void shutdown();
@@ -118,8 +119,12 @@ Window createWindow(const std::u16string& className, const std::u16string& title
                     int width, int height);
 bool destroyWindow(Window window);
 // Finds a top-level window by class and title, in this process or in another
-// running instance (then a proxy that only answers show and foreground).
+// running instance (then a proxy that only answers show and foreground). An
+// empty class or title matches any; other instances are only looked for
+// when both are given.
 Window findWindow(const std::u16string& className, const std::u16string& title);
+// True when the window exists (for another instance's window: when it
+// acknowledged the request to come forward).
 bool showWindow(Window window, int command);
 bool isWindowVisible(Window window);
 bool setForegroundWindow(Window window);
@@ -136,14 +141,19 @@ bool updateWindow(Window window);
 void beginPaint(Window window, PaintInfo* info);
 void endPaint(Window window, const PaintInfo* info);
 
-// Messages.
+// Messages. peekMessage never blocks; it answers, in this order, queued
+// messages (posted and input), the quit request, a paint for a window with
+// an invalid rectangle, then a due timer.
 bool peekMessage(Message* out, bool remove);
-// Waits until a message is queued or a timer is due (never spins).
+// Waits until a message is queued, input arrives or a timer is due (never
+// spins). Headless, timers fall due only through headless::advance, so only
+// a post from another thread ends a wait there.
 void waitMessage();
 void translateMessage(const Message* msg);
 LResult dispatchMessage(const Message* msg);
-// Thread-safe; wakes the loop.
+// Thread-safe; wakes the loop. False before initialize() and after shutdown().
 bool postMessage(Window window, unsigned message, WParam wParam, LParam lParam);
+// Calls the window procedure at once (UI thread).
 LResult sendMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 LResult defWindowProc(Window window, unsigned message, WParam wParam, LParam lParam);
 void postQuitMessage(int code);
@@ -166,6 +176,9 @@ int primaryHeight();
 int primaryPitchPixels();
 // Shows a rectangle of the primary surface (surface coordinates).
 void present(const Rect& rect);
+// Turns the screen to landscape (800 x 480) or back to portrait; the surface
+// is cleared and the virtual-screen metrics follow.
+void setPrimaryRotated(bool rotated);
 
 // The task-bar stand-in ("HHTaskBar"): its height comes from the setting
 // "taskbar_height"; it can be shown and hidden like a window.

@@ -162,6 +162,15 @@ void runSdlWindowChecks(const std::string& display) {
   primarySurface()[0] = 0xF800;
   present(Rect{0, 0, primaryWidth(), primaryHeight()});
   EXPECT_EQ(sdl->presents(), 1);
+  // The window follows a turned screen.
+  setPrimaryRotated(true);
+  present(Rect{0, 0, primaryWidth(), primaryHeight()});
+  SDL_GetWindowSize(sdl->window(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 480);
+  setPrimaryRotated(false);
+  present(Rect{0, 0, 1, 1});
+  EXPECT_EQ(sdl->presents(), 3);
 
   // SDL events become messages for the main window.
   SDL_Event ev;

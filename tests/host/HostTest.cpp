@@ -323,6 +323,22 @@ TEST_F(HostTest, PresentsAreCountedAndClipped) {
   primarySurface()[primaryPitchPixels() * (primaryHeight() - 1) + primaryWidth() - 1] = 0xFFFF;
 }
 
+TEST_F(HostTest, RotationTurnsTheSurfaceAndTheMetrics) {
+  setPrimaryRotated(true);
+  EXPECT_EQ(primaryWidth(), 800);
+  EXPECT_EQ(primaryHeight(), 480);
+  EXPECT_GE(primaryPitchPixels(), 800);
+  EXPECT_EQ(getSystemMetrics(SM_CXVIRTUALSCREEN), 800);
+  EXPECT_EQ(getSystemMetrics(SM_CYVIRTUALSCREEN), 480);
+  primarySurface()[primaryPitchPixels() * 479 + 799] = 0xFFFF;
+  int before = headless::presentCount();
+  present(Rect{700, 400, 900, 500});
+  EXPECT_EQ(headless::presentCount(), before + 1);
+  setPrimaryRotated(false);
+  EXPECT_EQ(primaryWidth(), 480);
+  EXPECT_EQ(getSystemMetrics(SM_CYVIRTUALSCREEN), 800);
+}
+
 TEST(HostLifecycle, InitializeAndShutdownRepeatAndCallsOutsideFailQuietly) {
   qevtest::TempProgramFolder folder;
   folder.write("settings.ini", "backend = headless\n");
