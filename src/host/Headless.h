@@ -7,8 +7,9 @@
 
 namespace host::headless {
 
-// Moves the virtual clock forward; due timers become due in order (their
-// messages are queued, timer procedures run at dispatch).
+// Moves the virtual clock forward; due timers become due in order: the loop
+// then takes one timer message per period passed, in deadline order, each
+// with its deadline as the message time (timer procedures run at dispatch).
 void advance(uint32_t ms);
 // Runs the message loop until the queue is empty and no timer is due;
 // returns the number of messages dispatched. Stops at MSG_QUIT (left queued).
