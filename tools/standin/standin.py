@@ -15,6 +15,7 @@ import select
 import signal
 import socket
 import socketserver
+import sqlite3
 import struct
 import sys
 import threading
@@ -94,6 +95,10 @@ class Faults:
 
 
 class RequestLog:
+    """Entries in memory (the newest MAX_ENTRIES) and, when asked, in a file."""
+
+    MAX_ENTRIES = 20000
+
     def __init__(self, path=None):
         self._lock = threading.Lock()
         self._entries = []
@@ -105,6 +110,8 @@ class RequestLog:
             self._seq += 1
             entry = dict(entry, seq=self._seq)
             self._entries.append(entry)
+            if len(self._entries) > self.MAX_ENTRIES:
+                del self._entries[:len(self._entries) - self.MAX_ENTRIES]
             if self._file:
                 self._file.write(json.dumps(entry, ensure_ascii=False) + "\n")
                 self._file.flush()
@@ -369,7 +376,11 @@ def main(argv=None):
     if len(args.seed_key.encode("latin-1", "replace")) < 16:
         ap.error("--seed-key must have 16 characters")
 
-    app = StandIn(args)
+    try:
+        app = StandIn(args)
+    except (sqlite3.Error, OSError) as e:
+        print("standin: cannot open the state or log file: %s" % e, file=sys.stderr)
+        return 2
 
     class Handler(socketserver.BaseRequestHandler):
         def handle(self):
@@ -379,9 +390,14 @@ def main(argv=None):
             pass
 
     server = _Server((args.bind, args.port), Handler, bind_and_activate=False)
-    server.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.server_bind()
-    server.server_activate()
+    try:
+        server.server_bind()
+        server.server_activate()
+    except OSError as e:
+        print("standin: cannot listen on %s:%d: %s" % (args.bind, args.port, e), file=sys.stderr)
+        server.server_close()
+        app.state.close()
+        return 1
     port = server.server_address[1]
     if args.port_file:
         tmp = args.port_file + ".tmp"
