@@ -605,6 +605,7 @@ class BookingTest(unittest.TestCase):
                              "&booking_no=%s&play_ymd=%s&start_hm=%s"
                              % (enc(jumin), enc(row["MemberName"]), row["ReserveId"], row["BookingNo"],
                                 row["PlayYMD"], row["StartHM"]), "utf-8")
+        self.assertTrue(utf8_fits_client(text.encode("utf-8")))
         return string_result(text)
 
     def test_book_list_restart_cancel(self):
