@@ -20,7 +20,7 @@ _XSI = ('xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
         'xmlns:xsd="http://www.w3.org/2001/XMLSchema"')
 
 POSTER_ID = re.compile(r"[0-9A-Za-z_-]{1,32}\Z")
-_PHONE = re.compile(r"0[0-9]{9,10}\Z")
+_PHONE = re.compile(r"0[0-9]{8,10}\Z")
 _JUMIN = re.compile(r"[0-9]{13}\Z")
 
 # Query keys whose values the client enciphers (SEED, Base64, percent-encoded).
