@@ -1,0 +1,2 @@
+// CZimPoint is header-only; this unit keeps the one-pair-per-class layout.
+#include "base/CZimPoint.h"

@@ -1,0 +1,2 @@
+// TDimension is header-only; this unit keeps the one-pair-per-class layout.
+#include "base/TDimension.h"
