@@ -14,7 +14,7 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 import unittest
 
 import gifenc
@@ -671,6 +671,22 @@ class BookingTest(unittest.TestCase):
         self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "ok")
         self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "error")  # paid already
 
+    def test_one_seat_one_holder(self):
+        show = self.pick_show()
+        seat = next(code for code, st in self.seats(show).items() if st == "Y")
+        results = [None] * 8
+
+        def attempt(i):
+            results[i] = self.reserve(show, [seat], phone="0101111%04d" % i)
+        threads = [threading.Thread(target=attempt, args=(i,)) for i in range(len(results))]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(sum(1 for r in results if r), 1, results)
+        self.server.control("reset")
+        self.assertEqual(self.seats(show)[seat], "Y")
+
     def test_phone_bill(self):
         show = self.pick_show()
         free = [code for code, st in self.seats(show).items() if st == "Y"]
@@ -716,9 +732,22 @@ class ControlTest(unittest.TestCase):
     def setUp(self):
         self.server.control("fault?kind=clear")
 
-    def test_port_file(self):
+    def test_port_file_and_fixed_port(self):
         with open(os.path.join(self.dir, "port")) as f:
             self.assertEqual(int(f.read()), self.server.port)
+        # the command line of scripts/run: a given port and a state file
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        p = subprocess.Popen([sys.executable, STANDIN, "--port", str(port), "--state",
+                              os.path.join(self.dir, "run.sqlite")], stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(p.stdout.readline(), "PORT %d\n" % port)
+            self.assertEqual(http_get(port, "/_standin/ping")[0].body, b"ok\n")
+        finally:
+            p.terminate()
+            p.wait(10)
+            p.stdout.close()
 
     def test_faults(self):
         areas = "/RESERVE/SCHEDULE_XML/areas.xml"
