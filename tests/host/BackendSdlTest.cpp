@@ -232,17 +232,15 @@ void runSdlWindowChecks(const std::string& display) {
   shutdown();
 }
 
-TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
-  std::string program = findXvfb();
-  if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb server;
-  ASSERT_TRUE(server.start(program));
+// Runs checks in a child process and expects them to pass there.
+template <typename Checks>
+void inChild(Checks checks) {
   fflush(stdout);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     alarm(60);
-    runSdlWindowChecks(server.display());
+    checks();
     fflush(stdout);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   }
@@ -250,6 +248,26 @@ TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the SDL checks crashed";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
+}
+
+TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
+  std::string program = findXvfb();
+  if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb server;
+  ASSERT_TRUE(server.start(program));
+  inChild([&] { runSdlWindowChecks(server.display()); });
+}
+
+TEST(BackendSdlWindow, WithoutADisplayTheStartFails) {
+  inChild([] {
+    qevtest::TempProgramFolder folder;
+    setenv("QEV_BACKEND", "sdl", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", ":999999", 1);
+    reloadSettings();
+    EXPECT_FALSE(initialize());
+    EXPECT_EQ(backendName(), "");
+  });
 }
 
 }  // namespace
