@@ -7,9 +7,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -63,6 +66,60 @@ struct TGupHttpConnection {
 };
 
 using Record = std::shared_ptr<TGupHttpConnection>;
+
+// Worker threads are kept for the next request instead of being made anew
+// for each one. A request never waits for a busy worker: when none is idle, a
+// new thread is started. Idle workers sleep on a condition variable; at most
+// one per slot is kept.
+class WorkerPool {
+ public:
+  static WorkerPool& instance() {
+    static WorkerPool* pool = new WorkerPool;  // lives to the end of the process
+    return *pool;
+  }
+
+  bool run(std::function<void()> job) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool spawn = idle_ <= jobs_.size();
+    jobs_.push_back(std::move(job));
+    if (!spawn) {
+      lock.unlock();
+      cv_.notify_one();  // after unlocking: the woken worker need not wait for the lock
+      return true;
+    }
+    try {
+      std::thread([this] { loop(); }).detach();
+    } catch (const std::system_error&) {
+      jobs_.pop_back();
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      while (jobs_.empty()) {
+        if (idle_ >= GUP_HTTP_MAX_REQUESTS) return;
+        ++idle_;
+        cv_.wait(lock);
+        --idle_;
+      }
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      job = nullptr;  // drops the record before the worker sleeps
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> jobs_;
+  size_t idle_ = 0;
+};
 
 std::mutex g_mutex;
 Record g_slots[GUP_HTTP_MAX_REQUESTS];
@@ -128,26 +185,14 @@ bool resolve(const std::string& host, int port, sockaddr_in& out) {
   return true;
 }
 
+// Blocking connect, send and receive, each bounded by the socket's time-outs
+// (on Linux the send time-out also bounds connect).
 bool connectWithTimeout(int fd, const sockaddr_in& addr, int timeoutMs) {
-  int flags = fcntl(fd, F_GETFL, 0);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
-  int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr));
-  if (rc < 0) {
-    if (errno != EINPROGRESS) return false;
-    pollfd pfd = {fd, POLLOUT, 0};
-    do {
-      rc = poll(&pfd, 1, timeoutMs);
-    } while (rc < 0 && errno == EINTR);
-    if (rc <= 0) return false;
-    int err = 0;
-    socklen_t len = sizeof(err);
-    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) < 0 || err != 0) return false;
-  }
-  if (fcntl(fd, F_SETFL, flags) < 0) return false;
   timeval tv = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
-  return true;
+  if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) != 0 ||
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv)) != 0)
+    return false;
+  return ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
 }
 
 bool sendRequest(TGupHttpConnection& r) {
@@ -305,10 +350,14 @@ int GUPNet_httpAddHeader(int id, const char* name, const char* value) {
   Record r = find(id);
   if (!r || r->sent) return GUP_ERR_FAILED;
   if (r->lineCount >= kLines) return GUP_ERR_FAILED;
-  size_t len = std::strlen(name) + 2 + std::strlen(value) + 2;
-  if (len >= kLineSize) return GUP_ERR_FAILED;
+  size_t nameLen = std::strlen(name);
+  size_t valueLen = std::strlen(value);
+  if (nameLen + 2 + valueLen + 2 >= kLineSize) return GUP_ERR_FAILED;
   char* line = r->lines[r->lineCount];
-  std::snprintf(line, kLineSize, "%s: %s\r\n", name, value);
+  std::memcpy(line, name, nameLen);
+  std::memcpy(line + nameLen, ": ", 2);
+  std::memcpy(line + nameLen + 2, value, valueLen);
+  std::memcpy(line + nameLen + 2 + valueLen, "\r\n", 3);  // with the NUL
   ++r->lineCount;
   return GUP_OK;
 }
@@ -356,9 +405,7 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
   r->fd = fd;
   r->socket = fd;
   r->sent = true;
-  try {
-    std::thread(work, r).detach();
-  } catch (const std::system_error&) {
+  if (!WorkerPool::instance().run([r] { work(r); })) {
     r->sent = false;
     return GUP_ERR_FAILED;
   }

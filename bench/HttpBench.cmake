@@ -1,0 +1,3 @@
+# The HTTP benchmark starts nginx through the test helper.
+target_sources(${BENCH_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NginxServer.cpp)
+target_include_directories(${BENCH_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
