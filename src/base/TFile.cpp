@@ -1,0 +1,194 @@
+#include "base/TFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/CodePage.h"
+#include "host/ProgramFolder.h"
+
+namespace {
+
+bool usesProgramFolder(int root) { return root == TFile::ROOT_PROGRAM || root == TFile::ROOT_PROGRAM_ALT; }
+
+int errorCode(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return TFile::FILE_NOT_FOUND;
+    case ENOSPC:
+    case ENOMEM:
+    case EDQUOT:
+      return TFile::FILE_NO_SPACE;
+    default:
+      return TFile::FILE_ERROR;
+  }
+}
+
+// Opens an existing regular file for reading; -1 (errno set) otherwise.
+int openExistingFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::string TFile::hostPath(const char* path, int root) {
+  const std::string name = host::toHostPath(host::cp949ToUtf8(path ? std::string(path) : std::string()));
+  return usesProgramFolder(root) ? host::programFolder() + name : name;
+}
+
+TFile::TFile() = default;
+
+TFile::TFile(const char* path, int root) : m_hostPath(hostPath(path, root)) {
+  const std::string name = path ? path : "";
+  m_path = TString((usesProgramFolder(root) ? host::utf8ToCp949(host::programFolder()) + name : name).c_str());
+}
+
+TFile::~TFile() {
+  if (m_handle >= 0) ::close(m_handle);
+}
+
+TFile* TFile::createFile(const char* path, int root) { return new TFile(path, root); }  // null when out of memory
+
+int TFile::open(int mode, int /*unused*/) {
+  if (m_handle >= 0) close();
+  int flags = O_RDONLY;
+  switch (mode) {
+    case MODE_WRITE: flags = O_WRONLY | O_CREAT; break;
+    case MODE_READ_WRITE: flags = O_RDWR; break;
+    case MODE_READ_WRITE_EMPTY: flags = O_RDWR | O_TRUNC; break;
+    case MODE_WRITE_TRUNCATE: flags = O_WRONLY | O_TRUNC; break;
+    case MODE_CREATE: flags = O_RDWR | O_CREAT | O_TRUNC; break;
+    default: break;
+  }
+  const int fd = ::open(m_hostPath.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return errorCode(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return FILE_ERROR;
+  }
+  m_handle = fd;
+  return FILE_OK;
+}
+
+int TFile::close() {
+  if (m_handle < 0) return FILE_NOT_OPEN;
+  const int result = ::close(m_handle);
+  m_handle = -1;
+  return result == 0 ? FILE_OK : errorCode(errno);
+}
+
+int TFile::write(const void* buffer, int n) {
+  if (m_handle < 0) return FILE_NOT_OPEN;
+  if (n <= 0) return FILE_OK;
+  if (!buffer) return FILE_NOT_FOUND;
+  const char* p = static_cast<const char*>(buffer);
+  size_t left = static_cast<size_t>(n);
+  while (left > 0) {
+    const ssize_t done = ::write(m_handle, p, left);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errorCode(errno);
+    }
+    p += done;
+    left -= static_cast<size_t>(done);
+  }
+  return FILE_OK;
+}
+
+int TFile::read(void* buffer, int n) {
+  if (m_handle < 0) return FILE_NOT_OPEN;
+  if (!buffer) return FILE_NOT_FOUND;
+  if (n <= 0) return 0;
+  char* p = static_cast<char*>(buffer);
+  size_t total = 0;
+  while (total < static_cast<size_t>(n)) {
+    const ssize_t done = ::read(m_handle, p + total, static_cast<size_t>(n) - total);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errorCode(errno);
+    }
+    if (done == 0) break;  // end of file
+    total += static_cast<size_t>(done);
+  }
+  return static_cast<int>(total);
+}
+
+int TFile::seek(int offset, int origin) {
+  if (m_handle < 0) return FILE_NOT_OPEN;
+  int whence = SEEK_SET;
+  switch (origin) {
+    case SEEK_FROM_START: whence = SEEK_SET; break;
+    case SEEK_FROM_CURRENT: whence = SEEK_CUR; break;
+    case SEEK_FROM_END: whence = SEEK_END; break;
+    default: return FILE_ERROR;
+  }
+  if (::lseek(m_handle, static_cast<off_t>(offset), whence) < 0)
+    return errno == EINVAL ? FILE_SEEK_BEFORE_START : errorCode(errno);
+  return FILE_OK;
+}
+
+int TFile::getFilePos() {
+  if (m_handle < 0) return FILE_NOT_OPEN;
+  const off_t pos = ::lseek(m_handle, 0, SEEK_CUR);
+  if (pos < 0) return errorCode(errno);
+  return pos > INT_MAX ? INT_MAX : static_cast<int>(pos);
+}
+
+bool TFile::fileIsExist(const char* path, int root) {
+  const int fd = openExistingFile(hostPath(path, root));
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+int TFile::getFileSize(const char* path, int root) {
+  const int fd = openExistingFile(hostPath(path, root));
+  if (fd < 0) return -1;
+  struct stat st;
+  const int result = fstat(fd, &st) == 0 ? (st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size)) : -1;
+  ::close(fd);
+  return result;
+}
+
+bool TFile::isDirectory(const char* path, int root) {
+  struct stat st;
+  return ::stat(hostPath(path, root).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int TFile::createDir(const char* path, int root) {
+  if (::mkdir(hostPath(path, root).c_str(), 0755) == 0) return FILE_OK;
+  return errno == EEXIST ? FILE_EXISTS : FILE_ERROR;
+}
+
+int TFile::remove(const char* path, int root) {
+  return ::unlink(hostPath(path, root).c_str()) == 0 ? FILE_OK : FILE_ERROR;
+}
+
+uint32_t TFile::getFileCreateTime(const char* path, int root) {
+  const int fd = openExistingFile(hostPath(path, root));
+  if (fd < 0) return 0;
+  // Not every Linux file system records a creation (birth) time: statx gives
+  // it where it exists; elsewhere the time of the last modification stands in.
+  int64_t seconds = 0;
+  struct statx sx;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+    seconds = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+  } else {
+    struct stat st;
+    if (fstat(fd, &st) == 0) seconds = st.st_mtime;
+  }
+  ::close(fd);
+  return seconds < 0 ? 0u : static_cast<uint32_t>(seconds);
+}
