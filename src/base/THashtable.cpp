@@ -1,0 +1,121 @@
+#include "base/THashtable.h"
+
+uint32_t THashtable::hashString(const TString& key) {
+  uint32_t h = 0;
+  const char* bytes = key.c_str();
+  for (int i = 0, n = key.length(); i < n; ++i) {
+    h = h * 5 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(bytes[i])));
+  }
+  return h;
+}
+
+THashtable::THashtable() : m_threshold(thresholdFor(kInitialBuckets, kLoadFactor)) {}
+
+THashtable::~THashtable() {
+  clear();
+  ZIMPL_memFreeApp(m_buckets);
+}
+
+bool THashtable::ensureBuckets() {
+  if (m_buckets == nullptr) m_buckets = static_cast<Entry**>(zimCallocArray(m_bucketCount, sizeof(Entry*)));
+  return m_buckets != nullptr;
+}
+
+THashtable::Entry* THashtable::findEntry(const TString& key) const {
+  return find(m_buckets, m_bucketCount, key);
+}
+
+void THashtable::put(const TString& key, TObject* object) {
+  if (!ensureBuckets()) return;
+  if (m_count > m_threshold) {
+    rehash(m_buckets, m_bucketCount, m_threshold, m_loadFactor,
+           [](const Entry& e, uint32_t n) { return indexOf(e.key, n); });
+  }
+  if (Entry* existing = findEntry(key)) {
+    if (existing->value == object) return;
+    if (object != nullptr) object->addRef();
+    TObject* old = existing->value;
+    existing->value = object;
+    if (old != nullptr) old->release();
+    return;
+  }
+  Entry* e = zimNew<Entry>();
+  if (e == nullptr) return;
+  uint32_t index = indexOf(key, m_bucketCount);
+  e->key = key;
+  e->value = object;
+  if (object != nullptr) object->addRef();
+  e->next = m_buckets[index];
+  m_buckets[index] = e;
+  ++m_count;
+}
+
+bool THashtable::get(const TString& key, TRef& out) const {
+  const Entry* e = findEntry(key);
+  if (e == nullptr) return false;
+  out.assign(e->value);
+  return true;
+}
+
+TObject* THashtable::lookup(const TString& key) const {
+  const Entry* e = findEntry(key);
+  return e != nullptr ? e->value : nullptr;
+}
+
+bool THashtable::remove(const TString& key, TRef& out) {
+  if (m_buckets == nullptr) return false;
+  Entry** link = &m_buckets[indexOf(key, m_bucketCount)];
+  while (*link != nullptr && !((*link)->key == key)) link = &(*link)->next;
+  Entry* e = *link;
+  if (e == nullptr) return false;
+  *link = e->next;
+  --m_count;
+  TObject* value = e->value;
+  zimDelete(e);
+  out.assign(value);
+  if (value != nullptr) value->release();
+  return true;
+}
+
+bool THashtable::containsKey(const TString& key) const { return findEntry(key) != nullptr; }
+
+bool THashtable::removeKey(const TString& key) {
+  TRef dropped;
+  return remove(key, dropped);
+}
+
+int THashtable::getKeys(TString*& out) const {
+  out = nullptr;
+  if (m_buckets == nullptr) return static_cast<int>(m_count);
+  out = new TString[m_count];
+  int i = 0;
+  for (uint32_t b = 0; b < m_bucketCount; ++b) {
+    for (const Entry* e = m_buckets[b]; e != nullptr; e = e->next) out[i++] = e->key;
+  }
+  return i;
+}
+
+void THashtable::clear() {
+  if (m_buckets == nullptr) return;
+  // Every chain is unlinked first, so that the releases below (which may run
+  // destructors that use this table) see an empty table.
+  Entry* all = nullptr;
+  for (uint32_t b = 0; b < m_bucketCount; ++b) {
+    Entry* e = m_buckets[b];
+    m_buckets[b] = nullptr;
+    while (e != nullptr) {
+      Entry* next = e->next;
+      e->next = all;
+      all = e;
+      e = next;
+    }
+  }
+  m_count = 0;
+  while (all != nullptr) {
+    Entry* next = all->next;
+    TObject* value = all->value;
+    zimDelete(all);
+    if (value != nullptr) value->release();
+    all = next;
+  }
+}
