@@ -14,14 +14,20 @@ int alignOffset(int mode, int centre, int farEnd, int length, int size) {
 
 }  // namespace
 
-bool TRectangle::contains(int px, int py) const {
+// Sums of the edges are taken in 64 bits so that far-out rectangles cannot
+// overflow.
+bool TRectangle::containsWide(int64_t px, int64_t py) const {
   if (m_width < 0 || m_height < 0) return false;
-  return px >= m_x && px < m_x + m_width && py >= m_y && py < m_y + m_height;
+  return px >= m_x && px < static_cast<int64_t>(m_x) + m_width && py >= m_y &&
+         py < static_cast<int64_t>(m_y) + m_height;
 }
+
+bool TRectangle::contains(int px, int py) const { return containsWide(px, py); }
 
 bool TRectangle::containsRect(const TRectangle& other) const {
   if (!other.isValid()) return false;
-  return contains(other.m_x, other.m_y) && contains(other.m_x + other.m_width, other.m_y + other.m_height);
+  return containsWide(other.m_x, other.m_y) &&
+         containsWide(static_cast<int64_t>(other.m_x) + other.m_width, static_cast<int64_t>(other.m_y) + other.m_height);
 }
 
 void TRectangle::shrink(const TRectangle& margins) {

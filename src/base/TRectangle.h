@@ -6,6 +6,8 @@
 // Alignment flags (alignChild, alignBeside, placeInBox): horizontal flags & 7
 // (2 centre, 4 right, else left), vertical flags & 0x38 (16 centre, 32
 // bottom, else top).
+#include <cstdint>
+
 #include "base/CZimPoint.h"
 #include "base/TDimension.h"
 #include "host/Host.h"
@@ -93,6 +95,8 @@ class TRectangle {
   static TRectangle fromHostRect(const host::Rect& rect);
 
  private:
+  bool containsWide(int64_t px, int64_t py) const;
+
   int m_x = 0;
   int m_y = 0;
   int m_width = 0;

@@ -99,8 +99,8 @@ int64_t TTimeSpan::fromLocalTm(const struct tm* fields) {
 
 bool TTimeSpan::toLocalTm(int64_t seconds, struct tm* out) {
   if (!out) return false;
-  const int64_t local = seconds - localOffset();
-  if (local < 0) return false;
+  int64_t local = 0;
+  if (__builtin_sub_overflow(seconds, localOffset(), &local) || local < 0) return false;
   const struct tm* fields = ZIMCLIB_gmtime(local - kSecondsTo1970);
   if (!fields) return false;
   *out = *fields;

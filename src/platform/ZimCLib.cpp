@@ -155,7 +155,9 @@ struct tm* ZIMCLIB_gmtime(int64_t seconds) {
 }
 
 struct tm* ZIMCLIB_localtime(int64_t seconds) {
-  return ZIMCLIB_gmtime(seconds - static_cast<int64_t>(host::localBiasMinutes()) * 60);
+  int64_t local = 0;
+  if (__builtin_sub_overflow(seconds, static_cast<int64_t>(host::localBiasMinutes()) * 60, &local)) return nullptr;
+  return ZIMCLIB_gmtime(local);
 }
 
 int ZIMCLIB_dayNumber(int year, int month, int day) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "base/TColor.h"
 
 namespace {
@@ -30,6 +32,9 @@ TEST(TRectangle, ContainsRectNeedsRoomBeyondTheFarCorner) {
   EXPECT_FALSE(box.containsRect(R(2, 2, 8, 3)));  // reaches the right edge
   EXPECT_TRUE(box.containsRect(R(2, 2, 7, 7)));
   EXPECT_FALSE(box.containsRect(R(2, 2, 0, 3)));  // invalid argument
+  const TRectangle far = R(INT_MAX - 5, 0, 10, 10);  // edges beyond the int range
+  EXPECT_TRUE(far.contains(CZimPoint(INT_MAX, 0)));
+  EXPECT_FALSE(box.containsRect(R(1, 1, INT_MAX, 2)));
 }
 
 TEST(TRectangle, UniteIgnoresInvalidAndAdoptsIntoEmpty) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ TEST(TTimeSpan, LocalDatesFollowTheTimeZone) {
     struct tm fields;
     EXPECT_FALSE(TTimeSpan(-32401).getTm(&fields));
     EXPECT_FALSE(first.getTm(nullptr));
+    EXPECT_EQ(TTimeSpan(INT64_MAX).getYear(), -1);
+    EXPECT_EQ(TTimeSpan(INT64_MIN).getYear(), -1);
   }
 }
 

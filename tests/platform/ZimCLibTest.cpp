@@ -121,6 +121,8 @@ TEST(ZimCLibTime, GmtimeAndMktimeAgree) {
   bad.tm_mon = 12;
   EXPECT_EQ(ZIMCLIB_mktime(&bad), -1);
   EXPECT_EQ(ZIMCLIB_mktime(nullptr), -1);
+  EXPECT_EQ(ZIMCLIB_gmtime(INT64_MAX), nullptr);  // the year does not fit
+  EXPECT_EQ(ZIMCLIB_localtime(INT64_MIN), nullptr);
 }
 
 TEST(ZimCLibTime, LocaltimeAppliesTheZoneBias) {
