@@ -1,2 +1,83 @@
-// Placeholder entry until the shell stands.
-int qevMain() { return 0; }
+// The program's entry: a single instance, the shell's start, the message loop
+// and the shell's stop.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+
+#include "host/Host.h"
+#include "platform/ZimPlatform.h"
+#include "shell/MainWndProc.h"
+#include "shell/TAppShell.h"
+#include "shell/TMainWindow.h"
+
+namespace {
+
+// The shell object of the process, made before the entry runs.
+TAppShell g_appShell;
+
+std::atomic<host::Window> g_endTarget{nullptr};
+
+// SIGTERM and SIGINT end the program the way its end key does: the main
+// window is destroyed on the UI thread and the loop finishes. A thread waits
+// for the signals so that nothing runs inside a signal handler.
+void watchEndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);  // inherited by every later thread
+  std::thread([set] {
+    for (;;) {
+      int sig = 0;
+      if (sigwait(&set, &sig) != 0) continue;
+      host::Window target = g_endTarget.load();
+      if (target) host::postMessage(target, kShellEndRequest, 0, 0);
+      else host::postQuitMessage(0);
+    }
+  }).detach();
+}
+
+}  // namespace
+
+int qevMain() {
+  TAppShell* shell = TAppShell::getInstance();
+  if (!shell) return 0;
+  watchEndSignals();
+  if (!host::initialize()) {
+    ZIMPL_debugShowAssertMessage("Can not start the display");
+    return 1;
+  }
+
+  if (host::Window running = host::findWindow(u"QEV", u"QEV")) {
+    host::showWindow(running, host::SW_SHOWNORMAL);
+    host::setForegroundWindow(running);
+    host::shutdown();
+    return 0;
+  }
+
+  if (!shell->init()) {
+    host::shutdown();
+    return 1;
+  }
+  if (TMainWindow* window = shell->getMainWindow()) g_endTarget.store(window->getHandle());
+
+  host::Message msg;
+  for (;;) {
+    if (host::peekMessage(&msg, true)) {
+      if (msg.message == host::MSG_QUIT) break;
+      host::translateMessage(&msg);
+      host::dispatchMessage(&msg);
+    } else {
+      // Nothing queued: the idle step, then sleep until a message or a
+      // timer is due.
+      shell->idle();
+      host::waitMessage();
+    }
+  }
+  g_endTarget.store(nullptr);
+  shell->exit();
+  host::shutdown();
+  return static_cast<int>(msg.wParam);
+}

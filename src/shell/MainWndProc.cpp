@@ -1,0 +1,273 @@
+#include "shell/MainWndProc.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "base/TEvent.h"
+#include "base/TRectangle.h"
+#include "host/CodePage.h"
+#include "platform/ZimPlatform.h"
+#include "shell/TAppShell.h"
+#include "ui/TApplication.h"
+#include "ui/TWindowStack.h"
+#include "ui/TZimFramework.h"
+
+namespace {
+
+// Keypad text arrives in a work buffer of this size, terminator included.
+constexpr size_t kKeypadBufferSize = 2048;
+
+// Graphics rotation and the screen height come from the graphics layer once
+// it exists; until then the screen is never rotated and its height is the
+// primary surface's.
+bool shellGraphicsRotated() { return false; }
+int shellScreenHeight() { return host::primaryHeight(); }
+
+TApplication* currentApplication() {
+  TAppShell* shell = TAppShell::getInstance();
+  return shell ? shell->getApplication() : nullptr;
+}
+
+TWindowStack* windowStack(TApplication* app) {
+  return app ? static_cast<TWindowStack*>(app->getMember(0)) : nullptr;
+}
+
+void invalidateScreenRect(host::Window window, TApplication* app, int shiftDown) {
+  TWindowStack* stack = windowStack(app);
+  if (!stack) return;
+  TRectangle r;
+  stack->getScreenRect(r);
+  host::Rect rect{r.getX(), r.getY() + shiftDown, r.getX() + r.getWidth(), r.getY() + r.getHeight() + shiftDown};
+  host::invalidateRect(window, &rect, false);
+}
+
+// Hands an event to the application and paints at once what it marked dirty.
+host::LResult deliver(host::Window window, TEvent& event) {
+  TApplication* app = currentApplication();
+  if (!app) return 0;
+  app->processEvent(event);
+  TWindowStack* stack = windowStack(app);
+  if (!stack) return 0;
+  TRectangle dirty;
+  stack->getDirtyRect(dirty);
+  if (dirty.isValid()) {
+    int bar = shellGlobals().taskBarHeight;
+    host::Rect rect{dirty.getX(), dirty.getY() + bar, dirty.getX() + dirty.getWidth(),
+                    dirty.getY() + dirty.getHeight() + bar};
+    host::invalidateRect(window, &rect, false);
+    host::updateWindow(window);
+  }
+  return 0;
+}
+
+// A message the shell does not handle itself goes to the application as an
+// event whose type lies above the framework's own event types.
+host::LResult forward(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam) {
+  if (TApplication* app = currentApplication()) {
+    TEvent event;
+    event.setMessageEvent(static_cast<unsigned>(TApplication::kForwardedMessageType) | message, wParam, lParam);
+    if (app->processEvent(event)) return 1;
+  }
+  return host::defWindowProc(window, message, wParam, lParam);
+}
+
+// The keypad dialog's result becomes key 256 (text) or 257 (closed).
+host::LResult keypadClosed(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam,
+                           int keyValue) {
+  if (!ZIMPL_isKeypadExecuted()) return host::defWindowProc(window, message, wParam, lParam);
+  ZIMPL_setKeypadExecuted(0);
+  TApplication* app = currentApplication();
+  if (!app) return 0;
+  TEvent event;
+  event.setKeyEvent(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(keyValue), 0);
+  app->processEvent(event);
+  if (TWindowStack* stack = windowStack(app)) {
+    TRectangle screen;
+    stack->getScreenRect(screen);
+    stack->addDirtyRect(screen);
+  }
+  return 0;
+}
+
+// Stores the copy-data record's UTF-16 text as CP949, cut to what the keypad
+// buffer holds. Only the record's payload is read, up to its byte count.
+void storeKeypadText(host::LParam lParam) {
+  const auto* record = reinterpret_cast<const host::CopyData*>(lParam);
+  std::string text;
+  if (record && record->payload) {
+    const auto* units = static_cast<const char16_t*>(record->payload);
+    size_t count = record->bytes / sizeof(char16_t);
+    size_t n = 0;
+    while (n < count && units[n] != 0) ++n;
+    text = host::utf16ToCp949(units, n);
+  }
+  // Cut at a character boundary so that no half of a two-byte character stays.
+  size_t keep = 0;
+  while (keep < text.size()) {
+    size_t len = host::cp949CharLen(text.data() + keep, text.size() - keep);
+    if (keep + len > kKeypadBufferSize - 1) break;
+    keep += len;
+  }
+  text.resize(keep);
+  ZIMPL_setKeypadStr(text.c_str());
+}
+
+}  // namespace
+
+int shellKeyValue(host::WParam vk) {
+  if (vk < 12 || vk > 115) return -1;
+  switch (vk) {
+    case host::VK_CLEAR:
+    case host::VK_ESCAPE:
+    case host::VK_DELETE:
+      return 3;
+    case host::VK_RETURN:
+    case host::VK_SELECT:
+      return 9;
+    case host::VK_END:
+    case host::VK_F4:
+      return 2;
+    case host::VK_LEFT:
+      return 7;
+    case host::VK_UP:
+      return 5;
+    case host::VK_RIGHT:
+      return 8;
+    case host::VK_DOWN:
+      return 6;
+    default:
+      break;
+  }
+  if (vk >= host::VK_0 && vk <= host::VK_9) return static_cast<int>(vk);
+  if (vk >= host::VK_NUMPAD0 && vk <= host::VK_NUMPAD9) return static_cast<int>(vk - host::VK_NUMPAD0 + '0');
+  return -1;
+}
+
+CZimPoint shellTouchPoint(host::LParam lParam, bool rotated, int screenHeight) {
+  int low = static_cast<int>(lParam & 0xFFFF);
+  int high = static_cast<int>((lParam >> 16) & 0xFFFF);
+  if (!rotated) return CZimPoint(low, high);
+  return CZimPoint(high, screenHeight - low);
+}
+
+host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam) {
+  // Where the stylus went down; (0, 0) when it is not resting.
+  static CZimPoint pressPoint(0, 0);
+  ShellGlobals& globals = shellGlobals();
+
+  switch (message) {
+    case host::MSG_CREATE:
+      return 0;
+
+    case host::MSG_DESTROY:
+      host::postQuitMessage(0);
+      return 0;
+
+    case host::MSG_ACTIVATE: {
+      TApplication* app = currentApplication();
+      unsigned state = static_cast<unsigned>(wParam & 0xFFFF);
+      if (app && state == host::WA_INACTIVE) {
+        globals.inactive = 1;
+        app->onDeactivate(-1, -1);
+        host::sendMessage(host::getDesktopWindow(), host::MSG_PAINT, 0, 0);
+        if (globals.taskBar) {
+          host::enableWindow(globals.taskBar, true);
+          host::showWindow(globals.taskBar, host::SW_SHOW);
+        }
+      } else if (app && (state == host::WA_ACTIVE || state == host::WA_CLICKACTIVE)) {
+        globals.inactive = 0;
+        host::showWindow(window, host::SW_SHOW);
+        app->onActivate(-1, -1);
+        invalidateScreenRect(window, app, globals.taskBarHeight);
+      }
+      return host::defWindowProc(window, message, wParam, lParam);
+    }
+
+    case host::MSG_PAINT: {
+      if (globals.inactive) {
+        // Nothing is drawn while another program is in front; the paint
+        // request is settled so that it does not come back at once.
+        return host::defWindowProc(window, message, wParam, lParam);
+      }
+      {
+        std::lock_guard<std::mutex> lock(globals.paintLock);
+        host::PaintInfo paint;
+        host::beginPaint(window, &paint);
+        TApplication* app = currentApplication();
+        if (TWindowStack* stack = windowStack(app)) {
+          stack->addDirtyRect(TRectangle(paint.paint.left, paint.paint.top, paint.paint.right - paint.paint.left,
+                                         paint.paint.bottom - paint.paint.top));
+          app->repaint();
+        }
+        host::endPaint(window, &paint);
+      }
+      return host::defWindowProc(window, message, wParam, lParam);
+    }
+
+    case host::MSG_ERASEBKGND:
+      return 0;
+
+    case host::MSG_CANCELMODE:
+      invalidateScreenRect(window, currentApplication(), 0);
+      return host::defWindowProc(window, message, wParam, lParam);
+
+    case host::MSG_SETCURSOR:
+    case host::MSG_WINDOWPOSCHANGED:
+    case host::MSG_NCACTIVATE:
+      return host::defWindowProc(window, message, wParam, lParam);
+
+    case host::MSG_COPYDATA:
+      storeKeypadText(lParam);
+      return keypadClosed(window, message, wParam, lParam, 256);
+
+    case host::MSG_KEYPAD_CLOSED:
+      return keypadClosed(window, message, wParam, lParam, 257);
+
+    case host::MSG_KEYDOWN:
+    case host::MSG_KEYUP: {
+      int key = shellKeyValue(wParam);
+      if (key < 0) return 0;
+      TEvent event;
+      event.setKeyEvent(message == host::MSG_KEYDOWN ? TEvent::KEY_DOWN : TEvent::KEY_UP,
+                        static_cast<ZimKeyValue>(key), 0);
+      return deliver(window, event);
+    }
+
+    case host::MSG_TIMER: {
+      if (wParam != kTouchRepeatTimerId) return forward(window, message, wParam, lParam);
+      TZIM_debugLog("TOUCH_REPEAT\n");
+      TEvent event;
+      event.setTouchEvent(ZIM_TOUCH_REPEAT, pressPoint);
+      return deliver(window, event);
+    }
+
+    case host::MSG_MOUSEMOVE:
+    case host::MSG_LBUTTONDOWN:
+    case host::MSG_LBUTTONUP:
+    case host::MSG_LBUTTONDBLCLK: {
+      CZimPoint point = shellTouchPoint(lParam, shellGraphicsRotated(), shellScreenHeight());
+      ZimTouchAction action = message == host::MSG_LBUTTONDOWN ? ZIM_TOUCH_PRESS
+                              : message == host::MSG_MOUSEMOVE ? ZIM_TOUCH_MOVE
+                              : message == host::MSG_LBUTTONUP ? ZIM_TOUCH_RELEASE
+                                                               : ZIM_TOUCH_DOUBLE_CLICK;
+      if (action == ZIM_TOUCH_PRESS) {
+        pressPoint = point;
+        host::setTimer(window, kTouchRepeatTimerId, kTouchRepeatMs, nullptr);
+      } else {
+        pressPoint = CZimPoint(0, 0);
+        host::killTimer(window, kTouchRepeatTimerId);
+      }
+      TEvent event;
+      event.setTouchEvent(action, point);
+      return deliver(window, event);
+    }
+
+    case kShellEndRequest:
+      host::destroyWindow(window);
+      return 0;
+
+    default:
+      return forward(window, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,82 @@
+#include "shell/TAppShell.h"
+
+#include "app/pages/CreateApplication.h"
+#include "platform/ZimPlatform.h"
+#include "shell/TMainWindow.h"
+#include "ui/TApplication.h"
+#include "ui/TZimFramework.h"
+
+namespace {
+
+TAppShell* g_shell = nullptr;
+
+// The height of the system task bar when it is shown, else 0.
+int visibleTaskBarHeight(host::Window bar) {
+  host::Rect r;
+  if (bar && host::isWindowVisible(bar) && host::getWindowRect(bar, &r)) return r.bottom - r.top;
+  return 0;
+}
+
+}  // namespace
+
+ShellGlobals& shellGlobals() {
+  static ShellGlobals globals;
+  return globals;
+}
+
+TAppShell::TAppShell() { g_shell = this; }
+
+TAppShell::~TAppShell() {
+  if (g_shell == this) g_shell = nullptr;
+  shellGlobals().taskBarHeight = 0;
+  m_application.assign(nullptr);
+  m_mainWindow.assign(nullptr);
+}
+
+TAppShell* TAppShell::getInstance() { return g_shell; }
+
+TApplication* TAppShell::getApplication() const { return static_cast<TApplication*>(m_application.get()); }
+
+TMainWindow* TAppShell::getMainWindow() const { return static_cast<TMainWindow*>(m_mainWindow.get()); }
+
+int TAppShell::init(ApplicationFactory factory) {
+  ShellGlobals& globals = shellGlobals();
+  globals.taskBarHeight = visibleTaskBarHeight(host::findWindow(u"HHTaskBar", u""));
+  TZIM_Initialize();
+
+  TMainWindow* window = new TMainWindow();
+  m_mainWindow.assign(window);
+  if (!window->getHandle()) {
+    // Without a window nothing could ever end the message loop.
+    exit();
+    return 0;
+  }
+
+  TApplication* app = (factory ? factory : &createApplication)(0, nullptr);
+  if (!app) {
+    exit();
+    return 0;
+  }
+  m_application.assign(app);
+  app->start();
+  ZIMPL_setCurrentAppAddress(app);
+
+  host::invalidateRect(window->getHandle(), nullptr, false);
+  host::updateWindow(window->getHandle());
+
+  globals.inactive = 0;
+  globals.taskBar = host::findWindow(u"HHTaskBar", u"");
+  return 1;
+}
+
+int TAppShell::exit() {
+  m_mainWindow.assign(nullptr);
+  if (TApplication* app = getApplication()) {
+    app->stop();
+    m_application.assign(nullptr);
+  }
+  TZIM_Finalize();
+  return 1;
+}
+
+int TAppShell::idle() { return 1; }

@@ -1,0 +1,270 @@
+// The main window's procedure on the headless backend: keys, touches and the
+// touch repeat, keypad results, activation and painting, forwarded messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/TEvent.h"
+#include "base/TRectangle.h"
+#include "host/Headless.h"
+#include "host/Host.h"
+#include "host/Settings.h"
+#include "platform/ZimPlatform.h"
+#include "shell/MainWndProc.h"
+#include "shell/TAppShell.h"
+#include "shell/TMainWindow.h"
+#include "support/TempProgramFolder.h"
+#include "ui/TApplication.h"
+#include "ui/TWindowStack.h"
+
+namespace {
+
+struct Seen {
+  int type;
+  int subType;
+  intptr_t data;
+  bool operator==(const Seen&) const = default;
+};
+
+// An application that records what reaches it and can mark an area dirty
+// for each event, as a window would.
+class RecordingApp : public TApplication {
+ public:
+  static RecordingApp* last;
+  RecordingApp() { last = this; }
+  ~RecordingApp() override {
+    if (last == this) last = nullptr;
+  }
+
+  bool processEvent(TEvent& event) override {
+    events.push_back(Seen{event.getType(), event.getSubType(), event.getArgument()});
+    if (dirtyOnEvent.isValid()) getWindowStack()->addDirtyRect(dirtyOnEvent);
+    return TApplication::processEvent(event);
+  }
+  bool repaint() override {
+    TRectangle dirty;
+    getWindowStack()->getDirtyRect(dirty);
+    repaints.push_back(dirty);
+    return TApplication::repaint();
+  }
+  void onActivate(int x, int y) override {
+    ++activations;
+    TApplication::onActivate(x, y);
+  }
+  void onDeactivate(int x, int y) override {
+    ++deactivations;
+    TApplication::onDeactivate(x, y);
+  }
+
+  std::vector<Seen> events;
+  std::vector<TRectangle> repaints;
+  TRectangle dirtyOnEvent{-1, -1, -1, -1};
+  int activations = 0;
+  int deactivations = 0;
+};
+RecordingApp* RecordingApp::last = nullptr;
+
+TApplication* makeRecordingApp(int, char**) { return new RecordingApp(); }
+
+Seen keyDown(int key) { return Seen{0, 0, key}; }
+Seen touch(int action, int x, int y) { return Seen{1, action, (x & 0xFFFF) | (y << 16)}; }
+
+class WindowProcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.write("settings.ini", "backend = headless\n");
+    host::reloadSettings();
+    ASSERT_TRUE(host::initialize());
+    ASSERT_EQ(shell_.init(&makeRecordingApp), 1);
+    app_ = RecordingApp::last;
+    ASSERT_NE(app_, nullptr);
+    window_ = shell_.getMainWindow()->getHandle();
+    host::headless::pump();
+    app_->events.clear();
+    app_->repaints.clear();
+  }
+  void TearDown() override {
+    shell_.exit();
+    host::shutdown();
+    ZIMPL_setKeypadExecuted(0);
+  }
+  void run(uint32_t ms) {
+    host::headless::advance(ms);
+    host::headless::pump();
+  }
+  void sendCopyData(const std::u16string& text, uint32_t bytes) {
+    host::CopyData record;
+    record.bytes = bytes;
+    record.payload = text.data();
+    host::sendMessage(window_, host::MSG_COPYDATA, 0, reinterpret_cast<host::LParam>(&record));
+  }
+  std::string keypadText() {
+    static char buffer[4096];
+    ZIMPL_getKeypadStr(buffer, sizeof buffer);
+    return buffer;
+  }
+
+  qevtest::TempProgramFolder folder_;
+  TAppShell shell_;
+  RecordingApp* app_ = nullptr;
+  host::Window window_ = nullptr;
+};
+
+TEST_F(WindowProcTest, KeyTable) {
+  struct Case {
+    unsigned vk;
+    int key;  // -1: swallowed
+  } cases[] = {
+      {96, 48}, {105, 57}, {48, 48}, {57, 57}, {115, 2}, {35, 2}, {41, 9},  {13, 9},  {46, 3},   {12, 3},
+      {27, 3},  {37, 7},   {38, 5},  {39, 8},  {40, 6},  {8, -1}, {112, -1}, {113, -1}, {116, -1}, {11, -1},
+  };
+  for (const Case& c : cases) {
+    app_->events.clear();
+    host::headless::keyDown(c.vk);
+    host::headless::pump();
+    if (c.key < 0) {
+      EXPECT_TRUE(app_->events.empty()) << "vk " << c.vk;
+      // Swallowed outright: not even the default processing sees it.
+      EXPECT_EQ(MainWndProc(window_, host::MSG_KEYDOWN, c.vk, 0), 0);
+      EXPECT_TRUE(app_->events.empty()) << "vk " << c.vk;
+    } else {
+      ASSERT_EQ(app_->events.size(), 1u) << "vk " << c.vk;
+      EXPECT_EQ(app_->events[0], keyDown(c.key)) << "vk " << c.vk;
+    }
+  }
+  app_->events.clear();
+  host::headless::keyUp(host::VK_UP);
+  host::headless::pump();
+  ASSERT_EQ(app_->events.size(), 1u);
+  EXPECT_EQ(app_->events[0], (Seen{0, 1, 5}));
+}
+
+TEST_F(WindowProcTest, HeldStylusRepeatsAtThePressPointUntilItMoves) {
+  host::headless::stylusDown(30, 40);
+  host::headless::pump();
+  run(350);
+  std::vector<Seen> expected = {touch(0, 30, 40), touch(3, 30, 40), touch(3, 30, 40), touch(3, 30, 40)};
+  EXPECT_EQ(app_->events, expected);
+
+  app_->events.clear();
+  host::headless::stylusMove(31, 40);
+  host::headless::pump();
+  run(500);
+  expected = {touch(1, 31, 40)};
+  EXPECT_EQ(app_->events, expected);
+
+  app_->events.clear();
+  host::headless::stylusUp(31, 40);
+  host::headless::pump();
+  run(300);
+  expected = {touch(2, 31, 40)};
+  EXPECT_EQ(app_->events, expected);
+}
+
+TEST(ShellTouchPoint, RotationTable) {
+  struct Case {
+    int x, y;
+    bool rotated;
+    int height;
+    int wantX, wantY;
+  } cases[] = {
+      {10, 20, false, 800, 10, 20}, {479, 799, false, 800, 479, 799}, {10, 20, true, 480, 20, 470},
+      {0, 0, true, 480, 0, 480},    {479, 799, true, 480, 799, 1},    {10, 20, true, 0, 20, -10},
+  };
+  for (const Case& c : cases) {
+    CZimPoint p = shellTouchPoint(host::makePointParam(c.x, c.y), c.rotated, c.height);
+    EXPECT_EQ(p.getX(), c.wantX) << c.x << "," << c.y << " rotated " << c.rotated;
+    EXPECT_EQ(p.getY(), c.wantY) << c.x << "," << c.y << " rotated " << c.rotated;
+  }
+}
+
+TEST_F(WindowProcTest, KeypadResultsBecomeKeys256And257) {
+  ZIMPL_setKeypadExecuted(1);
+  std::u16string text = u"\uC548\uB155 hi";  // two Hangul syllables and Latin
+  sendCopyData(text, static_cast<uint32_t>(text.size() * 2));
+  ASSERT_EQ(app_->events.size(), 1u);
+  EXPECT_EQ(app_->events[0], keyDown(256));
+  EXPECT_EQ(keypadText(), "\xBE\xC8\xB3\xE7 hi");
+  EXPECT_EQ(ZIMPL_isKeypadExecuted(), 0);
+
+  app_->events.clear();
+  ZIMPL_setKeypadExecuted(1);
+  host::sendMessage(window_, host::MSG_KEYPAD_CLOSED, 0, 0);
+  ASSERT_EQ(app_->events.size(), 1u);
+  EXPECT_EQ(app_->events[0], keyDown(257));
+
+  // Not marked as executed: the text is kept, no event is raised.
+  app_->events.clear();
+  sendCopyData(u"later", 10);
+  host::sendMessage(window_, host::MSG_KEYPAD_CLOSED, 0, 0);
+  EXPECT_TRUE(app_->events.empty());
+  EXPECT_EQ(keypadText(), "later");
+
+  // Only the record's byte count is read.
+  sendCopyData(u"abcdef", 6);
+  EXPECT_EQ(keypadText(), "abc");
+}
+
+TEST_F(WindowProcTest, OverlongKeypadTextIsCutAndTerminated) {
+  std::u16string latin(3000, u'a');
+  sendCopyData(latin, static_cast<uint32_t>(latin.size() * 2));
+  EXPECT_EQ(keypadText(), std::string(2047, 'a'));
+
+  // 1024 two-byte characters: the last whole one that fits ends the text.
+  std::u16string hangul(1024, u'\uAC00');
+  sendCopyData(hangul, static_cast<uint32_t>(hangul.size() * 2));
+  std::string got = keypadText();
+  ASSERT_EQ(got.size(), 2046u);
+  EXPECT_EQ(got.substr(2044), "\xB0\xA1");
+}
+
+TEST_F(WindowProcTest, EventsPaintWhatTheyMarkedDirty) {
+  app_->dirtyOnEvent = TRectangle(10, 20, 30, 40);
+  host::headless::keyDown(host::VK_RETURN);
+  host::headless::pump();
+  ASSERT_EQ(app_->repaints.size(), 1u);
+  EXPECT_EQ(app_->repaints[0], TRectangle(10, 20, 30, 40));
+  TRectangle after;
+  app_->getWindowStack()->getDirtyRect(after);
+  EXPECT_FALSE(after.isValid());
+}
+
+TEST_F(WindowProcTest, NoPaintingWhileInactiveAndAFullRepaintOnReturn) {
+  host::headless::activate(false);
+  host::headless::pump();
+  EXPECT_EQ(app_->deactivations, 1);
+  host::invalidateRect(window_, nullptr, false);
+  host::updateWindow(window_);
+  app_->dirtyOnEvent = TRectangle(0, 0, 5, 5);
+  host::headless::keyDown(host::VK_LEFT);
+  host::headless::pump();
+  EXPECT_TRUE(app_->repaints.empty());
+
+  app_->getWindowStack()->clearDirtyRect();
+  host::headless::activate(true);
+  host::headless::pump();
+  EXPECT_EQ(app_->activations, 1);
+  ASSERT_EQ(app_->repaints.size(), 1u);
+  EXPECT_EQ(app_->repaints[0], TRectangle(0, 0, host::primaryWidth(), host::primaryHeight()));
+}
+
+TEST_F(WindowProcTest, ForwardedMessagesCarryTheirOwnType) {
+  for (unsigned message : {0u, 3u, 0x0400u}) {
+    app_->events.clear();
+    host::sendMessage(window_, message, 7, 9);
+    ASSERT_EQ(app_->events.size(), 1u) << message;
+    EXPECT_EQ(app_->events[0], (Seen{TApplication::kForwardedMessageType | static_cast<int>(message), 7, 9}));
+  }
+}
+
+TEST_F(WindowProcTest, EndRequestDestroysTheWindowAndQuits) {
+  host::sendMessage(window_, kShellEndRequest, 0, 0);
+  host::Message msg;
+  ASSERT_TRUE(host::peekMessage(&msg, true));
+  EXPECT_EQ(msg.message, host::MSG_QUIT);
+  EXPECT_EQ(msg.wParam, 0u);
+}
+
+}  // namespace
