@@ -1,9 +1,11 @@
-// Memory blocks with a size header, string wrappers and the bounded formatter.
+// Memory blocks with a size header, string wrappers and the formatter, which
+// goes through the framework's bounded one.
 #include "gup/GupSystem.h"
+
+#include "platform/ZimCLib.h"
 
 #include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,12 +56,8 @@ int GUPStd_sprintf(char* dst, const char* format, ...) {
   char staging[GUP_SPRINTF_MAX + 1];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(staging, sizeof(staging), format, args);
+  ZIMCLIB_vsnprintf(staging, sizeof(staging), format, args);
   va_end(args);
-  if (n < 0) {
-    dst[0] = '\0';
-    return 0;
-  }
   size_t len = std::strlen(staging);  // the text as it fitted
   std::memcpy(dst, staging, len + 1);
   return static_cast<int>(len);
@@ -70,6 +68,6 @@ void GUPStd_trace(const char* format, ...) {
   char staging[GUP_SPRINTF_MAX + 1];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(staging, sizeof(staging), format, args);
+  ZIMCLIB_vsnprintf(staging, sizeof(staging), format, args);
   va_end(args);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -236,6 +239,26 @@ TEST(GupHttpTest, StalledAndUnreachableServersFail) {
   ScriptedHttpServer stalled;
   stalled.script({ScriptedHttpServer::Reply{"", std::string::npos, true}});
   EXPECT_EQ(get(localUrl(stalled.port(), "/x"), "h").headStatus, -1);
+
+  // A listener whose backlog is full drops further SYNs: the connect itself
+  // has to time out.
+  int full = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(a);
+  ASSERT_EQ(bind(full, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+  ASSERT_EQ(listen(full, 0), 0);
+  ASSERT_EQ(getsockname(full, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    connect(c, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    fillers.push_back(c);
+  }
+  EXPECT_EQ(get(localUrl(ntohs(a.sin_port), "/x"), "h").headStatus, -1);
+  for (int c : fillers) close(c);
+  close(full);
 
   int closedPort = qevtest::freeLoopbackPort();
   EXPECT_EQ(get(localUrl(closedPort, "/x"), "h").headStatus, -1);
