@@ -191,6 +191,8 @@ void TString::copyFrom(const TString& other) {
 
 int TString::length() const { return static_cast<int>(m_buffer->length); }
 
+int TString::capacity() const { return static_cast<int>(m_buffer->capacity); }
+
 const char* TString::c_str() const { return m_buffer->data; }
 
 int8_t TString::charAt(int index) const {

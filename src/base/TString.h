@@ -28,6 +28,8 @@ class TString {
   void copyFrom(const TString& other);
 
   int length() const;
+  // Bytes the buffer holds for characters without growing.
+  int capacity() const;
   bool isEmpty() const { return length() == 0; }
   const char* c_str() const;  // never null
 
