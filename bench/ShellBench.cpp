@@ -118,7 +118,10 @@ void BM_IdleCpuSdlXvfb(benchmark::State& state) {
     state.SkipWithError("Xvfb is not installed");
     return;
   }
-  std::string display = ":" + std::to_string(90 + getpid() % 50);
+  std::string display(":");
+  int number = 90 + getpid() % 50;
+  while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
+  display += std::to_string(number);
   pid_t xvfb = 0;
   std::string xvfbPath = "/usr/bin/Xvfb";
   std::string screen = "480x800x24";
