@@ -12,6 +12,7 @@
 // check the result of new.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "base/IObject.h"
 #include "base/TString.h"
@@ -40,6 +41,7 @@ class TObject : public IObject {
 
   static void* operator new(std::size_t size) noexcept;
   static void* operator new[](std::size_t size) noexcept;
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return operator new(size); }
   static void* operator new(std::size_t size, void* place) noexcept { (void)size; return place; }
   static void operator delete(void* p) noexcept;
   static void operator delete[](void* p) noexcept;
