@@ -46,6 +46,7 @@ bool showWindow(Window window, int command) {
   if (w->kind == WindowRecord::Kind::Proxy) return show ? SingleInstance::sendRaise(w->peerAddress) : false;
   if (w->kind == WindowRecord::Kind::Desktop) return true;
   w->visible = show;
+  if (show) ws()->noteShown(w);
   if (show && !ws()->foreground() && w->kind == WindowRecord::Kind::Normal) ws()->setForeground(w);
   ws()->showMainForm(w, show);
   return true;

@@ -168,9 +168,17 @@ Window WindowSystem::find(const std::u16string& className, const std::u16string&
 }
 
 Window WindowSystem::mainWindow() const {
+  // The first window shown; hidden helper windows never are. Until one is
+  // shown, the first window made stands in.
+  if (WindowRecord* m = lookup(main_)) return m;
+  if (main_) return nullptr;  // the main window has gone
   for (const auto& r : records_)
     if (r->alive && r->kind == WindowRecord::Kind::Normal) return r.get();
   return nullptr;
+}
+
+void WindowSystem::noteShown(WindowRecord* w) {
+  if (w->kind == WindowRecord::Kind::Normal && !lookup(main_)) main_ = w;
 }
 
 Window WindowSystem::foreground() const { return lookup(foreground_) ? foreground_ : nullptr; }

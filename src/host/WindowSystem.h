@@ -38,8 +38,9 @@ class WindowSystem {
   Window desktop() const { return desktop_; }
   Window foreground() const;
   void setForeground(Window window) { foreground_ = window; }
-  // The window that stands for the program on screen (the first one made).
+  // The window that stands for the program on screen (the first one shown).
   Window mainWindow() const;
+  void noteShown(WindowRecord* w);
   // Where keys and stylus input go.
   Window inputTarget() const;
   void showMainForm(WindowRecord* w, bool show);
@@ -78,6 +79,7 @@ class WindowSystem {
   StylusTracker stylus_;
   Window desktop_ = nullptr;
   Window foreground_ = nullptr;
+  Window main_ = nullptr;
   uint32_t minTimerMs_ = 10;
   int taskBarHeight_ = 0;
 };

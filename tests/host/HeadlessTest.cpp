@@ -96,6 +96,26 @@ TEST_F(HeadlessTest, ActivationReachesTheWindow) {
   EXPECT_EQ(getForegroundWindow(), window_);
 }
 
+TEST_F(HeadlessTest, InputGoesToTheShownWindowNotAHiddenHelper) {
+  // window_ was made first and stays hidden, like a message-only window.
+  Window main = createWindow(u"TEST", u"", 0, 0, 480, 800);
+  showWindow(main, SW_SHOWNORMAL);
+  seen().clear();
+  headless::key(VK_DOWN);
+  headless::stylusDown(1, 1);
+  headless::activate(true);
+  headless::pump();
+  ASSERT_EQ(seen().size(), 4u);
+  for (const Seen& s : seen()) EXPECT_EQ(s.window, main);
+  EXPECT_EQ(getForegroundWindow(), main);
+  // Once it has gone, input has nowhere to go.
+  destroyWindow(main);
+  seen().clear();
+  headless::key(VK_DOWN);
+  headless::pump();
+  EXPECT_TRUE(seenOf(MSG_KEYDOWN).empty());
+}
+
 TEST_F(HeadlessTest, InputGoesToTheForegroundWindow) {
   Window second = createWindow(u"TEST", u"", 0, 0, 10, 10);
   ASSERT_TRUE(setForegroundWindow(second));
