@@ -191,7 +191,7 @@ host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wP
         return host::defWindowProc(window, message, wParam, lParam);
       }
       {
-        std::lock_guard<std::mutex> lock(globals.paintLock);
+        std::lock_guard<std::recursive_mutex> lock(globals.paintLock);
         host::PaintInfo paint;
         host::beginPaint(window, &paint);
         TApplication* app = currentApplication();

@@ -13,7 +13,9 @@ class TMainWindow;
 
 // Shell state shared with the window procedure.
 struct ShellGlobals {
-  std::mutex paintLock;  // held while painting, and nowhere else
+  // Held while painting, and nowhere else; a paint that starts another paint
+  // on the same thread re-enters it.
+  std::recursive_mutex paintLock;
   host::Window taskBar = nullptr;
   uint8_t inactive = 0;  // 1 while the program is deactivated
   int taskBarHeight = 0;
