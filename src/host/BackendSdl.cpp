@@ -108,6 +108,9 @@ bool BackendSdl::start() {
     return false;
   }
   if (!ensureTexture(d)) return false;
+  // Keys arrive as keys; text input (and the input method with it) is only
+  // for whoever asks for it.
+  SDL_StopTextInput();
   MessageQueue::instance().setWaker(pushWake);
   return true;
 }
