@@ -1,0 +1,99 @@
+#pragma once
+// The drawing target that every paint operation receives: the screen's back
+// buffer or an offscreen picture. It keeps a colour, alpha, origin, clip,
+// font and draw mode. This interface's drawing operations do nothing;
+// CZimGraphicsImpl draws on RGB565 pixels. Background drawing, image
+// placement inside margins and dimming are written here over the others.
+// Coordinates are relative to the origin; the clip is kept relative too.
+#include "base/CZimPoint.h"
+#include "base/TColor.h"
+#include "base/TObject.h"
+#include "base/TRectangle.h"
+
+#include <cstdint>
+
+class TBackground;
+class TComponent;
+class TFont;
+class TImage;
+
+class CZimGraphics : public TObject {
+ public:
+  CZimGraphics();
+  ~CZimGraphics() override;
+  CZimGraphics(const CZimGraphics&) = delete;
+  CZimGraphics& operator=(const CZimGraphics&) = delete;
+
+  virtual void getScreenRect(TRectangle& out, int unused = 0);
+  virtual void reset() {}
+  virtual void setColor(TColor color) { (void)color; }
+  virtual void getColor(TColor& out);
+  virtual void getBackColor(TColor& out);
+  virtual void setAlpha(uint8_t alpha) { (void)alpha; }
+  virtual uint8_t getAlpha() { return 0; }
+  virtual void translate(const CZimPoint& by) { (void)by; }
+  virtual void getOrigin(CZimPoint& out);
+  virtual void setClip(const TRectangle& clip) { (void)clip; }
+  virtual void getClip(TRectangle& out);
+  virtual void setFont(TFont* font) { (void)font; }
+  virtual TFont* getFont() { return nullptr; }
+  virtual void fillRect(const TRectangle& rect) { (void)rect; }
+  // The whole image at a point; an animated image becomes the component's
+  // background animation.
+  virtual void drawImage(const CZimPoint& at, TImage* image, TComponent* component, int flags);
+  virtual void drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
+                             bool scaled);
+  virtual void drawString(const CZimPoint& at, const char* text, int count);
+  virtual void setTaskBarVisible(bool visible) { (void)visible; }
+  virtual int getTaskBarHeight() { return 0; }
+  virtual void present(const TRectangle& rect) { (void)rect; }
+  // One-pixel line from the first point, leaving out the end point.
+  virtual void drawLine(const CZimPoint& from, const CZimPoint& to);
+  virtual void drawRect(const TRectangle& rect) { (void)rect; }
+  virtual void drawRect(int x, int y, int width, int height);
+  virtual void drawArc(const TRectangle& square, int startDegrees, int endDegrees);
+  // Darkens a rectangle by the dim colour at the dim alpha (the current
+  // alpha is kept, the colour becomes the dim colour).
+  virtual void dimRect(const TRectangle& rect, bool present);
+  virtual void dimScreen(bool present);
+  virtual void setDrawMode(int mode) { (void)mode; }
+  virtual int getDrawMode() { return 0; }
+  virtual uint16_t* lockBuffer() { return nullptr; }
+  virtual uint8_t* getAlphaBufferPtr() { return nullptr; }
+  virtual void drawBackground(TBackground* background, const TRectangle& rect, TComponent* component);
+  virtual void drawBackgroundRect(TBackground* background, const TRectangle& rect);
+  // Places an image inside margins (left, top, right, bottom): mode 0 start,
+  // 1 centre, 2 end of the inner box, each direction on its own.
+  virtual void drawImageInMargins(const TRectangle& rect, const TRectangle& margins, int horizontalMode,
+                                  int verticalMode, TImage* image);
+  // A new RAW image of the component painted over the colour (null here).
+  virtual TImage* createSnapshot(TComponent* component, TColor background);
+
+  void getDimStyle(TColor& color, uint8_t& alpha) const;
+
+  // The screen graphics (only index 0), created on first use; reset when asked.
+  static CZimGraphics* getGraphics(int index, bool reset);
+  // A new offscreen graphics, already reset; the caller owns it.
+  static CZimGraphics* getGraphics(int width, int height);
+  static void setGraphics(CZimGraphics* graphics, int index);
+  static bool isRotatedGraphics();
+  // Switches between portrait and the 90-degree turned landscape screen; with
+  // copy the pixels are taken over (turned), else the new buffer is black.
+  static void setRotateGraphics(bool rotate, bool copy);
+  static void destroy();
+
+  // Hooks from the component layer, which lies above this one.
+  using BackgroundAnimationHook = void (*)(TComponent* component, TImage* image);
+  using SnapshotSizeHook = bool (*)(TComponent* component, int* width, int* height);
+  using SnapshotPaintHook = void (*)(TComponent* component, CZimGraphics* graphics);
+  static void setBackgroundAnimationHook(BackgroundAnimationHook hook);
+  static void setSnapshotHooks(SnapshotSizeHook size, SnapshotPaintHook paint);
+
+ protected:
+  static void setBackgroundAnimation(TComponent* component, TImage* image);
+  static SnapshotSizeHook snapshotSizeHook();
+  static SnapshotPaintHook snapshotPaintHook();
+
+  TColor m_dimColor;
+  uint8_t m_dimAlpha = 0;
+};

@@ -1,0 +1,500 @@
+#include "graphics/CZimGraphicsImpl.h"
+
+#include "base/TFont.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "graphics/TRawBlock.h"
+#include "graphics/TRgb565.h"
+#include "host/CodePage.h"
+#include "host/Host.h"
+#include "host/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+bool g_taskBarVisible = true;
+
+const char16_t kTaskBarClass[] = u"HHTaskBar";
+
+// Clamps a long coordinate into int range for the box arithmetic.
+int clampInt(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
+}
+
+struct TextContext {
+  uint16_t* pixels;
+  int pitch;
+  int x0, y0, x1, y1;  // clip
+  uint32_t colour;     // spread
+};
+
+void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
+  auto* t = static_cast<TextContext*>(ctx);
+  const int gx = penX + g.left, gy = baseline - g.top;
+  const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
+  const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* cov = g.coverage + static_cast<size_t>(y - gy) * g.pitch;
+    uint16_t* row = t->pixels + static_cast<size_t>(y) * t->pitch;
+    for (int x = x0; x < x1; ++x) {
+      int k = TRgb565::level33(cov[x - gx]);
+      if (k == 0) continue;
+      row[x] = k >= 32 ? TRgb565::fold(t->colour) : TRgb565::blendSpread(t->colour, row[x], k);
+    }
+  }
+}
+
+// Fills n pixels with one colour, two pixels a word through the C library's
+// wide fill.
+void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
+  if (n && (reinterpret_cast<uintptr_t>(p) & 3)) {
+    *p++ = colour;
+    --n;
+  }
+  const uint32_t pair = colour | static_cast<uint32_t>(colour) << 16;
+  static_assert(sizeof(wchar_t) == 4, "a wide character holds two pixels");
+  std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pair), n / 2);
+  if (n & 1) p[n - 1] = colour;
+}
+
+}  // namespace
+
+CZimGraphicsImpl::CZimGraphicsImpl(int index, int width, int height) {
+  m_screen = index == 0;
+  m_width = std::max(0, width);
+  m_height = std::max(0, height);
+  m_buffer.assign(static_cast<size_t>(m_width) * m_height, 0xFFFF);
+}
+
+CZimGraphicsImpl::CZimGraphicsImpl(TImage* image) : m_presentDisabled(true), m_image(image) {
+  if (m_image) {
+    m_image->addRef();
+    m_width = m_image->getWidth();
+    m_height = m_image->getHeight();
+  }
+}
+
+CZimGraphicsImpl::~CZimGraphicsImpl() {
+  if (m_font) m_font->release();
+  if (m_image) m_image->release();
+}
+
+bool CZimGraphicsImpl::taskBarMarkedVisible() { return g_taskBarVisible; }
+
+uint16_t* CZimGraphicsImpl::pixels() {
+  if (m_image) return m_image->getPixels();
+  return m_buffer.empty() ? nullptr : m_buffer.data();
+}
+
+uint16_t* CZimGraphicsImpl::lockBuffer() { return pixels(); }
+
+void CZimGraphicsImpl::getScreenRect(TRectangle& out, int) { out = TRectangle(0, 0, m_width, m_height); }
+
+void CZimGraphicsImpl::reset() {
+  m_dimAlpha = 204;
+  m_alpha = 255;
+  m_color = TColor(0);
+  m_dimColor = TColor(0);
+  m_originX = m_originY = 0;
+  m_clipX = m_clipY = m_clipW = m_clipH = -1;
+}
+
+void CZimGraphicsImpl::setColor(TColor color) { m_color = color; }
+void CZimGraphicsImpl::getColor(TColor& out) { out = m_color; }
+
+void CZimGraphicsImpl::translate(const CZimPoint& by) {
+  m_originX += by.getX();
+  m_originY += by.getY();
+  m_clipX -= by.getX();
+  m_clipY -= by.getY();
+}
+
+void CZimGraphicsImpl::getOrigin(CZimPoint& out) { out = CZimPoint(m_originX, m_originY); }
+
+void CZimGraphicsImpl::setClip(const TRectangle& clip) {
+  m_clipX = clip.getX();
+  m_clipY = clip.getY();
+  m_clipW = clip.getWidth();
+  m_clipH = clip.getHeight();
+}
+
+void CZimGraphicsImpl::getClip(TRectangle& out) { out = TRectangle(m_clipX, m_clipY, m_clipW, m_clipH); }
+
+void CZimGraphicsImpl::setFont(TFont* font) {
+  if (font) font->addRef();
+  if (m_font) m_font->release();
+  m_font = font;
+}
+
+CZimGraphicsImpl::Box CZimGraphicsImpl::surfaceClip() const {
+  if (m_clipW <= 0 || m_clipH <= 0) return Box{0, 0, 0, 0};
+  long long x0 = static_cast<long long>(m_clipX) + m_originX, y0 = static_cast<long long>(m_clipY) + m_originY;
+  Box b{clampInt(std::max(0LL, x0)), clampInt(std::max(0LL, y0)),
+        clampInt(std::min<long long>(m_width, x0 + m_clipW)), clampInt(std::min<long long>(m_height, y0 + m_clipH))};
+  return b;
+}
+
+void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
+  uint16_t* px = pixels();
+  if (!px || rect.getWidth() <= 0 || rect.getHeight() <= 0) return;
+  Box c = surfaceClip();
+  long long rx = static_cast<long long>(rect.getX()) + m_originX, ry = static_cast<long long>(rect.getY()) + m_originY;
+  const int x0 = clampInt(std::max<long long>(c.x0, rx)), y0 = clampInt(std::max<long long>(c.y0, ry));
+  const int x1 = clampInt(std::min<long long>(c.x1, rx + rect.getWidth()));
+  const int y1 = clampInt(std::min<long long>(c.y1, ry + rect.getHeight()));
+  if (x1 <= x0 || y1 <= y0) return;
+  const int k = TRgb565::level33(m_alpha);
+  if (k == 0) return;
+  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  const size_t n = static_cast<size_t>(x1 - x0);
+  if (k >= 31) {
+    if (x0 == 0 && x1 == m_width && (colour == 0 || colour == 0xFFFF)) {
+      std::memset(px + static_cast<size_t>(y0) * m_width, colour ? 0xFF : 0,
+                  static_cast<size_t>(y1 - y0) * m_width * 2);
+      return;
+    }
+    if (x0 == 0 && x1 == m_width) {
+      // Whole rows are one contiguous block.
+      fillPixels(px + static_cast<size_t>(y0) * m_width, n * (y1 - y0), colour);
+      return;
+    }
+    for (int y = y0; y < y1; ++y) fillPixels(px + static_cast<size_t>(y) * m_width + x0, n, colour);
+    return;
+  }
+  const uint32_t S = TRgb565::spread(colour);
+  for (int y = y0; y < y1; ++y) {
+    uint16_t* row = px + static_cast<size_t>(y) * m_width + x0;
+    for (size_t i = 0; i < n; ++i) row[i] = TRgb565::blendSpread(S, row[i], k);
+  }
+}
+
+void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
+                                     bool scaled) {
+  (void)flags;
+  if (!image) return;
+  if (image->getRawBlock()) {
+    drawBitmap(at.getX(), at.getY(), image, source);
+    return;
+  }
+  if (TRgb565::level33(m_alpha) == 0) return;
+  if (scaled) {
+    drawScaled(at.getX(), at.getY(), image, source);
+    return;
+  }
+  if (source.getWidth() <= 0 || source.getHeight() <= 0) return;
+  uint16_t* dst = pixels();
+  const uint16_t* src = image->getPixels();
+  if (!dst || !src) return;
+  const uint8_t* alpha = image->getAlphaPlane();
+  const int iw = image->getWidth(), ih = image->getHeight();
+
+  // The source part within the image, and where its first pixel lands.
+  long long sx0 = std::max(0, source.getX()), sy0 = std::max(0, source.getY());
+  long long sx1 = std::min<long long>(iw, static_cast<long long>(source.getX()) + source.getWidth());
+  long long sy1 = std::min<long long>(ih, static_cast<long long>(source.getY()) + source.getHeight());
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  long long dx = static_cast<long long>(at.getX()) + m_originX + (sx0 - source.getX());
+  long long dy = static_cast<long long>(at.getY()) + m_originY + (sy0 - source.getY());
+  Box c = surfaceClip();
+  const int x0 = clampInt(std::max<long long>(c.x0, dx)), y0 = clampInt(std::max<long long>(c.y0, dy));
+  const int x1 = clampInt(std::min<long long>(c.x1, dx + (sx1 - sx0)));
+  const int y1 = clampInt(std::min<long long>(c.y1, dy + (sy1 - sy0)));
+  if (x1 <= x0 || y1 <= y0) return;
+
+  const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
+  const bool keyed = key != -1;
+  const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
+  const int k = TRgb565::level33(m_alpha);
+  for (int y = y0; y < y1; ++y) {
+    const size_t srow = static_cast<size_t>(y - dy + sy0) * iw;
+    const int sx = static_cast<int>(x0 - dx + sx0);
+    const uint16_t* s = src + srow + sx;
+    const uint8_t* a = alpha ? alpha + srow + sx : nullptr;
+    uint16_t* d = dst + static_cast<size_t>(y) * m_width + x0;
+    const int n = x1 - x0;
+    if (!a && !keyed && k == 32 && n == m_width && n == iw && y == y0) {
+      // Whole rows of a picture as wide as the surface: one block.
+      std::memcpy(d, s, static_cast<size_t>(n) * (y1 - y0) * 2);
+      break;
+    }
+    if (!a && !keyed && k == 32) {
+      std::memcpy(d, s, static_cast<size_t>(n) * 2);
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (keyed && s[i] == keyColour) continue;
+      int level = a ? TRgb565::level33((a[i] * m_alpha) >> 8) : k;
+      if (level == 0) continue;
+      d[i] = level >= 32 ? s[i] : TRgb565::blend(s[i], d[i], level);
+    }
+  }
+}
+
+void CZimGraphicsImpl::drawScaled(int x, int y, TImage* image, const TRectangle& target) {
+  const int iw = image->getWidth(), ih = image->getHeight();
+  const int tw = target.getWidth() < 0 ? iw : target.getWidth();
+  const int th = target.getHeight() < 0 ? ih : target.getHeight();
+  if (tw <= 0 || th <= 0 || iw <= 0 || ih <= 0) return;
+  const int offX = std::max(0, target.getX()), offY = std::max(0, target.getY());
+  if (tw == iw && th == ih) {
+    drawImageRect(CZimPoint(x, y), image, TRectangle(offX, offY, iw - offX, ih - offY), 0, false);
+    return;
+  }
+  uint16_t* dst = pixels();
+  const uint16_t* src = image->getPixels();
+  if (!dst || !src || offX >= tw || offY >= th) return;
+  const uint8_t* alpha = image->getAlphaPlane();
+  const uint32_t stepX = static_cast<uint32_t>((static_cast<uint64_t>(iw) << 16) / tw);
+  const uint32_t stepY = static_cast<uint32_t>((static_cast<uint64_t>(ih) << 16) / th);
+  const long long dx = static_cast<long long>(x) + m_originX, dy = static_cast<long long>(y) + m_originY;
+  Box c = surfaceClip();
+  const int x0 = clampInt(std::max<long long>(c.x0, dx)), y0 = clampInt(std::max<long long>(c.y0, dy));
+  const int x1 = clampInt(std::min<long long>(c.x1, dx + (tw - offX)));
+  const int y1 = clampInt(std::min<long long>(c.y1, dy + (th - offY)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
+  const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
+  const int g = TRgb565::level9(m_alpha);
+  auto sample = [](uint32_t step, long long i, int limit) {
+    return static_cast<int>(std::min<uint64_t>(((step >> 1) + static_cast<uint64_t>(i) * step) >> 16,
+                                               static_cast<uint64_t>(limit - 1)));
+  };
+  for (int yy = y0; yy < y1; ++yy) {
+    const size_t srow = static_cast<size_t>(sample(stepY, yy - dy + offY, ih)) * iw;
+    uint16_t* d = dst + static_cast<size_t>(yy) * m_width;
+    for (int xx = x0; xx < x1; ++xx) {
+      const size_t si = srow + sample(stepX, xx - dx + offX, iw);
+      if (key != -1 && src[si] == keyColour) continue;
+      int level = alpha ? TRgb565::level9(alpha[si]) - (8 - g) : g;
+      if (level < 1) continue;
+      d[xx] = TRgb565::mix8(src[si], d[xx], level);
+    }
+  }
+}
+
+void CZimGraphicsImpl::drawBitmap(int x, int y, TImage* image, const TRectangle& source) {
+  const TRawBlock* raw = image ? image->getRawBlock() : nullptr;
+  uint16_t* dst = pixels();
+  if (!raw || !dst || source.getWidth() <= 0 || source.getHeight() <= 0) return;
+  long long sx0 = std::max(0, source.getX()), sy0 = std::max(0, source.getY());
+  long long sx1 = std::min<long long>(raw->width, static_cast<long long>(source.getX()) + source.getWidth());
+  long long sy1 = std::min<long long>(raw->height, static_cast<long long>(source.getY()) + source.getHeight());
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  long long dx = static_cast<long long>(x) + m_originX + (sx0 - source.getX());
+  long long dy = static_cast<long long>(y) + m_originY + (sy0 - source.getY());
+  Box c = surfaceClip();
+  const int x0 = clampInt(std::max<long long>(c.x0, dx)), y0 = clampInt(std::max<long long>(c.y0, dy));
+  const int x1 = clampInt(std::min<long long>(c.x1, dx + (sx1 - sx0)));
+  const int y1 = clampInt(std::min<long long>(c.y1, dy + (sy1 - sy0)));
+  if (x1 <= x0 || y1 <= y0) return;
+  for (int yy = y0; yy < y1; ++yy) {
+    uint16_t* d = dst + static_cast<size_t>(yy) * m_width;
+    const size_t srow = static_cast<size_t>(yy - dy + sy0) * raw->width;
+    for (int xx = x0; xx < x1; ++xx) {
+      const size_t i = srow + static_cast<size_t>(xx - dx + sx0);
+      switch (raw->format) {
+        case '0':
+          d[xx] = raw->pixel(i);
+          break;
+        case '1':
+          if (!((raw->plane[i / 8] >> (i % 8)) & 1)) d[xx] = raw->pixel(i);
+          break;
+        case '2': {
+          int level = raw->plane[i];
+          if (level >= 1 && level <= 8) d[xx] = TRgb565::mix8(raw->pixel(i), d[xx], level);
+          break;
+        }
+        default:
+          return;
+      }
+    }
+  }
+}
+
+void CZimGraphicsImpl::drawBackgroundRect(TBackground* background, const TRectangle& rect) {
+  if (!background || rect.getWidth() < 1 || rect.getHeight() < 1) return;
+  TImage* image = background->getImage();
+  if (image && !image->getRawBlock()) {
+    CZimGraphics::drawBackgroundRect(background, rect);
+    return;
+  }
+  // A RAW image is not drawn by backgrounds: only the colour of type 3.
+  if (image && background->getType() != 3) return;
+  TColor colour, saved = m_color;
+  background->getColor(colour);
+  uint8_t savedAlpha = m_alpha;
+  m_color = colour;
+  m_alpha = static_cast<uint8_t>(background->getAlpha());
+  fillRect(rect);
+  m_color = saved;
+  m_alpha = savedAlpha;
+}
+
+void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int count) {
+  if (count < 1 || !text || !m_font) return;
+  uint16_t* px = pixels();
+  const int font = m_font->getNativeFont();
+  if (!px || font < 0) return;
+  Box c = surfaceClip();
+  if (c.empty()) return;
+  std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
+  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, TRgb565::spread(TRgb565::fromColor(m_color.getValue()))};
+  const int x = at.getX() + m_originX;
+  const int baseline = at.getY() + m_originY + m_font->getAscent();
+  int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, blendGlyph, &ctx);
+  if ((m_font->getFontStyle() & 4) && advance > 0) {
+    const int uy = baseline + 1;
+    if (uy >= c.y0 && uy < c.y1) {
+      const uint16_t colour = TRgb565::fold(ctx.colour);
+      for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
+    }
+  }
+}
+
+void CZimGraphicsImpl::plot(int sx, int sy, uint16_t colour, const Box& clip) {
+  if (sx < clip.x0 || sx >= clip.x1 || sy < clip.y0 || sy >= clip.y1) return;
+  pixels()[static_cast<size_t>(sy) * m_width + sx] = colour;
+}
+
+void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {
+  if (!pixels()) return;
+  Box c = surfaceClip();
+  if (c.empty()) return;
+  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  long long x = static_cast<long long>(from.getX()) + m_originX, y = static_cast<long long>(from.getY()) + m_originY;
+  const long long x1 = static_cast<long long>(to.getX()) + m_originX, y1 = static_cast<long long>(to.getY()) + m_originY;
+  const long long dx = std::llabs(x1 - x), dy = -std::llabs(y1 - y);
+  const int stepX = x < x1 ? 1 : -1, stepY = y < y1 ? 1 : -1;
+  long long err = dx + dy;
+  // Bresenham; the end point is left out, as a pen stroke to a point does.
+  long long guard = std::max(dx, -dy);
+  while ((x != x1 || y != y1) && guard-- >= 0) {
+    if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1) plot(static_cast<int>(x), static_cast<int>(y), colour, c);
+    long long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += stepY;
+    }
+  }
+}
+
+void CZimGraphicsImpl::drawRect(const TRectangle& rect) {
+  const int x = rect.getX(), y = rect.getY(), w = rect.getWidth(), h = rect.getHeight();
+  if (w <= 0 || h <= 0) return;
+  // The outline covers exactly the rectangle's own border pixels.
+  const int r = x + w - 1, b = y + h - 1;
+  drawLine(CZimPoint(x, y), CZimPoint(r + 1, y));
+  if (h > 1) drawLine(CZimPoint(x, b), CZimPoint(r + 1, b));
+  if (h > 2) {
+    drawLine(CZimPoint(x, y + 1), CZimPoint(x, b));
+    if (w > 1) drawLine(CZimPoint(r, y + 1), CZimPoint(r, b));
+  }
+}
+
+void CZimGraphicsImpl::drawArc(const TRectangle& square, int startDegrees, int endDegrees) {
+  const int w = square.getWidth();
+  if (w <= 0) return;
+  // Counterclockwise from three o'clock around the square's centre.
+  const double cx = square.getX() + w / 2.0, cy = square.getY() + w / 2.0, radius = w / 2.0;
+  int sweep = endDegrees - startDegrees;
+  if (sweep < 0) sweep += 360 * ((-sweep + 359) / 360);
+  sweep = std::min(sweep, 360);
+  const int steps = std::max(1, sweep / 5);
+  auto pointAt = [&](double deg) {
+    double rad = deg * 3.14159265358979323846 / 180.0;
+    return CZimPoint(static_cast<int>(std::lround(cx + radius * std::cos(rad))),
+                     static_cast<int>(std::lround(cy - radius * std::sin(rad))));
+  };
+  CZimPoint prev = pointAt(startDegrees);
+  for (int i = 1; i <= steps; ++i) {
+    CZimPoint next = pointAt(startDegrees + static_cast<double>(sweep) * i / steps);
+    drawLine(prev, next);
+    prev = next;
+  }
+}
+
+void CZimGraphicsImpl::setTaskBarVisible(bool visible) {
+  if (visible == g_taskBarVisible) return;
+  if (host::Window bar = host::findWindow(kTaskBarClass, u"")) {
+    host::showWindow(bar, visible ? host::SW_SHOW : host::SW_HIDE);
+    if (visible) host::updateWindow(bar);
+  }
+  g_taskBarVisible = visible;
+}
+
+int CZimGraphicsImpl::getTaskBarHeight() {
+  host::Window bar = host::findWindow(kTaskBarClass, u"");
+  host::Rect r;
+  if (!bar || !host::getWindowRect(bar, &r)) return 0;
+  return std::max(0, r.bottom - r.top);
+}
+
+void CZimGraphicsImpl::present(const TRectangle& rect) {
+  if (m_presentDisabled || !m_screen || m_buffer.empty()) return;
+  long long x0 = std::max(0, rect.getX()), y0 = std::max(0, rect.getY());
+  long long x1 = std::min<long long>(m_width, static_cast<long long>(rect.getX()) + rect.getWidth());
+  long long y1 = std::min<long long>(m_height, static_cast<long long>(rect.getY()) + rect.getHeight());
+  if (x1 <= x0 || y1 <= y0) return;
+  if (g_taskBarVisible) {
+    const int bar = getTaskBarHeight();
+    y0 += bar;
+    y1 = std::min<long long>(m_height, y1 + bar);
+    if (y1 <= y0) return;
+  }
+  uint16_t* primary = host::primarySurface();
+  const int pw = host::primaryWidth(), ph = host::primaryHeight(), pitch = host::primaryPitchPixels();
+  if (!primary) return;
+  host::Rect shown;
+  if (!isRotatedGraphics()) {
+    x1 = std::min<long long>(x1, pw);
+    y1 = std::min<long long>(y1, ph);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (long long y = y0; y < y1; ++y) {
+      std::memcpy(primary + y * pitch + x0, &m_buffer[static_cast<size_t>(y) * m_width + x0],
+                  static_cast<size_t>(x1 - x0) * 2);
+    }
+    shown = host::Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+  } else {
+    // Turned 90 degrees clockwise: back-buffer (x, y) shows at row x, column H - 1 - y.
+    const int H = m_height;
+    for (long long y = y0; y < y1; ++y) {
+      const long long col = H - 1 - y;
+      if (col < 0 || col >= pw) continue;
+      for (long long x = x0; x < x1 && x < ph; ++x) primary[x * pitch + col] = m_buffer[static_cast<size_t>(y) * m_width + x];
+    }
+    shown = host::Rect{static_cast<int>(H - y1), static_cast<int>(x0), static_cast<int>(H - y0), static_cast<int>(x1)};
+  }
+  host::present(shown);
+}
+
+TImage* CZimGraphicsImpl::createSnapshot(TComponent* component, TColor background) {
+  SnapshotSizeHook sizeOf = snapshotSizeHook();
+  SnapshotPaintHook paint = snapshotPaintHook();
+  int w = 0, h = 0;
+  if (!component || !sizeOf || !paint || !sizeOf(component, &w, &h)) return nullptr;
+  size_t total = TRawBlock::requiredSize('0', w, h);
+  if (total == 0) return nullptr;
+  auto* offscreen = new CZimGraphicsImpl(-1, w, h);
+  offscreen->addRef();
+  offscreen->reset();
+  offscreen->setClip(TRectangle(0, 0, w, h));
+  offscreen->setColor(background);
+  offscreen->fillRect(TRectangle(0, 0, w, h));
+  paint(component, offscreen);
+  std::vector<uint8_t> block(total);
+  TRawBlock::writeHeader(block.data(), '0', w, h, static_cast<uint32_t>(total));
+  for (size_t i = 0; i < offscreen->m_buffer.size(); ++i) {
+    block[TRawBlock::kHeaderSize + 2 * i] = static_cast<uint8_t>(offscreen->m_buffer[i]);
+    block[TRawBlock::kHeaderSize + 2 * i + 1] = static_cast<uint8_t>(offscreen->m_buffer[i] >> 8);
+  }
+  offscreen->release();
+  return TImage::createImage(block.data(), static_cast<int>(block.size()));
+}

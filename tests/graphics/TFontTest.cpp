@@ -1,0 +1,151 @@
+#include "base/TFont.h"
+
+#include "graphics/CZimGraphics.h"
+#include "host/CodePage.h"
+#include "host/Settings.h"
+#include "host/Text.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class Fonts : public ::testing::Test {
+ protected:
+  qevtest::TempProgramFolder home_;
+};
+
+// The ink's left and right edges (exclusive) in a surface, or (-1, -1).
+std::pair<int, int> inkColumns(CZimGraphics* g, int w, int h) {
+  int lo = -1, hi = -1;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+      if (g->lockBuffer()[y * w + x] != 0xFFFF) {
+        if (lo < 0) lo = x;
+        hi = x + 1;
+      }
+    }
+  }
+  return {lo, hi};
+}
+
+TEST_F(Fonts, SizeCodesAndStyles) {
+  struct Case {
+    TFont::FontSize size;
+    int storedSize;
+    int pixels;
+  } cases[] = {{TFont::FONT_SIZE_MEDIUM, 0, 12}, {TFont::FONT_SIZE_SMALL, 8, 10},
+               {TFont::FONT_SIZE_LARGE, 16, 14}, {static_cast<TFont::FontSize>(4), 0, 12}};
+  int previousHeight = 0;
+  for (const Case& c : {cases[1], cases[0], cases[2]}) {
+    TFont f("Tahoma", c.size, TFont::FONT_STYLE_PLAIN);
+    EXPECT_GE(f.getNativeFont(), 0);
+    EXPECT_EQ(c.storedSize, f.getFontSize());
+    EXPECT_EQ(c.pixels, f.getFontSizeEx());
+    EXPECT_GT(f.getHeight(), previousHeight);
+    EXPECT_EQ(f.getHeight(), f.getAscent() + f.getDescent());
+    previousHeight = f.getHeight();
+  }
+  TFont odd("Tahoma", cases[3].size, TFont::FONT_STYLE_PLAIN);
+  EXPECT_EQ(0, odd.getFontSize());
+  EXPECT_EQ(12, odd.getFontSizeEx());
+
+  TFont byPixels("DEFAULT", 20, static_cast<TFont::FontStyle>(5), 0);
+  EXPECT_EQ(-1, byPixels.getFontSize());
+  EXPECT_EQ(20, byPixels.getFontSizeEx());
+  EXPECT_EQ(5, byPixels.getFontStyle());
+  EXPECT_STREQ("DEFAULT", byPixels.getFontName().c_str());
+  unsigned flags = host::fontFlags(byPixels.getNativeFont());
+  EXPECT_TRUE(flags & host::FONT_BOLD);
+  EXPECT_TRUE(flags & host::FONT_UNDERLINE);
+  EXPECT_FALSE(flags & host::FONT_ITALIC);
+
+  TFont plain;
+  EXPECT_STREQ("\xB0\xED\xB5\xF1", plain.getFontName().c_str());  // 고딕
+  EXPECT_EQ(12, plain.getFontSizeEx());
+  TFont system(TFont::FONT_FACE_SYSTEM, TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_BOLD);
+  EXPECT_STREQ("", system.getFontName().c_str());
+  EXPECT_EQ(14, system.getFontSizeEx());
+}
+
+TEST_F(Fonts, FailedCreationLeavesTheInitialFields) {
+  home_.write("settings.ini", "font_map = DEFAULT=/nonexistent.ttf\n");
+  host::reloadSettings();
+  TFont f("Tahoma", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_BOLD);
+  EXPECT_EQ(-1, f.getNativeFont());
+  EXPECT_EQ(0, f.getFontSizeEx());
+  EXPECT_EQ(0, f.getStringWidth("abc", -1));
+  EXPECT_EQ(0, f.getHeight());
+  host::reloadSettings();
+}
+
+TEST_F(Fonts, MeasuredWidthIsTheDrawnAdvance) {
+  TFont& f = *new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
+  f.addRef();  // the graphics take and drop references of their own
+  for (const std::string& utf8 : {std::string("Ticket 4,500"), std::string("\xec\x98\x81\xed\x99\x94\xea\xb4\x80")}) {
+    std::string text = host::utf8ToCp949(utf8);
+    const int n = static_cast<int>(text.size());
+    const int width = f.getStringWidth(text.c_str(), n);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(width, f.getStringWidth(text.c_str(), -1));
+    EXPECT_EQ(0, f.getStringWidth(text.c_str(), 0));
+    // A bar drawn right after the text starts exactly at the measured width.
+    CZimGraphics* g = CZimGraphics::getGraphics(200, 20);
+    g->addRef();
+    g->setClip(TRectangle(0, 0, 200, 20));
+    g->setColor(TColor(0xFFFFFF));
+    g->fillRect(TRectangle(0, 0, 200, 20));
+    g->setColor(TColor(0));
+    g->setFont(&f);
+    g->drawString(CZimPoint(3, 2), text.c_str(), n);
+    auto [lo, hi] = inkColumns(g, 200, 20);
+    EXPECT_GE(lo, 3) << utf8;
+    EXPECT_LE(hi, 3 + width + 1) << utf8;
+    const std::string longer = text + "|";
+    EXPECT_EQ(width + f.getCharWidth('|'), f.getStringWidth(longer.c_str(), -1));
+    g->setFont(nullptr);
+    g->release();
+  }
+  // Korean characters are one measure each, whichever way they are counted.
+  std::string two = host::utf8ToCp949("\xec\x98\x81\xec\x98\x81");
+  EXPECT_EQ(2 * f.getStringWidth(two.c_str(), 2), f.getStringWidth(two.c_str(), 4));
+  f.release();
+}
+
+TEST_F(Fonts, CopyDataSharesTheNativeFont) {
+  auto* big = new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
+  auto* small = new TFont("DEFAULT", TFont::FONT_SIZE_SMALL, TFont::FONT_STYLE_PLAIN);
+  const int shared = big->getNativeFont();
+  const int previous = small->getNativeFont();
+  big->copyData(small);
+  EXPECT_EQ(shared, small->getNativeFont());
+  EXPECT_EQ(2, host::fontReferences(shared));
+  EXPECT_EQ(0, host::fontReferences(previous));  // the receiver's own font went
+  EXPECT_EQ(big->getStringWidth("abc", -1), small->getStringWidth("abc", -1));
+  delete big;
+  EXPECT_EQ(1, host::fontReferences(shared));
+  EXPECT_GT(small->getStringWidth("abc", -1), 0);  // still measures with it
+  delete small;
+  EXPECT_EQ(0, host::fontReferences(shared));
+}
+
+TEST_F(Fonts, FontListStaysWithinItsBuffer) {
+  char buffer[64];
+  std::memset(buffer, 'x', sizeof buffer);
+  ASSERT_EQ(0, TFont::getFontList(buffer, 40));
+  const std::string list = buffer;
+  EXPECT_LT(list.size(), 40u);
+  EXPECT_NE(std::string::npos, list.find("NanumGothic"));
+  EXPECT_EQ('x', buffer[41]);
+  EXPECT_EQ(-1, TFont::getFontList(buffer, 0));
+  char tiny[4];
+  std::memset(tiny, 'x', sizeof tiny);
+  ASSERT_EQ(0, TFont::getFontList(tiny, 3));  // no name fits
+  EXPECT_STREQ("", tiny);
+  EXPECT_EQ('x', tiny[1]);
+}
+
+}  // namespace
