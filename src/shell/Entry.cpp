@@ -51,8 +51,9 @@ int qevMain() {
   }
 
   if (host::Window running = host::findWindow(u"QEV", u"QEV")) {
-    host::showWindow(running, host::SW_SHOWNORMAL);
-    host::setForegroundWindow(running);
+    bool shown = host::showWindow(running, host::SW_SHOWNORMAL);
+    bool raised = host::setForegroundWindow(running);
+    if (!shown && !raised) ZIMPL_debugShowAssertMessage("The running instance did not come forward");
     host::shutdown();
     return 0;
   }

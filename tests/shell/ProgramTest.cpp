@@ -117,9 +117,14 @@ TEST_F(ProgramTest, SecondInstanceRaisesTheFirstAndEndsWithZero) {
   bool found = eventually([] { return host::findWindow(u"QEV", u"QEV") != nullptr; }, 10000);
   EXPECT_TRUE(found);
 
-  pid_t second = spawn({QEV_EXECUTABLE}, env);
+  std::string secondLog = folder_.path() + "second.log";
+  pid_t second = spawn({QEV_EXECUTABLE}, {"QEV_HOME=" + folder_.path(), "QEV_BACKEND=headless", "QEV_LOG=1"},
+                       secondLog);
   ASSERT_GT(second, 0);
   EXPECT_EQ(waitExit(second, 10000), std::optional<int>(0));
+  // It said nothing: the first instance acknowledged the raise.
+  std::ifstream said(secondLog);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), {}), "");
 
   // The first instance still runs and answers raise requests.
   EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
