@@ -8,6 +8,7 @@
 // The key is never logged. Values that pass through the cipher are wiped from
 // its working buffers after use, and both results are wiped when they are
 // replaced and when the cipher goes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,8 @@ class TSeedCipher {
  public:
   // The key text, or null for the configured key.
   explicit TSeedCipher(const char* key = nullptr);
+  // A key of length bytes (it may hold zero bytes).
+  TSeedCipher(const char* key, size_t length);
   virtual ~TSeedCipher();
 
   TSeedCipher(const TSeedCipher&) = delete;
@@ -40,10 +43,17 @@ class TSeedCipher {
   void encryptBlock(uint8_t block[16]) const;
   void decryptBlock(uint8_t block[16]) const;
 
+  // Base64 of the RFC 4648 alphabet: encoding with '=' padding and no line
+  // breaks; decoding skips every character outside the alphabet.
+  static std::string toBase64(const void* data, size_t length);
+  static std::string fromBase64(const char* text);
+
   // The key used when none is configured.
   static const char* const kDefaultKey;
 
  private:
+  void schedule();
+
   std::string m_key;
   std::string m_encrypted;
   std::string m_decrypted;
