@@ -82,7 +82,10 @@ class CZimGraphics : public TObject {
   static void setRotateGraphics(bool rotate, bool copy);
   static void destroy();
 
-  // Hooks from the component layer, which lies above this one.
+  // Hooks from the component layer, which lies above this one: setting a
+  // component's background animation (null clears it); a component's
+  // snapshot size (its bounds, or its laid-out size), and painting it at
+  // (0, 0) with its position and outline margin set aside for the paint.
   using BackgroundAnimationHook = void (*)(TComponent* component, TImage* image);
   using SnapshotSizeHook = bool (*)(TComponent* component, int* width, int* height);
   using SnapshotPaintHook = void (*)(TComponent* component, CZimGraphics* graphics);

@@ -355,4 +355,67 @@ TEST_F(Canvas, ImagesInMarginsStartFromTheInnerBox) {
   img->release();
 }
 
+// Stand-ins for the component layer's hooks.
+struct HookLog {
+  static inline int calls = 0;
+  static inline TImage* last = reinterpret_cast<TImage*>(1);
+  static void animation(TComponent*, TImage* image) {
+    ++calls;
+    last = image;
+  }
+  static bool size(TComponent*, int* w, int* h) {
+    *w = 3;
+    *h = 2;
+    return true;
+  }
+  static void paint(TComponent*, CZimGraphics* g) {
+    g->setColor(TColor(0xFF0000));
+    g->fillRect(TRectangle(1, 0, 1, 2));
+  }
+};
+
+TEST_F(Canvas, BackgroundAnimationIsClearedOnlyByABackgroundWithAnImage) {
+  CZimGraphics::setBackgroundAnimationHook(&HookLog::animation);
+  auto* component = reinterpret_cast<TComponent*>(&HookLog::calls);  // never dereferenced
+  TBackground* bg = new TBackground;
+  bg->addRef();
+  bg->setColor(TColor(0x000000));
+  g_->drawBackground(bg, TRectangle(0, 0, 2, 2), component);
+  EXPECT_EQ(0, HookLog::calls);  // no image: the animation is left as it was
+  bg->setImage(gridImage(), TRectangle(0, 0, 0, 0));
+  g_->drawBackground(bg, TRectangle(0, 0, 2, 2), component);
+  EXPECT_EQ(1, HookLog::calls);
+  EXPECT_EQ(nullptr, HookLog::last);  // a still image clears it
+  CZimGraphics::setBackgroundAnimationHook(nullptr);
+  bg->release();
+}
+
+TEST_F(Canvas, SnapshotsAreRawImagesOfThePaintedComponent) {
+  auto* component = reinterpret_cast<TComponent*>(&HookLog::calls);
+  EXPECT_EQ(nullptr, g_->createSnapshot(component, TColor(0xFFFFFF)));  // no hooks yet
+  CZimGraphics::setSnapshotHooks(&HookLog::size, &HookLog::paint);
+  EXPECT_EQ(nullptr, g_->createSnapshot(nullptr, TColor(0xFFFFFF)));
+  TImage* shot = g_->createSnapshot(component, TColor(0x0000FF));
+  ASSERT_NE(nullptr, shot);
+  shot->addRef();
+  ASSERT_NE(nullptr, shot->getRawBlock());
+  EXPECT_EQ(3, shot->getWidth());
+  EXPECT_EQ(2, shot->getHeight());
+  g_->drawImage(CZimPoint(0, 0), shot, nullptr, 0);
+  EXPECT_EQ((std::vector<uint16_t>{0x001F, 0xF800, 0x001F, 0xFFFF}), row(1, 0, 4));
+  // Backgrounds never draw RAW images; only a type-3 background's colour.
+  TBackground* bg = new TBackground;
+  bg->addRef();
+  bg->setImage(shot, TRectangle(0, 0, 0, 0));
+  bg->setColor(TColor(0x000000));
+  g_->drawBackgroundRect(bg, TRectangle(0, 4, 3, 1));
+  EXPECT_EQ(0xFFFF, at(0, 4));
+  bg->setType(3);
+  g_->drawBackgroundRect(bg, TRectangle(0, 4, 3, 1));
+  EXPECT_EQ((std::vector<uint16_t>{0, 0, 0, 0xFFFF}), row(4, 0, 4));
+  bg->release();
+  shot->release();
+  CZimGraphics::setSnapshotHooks(nullptr, nullptr);
+}
+
 }  // namespace
