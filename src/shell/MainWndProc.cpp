@@ -6,6 +6,7 @@
 
 #include "base/TEvent.h"
 #include "base/TRectangle.h"
+#include "graphics/CZimGraphics.h"
 #include "host/CodePage.h"
 #include "platform/ZimPlatform.h"
 #include "shell/TAppShell.h"
@@ -18,11 +19,15 @@ namespace {
 // Keypad text arrives in a work buffer of this size, terminator included.
 constexpr size_t kKeypadBufferSize = 2048;
 
-// Graphics rotation and the screen height come from the graphics layer once
-// it exists; until then the screen is never rotated and its height is the
-// primary surface's.
-bool shellGraphicsRotated() { return false; }
-int shellScreenHeight() { return host::primaryHeight(); }
+// The screen's rotation and height, which turn stylus points on a rotated screen.
+bool shellGraphicsRotated() { return CZimGraphics::isRotatedGraphics(); }
+int shellScreenHeight() {
+  CZimGraphics* screen = CZimGraphics::getGraphics(0, false);
+  if (!screen) return 0;
+  TRectangle r;
+  screen->getScreenRect(r);
+  return r.getHeight();
+}
 
 TApplication* currentApplication() {
   TAppShell* shell = TAppShell::getInstance();

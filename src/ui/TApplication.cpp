@@ -1,5 +1,6 @@
 #include "ui/TApplication.h"
 
+#include "graphics/CZimGraphics.h"
 #include "platform/ZimPlatform.h"
 #include "ui/TWindowStack.h"
 
@@ -69,3 +70,7 @@ void TApplication::terminate() { ZIMPL_procTerminate(); }
 bool TApplication::isTouchMode() { return g_touchMode != 0; }
 
 TString TApplication::getAppName() { return TString(); }
+
+void TApplication::setRotateGraphics(bool rotate, bool copy) { CZimGraphics::setRotateGraphics(rotate, copy); }
+
+bool TApplication::isRotatedGraphics() { return CZimGraphics::isRotatedGraphics(); }

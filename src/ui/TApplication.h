@@ -45,6 +45,9 @@ class TApplication : public TObject {
 
   static bool isTouchMode();
   static TString getAppName();
+  // The screen's rotation (the graphics layer's).
+  static void setRotateGraphics(bool rotate, bool copy);
+  static bool isRotatedGraphics();
 
   TWindowStack* getWindowStack();
 

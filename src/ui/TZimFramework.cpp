@@ -5,6 +5,7 @@
 #include "base/TClass.h"
 #include "base/TCppSysHeapScope.h"
 #include "base/TTypeID.h"
+#include "graphics/CZimGraphics.h"
 #include "platform/ZimCLib.h"
 #include "platform/ZimPlatform.h"
 #include "ui/TApplication.h"
@@ -44,6 +45,7 @@ void stopFramework() {
   TCppSysHeapScope sysHeap(true);
   TClass::finalizeRegistry();
   finalizeTypeIDs();
+  CZimGraphics::destroy();
   ZIMPL_finalizeMedia();
 }
 
