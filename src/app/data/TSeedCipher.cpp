@@ -105,7 +105,7 @@ inline void store32(uint8_t* p, uint32_t v) {
 }
 
 // One round: (l0, l1) ^= F(k, (r0, r1)).
-inline void round(uint32_t& l0, uint32_t& l1, uint32_t r0, uint32_t r1, const uint32_t* k) {
+inline void seedRound(uint32_t& l0, uint32_t& l1, uint32_t r0, uint32_t r1, const uint32_t* k) {
   const uint32_t a = r0 ^ k[0];
   const uint32_t b = r1 ^ k[1];
   const uint32_t g1 = G(a ^ b);
@@ -120,9 +120,9 @@ void cipherBlock(uint8_t block[16], const uint32_t* keys, int step) {
   uint32_t l0 = load32(block), l1 = load32(block + 4);
   uint32_t r0 = load32(block + 8), r1 = load32(block + 12);
   for (int i = 0; i < 16; i += 2) {
-    round(l0, l1, r0, r1, keys);
+    seedRound(l0, l1, r0, r1, keys);
     keys += step;
-    round(r0, r1, l0, l1, keys);
+    seedRound(r0, r1, l0, l1, keys);
     keys += step;
   }
   store32(block, r0);
@@ -202,7 +202,6 @@ void base64Decode(const char* text, std::string& out) {
       out[o++] = static_cast<char>(bits >> count);
     }
   }
-  bits = 0;
 }
 
 }  // namespace
