@@ -61,6 +61,13 @@ TEST(ConvertXmlToEucKr, EveryHangulSyllableMatchesIconv) {
   }
 }
 
+TEST(ConvertXmlToEucKr, AsciiIsCopied) {
+  std::string ascii;
+  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+  EXPECT_EQ(convert(ascii), ascii);
+  EXPECT_EQ(convert(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
 TEST(ConvertXmlToEucKr, OnlyHangulSyllablesHaveCodes) {
   const char32_t outside[] = {0xABFF, 0xD7A4, 0xD7BF, 0x3131, 0x4E2D, 0xFFFD, 0x0800};
   for (char32_t cp : outside) {
