@@ -92,4 +92,18 @@ TEST_F(ZimPlatformTimerTest, KillAndDestroyStopAnArmedTimer) {
   EXPECT_EQ(g_calls.size(), 1u);
 }
 
+TEST_F(ZimPlatformTimerTest, CurrentWindowAndClock) {
+  EXPECT_EQ(ZIMPL_procGetCurrentHandle(), window_);
+  // With no window stored, the one in front is taken.
+  ZIMPL_procSetCurrentHandle(nullptr);
+  host::Window other = host::createWindow(u"TIMERS", u"", 0, 0, 10, 10);
+  host::setForegroundWindow(other);
+  EXPECT_EQ(ZIMPL_procGetCurrentHandle(), host::getForegroundWindow());
+  EXPECT_EQ(ZIMPL_procGetCurrentHandle(), other);
+
+  uint32_t before = ZIMPL_timeGetCurrentMsec();
+  host::headless::advance(25);
+  EXPECT_EQ(ZIMPL_timeGetCurrentMsec() - before, 25u);
+}
+
 }  // namespace
