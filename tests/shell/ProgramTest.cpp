@@ -111,6 +111,15 @@ TEST_F(ProgramTest, SecondInstanceRaisesTheFirstAndEndsWithZero) {
   std::vector<std::string> env = {"QEV_HOME=" + folder_.path(), "QEV_BACKEND=headless", "QEV_LOG=0"};
   pid_t first = spawn({QEV_EXECUTABLE}, env);
   ASSERT_GT(first, 0);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{first};
 
   // This process looks for the first instance the way a second start does.
   ASSERT_TRUE(host::initialize());
@@ -176,6 +185,14 @@ TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
     break;
   }
   ASSERT_GT(xvfb, 0);
+  // The display goes with the test, however it ends.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      kill(pid, SIGTERM);
+      waitExit(pid, 5000);
+    }
+  } reaper{xvfb};
   std::string dpy = "DISPLAY=" + display + " ";
   ASSERT_TRUE(eventually([&] { return !runAndRead(dpy + "xwininfo -root 2>/dev/null").empty(); }, 10000));
 
@@ -220,8 +237,6 @@ TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
   }
   std::optional<int> code = waitExit(qev, 10000);
   EXPECT_EQ(code, std::optional<int>(0));
-  kill(xvfb, SIGTERM);
-  waitExit(xvfb, 5000);
 }
 
 }  // namespace
