@@ -26,6 +26,8 @@ struct CachedGlyph {
 };
 
 struct FontRecord {
+  std::string path;
+  int pixelHeight = 0;
   FT_Face face = nullptr;
   std::shared_ptr<std::vector<uint8_t>> file;  // the face reads from these bytes
   int references = 0;
@@ -169,6 +171,16 @@ int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags) {
   auto rec = std::make_unique<FontRecord>();
   rec->flags = flags;
   std::string path = resolve(faceUtf8, (flags & FONT_BOLD) != 0, &rec->synthBold);
+  // Fonts of the same file, height and style share one record and its glyphs.
+  for (size_t i = 0; i < g_fonts.size(); ++i) {
+    const auto& f = g_fonts[i];
+    if (f && f->path == path && f->pixelHeight == pixelHeight && f->flags == flags) {
+      ++f->references;
+      return static_cast<int>(i + 1);
+    }
+  }
+  rec->path = path;
+  rec->pixelHeight = pixelHeight;
   rec->file = loadFile(path);
   if (!rec->file) return -1;
   if (FT_New_Memory_Face(g_library, rec->file->data(), static_cast<FT_Long>(rec->file->size()), 0,

@@ -36,8 +36,9 @@ struct GlyphImage {
 
 enum FontFlags : unsigned { FONT_BOLD = 1, FONT_ITALIC = 2, FONT_UNDERLINE = 4 };
 
-// A new font with one reference, or -1 when its file cannot be loaded or the
-// height is not positive.
+// A font with one more reference, or -1 when its file cannot be loaded or
+// the height is not positive. Fonts of the same file, height and style are
+// one font (the same handle), so they share their glyphs.
 int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags);
 // Adds a reference to a font; false for an unknown handle.
 bool retainFont(int font);

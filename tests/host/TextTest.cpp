@@ -90,6 +90,10 @@ TEST(Text, FontsAreSharedByReferenceCount) {
   EXPECT_TRUE(host::retainFont(font));
   EXPECT_EQ(2, host::fontReferences(font));
   host::releaseFont(font);
+  int same = host::createFont("DEFAULT", 12, 0);  // the same file, height and style
+  EXPECT_EQ(font, same);
+  EXPECT_EQ(2, host::fontReferences(font));
+  host::releaseFont(same);
   std::u16string a = u"a";
   EXPECT_GT(host::textWidth(font, a.data(), 1), 0);
   host::releaseFont(font);
