@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,12 +21,18 @@ class GoldenHarness : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     for (int i = 0; i < 12 * 7; ++i) pixels_.push_back(static_cast<uint16_t>(i * 0x0841 + i * 7));
+    // These cases compare; a run that rewrites the references must not change that.
+    if (const char* v = std::getenv("QEV_UPDATE_GOLDEN")) saved_ = v;
     ::unsetenv("QEV_UPDATE_GOLDEN");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    if (!saved_.empty()) ::setenv("QEV_UPDATE_GOLDEN", saved_.c_str(), 1);
+  }
 
   std::filesystem::path dir_;
   std::vector<uint16_t> pixels_;  // 12 x 7
+  std::string saved_;
 };
 
 TEST_F(GoldenHarness, ExpansionRuleMapsTheEndsToFullRange) {
