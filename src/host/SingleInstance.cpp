@@ -170,8 +170,11 @@ void SingleInstance::answer(int client) {
   // the acknowledgement. Anything else is ignored.
   std::string request = readSome(client, kReplyWaitMs);
   if (request == "raise\n") {
-    MessageQueue::instance().requestRaise();
+    // Acknowledge before handing the raise to the UI thread: an instance
+    // may end as soon as it has been raised, and the raiser must still
+    // hear that the request arrived.
     writeAll(client, "ok\n");
+    MessageQueue::instance().requestRaise();
   }
 }
 
