@@ -181,10 +181,11 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   // Sends a component event with this component as its component.
   bool fireEvent(int code, intptr_t argument);
 
- protected:
   // Clears the touch delegate and saved grab of this component (and, in
   // containers, of every descendant).
   virtual void clearTouchLinks();
+
+ protected:
   void setFlag(uint32_t flag, bool on);
   bool hasFlag(uint32_t flag) const;
   // The window's stack, or null.

@@ -83,6 +83,7 @@ class TContainer : public TComponent {
   bool isKindOf(const TClass* classRecord) override;
 
   uint32_t getContainerFlags() const;
+  void clearTouchLinks() override;
 
  protected:
   // Scrolling containers (scroll panes and the classes built on them) keep
@@ -91,11 +92,11 @@ class TContainer : public TComponent {
   virtual bool isScrollingContainer() { return false; }
   virtual CZimPoint getLayoutScrollOffset() { return CZimPoint(); }
   virtual void setLayoutScrollOffset(const CZimPoint& offset) { (void)offset; }
-  void clearTouchLinks() override;
-
  private:
   bool qualifies(TComponent* child);
   void moveForFlow(TComponent* child, TComponent* previous);
+  bool holdsDescendant(uintptr_t address);
+  void takeFocusChild(TComponent* child, int index);
   void setContainerFlag(uint32_t flag, bool on);
 
   struct Record;
