@@ -153,7 +153,11 @@ CZimPoint shellTouchPoint(host::LParam lParam, bool rotated, int screenHeight) {
   int low = static_cast<int>(lParam & 0xFFFF);
   int high = static_cast<int>((lParam >> 16) & 0xFFFF);
   if (!rotated) return CZimPoint(low, high);
-  return CZimPoint(high, screenHeight - low);
+  // The rotated back buffer shows its pixel (x, y) at screen column
+  // height - 1 - y, so the last column maps to row 0 and column 0 to the
+  // last row (height - low would land one row below the screen).
+  if (screenHeight <= 0) return CZimPoint(high, -low);
+  return CZimPoint(high, screenHeight - 1 - low);
 }
 
 host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam) {

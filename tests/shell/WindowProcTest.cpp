@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/TEvent.h"
+#include "base/TColor.h"
 #include "base/TRectangle.h"
+#include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
 #include "host/Host.h"
 #include "host/Settings.h"
@@ -170,8 +172,8 @@ TEST(ShellTouchPoint, RotationTable) {
     int height;
     int wantX, wantY;
   } cases[] = {
-      {10, 20, false, 800, 10, 20}, {479, 799, false, 800, 479, 799}, {10, 20, true, 480, 20, 470},
-      {0, 0, true, 480, 0, 480},    {479, 799, true, 480, 799, 1},    {10, 20, true, 0, 20, -10},
+      {10, 20, false, 800, 10, 20}, {479, 799, false, 800, 479, 799}, {10, 20, true, 480, 20, 469},
+      {0, 0, true, 480, 0, 479},    {479, 799, true, 480, 799, 0},    {10, 20, true, 0, 20, -10},
   };
   for (const Case& c : cases) {
     CZimPoint p = shellTouchPoint(host::makePointParam(c.x, c.y), c.rotated, c.height);
@@ -268,3 +270,39 @@ TEST_F(WindowProcTest, EndRequestDestroysTheWindowAndQuits) {
 }
 
 }  // namespace
+
+// A touch on the rotated screen lands on the back-buffer pixel that the
+// screen shows there.
+TEST(ShellTouchPoint, RotatedTouchHitsThePixelShownThere) {
+  qevtest::TempProgramFolder home;
+  home.write("settings.ini", "backend = headless\n");
+  host::reloadSettings();
+  ASSERT_TRUE(host::initialize());
+  CZimGraphics::getGraphics(0, true);
+  CZimGraphics::setRotateGraphics(true, false);
+  CZimGraphics* g = CZimGraphics::getGraphics(0, false);
+  ASSERT_NE(g, nullptr);
+  struct { int x, y; } points[] = {{0, 0}, {799, 0}, {0, 479}, {799, 479}, {123, 45}};
+  for (auto p : points) {
+    std::fill(host::primarySurface(), host::primarySurface() + host::primaryPitchPixels() * host::primaryHeight(), 0);
+    g->setClip(TRectangle(0, 0, 800, 480));
+    g->setColor(TColor(0x000000));
+    g->fillRect(TRectangle(0, 0, 800, 480));
+    g->setColor(TColor(0xFFFFFF));
+    g->fillRect(TRectangle(p.x, p.y, 1, 1));
+    g->present(TRectangle(0, 0, 800, 480));
+    int found = 0;
+    for (int sy = 0; sy < host::primaryHeight(); ++sy)
+      for (int sx = 0; sx < host::primaryWidth(); ++sx)
+        if (host::primarySurface()[sy * host::primaryPitchPixels() + sx] == 0xFFFF) {
+          ++found;
+          CZimPoint hit = shellTouchPoint(host::makePointParam(sx, sy), true, 480);
+          EXPECT_EQ(hit.getX(), p.x) << "screen " << sx << "," << sy;
+          EXPECT_EQ(hit.getY(), p.y) << "screen " << sx << "," << sy;
+        }
+    EXPECT_EQ(found, 1);
+  }
+  CZimGraphics::setRotateGraphics(false, false);
+  CZimGraphics::destroy();
+  host::shutdown();
+}
