@@ -358,14 +358,21 @@ void KeypadDialog::paint() {
     std::vector<Line> lines{{0, 0}};
     std::vector<int> advance(shown.size());
     int x = l.edit.left + kMargin;
+    size_t breakAfter = 0;  // one past the last space of the line, 0 for none
     for (size_t i = 0; i < shown.size(); ++i) {
       advance[i] = textWidth(editFont_, &shown[i], 1);
       if (x + advance[i] > right && lines.back().to > lines.back().from) {
-        lines.push_back({i, i});
+        // Wrap after the line's last space when it has one, else here.
+        size_t from = breakAfter > lines.back().from ? breakAfter : i;
+        lines.back().to = from;
+        lines.push_back({from, from});
         x = l.edit.left + kMargin;
+        for (size_t k = from; k < i; ++k) x += advance[k];
+        breakAfter = 0;
       }
       x += advance[i];
       lines.back().to = i + 1;
+      if (shown[i] == u' ') breakAfter = i + 1;
     }
     int visible = std::max(1, (l.edit.bottom - l.edit.top - 2 * kMargin) / lineHeight);
     size_t first = lines.size() > static_cast<size_t>(visible) ? lines.size() - static_cast<size_t>(visible) : 0;
