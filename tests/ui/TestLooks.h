@@ -1,0 +1,67 @@
+#pragma once
+// Looks and components for the component-model tests: a look that fills its
+// component's bounds and logs what it was asked to do, and a component whose
+// height changes when it is laid out.
+#include <string>
+#include <vector>
+
+#include "base/TColor.h"
+#include "graphics/CZimGraphics.h"
+#include "ui/TComponent.h"
+#include "ui/TComponentUi.h"
+
+namespace uitest {
+
+// Fills the component's bounds with one colour; appends the component's id
+// to a shared paint log; answers hit tests inside (0, 0, width, height).
+// With paintsChildren it tells the container that it painted the subtree.
+class LogLook : public TComponentUi {
+ public:
+  explicit LogLook(std::vector<int>* log = nullptr, TColor color = TColor(0x808080), bool paintsChildren = false)
+      : log_(log), color_(color), paintsChildren_(paintsChildren) {}
+  bool paint(TComponent* component, CZimGraphics* graphics) override {
+    ++paints;
+    if (log_) log_->push_back(static_cast<int>(component->getId()));
+    TRectangle b;
+    component->getBounds(b);
+    graphics->setColor(color_);
+    graphics->fillRect(b);
+    return paintsChildren_;
+  }
+  int layout(TComponent* component) override {
+    (void)component;
+    ++layouts;
+    return 1;
+  }
+  int contains(TComponent* component, const CZimPoint& point) override {
+    TRectangle b;
+    component->getBounds(b);
+    return TRectangle(0, 0, b.getWidth(), b.getHeight()).contains(point) ? 1 : 0;
+  }
+  int paints = 0;
+  int layouts = 0;
+
+ private:
+  std::vector<int>* log_;
+  TColor color_;
+  bool paintsChildren_;
+};
+
+// Sizes itself to its content: on layout its height becomes nextHeight and
+// it reports the change.
+class GrowingComponent : public TComponent {
+ public:
+  GrowingComponent() { setOptionFlag(true); }
+  bool doLayout() override {
+    TComponent::doLayout();
+    TRectangle b;
+    getBounds(b);
+    if (b.getHeight() == nextHeight) return false;
+    b.setHeight(nextHeight);
+    setBounds(b);
+    return true;
+  }
+  int nextHeight = 0;
+};
+
+}  // namespace uitest
