@@ -337,8 +337,8 @@ void TWindowStack::removeAllWindows() {
 }
 
 int TWindowStack::replaceTopWindow(TWindow* window, const TWindowTransition* transition) {
-  if (size() == 0) return -1;
-  if (window && indexOf(window) >= 0) return -1;
+  // Without a new window the top would go with nothing in its place.
+  if (size() == 0 || !window || indexOf(window) >= 0) return -1;
   TRef old(getTopWindow());
   old.as<TWindow>()->clearShownFlag();
   clearTouchGrab();

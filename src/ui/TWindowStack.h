@@ -78,7 +78,8 @@ class TWindowStack : public TObjectVector, public ITimer {
   // until the current event ends.
   virtual int removeWindow(const TWindowTransition* transition, bool releaseNow);
   virtual void removeAllWindows();
-  // Replaces the top window without events for it; -1 on an empty stack.
+  // Replaces the top window without events for it; -1 on an empty stack,
+  // for a null window and for one already on the stack.
   virtual int replaceTopWindow(TWindow* window, const TWindowTransition* transition);
   void releaseDeferredWindows();
 

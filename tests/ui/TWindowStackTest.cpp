@@ -306,6 +306,27 @@ TEST_F(TWindowStackTest, PushingAWindowTwiceIsRefusedAndAnEmptyStackAnswersMinus
   EXPECT_TRUE(second->isFocused());
 }
 
+TEST_F(TWindowStackTest, ReplacingTheTopWindowTellsTheOldOneNothing) {
+  RecordingHandler* bottomHandler = nullptr;
+  RecordingHandler* oldHandler = nullptr;
+  pushRecorded(&bottomHandler);
+  TWindow* old = pushRecorded(&oldHandler);
+  oldHandler->seen.clear();
+  bottomHandler->seen.clear();
+  Held<TWindow> replacement(new TWindow());
+  Held<RecordingHandler> newHandler(new RecordingHandler());
+  replacement->setNotificationHandler(newHandler);
+  EXPECT_EQ(stack_.replaceTopWindow(nullptr, nullptr), -1);
+  EXPECT_EQ(stack_.getTopWindow(), old);
+  EXPECT_EQ(stack_.replaceTopWindow(replacement, nullptr), 1);
+  EXPECT_TRUE(oldHandler->seen.empty());
+  EXPECT_FALSE(old->isShown());
+  EXPECT_EQ(newHandler->count(ZIM_EVENT_WINDOW_ATTACHED), 1);
+  EXPECT_EQ(bottomHandler->count(ZIM_EVENT_WINDOW_COVERED), 1);
+  EXPECT_EQ(stack_.getTopWindow(), replacement.get());
+  EXPECT_EQ(stack_.size(), 2);
+}
+
 TEST_F(TWindowStackTest, AComponentLeavingTheTreeTakesItsCaptureAndGrabAlong) {
   TWindow* window = pushRecorded();
   Held<TContainer> box(new TContainer());

@@ -97,12 +97,24 @@ TEST_F(TWindowTest, AnUnhandledBackKeyClosesTheTopWindowUnlessAComponentTakesIt)
   stack.pushWindow(bottom, nullptr);
   {
     // The stack's reference is the only one: the window must outlive its
-    // own key handling all the same.
-    auto* top = new TWindow();
+    // own key handling all the same, which here reads the window after the
+    // base closed it.
+    struct Inspecting : TWindow {
+      bool processKeyEvent(TEvent& e) override {
+        bool handled = TWindow::processKeyEvent(e);
+        *shownAfter = isShown();
+        return handled;
+      }
+      bool* shownAfter = nullptr;
+    };
+    bool shownAfter = true;
+    auto* top = new Inspecting();
+    top->shownAfter = &shownAfter;
     stack.pushWindow(top, nullptr);
     TEvent back = uitest::keyEvent(TEvent::KEY_DOWN, ZIM_KEY_BACK);
     EXPECT_TRUE(stack.processEvent(back));
     EXPECT_EQ(stack.size(), 1);
+    EXPECT_FALSE(shownAfter);
   }
   // A focused component that takes the back key keeps the window.
   struct BackTaker : TComponent {
