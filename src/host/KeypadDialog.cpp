@@ -163,24 +163,37 @@ KeypadDialog::Layout KeypadDialog::layout(int width, int height) {
   return l;
 }
 
+bool KeypadDialog::live() const {
+  // Only this dialog makes windows of its class, so a stale handle never
+  // matches the window found by class.
+  return window_ && findWindow(kClassName, u"") == window_;
+}
+
+void KeypadDialog::forget() {
+  window_ = nullptr;
+  owner_ = nullptr;
+  open_ = false;
+  text_.wipe();
+  composition_.clear();
+  releaseFonts();
+  pending_ = Answer::None;
+  pendingOwner_ = nullptr;
+  explicit_bzero(answer_.data(), sizeof answer_);
+}
+
 bool KeypadDialog::ensureWindow() {
-  WindowSystem* ws = WindowSystem::current();
-  if (!ws) return false;
-  // The class is new in every started window system; so is the window then.
-  if (registerClass(kClassName, proc)) {
-    window_ = nullptr;
-    open_ = false;
-    pending_ = Answer::None;
-    explicit_bzero(answer_.data(), sizeof answer_);
-  }
-  if (!ws->lookup(window_)) window_ = createWindow(kClassName, u"", 0, 0, primaryWidth(), primaryHeight());
+  if (!WindowSystem::current()) return false;
+  if (live()) return true;
+  forget();
+  registerClass(kClassName, proc);  // once per started window system
+  window_ = createWindow(kClassName, u"", 0, 0, primaryWidth(), primaryHeight());
   return window_ != nullptr;
 }
 
 bool KeypadDialog::open(const KeypadRequest& request) {
   if (!ensureWindow()) return false;
   if (!windowAlive(request.owner) || request.owner == window_) return false;
-  bool wasOpen = open_;
+  bool wasOpen = isOpen();
   Window previousOwner = owner_;
 
   owner_ = request.owner;
@@ -214,43 +227,43 @@ bool KeypadDialog::open(const KeypadRequest& request) {
 }
 
 int KeypadDialog::type(const std::string& utf8) {
-  if (!open_) return 0;
+  if (!isOpen()) return 0;
   int taken = text_.typeUtf8(utf8);
   redraw();
   return taken;
 }
 
 bool KeypadDialog::backspace() {
-  if (!open_ || !text_.backspace()) return false;
+  if (!isOpen() || !text_.backspace()) return false;
   redraw();
   return true;
 }
 
 void KeypadDialog::setComposition(const std::string& utf8) {
-  if (!open_) return;
+  if (!isOpen()) return;
   composition_ = utf8;
   redraw();
 }
 
 int KeypadDialog::replace(const std::string& utf8) {
-  if (!open_) return 0;
+  if (!isOpen()) return 0;
   text_.reset(text_.limit(), text_.digitsOnly());
   return type(utf8);
 }
 
 bool KeypadDialog::accept() {
-  if (!open_) return false;
+  if (!isOpen()) return false;
   close(Answer::Text);
   return true;
 }
 
 bool KeypadDialog::cancel() {
-  if (!open_) return false;
+  if (!isOpen()) return false;
   close(Answer::Closed);
   return true;
 }
 
-void KeypadDialog::close(Answer answer) {
+void KeypadDialog::close(Answer answer, bool throughLoop) {
   explicit_bzero(answer_.data(), sizeof answer_);
   if (answer == Answer::Text) {
     std::u16string units = cp949ToUtf16(text_.data(), static_cast<size_t>(text_.bytes()));
@@ -272,7 +285,17 @@ void KeypadDialog::close(Answer answer) {
   pending_ = answer;
   pendingOwner_ = owner_;
   owner_ = nullptr;
-  if (!postMessage(window_, kDeliverMessage, 0, 0)) deliver();
+  if (!throughLoop || !postMessage(window_, kDeliverMessage, 0, 0)) deliver();
+}
+
+void KeypadDialog::windowDestroyed() {
+  // Somebody else destroys the dialog's window (the foreground window when
+  // the program ends): an open dialog counts as cancelled, and an answer on
+  // its way is handed over now.
+  if (open_)
+    close(Answer::Closed, false);
+  else if (pending_ != Answer::None)
+    deliver();
 }
 
 void KeypadDialog::deliver() {
@@ -343,7 +366,14 @@ void KeypadDialog::paint() {
     shown = cp949ToUtf16(text_.data(), static_cast<size_t>(text_.bytes()));
   }
   size_t composeFrom = shown.size();
-  shown += utf8ToUtf16(composition_);
+  // What the input method composes shows as far as it would fit.
+  int room = text_.limit() - text_.bytes();
+  for (char16_t c : utf8ToUtf16(composition_)) {
+    int w = static_cast<int>(KeypadText::encode(c).size());
+    if (w == 0 || w > room) break;
+    room -= w;
+    shown += password_ ? u'*' : c;
+  }
 
   FontMetrics m;
   int caretX = l.edit.left + kMargin;
@@ -423,6 +453,9 @@ LResult KeypadDialog::proc(Window window, unsigned message, WParam wParam, LPara
     }
     case MSG_ERASEBKGND:
       return 1;
+    case MSG_DESTROY:
+      if (window == d.window_) d.windowDestroyed();
+      return 0;
     case MSG_KEYDOWN:
       switch (wParam) {
         case VK_BACK:

@@ -37,7 +37,7 @@ class KeypadDialog {
   // false when the window system is not running or the owner is not a live
   // window.
   bool open(const KeypadRequest& request);
-  bool isOpen() const { return open_; }
+  bool isOpen() const { return open_ && live(); }
   Window window() const { return window_; }
   Window owner() const { return owner_; }
 
@@ -75,8 +75,15 @@ class KeypadDialog {
 
   KeypadDialog() = default;
   static LResult proc(Window window, unsigned message, WParam wParam, LParam lParam);
+  // Whether the dialog's window stands in the running window system (after
+  // a shutdown and a new start it does not, and everything is forgotten).
+  bool live() const;
   bool ensureWindow();
-  void close(Answer answer);
+  void forget();
+  // Closes; the answer goes out through the loop, or at once when the
+  // window is going (it would take the queued delivery with it).
+  void close(Answer answer, bool throughLoop = true);
+  void windowDestroyed();
   void deliver();
   void paint();
   void redraw();

@@ -265,3 +265,40 @@ TEST_F(KeypadDialogTest, AnOwnerGoneBeforeTheAnswerHearsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeypadDialogTest, DestroyingTheDialogWindowCountsAsCancel) {
+  ASSERT_TRUE(openKeypad(request("q")));
+  headless::pump();
+  destroyWindow(KeypadDialog::instance().window());
+  EXPECT_FALSE(isKeypadOpen());
+  EXPECT_EQ(seenOf(MSG_KEYPAD_CLOSED).size(), 1u);
+  // A new opening makes a new window.
+  ASSERT_TRUE(openKeypad(request("r")));
+  headless::pump();
+  ASSERT_TRUE(headless::keypadOk());
+  headless::pump();
+  EXPECT_EQ(payloads(), (std::vector<std::u16string>{u"r"}));
+}
+
+TEST_F(KeypadDialogTest, ADialogOpenAtShutdownIsForgotten) {
+  ASSERT_TRUE(openKeypad(request("old")));
+  headless::pump();
+  shutdown();
+  EXPECT_FALSE(isKeypadOpen());
+  EXPECT_FALSE(headless::keypadOk());
+
+  ASSERT_TRUE(initialize());
+  ASSERT_TRUE(registerClass(u"TEST", hosttest::recordingProc));
+  window_ = createWindow(u"TEST", u"", 0, 0, 480, 800);
+  showWindow(window_, SW_SHOW);
+  EXPECT_FALSE(isKeypadOpen());
+  ASSERT_TRUE(openKeypad(request("new")));
+  headless::pump();
+  ASSERT_TRUE(headless::keypadOk());
+  headless::pump();
+  EXPECT_EQ(payloads(), (std::vector<std::u16string>{u"new"}));
+}
+
+}  // namespace
