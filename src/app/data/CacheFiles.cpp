@@ -1,0 +1,348 @@
+#include "app/data/CacheFiles.h"
+
+#include "app/data/TDataStore.h"
+#include "app/data/TDataText.h"
+#include "app/data/TMovieListReader.h"
+#include "app/data/TReplyScanner.h"
+#include "graphics/TImage.h"
+#include "gup/GupError.h"
+#include "gup/GupFile.h"
+#include "host/Host.h"
+#include "host/ImageDecode.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+const char kPosterFolder[] = "PosterImage";
+const char kReserveFolder[] = "Reserve";
+const char kMovieInfoFolder[] = "MovieInfo";
+const char kScrapFolder[] = "ScrapData";
+const char kScrapFile[] = "ScrapData/scrap.dat";
+const char kReserveFile[] = "Reserve/myReserveInfo.dat";
+
+namespace {
+
+const char kFileHeader[] = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<MovieTable>\r\n";
+constexpr size_t kFavouriteValueMax = 5015;
+constexpr int kMaxListing = 1 << 20;
+
+struct FavouriteTag {
+  const char* name;
+  char* TFavouriteRecord::*member;
+};
+
+const FavouriteTag kFavouriteTags[] = {
+    {"MovieIdx", &TFavouriteRecord::MovieIdx},         {"GroupTitle", &TFavouriteRecord::GroupTitle},
+    {"Info", &TFavouriteRecord::Info},                 {"Synopsis", &TFavouriteRecord::Synopsis},
+    {"DirectorName", &TFavouriteRecord::DirectorName}, {"HeroName", &TFavouriteRecord::HeroName},
+    {"AverageSpoint", &TFavouriteRecord::AverageSpoint}, {"NowTicketRank", &TFavouriteRecord::NowTicketRank},
+    {"NowViewerRank", &TFavouriteRecord::NowViewerRank},
+};
+
+std::string posterName(const char* folder, const char* code) { return std::string(folder) + "/" + code + ".gif"; }
+
+bool exists(const std::string& name) { return GUPStd_exists(name.c_str(), GUP_ROOT_PROGRAM) == 0; }
+
+int writeProgramFile(const std::string& name, const void* data, size_t n) {
+  int id = GUPStd_fopen(name.c_str(), GUP_OPEN_CREATE, GUP_ROOT_PROGRAM);
+  if (id <= 0) return -1;
+  int r = n ? GUPStd_fwrite(id, data, static_cast<int>(n)) : 0;
+  GUPStd_fclose(id);
+  return r == 0 ? 0 : -1;
+}
+
+void appendTagLine(std::string& out, const char* tag, const char* value) {
+  if (!value) return;
+  out += '<';
+  out += tag;
+  out += '>';
+  out += value;
+  out += "</";
+  out += tag;
+  out += ">\r\n";
+}
+
+void freeRecord(TFavouriteRecord*& record) {
+  if (!record) return;
+  for (const FavouriteTag& t : kFavouriteTags) TDataText::release(record->*t.member);
+  std::free(record);
+  record = nullptr;
+}
+
+bool isImage(const char* body, int length) {
+  if (!body || length < 8) return false;
+  if (std::memcmp(body, "GIF87a", 6) == 0 || std::memcmp(body, "GIF89a", 6) == 0) return true;
+  return std::memcmp(body, "\x89PNG\r\n\x1A\n", 8) == 0;
+}
+
+}  // namespace
+
+int createCacheFolders() {
+  for (const char* folder : {kPosterFolder, kReserveFolder, kMovieInfoFolder, kScrapFolder})
+    if (GUPStd_exists(folder, GUP_ROOT_PROGRAM) != 0) GUPStd_mkdir(folder, GUP_ROOT_PROGRAM);
+  return 1;
+}
+
+bool readProgramFile(const char* name, std::string* out) {
+  out->clear();
+  if (!name || GUPStd_exists(name, GUP_ROOT_PROGRAM) != 0) return false;
+  int size = GUPStd_getFileSize(name, GUP_ROOT_PROGRAM);
+  int id = GUPStd_fopen(name, GUP_OPEN_READ, GUP_ROOT_PROGRAM);
+  if (id <= 0) return false;
+  out->resize(static_cast<size_t>(size > 0 ? size : 0));
+  int r = size > 0 ? GUPStd_fread(id, out->data(), size) : 0;
+  GUPStd_fclose(id);
+  if (r != 0) out->clear();
+  return r == 0;
+}
+
+TRectangle fitImageSize(int iw, int ih, int w, int h) {
+  if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return TRectangle(0, 0, 0, 0);
+  long long fw, fh;
+  // Ratios compared exactly: the image never ends wider or taller than the box.
+  if (static_cast<long long>(iw) * h <= static_cast<long long>(ih) * w) {
+    fh = h;
+    fw = static_cast<long long>(iw) * h / ih;
+  } else {
+    fw = w;
+    fh = static_cast<long long>(ih) * w / iw;
+    if (fh > h) fh = h;
+  }
+  return TRectangle(static_cast<int>((w - fw) / 2), static_cast<int>((h - fh) / 2), static_cast<int>(fw),
+                    static_cast<int>(fh));
+}
+
+TRectangle fitImageFile(const char* name, int width, int height) {
+  std::string bytes;
+  if (!readProgramFile(name, &bytes)) return TRectangle(0, 0, 0, 0);
+  host::ImageInfo info = host::imageInfo(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return fitImageSize(info.width, info.height, width, height);
+}
+
+std::string scrapFileText(TFavouriteRecord* const* records, int count) {
+  std::string out = kFileHeader;
+  for (int i = 0; i < count; ++i) {
+    const TFavouriteRecord* r = records[i];
+    out += "<root>\r\n<Movie num=" + std::to_string(i) + ">\r\n";
+    if (r)
+      for (const FavouriteTag& t : kFavouriteTags) appendTagLine(out, t.name, r->*t.member);
+    out += "</Movie>\r\n</root>\r\n";
+  }
+  out += "</MovieTable>\r\n";
+  return out;
+}
+
+int writeScrapFile(TFavouriteRecord* const* records, int count) {
+  std::string text = scrapFileText(records, count);
+  return writeProgramFile(kScrapFile, text.data(), text.size());
+}
+
+// --- The store's file operations ---------------------------------------
+
+bool TDataStore::isSafeFileCode(const char* code) {
+  if (!code) return false;
+  size_t n = 0;
+  for (const char* p = code; *p; ++p, ++n) {
+    char c = *p;
+    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+    if (!ok || n >= 32) return false;
+  }
+  return n >= 1;
+}
+
+bool TDataStore::posterFileExists(const char* code) const {
+  return isSafeFileCode(code) && exists(posterName(kPosterFolder, code));
+}
+
+int TDataStore::writeCacheFile(const void* body, int length, const char* folder, const char* name) {
+  if (!body || length < 0 || !folder || !name) return 0;
+  std::string path = std::string(folder) + "/" + name;
+  if (!exists(path)) writeProgramFile(path, body, static_cast<size_t>(length));
+  return 0;
+}
+
+bool TDataStore::storePoster(const char* code, const char* body, int length, int httpCode) {
+  // Only an image that the service sent as such becomes a cached poster.
+  if (httpCode != 200 || !isImage(body, length) || !isSafeFileCode(code)) return false;
+  writeCacheFile(body, length, kPosterFolder, (std::string(code) + ".gif").c_str());
+  return true;
+}
+
+namespace {
+
+TImage* loadFitted(const char* folder, const char* code, int width, int height) {
+  if (!TDataStore::isSafeFileCode(code)) return nullptr;
+  std::string bytes;
+  if (!readProgramFile(posterName(folder, code).c_str(), &bytes)) return nullptr;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  host::ImageInfo info = host::imageInfo(data, bytes.size());
+  TRectangle fit = fitImageSize(info.width, info.height, width, height);
+  if (fit.getWidth() <= 0 || fit.getHeight() <= 0) return nullptr;
+  return TImage::createImage(data, static_cast<int>(bytes.size()), fit.getWidth(), fit.getHeight());
+}
+
+}  // namespace
+
+TImage* TDataStore::loadPoster(const char* movieCode, int width, int height) {
+  return loadFitted(kPosterFolder, movieCode, width, height);
+}
+
+TImage* TDataStore::loadFavouritePoster(const char* movieCode, int width, int height) {
+  return loadFitted(kScrapFolder, movieCode, width, height);
+}
+
+void TDataStore::prunePosterFolder() {
+  if (GUPStd_countDir(kPosterFolder, GUP_ROOT_PROGRAM) <= 0) return;
+  std::vector<char> listing(2048);
+  int r;
+  while ((r = GUPStd_listDir(kPosterFolder, listing.data(), static_cast<int>(listing.size()), GUP_ROOT_PROGRAM)) ==
+         GUP_ERR_BUFFER_SMALL) {
+    if (listing.size() >= static_cast<size_t>(kMaxListing)) return;
+    listing.assign(listing.size() * 2, 0);
+  }
+  if (r != 0) return;
+  std::vector<std::string> names;
+  for (const char* p = listing.data(); p < listing.data() + listing.size() && *p; p += std::strlen(p) + 1)
+    names.emplace_back(p);
+  for (const std::string& name : names) {
+    std::string head = name.substr(0, 5);
+    bool listed = false;
+    for (int i = 0; i < runningMovieCount && !listed; ++i) listed = TDataText::equals(runningMovies[i].MovieIdx, head.c_str());
+    for (int i = 0; i < comingMovieCount && !listed; ++i) listed = TDataText::equals(comingMovies[i].MovieIdx, head.c_str());
+    if (!listed) GUPStd_remove((std::string(kPosterFolder) + "/" + name).c_str(), GUP_ROOT_PROGRAM);
+  }
+}
+
+void TDataStore::freeFavourites() {
+  for (int i = 0; i < kMaxFavourites; ++i) freeRecord(favourites[i]);
+  favouriteCount = 0;
+}
+
+void TDataStore::readFavourites() {
+  std::string text;
+  if (!readProgramFile(kScrapFile, &text)) return;
+  freeFavourites();
+  TReplyScanner::Span table =
+      TReplyScanner::enclosed(TReplyScanner::whole(text.data(), text.size()), "<MovieTable>", "</MovieTable>");
+  TReplyScanner::Records records(table, "<root>", "</root>");
+  TReplyScanner::Span record;
+  while (favouriteCount < kMaxFavourites && records.next(&record)) {
+    auto* fav = static_cast<TFavouriteRecord*>(std::calloc(1, sizeof(TFavouriteRecord)));
+    if (!fav) break;
+    TReplyScanner::Fields fields(record);
+    bool complete = true;
+    for (const FavouriteTag& t : kFavouriteTags) {
+      std::string open = std::string("<") + t.name + ">";
+      std::string close = std::string("</") + t.name + ">";
+      if (!fields.read(open.c_str(), close.c_str(), &(fav->*t.member), kFavouriteValueMax)) {
+        complete = false;
+        break;
+      }
+    }
+    if (complete && fav->AverageSpoint) {
+      std::string cut = TMovieListReader::cutDecimal(fav->AverageSpoint, std::strlen(fav->AverageSpoint));
+      TDataText::release(fav->AverageSpoint);
+      fav->AverageSpoint = TDataText::copy(cut.c_str());
+    }
+    if (!complete) {
+      freeRecord(fav);
+      break;
+    }
+    favourites[favouriteCount++] = fav;
+  }
+}
+
+int TDataStore::addFavourite(const TFavouriteRecord* record) {
+  if (!record || favouriteCount >= kMaxFavourites) return -1;
+  auto* fav = static_cast<TFavouriteRecord*>(std::calloc(1, sizeof(TFavouriteRecord)));
+  if (!fav) return -1;
+  for (const FavouriteTag& t : kFavouriteTags) fav->*t.member = TDataText::copy(record->*t.member);
+  if (isSafeFileCode(fav->MovieIdx)) {
+    std::string poster;
+    if (readProgramFile(posterName(kPosterFolder, fav->MovieIdx).c_str(), &poster)) {
+      std::string copy = posterName(kScrapFolder, fav->MovieIdx);
+      writeProgramFile(copy, poster.data(), poster.size());
+    }
+  }
+  favourites[favouriteCount++] = fav;
+  writeScrapFile(favourites, favouriteCount);
+  return 0;
+}
+
+int TDataStore::removeFavourite(const char* movieCode) {
+  if (favouriteCount <= 0) return -1;
+  for (int i = 0; i < favouriteCount; ++i) {
+    if (!favourites[i] || !TDataText::equals(favourites[i]->MovieIdx, movieCode)) continue;
+    if (isSafeFileCode(movieCode)) GUPStd_remove(posterName(kScrapFolder, movieCode).c_str(), GUP_ROOT_PROGRAM);
+    freeRecord(favourites[i]);
+    for (int j = i; j + 1 < favouriteCount; ++j) favourites[j] = favourites[j + 1];
+    favourites[--favouriteCount] = nullptr;
+    break;
+  }
+  writeScrapFile(favourites, favouriteCount);
+  return 0;
+}
+
+int TDataStore::removeAllFavourites() {
+  if (favouriteCount <= 0) return -1;
+  for (int i = 0; i < favouriteCount; ++i)
+    if (favourites[i] && isSafeFileCode(favourites[i]->MovieIdx))
+      GUPStd_remove(posterName(kScrapFolder, favourites[i]->MovieIdx).c_str(), GUP_ROOT_PROGRAM);
+  freeFavourites();
+  writeScrapFile(favourites, 0);
+  return 0;
+}
+
+int TDataStore::saveReservation() {
+  std::string out = kFileHeader;
+  out += "<root>\r\n";
+  std::time_t now = static_cast<std::time_t>(host::utcMillis() / 1000);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                t.tm_min);
+  appendTagLine(out, "CurTime", stamp);
+  const TReservation& r = reservation;
+  const std::pair<const char*, const char*> fields[] = {
+      {"MovieCode", r.MovieCode},       {"MovieName", r.MovieName},       {"TheaterCode", r.TheaterCode},
+      {"TheaterName", r.TheaterName},   {"AreaCode", r.AreaCode},         {"AreaName", r.AreaName},
+      {"GradeCode", r.GradeCode},       {"GradeName", r.GradeName},       {"MovieDate", r.MovieDate},
+      {"MovieTime", r.MovieTime},       {"ScreenNum", r.ScreenNum},       {"ScreenSchedule", r.ScreenSchedule},
+      {"SeatCode", r.SeatCode},         {"AdultCount", r.AdultCount},     {"KidCount", r.KidCount},
+      {"TotalMoney", r.TotalMoney},     {"jojoCode", r.jojoCode},         {"TimeCode", r.TimeCode},
+      {"SeatReseserveCode", r.SeatReseserveCode}, {"CardCode", r.CardCode}, {"CardName", r.CardName},
+      {"CertiResult", r.CertiResult},   {"MobTransNo", r.MobTransNo},     {"PhoneId", r.PhoneId},
+      {"VanCode", r.VanCode},           {"adultCost", r.adultCost},       {"kidCost", r.kidCost},
+  };
+  for (const auto& f : fields) appendTagLine(out, f.first, f.second);
+  out += "</root>\r\n";
+
+  // The marker is the user's own: written for the owner only.
+  std::string path;
+  int result = -1;
+  if (GUPStd_makePath(kReserveFile, GUP_ROOT_PROGRAM, path) == 0) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      size_t done = 0;
+      while (done < out.size()) {
+        ssize_t w = ::write(fd, out.data() + done, out.size() - done);
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+      }
+      result = done == out.size() ? 0 : -1;
+      ::close(fd);
+    }
+  }
+  TDataText::wipeBytes(out.data(), out.size());
+  return result;
+}
+
+int TDataStore::hasSavedReservation() const { return exists(kReserveFile) ? 1 : 0; }

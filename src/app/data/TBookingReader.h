@@ -1,0 +1,52 @@
+#pragma once
+// Readers of the replies that carry a booking forward: the seat map, the
+// single-string results (seat hold, cancellation), the key=value replies of
+// the booking pages and the user's reservation list.
+#include "app/data/TMyReservationRow.h"
+#include "app/data/TSeatMap.h"
+
+#include <cstddef>
+#include <string>
+
+class TBookingReader {
+ public:
+  // Largest seat map taken from a reply (rows and columns each).
+  static constexpr int kMaxSeatSide = 256;
+  // Longest value of a key=value reply.
+  static constexpr size_t kMaxKeyValue = 255;
+
+  // Replaces the map's seats by those of the reply; false (map unchanged)
+  // when the reply lacks its size or the size is out of bounds.
+  static bool readSeatMap(const char* text, size_t length, TSeatMap& map);
+  static void freeSeatMap(TSeatMap& map);
+
+  // The text of the first <string xmlns="namespace"> element; false when
+  // there is none.
+  static bool readStringResult(const char* text, size_t length, const char* ns, std::string* out);
+
+  // A key's value: from behind key to the next "&" (or the end of the text
+  // when toEnd). 1 found and an "&" follows (or toEnd); 0 key absent; -1 key
+  // present and no "&" follows (the value runs to the end; later keys stay
+  // unread).
+  static int keyValue(const char* text, size_t length, const char* key, bool toEnd, std::string* out,
+                      size_t maxValue = kMaxKeyValue);
+  // Trailing blanks cut back to the second character; the first is kept.
+  static std::string trimMessage(const std::string& text);
+
+  struct Payment {
+    std::string answer, message, bookingNo;
+    bool hasMessage = false, hasBookingNo = false;
+  };
+  static Payment readPayment(const char* text, size_t length);
+  static void readPrices(const char* text, size_t length, int* adult, int* youth);
+  struct Certification {
+    std::string answer, message, mobTransNo, phoneId, vanCode;
+    bool hasMessage = false;
+  };
+  static Certification readCertification(const char* text, size_t length);
+
+  // The <Movie .../> elements inside the first <Reserve>; *message gets the
+  // last Error attribute (trimmed), empty when none.
+  static int readMyReservations(const char* text, size_t length, TMyReservationRow** out, std::string* message);
+  static void freeMyReservations(TMyReservationRow*& rows, int& count);
+};

@@ -1,0 +1,250 @@
+#pragma once
+// The application's model: every parsed reply of the web services, the
+// reservation in progress, the favourites, the last message of the services
+// and the page that waits for a reply. Pages set fields through the setters,
+// start requests through the request methods and read the lists after their
+// completion call. Process-wide, created on first use, UI thread only.
+#include "app/data/IRequestTarget.h"
+#include "app/data/TAreaRow.h"
+#include "app/data/TFavouriteRecord.h"
+#include "app/data/TMovieDetailRow.h"
+#include "app/data/TMovieIndexRow.h"
+#include "app/data/TMovieRow.h"
+#include "app/data/TMyReservationRow.h"
+#include "app/data/TReservation.h"
+#include "app/data/TSeatMap.h"
+#include "app/data/TTheaterRow.h"
+#include "app/data/TTimeTableRow.h"
+#include "base/ITimer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TImage;
+class TWebClient;
+
+class TDataStore : public ITimer {
+ public:
+  static constexpr int kMaxFavourites = 50;
+  static constexpr int kMessageSize = 256;
+
+  static TDataStore* getInstance();
+  // Frees every list, field and favourite (wiping personal values) and
+  // forgets the instance; the next getInstance() starts over from the
+  // program folder. For tests and the end of the program.
+  static void destroyInstance();
+
+  TDataStore(const TDataStore&) = delete;
+  TDataStore& operator=(const TDataStore&) = delete;
+
+  // --- Request methods: each records the page as the one that waits, then
+  // builds and sends. 0 sent; -1 a required value is missing or the URL
+  // would be too long (nothing sent; the page stays recorded).
+  int requestAreas(IRequestTarget* page);
+  int requestMovieSchedules(IRequestTarget* page);
+  int requestAllSchedules(IRequestTarget* page);
+  int requestSchedulesByArea(IRequestTarget* page, const char* area);
+  int requestSchedulesByAreaMovie(IRequestTarget* page, const char* area, const char* movie);
+  int requestSchedulesByAreaDate(IRequestTarget* page, const char* date, const char* area);
+  int requestSchedulesAreaTheaterMovie(IRequestTarget* page);
+  int requestTimeTable(IRequestTarget* page, const char* theater, const char* movie, const char* date);
+  int requestRunningMovies(IRequestTarget* page);
+  int requestSeatMap(IRequestTarget* page);
+  int requestReserveSeats(IRequestTarget* page, const char* seats, int count);
+  int requestCardPayment(IRequestTarget* page, const char* cardNumber, const char* cardPassword,
+                         const char* validity, const char* amount, const char* userId, const char* userName,
+                         const char* otherJumin, const char* mobile);
+  int requestPhonePayment(IRequestTarget* page, const char* certificationCode);
+  int requestPrice(IRequestTarget* page);
+  int requestMobileAuth(IRequestTarget* page, int withJumin);
+  int requestMyReservations(IRequestTarget* page, const char* userId, const char* jumin);
+  int requestCancel(IRequestTarget* page, const char* userId, const char* reserveId, const char* bookingNo,
+                    const char* playDate, const char* startTime);
+  // Posters: one of a film list (kind 8 running, 10 coming) by its row, and
+  // the chain from there; or one film's poster (kind 19) by its code.
+  int requestPosterByIndex(IRequestTarget* page, int kind, int index);
+  int requestPoster(IRequestTarget* page, int kind, int index, const char* movieCode);
+
+  // The end of every request (UI thread): a body with status 100, or a
+  // failure status. httpCode is the reply's status line code (200 or 400).
+  void onReply(int requestType, int status, const char* body, int length, int httpCode = 200);
+
+  // Closes the web connection and forgets the waiting page.
+  void releaseConnection();
+  // Forgets the waiting page when it is this one (a page going away).
+  void clearCompletionTarget(IRequestTarget* page);
+  IRequestTarget* getCompletionTarget() const { return m_target; }
+
+  // --- Setters of the reservation: 0 stored; -1 null (field kept); -2 empty
+  // (field cleared).
+  int setAreaCode(const char* text);
+  int setAreaName(const char* text);
+  int setTheaterCode(const char* text);
+  int setTheaterName(const char* text);
+  int setMovieCode(const char* text);
+  int setMovieName(const char* text);
+  int setGradeCode(const char* text);
+  int setMovieDate(const char* text);
+  int setMovieTime(const char* text);
+  int setTimeCode(const char* text);
+  int setAdultCount(const char* text);
+  int setKidCount(const char* text);
+  int setTotalMoney(const char* text);
+  int setCardCode(const char* text);
+  int setCardName(const char* text);
+  int setSeatCode(const char* text);
+  int setAdultCost(const char* text);
+  int setKidCost(const char* text);
+  int setJumin(const char* text);
+  int setScreenNum(const char* text);       // "%02d" of its value
+  int setJojoCode(const char* text);        // "%01d" of its value
+  int setScreenSchedule(const char* text);  // "%d" of its value
+
+  int clearAreaCode();
+  int clearAreaName();
+  int clearTheaterCode();
+  int clearTheaterName();
+  int clearMovieCode();
+  int clearMovieName();
+  int clearMovieDate();
+  int clearScreenNum();
+  int clearJojoCode();
+  int clearScreenSchedule();
+  int clearAdultCount();
+  int clearKidCount();
+  int clearTotalMoney();
+  int clearSeatCode();
+  int clearTimeCode();
+  // Clears the film, theater, show, seat and count fields; the payment
+  // fields, jumin and the seat hold keep their values.
+  int clearReservation();
+
+  void freeAreas();
+  void freeTheaters();
+  void freeMovies();
+  void freeTimetable();
+  void freeMovieIndexRows(int which);  // 0 running, 1 coming
+  void freeMovieDetails(int which);    // 0 running, 1 coming, 3 chart
+  void freePlayDates();
+  void freeMyReservations();
+  void freeFavourites();
+  void freeSeatMap();
+
+  // --- Flow and look-ups.
+  void setFlowMode(int mode) { flowMode = mode; }
+  int getFlowMode() const { return flowMode; }
+  int nextFlowPage() const;
+  TTimeTableRow* getTimetableRow(int index) const;
+  int isFavourite(const char* code) const;
+  // The QEVCodes of the index rows with this MovieIdx, in an array the store
+  // owns until the next look-up; the count is the number of codes copied.
+  char** findRunningCodes(const char* movieIdx);
+  char** findComingCodes(const char* movieIdx);
+  int getRunningCodeCount() const { return m_runningCodeCount; }
+  int getComingCodeCount() const { return m_comingCodeCount; }
+  const char* findMovieIdx(const char* code) const;
+  const char* findMovieTitle(const char* code) const;
+  const char* findMovieGrade(const char* code) const;
+  int setCurrentMovie(const char* code);
+
+  // --- Cached files below the program folder.
+  int writeCacheFile(const void* body, int length, const char* folder, const char* name);
+  TImage* loadPoster(const char* movieCode, int width, int height);
+  TImage* loadFavouritePoster(const char* movieCode, int width, int height);
+  void prunePosterFolder();
+  int addFavourite(const TFavouriteRecord* record);
+  int removeFavourite(const char* movieCode);
+  int removeAllFavourites();
+  int saveReservation();
+  int hasSavedReservation() const;
+  // Reads the favourites file again (done at creation).
+  void readFavourites();
+
+  // The resident number kept for the reservation list and cancellation.
+  const char* savedJumin() const { return m_savedJumin; }
+
+  // --- Fields the pages read (and some they write).
+  TWebClient* webClient = nullptr;
+  TAreaRow* areas = nullptr;
+  int areaCount = 0;
+  TTheaterRow* theaters = nullptr;
+  int theaterCount = 0;
+  TMovieRow* movies = nullptr;
+  int movieCount = 0;
+  TTimeTableRow* timetable = nullptr;
+  int timetableCount = 0;
+  TMovieIndexRow* runningIndex = nullptr;
+  int runningIndexCount = 0;
+  TMovieDetailRow* runningMovies = nullptr;
+  int runningMovieCount = 0;
+  TMovieDetailRow* chartRows = nullptr;
+  int chartCount = 0;
+  TMovieIndexRow* comingIndex = nullptr;
+  int comingIndexCount = 0;
+  TMovieDetailRow* comingMovies = nullptr;
+  int comingMovieCount = 0;
+  char** playDates = nullptr;
+  int playDateCount = 0;
+  TSeatMap seatMap{};
+  int adultUnitPrice = 0;
+  int youthUnitPrice = 0;
+  TReservation reservation{};
+  TMyReservationRow* myReservations = nullptr;
+  int myReservationCount = 0;
+  int paymentStep = 0;
+  int resumeFlag = 0;
+  int singlePosterKind = 0;
+  char* singlePosterCode = nullptr;
+  int flowMode = 0;
+  int favouriteCount = 0;
+  int runningPosterCounter = 0;
+  int comingPosterCounter = 0;
+  int posterIndex = 0;
+  uint8_t backToSeats = 0;
+  TFavouriteRecord* favourites[kMaxFavourites] = {};
+  char serverMessage[kMessageSize] = {};
+  char* currentMovie = nullptr;
+  // Page-to-page values.
+  int detailListKind = 0;   // 0 running, 1 coming, 2 chart, 3 favourites
+  int detailIndex = 0;
+  int idCheckPurpose = 0;   // 3 reservation list, 8 timetable, 20 show times
+  uint8_t keepListPosition = 0;
+  int paymentKind = 0;      // 13 card, 21 phone bill
+
+  // The follow-ups of the film lists, started by the reply handlers.
+  int requestComingMovies();
+  int requestChart();
+  // A film code that may name a file: [0-9A-Za-z_-]{1,32}.
+  static bool isSafeFileCode(const char* code);
+  // Stores a poster reply under the code it was requested for: only a 200
+  // reply whose body is a GIF or PNG image; false otherwise.
+  bool storePoster(const char* code, const char* body, int length, int httpCode);
+  // True when the poster of this code is stored in "PosterImage".
+  bool posterFileExists(const char* code) const;
+
+  // The MovieIdx of the poster request in flight (its reply is stored under it).
+  const char* pendingPosterCode() const { return m_pendingPosterCode; }
+  void setPendingPosterCode(const char* code);
+
+  // Sets the target without sending (the reply dispatcher's tests).
+  void setCompletionTarget(IRequestTarget* page) { m_target = page; }
+  void setMessage(const char* text, size_t n);
+
+ private:
+  TDataStore();
+  ~TDataStore() override;
+  void init();
+  int setText(char*& field, const char* text, bool personal = false);
+  int sendPosterRequest(int kind, const char* movieCode);
+  void freeReservation();
+
+  IRequestTarget* m_target = nullptr;
+  char m_savedJumin[14] = {};
+  char** m_codes = nullptr;
+  int m_codeSlots = 0;
+  int m_runningCodeCount = 0;
+  int m_comingCodeCount = 0;
+  char* m_pendingPosterCode = nullptr;
+
+  friend class TReplyDispatcher;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The details of one film (running, coming or chart list). CP949 texts owned
+// by the store; null: absent. TICKETRATE and RANK are filled by the chart.
+
+struct TMovieDetailRow {
+  char* MovieIdx;
+  char* GroupTitle;
+  char* Genre;  // genre names joined by ","
+  char* Grade;
+  int RunningTime;
+  char* OpenDate;  // YYYYMMDD
+  char* MakingYear;
+  char* HomepageURL;
+  char* Synopsis;
+  char* DirectorName;
+  char* HeroName;
+  char* NationName;
+  char* AverageSpoint;
+  int NowTicketRank;
+  int NowViewerRank;
+  char* TICKETRATE;
+  int RANK;
+};

@@ -1,0 +1,361 @@
+#include "app/data/TMovieListReader.h"
+
+#include "app/data/TDataText.h"
+#include "app/data/TRowReader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+using Span = TReplyScanner::Span;
+
+struct Genre {
+  const char* code;
+  const char* name;  // CP949
+};
+
+const Genre kGenres[] = {
+    {"217", "\xC8\xA3\xB7\xAF"},                          // horror
+    {"218", "\xB9\xC2\xC1\xF6\xC4\xC3"},                  // musical
+    {"219", "\xB9\xCC\xBD\xBA\xC5\xCD\xB8\xAE"},          // mystery
+    {"220", "\xB7\xCE\xB8\xC7\xBD\xBA"},                  // romance
+    {"221", "TV\xB5\xE5\xB6\xF3\xB8\xB6"},                // TV drama
+    {"222", "\xB9\xFC\xC1\xCB"},                          // crime
+    {"223", "\xB4\xDC\xC6\xED"},                          // short film
+    {"224", "\xBE\xD7\xBC\xC7"},                          // action
+    {"225", "\xBE\xC6\xB5\xBF"},                          // children
+    {"226", "\xB0\xA1\xC1\xB7\xBF\xB5\xC8\xAD"},          // family
+    {"227", "\xC8\xAF\xC5\xB8\xC1\xF6"},                  // fantasy
+    {"228", "\xB4\xC0\xBF\xCD\xB8\xA3"},                  // noir
+    {"721", "SF"},                                        // science fiction
+    {"722", "\xB4\xD9\xC5\xA5\xB8\xE0\xC5\xCD\xB8\xAE"},  // documentary
+    {"723", "\xB5\xE5\xB6\xF3\xB8\xB6"},                  // drama
+    {"724", "\xB9\xAB\xC7\xF9"},                          // martial arts
+    {"725", "\xBD\xBA\xB8\xB1\xB7\xAF"},                  // thriller
+    {"726", "\xBD\xC3\xB4\xEB\xB1\xD8"},                  // period drama
+    {"727", "\xBE\xD6\xB4\xCF\xB8\xDE\xC0\xCC\xBC\xC7"},  // animation
+    {"728", "\xBE\xEE\xB5\xE5\xBA\xA5\xC3\xB3"},          // adventure
+    {"729", "\xBF\xA1\xB7\xCE"},                          // erotic
+    {"730", "\xBF\xFE\xBD\xBA\xC5\xCF"},                  // western
+    {"731", "\xC0\xFC\xC0\xEF"},                          // war
+    {"732", "\xC4\xDA\xB9\xCC\xB5\xF0"},                  // comedy
+    {"1228", "\xB8\xE1\xB7\xCE"},                         // melodrama
+};
+
+constexpr size_t kMaxGenreText = 99;
+
+const TRowReader::Field<TMovieIndexRow> kIndexTexts[] = {
+    {"<MovieIdx>", "</MovieIdx>", &TMovieIndexRow::MovieIdx},
+    {"<QEVCode>", "</QEVCode>", &TMovieIndexRow::QEVCode},
+    {"<KoreaTitle>", "</KoreaTitle>", &TMovieIndexRow::KoreaTitle},
+};
+
+char* copyString(const std::string& s) { return TDataText::copy(s.data(), s.size()); }
+
+char* copySpan(Span s) {
+  size_t n = TReplyScanner::boundedLength(s.begin, s.size(), TReplyScanner::kMaxValue);
+  return TDataText::copy(s.begin ? s.begin : "", n);
+}
+
+// Replaces every occurrence of from (left to right), optionally eating the
+// one byte before each.
+std::string replaceAll(const std::string& text, const char* from, const char* to, bool eatBefore = false) {
+  std::string out;
+  out.reserve(text.size());
+  size_t n = std::strlen(from);
+  size_t pos = 0;
+  for (;;) {
+    size_t hit = text.find(from, pos);
+    if (hit == std::string::npos) break;
+    out.append(text, pos, hit - pos);
+    if (eatBefore && !out.empty()) out.pop_back();
+    out.append(to);
+    pos = hit + n;
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
+}
+
+void copyText(char*& dst, const char* src) {
+  TDataText::release(dst);
+  dst = TDataText::copy(src);
+}
+
+// Takes the film's details from a detail row; the detail row takes the
+// chart's rate and rank.
+void takeDetails(TMovieDetailRow& chart, TMovieDetailRow& detail) {
+  copyText(chart.GroupTitle, detail.GroupTitle);
+  copyText(chart.Genre, detail.Genre);
+  copyText(chart.Grade, detail.Grade);
+  chart.RunningTime = detail.RunningTime;
+  copyText(chart.OpenDate, detail.OpenDate);
+  copyText(chart.MakingYear, detail.MakingYear);
+  copyText(chart.HomepageURL, detail.HomepageURL);
+  copyText(chart.Synopsis, detail.Synopsis);
+  copyText(chart.DirectorName, detail.DirectorName);
+  copyText(chart.HeroName, detail.HeroName);
+  copyText(chart.NationName, detail.NationName);
+  copyText(chart.AverageSpoint, detail.AverageSpoint);
+  chart.NowTicketRank = detail.NowTicketRank;
+  chart.NowViewerRank = detail.NowViewerRank;
+  copyText(detail.TICKETRATE, chart.TICKETRATE);
+  detail.RANK = chart.RANK;
+}
+
+bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
+  for (int i = 0; i < count; ++i)
+    if (TDataText::equals(rows[i].MovieIdx, chart.MovieIdx)) {
+      takeDetails(chart, rows[i]);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
+  *out = nullptr;
+  Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr");
+  int count = TReplyScanner::countRecords(table, "<Table diffgr", "</Table>");
+  if (count <= 0) return 0;
+  auto* rows = static_cast<TMovieIndexRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMovieIndexRow)));
+  if (!rows) return 0;
+  TReplyScanner::Records records(table, "<Table diffgr", "</Table>");
+  Span record;
+  int done = 0;
+  while (done < count && records.next(&record)) {
+    TReplyScanner::Fields fields(record);
+    TMovieIndexRow& row = rows[done];
+    bool complete = true;
+    for (const auto& f : kIndexTexts)
+      if (complete && !fields.read(f.open, f.close, &(row.*f.member))) complete = false;
+    Span v;
+    bool found = false;
+    if (complete && (complete = fields.span("<isTicket>", "</isTicket>", &v, &found)) && found)
+      row.isTicket = TReplyScanner::toInt(v) == 1;
+    if (complete && (complete = fields.span("<Isindi>", "</Isindi>", &v, &found)) && found)
+      row.Isindi = TReplyScanner::toInt(v) == 1;
+    if (!complete) {
+      TRowReader::clear(row, kIndexTexts);
+      break;
+    }
+    ++done;
+  }
+  if (done == 0) {
+    std::free(rows);
+    return 0;
+  }
+  *out = rows;
+  return done;
+}
+
+int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
+  *out = nullptr;
+  Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr");
+  int count = TReplyScanner::countRecords(table, "<Table1 diffgr", "</Table1>");
+  if (count <= 0) return 0;
+  auto* rows = static_cast<TMovieDetailRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMovieDetailRow)));
+  if (!rows) return 0;
+  TReplyScanner::Records records(table, "<Table1 diffgr", "</Table1>");
+  Span record;
+  int done = 0;
+  while (done < count && records.next(&record)) {
+    TReplyScanner::Fields fields(record);
+    TMovieDetailRow& row = rows[done];
+    Span v;
+    bool found = false;
+    bool complete = true;
+    // Reads one field; false ends the record (its closing tag is missing).
+    auto field = [&](const char* open, const char* close) {
+      if (!complete) return false;
+      complete = fields.span(open, close, &v, &found);
+      return complete && found;
+    };
+    if (field("<MovieIdx>", "</MovieIdx>")) row.MovieIdx = copySpan(v);
+    if (field("<GroupTitle>", "</GroupTitle>")) row.GroupTitle = copySpan(v);
+    if (field("<Genre>", "</Genre>")) row.Genre = copyString(genreNames(v.begin, v.size()));
+    if (field("<Grade>", "</Grade>")) row.Grade = copySpan(v);
+    if (field("<RunningTime>", "</RunningTime>")) row.RunningTime = TReplyScanner::toInt(v);
+    if (field("<OpenDate>", "</OpenDate>")) row.OpenDate = copySpan(v);
+    if (field("<MakingYear>", "</MakingYear>")) row.MakingYear = copySpan(v);
+    if (field("<HomepageURL>", "</HomepageURL>")) row.HomepageURL = copySpan(v);
+    if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyString(cleanSynopsis(v.begin, v.size()));
+    if (field("<DirectorName>", "</DirectorName>")) row.DirectorName = copyString(nameList(v.begin, v.size()));
+    if (field("<HeroName>", "</HeroName>")) row.HeroName = copyString(nameList(v.begin, v.size()));
+    if (field("<NationName>", "</NationName>")) row.NationName = copySpan(v);
+    if (field("<AverageSpoint>", "</AverageSpoint>")) row.AverageSpoint = copyString(cutDecimal(v.begin, v.size()));
+    if (field("<NowTicketRank>", "</NowTicketRank>")) row.NowTicketRank = TReplyScanner::toInt(v);
+    if (field("<NowViewerRank>", "</NowViewerRank>")) row.NowViewerRank = TReplyScanner::toInt(v);
+    if (!complete) {
+      clearDetailRow(row);
+      break;
+    }
+    ++done;
+  }
+  if (done == 0) {
+    std::free(rows);
+    return 0;
+  }
+  *out = rows;
+  return done;
+}
+
+int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
+  *out = nullptr;
+  Span set = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>");
+  int count = TReplyScanner::countRecords(set, "<Table diffgr:", "</Table>");
+  if (count <= 0) return 0;
+  auto* rows = static_cast<TMovieDetailRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMovieDetailRow)));
+  if (!rows) return 0;
+  TReplyScanner::Records records(set, "<Table diffgr:", "</Table>");
+  Span record;
+  int done = 0;
+  while (done < count && records.next(&record)) {
+    TReplyScanner::Fields fields(record);
+    TMovieDetailRow& row = rows[done];
+    Span v;
+    bool found = false;
+    bool complete = fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found);
+    if (complete && found) row.MovieIdx = copySpan(v);
+    if (complete && (complete = fields.span("<TICKETRATE>", "</TICKETRATE>", &v, &found)) && found)
+      row.TICKETRATE = copyString(cutDecimal(v.begin, v.size()));
+    if (complete && (complete = fields.span("<RANK>", "</RANK>", &v, &found)) && found)
+      row.RANK = TReplyScanner::toInt(v);
+    if (!complete) {
+      clearDetailRow(row);
+      break;
+    }
+    ++done;
+  }
+  if (done == 0) {
+    std::free(rows);
+    return 0;
+  }
+  *out = rows;
+  return done;
+}
+
+std::string TMovieListReader::genreNames(const char* value, size_t n) {
+  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
+  if (text.find('^') == std::string::npos) return text.substr(0, TReplyScanner::boundedLength(text.data(), text.size(), kMaxGenreText));
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    size_t hat = text.find('^', pos);
+    if (hat == std::string::npos) break;
+    std::string code = text.substr(pos, hat - pos);
+    pos = hat + 1;
+    for (const Genre& g : kGenres) {
+      if (code != g.code) continue;
+      size_t add = std::strlen(g.name) + (out.empty() ? 0 : 1);
+      if (out.size() + add > kMaxGenreText) return out;
+      if (!out.empty()) out += ',';
+      out += g.name;
+      break;
+    }
+  }
+  return out;
+}
+
+std::string TMovieListReader::nameList(const char* value, size_t n) {
+  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
+  if (text.find('^') == std::string::npos) return text;
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    size_t hat = text.find('^', pos);
+    if (hat == std::string::npos) break;
+    if (pos) out += ',';
+    out.append(text, pos, hat - pos);
+    pos = hat + 1;
+  }
+  return out;
+}
+
+std::string TMovieListReader::cleanSynopsis(const char* value, size_t n) {
+  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
+  // Escaped tags: every "&lt;" up to the next "&gt;" goes.
+  std::string s;
+  s.reserve(text.size() + 2);
+  size_t pos = 0;
+  for (;;) {
+    size_t lt = text.find("&lt;", pos);
+    if (lt == std::string::npos) break;
+    s.append(text, pos, lt - pos);
+    size_t gt = text.find("&gt;", lt + 4);
+    pos = gt == std::string::npos ? lt + 4 : gt + 4;
+  }
+  s.append(text, pos, std::string::npos);
+  s = replaceAll(s, "&amp;", "\n");
+  s = replaceAll(s, "nbsp;", " ");
+  s = replaceAll(s, "rsquo;", "", true);
+  s = replaceAll(s, "lsquo;", "", true);
+  s = replaceAll(s, "ldquo;", "\"");
+  s = replaceAll(s, "rdquo;", "\"");
+  s = replaceAll(s, "hellip;", "...", true);
+  s = replaceAll(s, "gt;", "");
+  s = replaceAll(s, "lt;", "");
+  s += "\n\n";
+  return s;
+}
+
+std::string TMovieListReader::cutDecimal(const char* value, size_t n) {
+  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
+  size_t dot = text.find('.');
+  if (dot != std::string::npos && text.size() > dot + 2) text.resize(dot + 2);
+  return text;
+}
+
+void TMovieListReader::sortRunning(TMovieDetailRow* rows, int count) {
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (TDataText::compare(rows[i].MovieIdx, rows[j].MovieIdx) < 0) std::swap(rows[i], rows[j]);
+}
+
+void TMovieListReader::sortComing(TMovieDetailRow* rows, int count) {
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j) {
+      const char* a = rows[i].OpenDate ? rows[i].OpenDate : "";
+      const char* b = rows[j].OpenDate ? rows[j].OpenDate : "";
+      if (!*a || std::strcmp(a, b) > 0) std::swap(rows[i], rows[j]);
+    }
+}
+
+void TMovieListReader::completeChart(TMovieDetailRow* chart, int chartCount, TMovieDetailRow* running,
+                                     int runningCount, TMovieDetailRow* coming, int comingCount) {
+  for (int i = 0; i < chartCount; ++i) {
+    TMovieDetailRow& row = chart[i];
+    fillFrom(row, running, runningCount);
+    if (!row.GroupTitle) fillFrom(row, coming, comingCount);
+    if (row.GroupTitle) continue;
+    char** texts[] = {&row.GroupTitle, &row.Genre, &row.Grade, &row.OpenDate, &row.MakingYear,
+                      &row.HomepageURL, &row.Synopsis, &row.DirectorName, &row.HeroName, &row.NationName};
+    for (char** t : texts) copyText(*t, "");
+    copyText(row.AverageSpoint, "0");
+    row.RunningTime = 0;
+    row.NowTicketRank = 0;
+    row.NowViewerRank = 0;
+  }
+}
+
+void TMovieListReader::clearDetailRow(TMovieDetailRow& row) {
+  char** texts[] = {&row.MovieIdx, &row.GroupTitle, &row.Genre, &row.Grade, &row.OpenDate,
+                    &row.MakingYear, &row.HomepageURL, &row.Synopsis, &row.DirectorName, &row.HeroName,
+                    &row.NationName, &row.AverageSpoint, &row.TICKETRATE};
+  for (char** t : texts) TDataText::release(*t);
+  row = TMovieDetailRow{};
+}
+
+void TMovieListReader::freeIndexRows(TMovieIndexRow*& rows, int& count) {
+  TRowReader::release(rows, count, kIndexTexts);
+}
+
+void TMovieListReader::freeDetailRows(TMovieDetailRow*& rows, int& count) {
+  if (rows)
+    for (int i = 0; i < count; ++i) clearDetailRow(rows[i]);
+  std::free(rows);
+  rows = nullptr;
+  count = 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Readers of the movie-information service's replies: the running and
+// coming film lists (DataSet diffgrams with an index and a detail table) and
+// the film chart, with the value clean-ups the pages rely on (genre names,
+// name lists, synopsis, scores), the sorting of the lists and the chart's
+// completion from the film details.
+#include "app/data/TMovieDetailRow.h"
+#include "app/data/TMovieIndexRow.h"
+#include "app/data/TReplyScanner.h"
+
+#include <cstddef>
+#include <string>
+
+class TMovieListReader {
+ public:
+  static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
+  static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);
+  static int readChart(const char* text, size_t length, TMovieDetailRow** out);
+
+  // Genre codes, each followed by "^", as names joined by "," (at most 99 bytes).
+  static std::string genreNames(const char* value, size_t n);
+  // Names each followed by "^" joined by ","; the text after the last "^" dropped.
+  static std::string nameList(const char* value, size_t n);
+  // The service's escaped markup removed from a synopsis, two LF appended.
+  static std::string cleanSynopsis(const char* value, size_t n);
+  // At most one digit kept behind the first ".".
+  static std::string cutDecimal(const char* value, size_t n);
+
+  // Running films: descending MovieIdx. Coming films: by OpenDate, empty
+  // dates moving forward as the exchange rule has them.
+  static void sortRunning(TMovieDetailRow* rows, int count);
+  static void sortComing(TMovieDetailRow* rows, int count);
+  // Each chart row takes its film's details from the running list, else the
+  // coming list (which receive the chart's rate and rank), else defaults.
+  static void completeChart(TMovieDetailRow* chart, int chartCount, TMovieDetailRow* running, int runningCount,
+                            TMovieDetailRow* coming, int comingCount);
+
+  static void clearDetailRow(TMovieDetailRow& row);
+  static void freeIndexRows(TMovieIndexRow*& rows, int& count);
+  static void freeDetailRows(TMovieDetailRow*& rows, int& count);
+};

@@ -1,0 +1,142 @@
+#include "app/data/TReplyScanner.h"
+
+#include "app/data/TDataText.h"
+
+#include <climits>
+#include <cstring>
+
+TReplyScanner::Span TReplyScanner::whole(const char* text, size_t length) {
+  Span s;
+  if (text) {
+    s.begin = text;
+    s.end = text + length;
+  }
+  return s;
+}
+
+const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
+  if (!from || !end || !tag || from >= end) return nullptr;
+  size_t n = std::strlen(tag);
+  if (n == 0 || static_cast<size_t>(end - from) < n) return nullptr;
+  const char* last = end - n;
+  for (const char* p = from; p <= last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, tag[0], static_cast<size_t>(last - p) + 1));
+    if (!p) return nullptr;
+    if (std::memcmp(p, tag, n) == 0) return p;
+  }
+  return nullptr;
+}
+
+TReplyScanner::Span TReplyScanner::enclosed(Span text, const char* open, const char* close) {
+  Span out;
+  if (text.empty()) return out;
+  const char* a = find(text.begin, text.end, open);
+  if (!a) return out;
+  const char* b = find(a + std::strlen(open), text.end, close);
+  if (!b) return out;
+  out.begin = a;
+  out.end = b;
+  return out;
+}
+
+TReplyScanner::Records::Records(Span text, const char* open, const char* close)
+    : text_(text), pos_(text.begin), open_(open), close_(close) {}
+
+bool TReplyScanner::Records::next(Span* record) {
+  if (text_.empty() || given_ >= kMaxRecords) return false;
+  const char* a = find(pos_, text_.end, open_);
+  if (!a) return false;
+  const char* inside = a + std::strlen(open_);
+  const char* b = find(inside, text_.end, close_);
+  if (!b) return false;
+  record->begin = inside;
+  record->end = b;
+  pos_ = b + std::strlen(close_);
+  ++given_;
+  return true;
+}
+
+int TReplyScanner::countRecords(Span text, const char* open, const char* close) {
+  Records records(text, open, close);
+  Span r;
+  int n = 0;
+  while (records.next(&r)) ++n;
+  return n;
+}
+
+bool TReplyScanner::Fields::span(const char* open, const char* close, Span* out, bool* found) {
+  *found = false;
+  const char* a = find(pos_, record_.end, open);
+  if (!a) return true;
+  const char* inside = a + std::strlen(open);
+  const char* b = find(inside, record_.end, close);
+  if (!b) return false;
+  out->begin = inside;
+  out->end = b;
+  pos_ = b + std::strlen(close);
+  *found = true;
+  return true;
+}
+
+bool TReplyScanner::Fields::read(const char* open, const char* close, char** out, size_t maxValue) {
+  Span value;
+  bool found = false;
+  if (!span(open, close, &value, &found)) return false;
+  if (found) {
+    size_t n = boundedLength(value.begin, value.size(), maxValue);
+    *out = TDataText::copy(value.begin ? value.begin : "", n);
+  }
+  return true;
+}
+
+char* TReplyScanner::attribute(Span element, const char* name, size_t maxValue) {
+  if (element.empty() || !name) return nullptr;
+  size_t n = std::strlen(name);
+  const char* p = element.begin;
+  for (;;) {
+    const char* a = find(p, element.end, name);
+    if (!a) return nullptr;
+    const char* q = a + n;
+    if (q + 1 < element.end && q[0] == '=' && q[1] == '"') {
+      const char* v = q + 2;
+      const char* e = static_cast<const char*>(std::memchr(v, '"', static_cast<size_t>(element.end - v)));
+      if (!e) return nullptr;
+      return TDataText::copy(v, boundedLength(v, static_cast<size_t>(e - v), maxValue));
+    }
+    p = a + 1;
+  }
+}
+
+size_t TReplyScanner::boundedLength(const char* text, size_t n, size_t max) {
+  if (n <= max) return n;
+  // Walk whole characters so that the cut never splits a two-byte one.
+  size_t i = 0;
+  while (i < max) {
+    size_t step = static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+    if (i + step > max) break;
+    i += step;
+  }
+  return i;
+}
+
+int TReplyScanner::toInt(Span text) {
+  if (text.empty()) return 0;
+  const char* p = text.begin;
+  while (p < text.end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+  bool negative = false;
+  if (p < text.end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  long long v = 0;
+  while (p < text.end && *p >= '0' && *p <= '9') {
+    v = v * 10 + (*p++ - '0');
+    if (v > INT_MAX) {
+      v = static_cast<long long>(INT_MAX) + 1;
+      while (p < text.end && *p >= '0' && *p <= '9') ++p;
+    }
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  return static_cast<int>(v);
+}
+
+int TReplyScanner::toInt(const char* text) { return text ? toInt(whole(text, std::strlen(text))) : 0; }

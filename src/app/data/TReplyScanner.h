@@ -1,0 +1,75 @@
+#pragma once
+// Tag scanning of the services' replies. The replies are not parsed as XML
+// documents: records and fields are found by their literal tag texts, each
+// search bounded by the span it belongs to.
+#include <cstddef>
+
+class TReplyScanner {
+ public:
+  // A span of reply text [begin, end); empty when begin is null.
+  struct Span {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    bool empty() const { return !begin || begin >= end; }
+    size_t size() const { return empty() ? 0 : static_cast<size_t>(end - begin); }
+  };
+
+  // At most this many records are read of any list.
+  static constexpr int kMaxRecords = 1000;
+  // Longest value kept of a field (longer values are cut at a character
+  // boundary), and of a play date.
+  static constexpr size_t kMaxValue = 1023;
+  static constexpr size_t kMaxShortValue = 255;
+
+  static Span whole(const char* text, size_t length);
+  // First occurrence of tag in [from, end); null when absent.
+  static const char* find(const char* from, const char* end, const char* tag);
+  // From the first open to the first close after it (close not included);
+  // empty when either is missing.
+  static Span enclosed(Span text, const char* open, const char* close);
+
+  // Walks records open ... close through a span.
+  class Records {
+   public:
+    Records(Span text, const char* open, const char* close);
+    // The next record's inside (behind its open tag up to its close tag);
+    // false when either tag is missing or kMaxRecords have been given.
+    bool next(Span* record);
+
+   private:
+    Span text_;
+    const char* pos_;
+    const char* open_;
+    const char* close_;
+    int given_ = 0;
+  };
+
+  static int countRecords(Span text, const char* open, const char* close);
+
+  // Reads the fields of one record in order, each searched behind the
+  // previous field found.
+  class Fields {
+   public:
+    explicit Fields(Span record) : record_(record), pos_(record.begin) {}
+    // The value between open and close (a new text, or null when open is
+    // absent); false when open is present and close is not: the record is
+    // incomplete.
+    bool read(const char* open, const char* close, char** out, size_t maxValue = kMaxValue);
+    // The same for the span of the value only.
+    bool span(const char* open, const char* close, Span* out, bool* found);
+
+   private:
+    Span record_;
+    const char* pos_;
+  };
+
+  // The value of attribute name (name="value") inside an element; null when
+  // absent.
+  static char* attribute(Span element, const char* name, size_t maxValue = kMaxValue);
+  // n bytes of text cut back to max bytes without splitting a CP949 character.
+  static size_t boundedLength(const char* text, size_t n, size_t max);
+  // The decimal value of the leading digits (optional sign, blanks before
+  // it); 0 for null or no digits; clamped to int.
+  static int toInt(const char* text);
+  static int toInt(Span text);
+};

@@ -1,0 +1,69 @@
+#pragma once
+// Reading a list of text rows from tagged records in two passes: the records
+// are counted, the rows allocated once with their exact number, then read
+// field by field. Also the release of such rows.
+#include "app/data/TDataText.h"
+#include "app/data/TReplyScanner.h"
+
+#include <cstdlib>
+
+class TRowReader {
+ public:
+  template <class Row>
+  struct Field {
+    const char* open;
+    const char* close;
+    char* Row::*member;
+  };
+
+  // Rows read from the records open ... close of text; the count of
+  // complete records (a record whose field lacks its closing tag ends the
+  // reading and is not counted). *out is null when no row was read.
+  template <class Row, size_t N>
+  static int read(TReplyScanner::Span text, const char* open, const char* close, const Field<Row> (&fields)[N],
+                  Row** out) {
+    *out = nullptr;
+    int count = TReplyScanner::countRecords(text, open, close);
+    if (count <= 0) return 0;
+    Row* rows = static_cast<Row*>(std::calloc(static_cast<size_t>(count), sizeof(Row)));
+    if (!rows) return 0;
+    TReplyScanner::Records records(text, open, close);
+    TReplyScanner::Span record;
+    int done = 0;
+    while (done < count && records.next(&record)) {
+      TReplyScanner::Fields reader(record);
+      bool complete = true;
+      for (const Field<Row>& f : fields) {
+        if (!reader.read(f.open, f.close, &(rows[done].*f.member))) {
+          complete = false;
+          break;
+        }
+      }
+      if (!complete) {
+        clear(rows[done], fields);
+        break;
+      }
+      ++done;
+    }
+    if (done == 0) {
+      std::free(rows);
+      return 0;
+    }
+    *out = rows;
+    return done;
+  }
+
+  template <class Row, size_t N>
+  static void clear(Row& row, const Field<Row> (&fields)[N]) {
+    for (const Field<Row>& f : fields) TDataText::release(row.*f.member);
+  }
+
+  template <class Row, size_t N>
+  static void release(Row*& rows, int& count, const Field<Row> (&fields)[N]) {
+    if (rows)
+      for (int i = 0; i < count; ++i) clear(rows[i], fields);
+    std::free(rows);
+    rows = nullptr;
+    count = 0;
+  }
+};

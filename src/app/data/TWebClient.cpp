@@ -1,0 +1,278 @@
+#include "app/data/TWebClient.h"
+
+#include "app/data/TDataStore.h"
+#include "app/data/TDataText.h"
+#include "app/data/TRequestStatus.h"
+#include "base/TTimer.h"
+#include "gup/GupConnection.h"
+#include "gup/GupError.h"
+#include "gup/GupHttp.h"
+#include "gup/GupSystem.h"
+#include "host/UiTasks.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+TWebClient* g_client = nullptr;
+}
+
+// What a worker has read of one reply; only the worker touches it.
+struct TWebClient::Reading {
+  uint32_t attempt = 0;
+  int id = 0;
+  int socket = -1;
+  int httpCode = 0;
+  int length = 0;
+  int received = 0;
+  std::vector<char> body;
+};
+
+TWebClient* TWebClient::getInstance() {
+  if (!g_client) {
+    g_client = new TWebClient();
+    g_client->m_store = TDataStore::getInstance();
+    GUPNet_initialize();
+  }
+  host::initUiTasks();
+  return g_client;
+}
+
+TWebClient::TWebClient() = default;
+
+TWebClient::~TWebClient() { m_timer.release(); }
+
+int TWebClient::send(const char* url, const char* host) {
+  host::initUiTasks();
+  m_store = TDataStore::getInstance();
+  if (GUPStd_getFreeSpace() < kMinFreeSpace) {
+    m_store->onReply(m_requestType, REQUEST_STORAGE_FULL, nullptr, 0);
+    return -102;
+  }
+  if (!url || !host) return -1;
+  std::string u(url), h(host);
+  if (u.size() > static_cast<size_t>(kMaxUrl) || h.size() > static_cast<size_t>(kMaxUrl)) return -1;
+  // A request in hand is replaced: its late result is dropped.
+  if (m_httpId > 0) GUPNet_httpClose(m_httpId);
+  m_httpId = 0;
+  finish();
+  ++m_attempt;
+  m_url = std::move(u);
+  m_host = std::move(h);
+  m_resends = 0;
+  if (m_connState < 0) {
+    if (!m_timer) {
+      auto* timer = new (std::nothrow) TTimer(true);
+      if (!timer) {
+        endWith(REQUEST_NETWORK_FAILURE);
+        return 0;
+      }
+      timer->setRunnable(this);
+      m_timer = timer;
+    }
+    m_timer.as<TTimer>()->setTimer(kConnectDelayMs, m_timer.get());
+  } else {
+    m_awaitingConnect = false;
+    startRequest();
+  }
+  return 0;
+}
+
+void TWebClient::onTimer(void* userData) {
+  if (!m_timer || userData != m_timer.get()) return;
+  m_timer.as<TTimer>()->resetTimer();
+  m_awaitingConnect = true;
+  int r = GUPNet_connect(&TWebClient::onConnected, this);
+  m_connState = r < 0 ? r : 0;
+  if (r < 0) {
+    m_awaitingConnect = false;
+    m_timer.release();
+    endWith(REQUEST_NETWORK_FAILURE);
+  }
+}
+
+void TWebClient::onConnected(int status, void* client) {
+  auto* self = static_cast<TWebClient*>(client);
+  host::postTask([self, status] { self->connectedOnUi(status); });
+}
+
+void TWebClient::connectedOnUi(int status) {
+  // Only the connection asked for by the timer starts the request; a later
+  // send on the standing connection has started its own already.
+  if (!m_awaitingConnect) return;
+  m_awaitingConnect = false;
+  if (m_timer) {
+    m_timer.as<TTimer>()->resetTimer();
+    m_timer.release();
+  }
+  if (status == GUP_ERR_WOULD_BLOCK) return;
+  if (status < 0) {
+    retry();
+    return;
+  }
+  startRequest();
+}
+
+void TWebClient::startRequest() {
+  m_connected = true;
+  if (m_url.empty()) {
+    retry();
+    return;
+  }
+  if (m_httpId > 0) GUPNet_httpClose(m_httpId);
+  m_httpId = 0;
+  int id = GUPNet_httpCreate(m_url.c_str());
+  if (id <= 0) {
+    retry();
+    return;
+  }
+  if (GUPNet_httpAddHeader(id, "HOST", m_host.c_str()) != 0 || GUPNet_httpSetRequest(id, "GET", "", 0) != 0 ||
+      GUPNet_httpSend(id, &TWebClient::onResponseHead,
+                      reinterpret_cast<void*>(static_cast<uintptr_t>(m_attempt))) != 0) {
+    GUPNet_httpClose(id);
+    retry();
+    return;
+  }
+  m_httpId = id;
+}
+
+void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
+  auto* reading = new (std::nothrow) Reading();
+  if (!reading) return;  // the request then ends by its own time-out
+  reading->attempt = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(client));
+  reading->id = id;
+  reading->socket = socket;
+  if (status < 0) {
+    postOutcome(reading, Outcome::Failure);
+    return;
+  }
+  int code = GUPNet_httpGetStatus(id);
+  int length = GUPNet_httpGetContentLength(id);
+  reading->httpCode = code;
+  if (code == 404) {
+    postOutcome(reading, Outcome::NotFound);
+    return;
+  }
+  if (code < 0 || length <= 0) {
+    postOutcome(reading, Outcome::Failure);
+    return;
+  }
+  reading->length = length;
+  try {
+    reading->body.assign(static_cast<size_t>(length) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    postOutcome(reading, Outcome::Failure);
+    return;
+  }
+  readBody(reading);
+}
+
+void TWebClient::onBodyReadable(int /*socket*/, int status, void* client) {
+  auto* reading = static_cast<Reading*>(client);
+  if (status < 0) {
+    postOutcome(reading, Outcome::Failure);
+    return;
+  }
+  readBody(reading);
+}
+
+void TWebClient::readBody(Reading* reading) {
+  char piece[kReadPiece];
+  while (reading->received < reading->length) {
+    int want = std::min(kReadPiece, reading->length - reading->received);
+    int r = GUPNet_recv(reading->socket, piece, want);
+    if (r == GUP_ERR_WOULD_BLOCK) {
+      if (GUPNet_waitReadable(reading->socket, &TWebClient::onBodyReadable, reading) == 0) return;
+      postOutcome(reading, Outcome::Failure);
+      return;
+    }
+    if (r <= 0) {
+      postOutcome(reading, Outcome::Failure);
+      return;
+    }
+    r = std::min(r, want);
+    std::copy(piece, piece + r, reading->body.begin() + reading->received);
+    reading->received += r;
+  }
+  postOutcome(reading, Outcome::Body);
+}
+
+void TWebClient::postOutcome(Reading* reading, Outcome outcome) {
+  uint32_t attempt = reading->attempt;
+  int code = reading->httpCode;
+  std::vector<char> body;
+  if (outcome == Outcome::Body) body = std::move(reading->body);
+  delete reading;
+  TWebClient* self = g_client;
+  if (!self) return;
+  host::postTask([self, attempt, outcome, code, body = std::move(body)]() mutable {
+    self->handleOutcome(attempt, outcome, code, std::move(body));
+  });
+}
+
+void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, std::vector<char> body) {
+  if (attempt != m_attempt || m_httpId <= 0) return;  // replaced or closed meanwhile
+  GUPNet_httpClose(m_httpId);
+  m_httpId = 0;
+  switch (outcome) {
+    case Outcome::Body: {
+      m_resends = 0;
+      finish();
+      int length = static_cast<int>(body.size()) - 1;
+      m_store->onReply(m_requestType, REQUEST_OK, body.data(), length, httpCode);
+      TDataText::wipeBytes(body.data(), body.size());
+      break;
+    }
+    case Outcome::NotFound:
+      endWith(REQUEST_NETWORK_FAILURE);
+      break;
+    case Outcome::Failure:
+      retry();
+      break;
+  }
+}
+
+int TWebClient::retry() {
+  if (m_httpId > 0) GUPNet_httpClose(m_httpId);
+  m_httpId = 0;
+  if (m_connState == 0 && m_resends < kMaxResends) {
+    ++m_resends;
+    startRequest();
+    return 1;
+  }
+  // Spent resends, or a failure while no connection stands: the request
+  // ends here so that the waiting page hears of it.
+  close();
+  endWith(REQUEST_NETWORK_FAILURE);
+  return 0;
+}
+
+void TWebClient::endWith(int status) {
+  finish();
+  ++m_attempt;
+  TDataStore* store = m_store ? m_store : TDataStore::getInstance();
+  store->onReply(m_requestType, status, nullptr, 0);
+}
+
+void TWebClient::finish() {
+  // The URLs of booking requests carry personal values: none is kept once
+  // its request has ended.
+  if (!m_url.empty()) TDataText::wipeBytes(m_url.data(), m_url.size());
+  m_url.clear();
+  m_host.clear();
+}
+
+void TWebClient::close() {
+  if (m_httpId > 0) GUPNet_httpClose(m_httpId);
+  m_httpId = 0;
+  if (m_timer) {
+    m_timer.as<TTimer>()->resetTimer();
+    m_timer.release();
+  }
+  m_awaitingConnect = false;
+  ++m_attempt;
+  finish();
+  GUPNet_disconnect();
+  m_connState = -1;
+  m_connected = false;
+}

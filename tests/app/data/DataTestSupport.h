@@ -1,0 +1,63 @@
+#pragma once
+// Shared pieces of the data tests: the stand-in service as a subprocess, a
+// page that records its completions, and running the UI loop until
+// something has happened.
+#include "MiniJson.h"
+#include "app/data/IRequestTarget.h"
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace datatest {
+
+// tools/standin/standin.py on a free loopback port, state in folder.
+class StandIn {
+ public:
+  explicit StandIn(const std::string& folder);
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  bool running() const { return port_ > 0; }
+  int port() const { return port_; }
+  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  // A plain GET (blocking, from the test thread); the body, and the status
+  // code in *status.
+  std::string get(const std::string& pathAndQuery, int* status = nullptr) const;
+  void fault(const std::string& pathPrefix, const std::string& kind, int count = 1) const;
+  void clearFaults() const { get("/_standin/faults/clear"); }
+  void clearLog() const { get("/_standin/log/clear"); }
+  std::vector<Json> log() const;
+
+  // Points the client's three hosts at this server (environment settings).
+  void pointClientHere() const;
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+struct Recorder : IRequestTarget {
+  std::vector<std::pair<int, int>> calls;
+  void onRequestComplete(int type, int status) override { calls.emplace_back(type, status); }
+  bool has(int type, int status) const;
+  bool hasType(int type) const;
+};
+
+// Runs the headless loop (moving the virtual clock on by 10 ms a round, so
+// that the connect delay passes) until done() holds; false after 20 s.
+bool runUntil(const std::function<bool()>& done);
+// Runs the loop for a while without moving the clock.
+void settle(int rounds = 20);
+
+// A text in CP949 from UTF-8 (test literals).
+std::string cp949(const std::string& utf8);
+std::string readFixture(const std::string& name);
+// Percent-decoding (the stand-in's view of a query value).
+std::string percentDecode(const std::string& s);
+
+}  // namespace datatest

@@ -1,0 +1,401 @@
+// The readers of every reply format, fed through the reply dispatcher the
+// way the web client hands bodies over.
+#include "StoreFixture.h"
+#include "app/data/TBookingReader.h"
+#include "app/data/TMovieListReader.h"
+#include "app/data/TRequestType.h"
+
+#include <gtest/gtest.h>
+
+using namespace datatest;
+
+namespace {
+
+class ReplyReaders : public StoreFixture {};
+
+std::string repeatRecords(const std::string& record, int n) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?><List>";
+  for (int i = 0; i < n; ++i) s += record;
+  return s + "</List>";
+}
+
+TEST_F(ReplyReaders, AreasAreConvertedAndReadWithMissingFieldsNull) {
+  reply(REQ_AREAS, readFixture("areas.xml"));
+  ASSERT_EQ(store->areaCount, 3);
+  EXPECT_EQ(str(store->areas[0].AreaCd), "01");
+  EXPECT_EQ(str(store->areas[0].AreaName), cp949("서울"));
+  EXPECT_EQ(str(store->areas[1].AreaName), cp949("경기"));
+  EXPECT_EQ(store->areas[2].AreaName, nullptr);
+  EXPECT_TRUE(page.has(REQ_AREAS, 100));
+
+  // An empty body cannot be converted: refused, the old rows stay.
+  store->onReply(REQ_AREAS, 100, "", 0);
+  EXPECT_TRUE(page.has(REQ_AREAS, -1));
+  EXPECT_EQ(store->areaCount, 3);
+}
+
+TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {
+  reply(REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName>x</AreaName></CArea>", 1500));
+  EXPECT_EQ(store->areaCount, 1000);
+}
+
+TEST_F(ReplyReaders, ValuesAreKeptUpTo1023BytesAndCutBeyond) {
+  std::string v1023(1023, 'a'), v1500(1500, 'b');
+  reply(REQ_AREAS, repeatRecords("<CArea><AreaCd>" + v1023 + "</AreaCd><AreaName>" + v1500 + "</AreaName></CArea>", 1));
+  ASSERT_EQ(store->areaCount, 1);
+  EXPECT_EQ(str(store->areas[0].AreaCd), v1023);
+  EXPECT_EQ(str(store->areas[0].AreaName), std::string(1023, 'b'));
+}
+
+TEST_F(ReplyReaders, SchedulesGiveFilmsTheatersAndTheFirstDateList) {
+  std::string body = readFixture("schedules.xml");
+  reply(REQ_SCHEDULES, body);
+  ASSERT_EQ(store->movieCount, 2);
+  EXPECT_EQ(str(store->movies[0].MovieName), cp949("바람의 정원"));
+  EXPECT_EQ(str(store->movies[0].RatingName), cp949("15세 관람가"));
+  EXPECT_EQ(store->movies[1].RatingName, nullptr);
+  ASSERT_EQ(store->playDateCount, 3);
+  EXPECT_EQ(str(store->playDates[0]), "20090515");
+  EXPECT_EQ(str(store->playDates[2]), "20090517");
+
+  // A reply without dates keeps the earlier ones.
+  reply(REQ_SCHEDULES_THEATER_DATE, "<?xml version=\"1.0\"?><CMovie><MovieCd>9</MovieCd></CMovie>");
+  EXPECT_EQ(store->movieCount, 1);
+  EXPECT_EQ(store->playDateCount, 3);
+
+  reply(REQ_SCHEDULES_AREA, body);
+  ASSERT_EQ(store->theaterCount, 1);
+  EXPECT_EQ(str(store->theaters[0].TheaterName), cp949("큐브시네마 강남"));
+  EXPECT_EQ(str(store->theaters[0].AreaCd), "01");
+  EXPECT_TRUE(page.has(REQ_SCHEDULES, 100) && page.has(REQ_SCHEDULES_AREA, 100));
+}
+
+TEST_F(ReplyReaders, DateOnlyRepliesReadTheBodyAsItIs) {
+  reply(REQ_ALL_SCHEDULES, "<PlayYYYYMMDD><string>20090601</string></PlayYYYYMMDD>");
+  ASSERT_EQ(store->playDateCount, 1);
+  reply(REQ_SCHEDULES_AREA_THEATER_MOVIE, "<nothing/>");
+  EXPECT_EQ(store->playDateCount, 1);
+  EXPECT_TRUE(page.has(REQ_SCHEDULES_AREA_THEATER_MOVIE, 100));
+}
+
+TEST_F(ReplyReaders, TimetableCountsOnlyCompleteRecords) {
+  reply(REQ_TIMETABLE, readFixture("timetable.xml"));
+  ASSERT_EQ(store->timetableCount, 2);
+  TTimeTableRow* row = store->getTimetableRow(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(str(row->MovieNm), cp949("고양이 탐정 나비"));
+  EXPECT_EQ(str(row->StartHHMM), "0850");
+  EXPECT_EQ(str(row->SeatQty), "85");
+  EXPECT_EQ(store->getTimetableRow(2), nullptr);
+  EXPECT_EQ(store->getTimetableRow(-1), nullptr);
+
+  reply(REQ_TIMETABLE, "<ArrayOfCTimeTable/>");
+  EXPECT_EQ(store->timetableCount, 0);
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_TIMETABLE), 100));
+}
+
+class FilmLists : public ReplyReaders {
+ protected:
+  void SetUp() override {
+    ReplyReaders::SetUp();
+    std::string running = cp949(readFixture("running.xml"));
+    std::string coming = cp949(readFixture("coming.xml"));
+    runningIndexCount = TMovieListReader::readIndexRows(running.data(), running.size(), &runningIndex);
+    runningCount = TMovieListReader::readDetailRows(running.data(), running.size(), &running_);
+    TMovieListReader::sortRunning(running_, runningCount);
+    comingCount = TMovieListReader::readDetailRows(coming.data(), coming.size(), &coming_);
+    TMovieListReader::sortComing(coming_, comingCount);
+  }
+  void TearDown() override {
+    TMovieListReader::freeIndexRows(runningIndex, runningIndexCount);
+    TMovieListReader::freeDetailRows(running_, runningCount);
+    TMovieListReader::freeDetailRows(coming_, comingCount);
+    ReplyReaders::TearDown();
+  }
+  TMovieIndexRow* runningIndex = nullptr;
+  int runningIndexCount = 0;
+  TMovieDetailRow* running_ = nullptr;
+  int runningCount = 0;
+  TMovieDetailRow* coming_ = nullptr;
+  int comingCount = 0;
+};
+
+TEST_F(FilmLists, IndexRowsKeepTheReplyOrderAndTheirFlags) {
+  ASSERT_EQ(runningIndexCount, 3);
+  EXPECT_EQ(str(runningIndex[1].QEVCode), "010301");
+  EXPECT_EQ(str(runningIndex[2].KoreaTitle), cp949("별빛 항해 3D"));
+  EXPECT_EQ(runningIndex[0].isTicket, 1);
+  EXPECT_EQ(runningIndex[2].isTicket, 0);
+  EXPECT_EQ(runningIndex[1].Isindi, 1);
+}
+
+TEST_F(FilmLists, DetailRowsAreCleanedAndSortedByDescendingMovieIdx) {
+  ASSERT_EQ(runningCount, 3);
+  EXPECT_EQ(str(running_[0].MovieIdx), "30103");
+  EXPECT_EQ(str(running_[1].MovieIdx), "30102");
+  EXPECT_EQ(str(running_[2].MovieIdx), "30101");
+  const TMovieDetailRow& wind = running_[2];
+  const TMovieDetailRow& star = running_[0];
+  const TMovieDetailRow& night = running_[1];
+  // Genres: known codes by name, unknown ones skipped.
+  EXPECT_EQ(str(wind.Genre), cp949("드라마"));
+  EXPECT_EQ(str(star.Genre), cp949("SF,어드벤처"));
+  EXPECT_EQ(str(night.Genre), cp949("액션,범죄"));
+  // Name lists: the text after the last "^" is dropped; no "^" keeps it.
+  EXPECT_EQ(str(wind.HeroName), cp949("배우1,배우2"));
+  EXPECT_EQ(str(wind.DirectorName), cp949("김감독"));
+  EXPECT_EQ(str(star.DirectorName), cp949("이감독,박감독"));
+  EXPECT_EQ(str(star.HeroName), cp949("한배우"));
+  EXPECT_EQ(str(night.DirectorName), cp949("최감독"));
+  // Scores keep one digit behind the point; numbers are numbers.
+  EXPECT_EQ(str(wind.AverageSpoint), "8.7");
+  EXPECT_EQ(str(star.AverageSpoint), "7.5");
+  EXPECT_EQ(str(night.AverageSpoint), "9");
+  EXPECT_EQ(wind.RunningTime, 118);
+  EXPECT_EQ(wind.NowTicketRank, 3);
+  EXPECT_EQ(wind.NowViewerRank, 2);
+  EXPECT_EQ(str(wind.NationName), cp949("한국"));
+  // Synopses lose the service's escaped markup.
+  EXPECT_EQ(str(wind.Synopsis), cp949("첫줄둘째줄") + "\n\n");
+  EXPECT_EQ(str(star.Synopsis), cp949("그s 여행... 끝") + "\n\n");
+  EXPECT_EQ(str(night.Synopsis), "\n\"" + cp949("질주") + "\n\"\n " + cp949("시작") + "\n\n");
+}
+
+TEST(FilmValues, GenreNamesAndNameLists) {
+  struct Case {
+    const char* value;
+    std::string genres;
+    std::string names;
+  } cases[] = {
+      {"224^723^", cp949("액션,드라마"), "224,723"},
+      {"224^999^723", cp949("액션"), "224,999"},
+      {"723", "723", "723"},
+      {"", "", ""},
+      {"^", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TMovieListReader::genreNames(c.value, strlen(c.value)), c.genres) << c.value;
+    EXPECT_EQ(TMovieListReader::nameList(c.value, strlen(c.value)), c.names) << c.value;
+  }
+  // The genre text holds at most 99 bytes, whole names only.
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "727^";
+  std::string g = TMovieListReader::genreNames(many.data(), many.size());
+  EXPECT_LE(g.size(), 99u);
+  EXPECT_EQ(g.size() % 11, 10u);  // n names of 10 bytes and n - 1 commas
+}
+
+TEST(FilmValues, SynopsisSteps) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a&lt;br&gt;b", "ab\n\n"},
+      {"a&lt;unclosed b", "aunclosed b\n\n"},
+      {"x&amp;nbsp;y", "x\n y\n\n"},
+      {"it&amp;rsquo;s", "its\n\n"},
+      {"&amp;lsquo;q", "q\n\n"},
+      {"wait&amp;hellip;", "wait...\n\n"},
+      {"1 gt; 2 lt; 3", "1  2  3\n\n"},
+      {"", "\n\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TMovieListReader::cleanSynopsis(c.in, strlen(c.in)), c.out) << c.in;
+}
+
+TEST_F(FilmLists, ComingFilmsSortByOpenDateWithTheExchangeRule) {
+  ASSERT_EQ(comingCount, 3);
+  // June, empty, May in the reply: May, the empty one, June.
+  EXPECT_EQ(str(coming_[0].OpenDate), "20090520");
+  EXPECT_EQ(str(coming_[1].OpenDate), "");
+  EXPECT_EQ(str(coming_[2].OpenDate), "20090610");
+
+  TMovieDetailRow rows[3] = {};
+  rows[0].OpenDate = strdup("20090703");
+  rows[1].OpenDate = strdup("20090601");
+  rows[2].OpenDate = nullptr;  // missing: never compared as text
+  TMovieListReader::sortComing(rows, 3);
+  EXPECT_EQ(rows[0].OpenDate, nullptr);
+  EXPECT_EQ(str(rows[1].OpenDate), "20090601");
+  EXPECT_EQ(str(rows[2].OpenDate), "20090703");
+  for (auto& r : rows) free(r.OpenDate);
+}
+
+TEST(FilmValues, DiffgramBoundariesBoundTheTables) {
+  std::string noDetails =
+      "<Table diffgr:id=\"Table1\"><MovieIdx>1</MovieIdx><QEVCode>2</QEVCode></Table>"
+      "<Table1 diffgr:id=\"x\"><MovieIdx>1</MovieIdx></Table1>";
+  TMovieIndexRow* index = nullptr;
+  TMovieDetailRow* details = nullptr;
+  // Without "<Table1 diffgr" there is no index table; without "<Table2
+  // diffgr" no detail table.
+  std::string onlyTable = "<Table diffgr:id=\"Table1\"><MovieIdx>1</MovieIdx></Table>";
+  EXPECT_EQ(TMovieListReader::readIndexRows(onlyTable.data(), onlyTable.size(), &index), 0);
+  EXPECT_EQ(TMovieListReader::readDetailRows(onlyTable.data(), onlyTable.size(), &details), 0);
+  EXPECT_EQ(TMovieListReader::readIndexRows(noDetails.data(), noDetails.size(), &index), 1);
+  EXPECT_EQ(TMovieListReader::readDetailRows(noDetails.data(), noDetails.size(), &details), 0);
+  int n = 1;
+  TMovieListReader::freeIndexRows(index, n);
+  // A field outside its record is not taken.
+  std::string outside =
+      "<Table diffgr:id=\"1\"><MovieIdx>1</MovieIdx></Table><QEVCode>stray</QEVCode><Table1 diffgr";
+  EXPECT_EQ(TMovieListReader::readIndexRows(outside.data(), outside.size(), &index), 1);
+  EXPECT_EQ(index[0].QEVCode, nullptr);
+  TMovieListReader::freeIndexRows(index, n);
+}
+
+TEST_F(FilmLists, ChartRowsAreCompletedFromTheFilmLists) {
+  std::string chart = cp949(readFixture("chart.xml"));
+  TMovieDetailRow* rows = nullptr;
+  int count = TMovieListReader::readChart(chart.data(), chart.size(), &rows);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(str(rows[0].TICKETRATE), "31.2");
+  EXPECT_EQ(rows[2].RANK, 3);
+  TMovieListReader::completeChart(rows, count, running_, runningCount, coming_, comingCount);
+  // From the running list, which takes the chart's rate and rank.
+  EXPECT_EQ(str(rows[0].GroupTitle), cp949("별빛 항해"));
+  EXPECT_EQ(str(rows[0].AverageSpoint), "7.5");
+  EXPECT_EQ(str(running_[0].TICKETRATE), "31.2");
+  EXPECT_EQ(running_[0].RANK, 1);
+  // From the coming list.
+  EXPECT_EQ(str(rows[1].GroupTitle), cp949("겨울 왈츠"));
+  EXPECT_EQ(str(coming_[0].TICKETRATE), "12");
+  // In neither list: empty texts and zeros.
+  EXPECT_EQ(str(rows[2].GroupTitle), "");
+  EXPECT_EQ(str(rows[2].Synopsis), "");
+  EXPECT_EQ(str(rows[2].AverageSpoint), "0");
+  EXPECT_EQ(rows[2].RunningTime, 0);
+  TMovieListReader::freeDetailRows(rows, count);
+
+  // A chart row without MOVIEIDX matches no film (and no row without one).
+  running_[1].MovieIdx = (free(running_[1].MovieIdx), nullptr);
+  std::string bare = "<NewDataSet><Table diffgr:id=\"1\"><RANK>4</RANK></Table></NewDataSet>";
+  count = TMovieListReader::readChart(bare.data(), bare.size(), &rows);
+  ASSERT_EQ(count, 1);
+  TMovieListReader::completeChart(rows, count, running_, runningCount, coming_, comingCount);
+  EXPECT_EQ(str(rows[0].AverageSpoint), "0");
+  TMovieListReader::freeDetailRows(rows, count);
+}
+
+TEST_F(ReplyReaders, SeatMapStatusesAndBounds) {
+  reply(REQ_SEAT_MAP, readFixture("seatmap.xml"));
+  EXPECT_TRUE(page.has(REQ_SEAT_MAP, 100));
+  const TSeatMap& m = store->seatMap;
+  ASSERT_EQ(m.rows, 10);
+  ASSERT_EQ(m.columns, 12);
+  EXPECT_EQ(m.status[0][0], 'Y');
+  EXPECT_STREQ(m.codes[0][0], "A01");
+  EXPECT_EQ(m.status[0][1], 'N');
+  EXPECT_EQ(m.status[0][2], 'A');  // a blank code is no seat, whatever Available says
+  EXPECT_EQ(m.status[1][0], 'Y');
+  EXPECT_STREQ(m.codes[1][0], "B01");  // three characters kept
+  EXPECT_EQ(m.status[9][11], 'Y');     // the record after the out-of-map row 11 is read
+  EXPECT_EQ(m.status[2][11], 0);       // column 13 skipped
+  EXPECT_EQ(m.status[3][3], 0);        // after a record without Row nothing is read
+  EXPECT_STREQ(m.codes[3][3], "");
+
+  // Without its size the reply is ignored; so is a size out of bounds.
+  reply(REQ_SEAT_MAP, "<NumOfColumns>3</NumOfColumns>");
+  EXPECT_EQ(store->seatMap.rows, 10);
+  reply(REQ_SEAT_MAP, "<NumOfRows>100000</NumOfRows><NumOfColumns>100000</NumOfColumns>");
+  EXPECT_EQ(store->seatMap.rows, 10);
+  reply(REQ_SEAT_MAP, "<NumOfRows>2</NumOfRows><NumOfColumns>3</NumOfColumns>");
+  EXPECT_EQ(store->seatMap.rows, 2);
+  EXPECT_EQ(store->seatMap.status[1][2], 0);
+  store->freeSeatMap();
+  EXPECT_EQ(store->seatMap.rows, 0);
+}
+
+TEST_F(ReplyReaders, StringResultsOfTheSeatHoldAndTheCancellation) {
+  const std::string open = "<?xml version=\"1.0\"?><string xmlns=\"http://tempuri.org/\">";
+  reply(REQ_RESERVE_SEATS, open + "R12345</string>");
+  EXPECT_EQ(str(store->reservation.SeatReseserveCode), "R12345");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_RESERVE_SEATS), 100));
+  reply(REQ_RESERVE_SEATS, open + "</string>");
+  EXPECT_EQ(store->reservation.SeatReseserveCode, nullptr);
+  EXPECT_EQ(page.calls.back().second, -1);
+  // Another namespace is not the service's result.
+  reply(REQ_RESERVE_SEATS, "<string xmlns=\"urn:other\">R1</string>");
+  EXPECT_EQ(page.calls.back().second, -1);
+
+  reply(REQ_CANCEL, open + "</string>");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_CANCEL), 100));
+  EXPECT_STREQ(store->serverMessage, "");
+  reply(REQ_CANCEL, open + "이미 시작된 상영입니다</string>");
+  EXPECT_EQ(page.calls.back().second, -1);
+  EXPECT_EQ(std::string(store->serverMessage), cp949("이미 시작된 상영입니다"));
+}
+
+TEST_F(ReplyReaders, PaymentReplies) {
+  struct Case {
+    std::string body;
+    int status;
+    std::string message;
+    std::string bookingNo;
+  } cases[] = {
+      {"answer=ok&msg=done&reserve_id=R1&pay_id=P1&booking_no=B77", 100, "done", "B77"},
+      {"answer=ok&msg=done   &reserve_id=R1&pay_id=P1&booking_no=B78&", 100, "done", "B78&"},
+      {"answer=error&msg=declined&reserve_id=&pay_id=&booking_no=", -1, "declined", "B78&"},
+      {"answer=ok&msg=   ", 100, " ", "(null)"},  // msg without "&": booking_no unread
+      {"answer=ok&booking_no=B9", 100, "", "B9"},
+  };
+  for (const Case& c : cases) {
+    reply(REQ_PAYMENT, c.body);
+    EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_PAYMENT), c.status)) << c.body;
+    EXPECT_EQ(std::string(store->serverMessage), c.message) << c.body;
+    EXPECT_EQ(str(store->reservation.booking_no), c.bookingNo) << c.body;
+  }
+}
+
+TEST_F(ReplyReaders, PriceAndCertificationReplies) {
+  reply(REQ_PRICE, "generalCost0=9000&studentCost0=7000&");
+  EXPECT_EQ(store->adultUnitPrice, 9000);
+  EXPECT_EQ(store->youthUnitPrice, 7000);
+  reply(REQ_PRICE, "generalCost0=6000&studentCost0=5000");
+  EXPECT_EQ(store->adultUnitPrice, 6000);
+  EXPECT_EQ(store->youthUnitPrice, 0);  // read only when an "&" follows
+  reply(REQ_PRICE, "nothing");
+  EXPECT_EQ(store->adultUnitPrice, 0);
+  EXPECT_TRUE(page.has(REQ_PRICE, 100));
+
+  reply(REQ_MOBILE_AUTH, "answer=ok&msg=sent  &mob_trans_no=T123&phoneid=PH9&van_cd=V1");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
+  EXPECT_EQ(str(store->reservation.CertiResult), "ok");
+  EXPECT_EQ(str(store->reservation.MobTransNo), "T123");
+  EXPECT_EQ(str(store->reservation.PhoneId), "PH9");
+  EXPECT_EQ(str(store->reservation.VanCode), "V1");
+  EXPECT_STREQ(store->serverMessage, "sent");
+  reply(REQ_MOBILE_AUTH, "answer=error&msg=bad number&");
+  EXPECT_EQ(page.calls.back().second, -1);
+  EXPECT_EQ(str(store->reservation.MobTransNo), "");
+}
+
+TEST_F(ReplyReaders, ReservationListAndItsErrorText) {
+  reply(REQ_MY_RESERVATIONS, readFixture("myreserve.xml"));
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MY_RESERVATIONS), 100));
+  ASSERT_EQ(store->myReservationCount, 2);
+  const TMyReservationRow& a = store->myReservations[0];
+  EXPECT_EQ(str(a.MemberName), cp949("홍길동"));
+  EXPECT_EQ(str(a.MovieCD), "010101");
+  EXPECT_EQ(str(a.TheaterName), cp949("큐브시네마 강남"));
+  EXPECT_EQ(str(a.Seats), "A01,A02");
+  EXPECT_EQ(str(a.RatingCD), "02");
+  EXPECT_EQ(str(store->myReservations[1].CancelYN), "Y");
+  EXPECT_EQ(str(store->myReservations[1].PayTotal), "9000");
+
+  reply(REQ_MY_RESERVATIONS, "<Reserve><Movie Error=\" \" /></Reserve>");
+  EXPECT_EQ(page.calls.back().second, -1);
+  EXPECT_STREQ(store->serverMessage, " ");
+  EXPECT_EQ(store->myReservationCount, 1);
+  reply(REQ_MY_RESERVATIONS, "<Reserve></Reserve>");
+  EXPECT_EQ(page.calls.back().second, 100);
+  EXPECT_EQ(store->myReservationCount, 0);
+}
+
+TEST_F(ReplyReaders, NoTargetStillStoresAndReportsNothing) {
+  store->setCompletionTarget(nullptr);
+  reply(REQ_AREAS, readFixture("areas.xml"));
+  EXPECT_EQ(store->areaCount, 3);
+  EXPECT_TRUE(page.calls.empty());
+}
+
+}  // namespace

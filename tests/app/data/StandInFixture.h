@@ -1,0 +1,41 @@
+#pragma once
+// A store with the host running headless and the stand-in service started
+// for the test; the client's hosts point at it.
+#include "StoreFixture.h"
+#include "host/Host.h"
+#include "host/Settings.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace datatest {
+
+class StandInFixture : public StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    ASSERT_TRUE(host::initialize());
+    standin = std::make_unique<StandIn>(folder->path());
+    ASSERT_TRUE(standin->running());
+    standin->pointClientHere();
+  }
+  void TearDown() override {
+    standin.reset();
+    TDataStore::destroyInstance();
+    host::shutdown();
+    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST", "QEV_ACCESS_KEY"})
+      unsetenv(k);
+    host::reloadSettings();
+    StoreFixture::TearDown();
+  }
+  // Entries of the request log whose path starts with prefix.
+  std::vector<Json> logOf(const std::string& prefix) const {
+    std::vector<Json> out;
+    for (const Json& e : standin->log())
+      if (e["path"].str().rfind(prefix, 0) == 0) out.push_back(e);
+    return out;
+  }
+  std::unique_ptr<StandIn> standin;
+};
+
+}  // namespace datatest

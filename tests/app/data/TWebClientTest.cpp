@@ -1,0 +1,157 @@
+// The web client against real servers on loopback: the stand-in service
+// with its faults, and a scripted server for exact byte counts.
+#include "StandInFixture.h"
+#include "app/data/TRequestType.h"
+#include "app/data/TWebClient.h"
+#include "host/ConnectionManager.h"
+#include "host/Headless.h"
+#include "support/ScriptedHttpServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace datatest;
+
+namespace {
+
+class WebClient : public StandInFixture {
+ protected:
+  bool requestAreasAndWait() {
+    page.calls.clear();
+    EXPECT_EQ(store->requestAreas(&page), 0);
+    return runUntil([&] { return page.hasType(REQ_AREAS); });
+  }
+};
+
+TEST_F(WebClient, Status500IsSentSixTimesThenEndsWithNetworkFailure) {
+  standin->fault("/RESERVE/SCHEDULE_XML", "500", 0);
+  ASSERT_TRUE(requestAreasAndWait());
+  EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{REQ_AREAS, -23}}));
+  settle();
+  std::vector<Json> gets = logOf("/RESERVE/SCHEDULE_XML");
+  EXPECT_EQ(gets.size(), 6u);
+  for (const Json& e : gets) EXPECT_EQ(e["method"].str(), "GET");
+  EXPECT_FALSE(store->webClient->isConnected());
+  EXPECT_EQ(store->webClient->connectionState(), -1);
+  EXPECT_EQ(store->webClient->currentUrl(), "");
+
+  // The next request starts with a fresh resend count.
+  standin->clearFaults();
+  standin->fault("/RESERVE/SCHEDULE_XML", "500", 1);
+  ASSERT_TRUE(requestAreasAndWait());
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100));
+  EXPECT_EQ(store->areaCount, 5);
+}
+
+TEST_F(WebClient, Status404EndsAtOnce) {
+  standin->fault("/RESERVE/SCHEDULE_XML", "404", 0);
+  ASSERT_TRUE(requestAreasAndWait());
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), -23));
+  settle();
+  EXPECT_EQ(logOf("/RESERVE/SCHEDULE_XML").size(), 1u);
+}
+
+TEST_F(WebClient, LostRepliesAreSentAgain) {
+  for (const char* kind : {"nolength", "short", "close"}) {
+    standin->clearLog();
+    standin->fault("/RESERVE/SCHEDULE_XML", kind, 1);
+    ASSERT_TRUE(requestAreasAndWait()) << kind;
+    EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100)) << kind;
+    EXPECT_EQ(logOf("/RESERVE/SCHEDULE_XML").size(), 2u) << kind;
+    EXPECT_EQ(store->webClient->resendCount(), 0);
+  }
+}
+
+TEST_F(WebClient, Status400IsReadLikeSuccess) {
+  setenv("QEV_ACCESS_KEY", "wrong_key", 1);
+  host::reloadSettings();
+  EXPECT_EQ(store->requestTimeTable(&page, "1001", "", "20090515"), 0);
+  ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_TIMETABLE); }));
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_TIMETABLE), 100));
+  std::vector<Json> log = logOf("/RESERVE/SrvGetinfo.asmx/GetTimeTable");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["status"].number, 400);
+}
+
+TEST_F(WebClient, ConnectsAfterTheDelayOnTheVirtualClock) {
+  EXPECT_EQ(store->webClient->connectionState(), -1);
+  EXPECT_EQ(store->requestAreas(&page), 0);
+  settle();
+  host::headless::advance(499);
+  settle();
+  EXPECT_TRUE(standin->log().empty());
+  EXPECT_TRUE(page.calls.empty());
+  host::headless::advance(1);
+  ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_AREAS); }));
+  EXPECT_EQ(standin->log().size(), 1u);
+  EXPECT_TRUE(store->webClient->isConnected());
+
+  // On the standing connection the next request goes out at once.
+  page.calls.clear();
+  EXPECT_EQ(store->requestAreas(&page), 0);
+  for (int i = 0; i < 4000 && page.calls.empty(); ++i) settle(1);
+  EXPECT_EQ(page.calls.size(), 1u);
+}
+
+TEST_F(WebClient, AFailedConnectEndsTheRequest) {
+  host::scriptConnection(host::CONNMGR_STATUS_CONNECTIONFAILED, 0);
+  ASSERT_TRUE(requestAreasAndWait());
+  host::clearConnectionScript();
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), -23));
+  EXPECT_TRUE(standin->log().empty());
+  // The next request starts over with the delay and succeeds.
+  ASSERT_TRUE(requestAreasAndWait());
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100));
+}
+
+TEST_F(WebClient, TwoSendsInARowOnlyTheSecondCompletes) {
+  ASSERT_TRUE(requestAreasAndWait());  // brings the connection up
+  page.calls.clear();
+  standin->fault("/RESERVE/SCHEDULE_XML", "stall", 1);
+  EXPECT_EQ(store->requestAreas(&page), 0);
+  EXPECT_EQ(store->requestTimeTable(&page, "1001", "", "20090515"), 0);
+  ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_TIMETABLE); }));
+  settle(40);
+  EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{REQ_TIMETABLE, 100}}));
+}
+
+TEST_F(WebClient, ReleasingTheConnectionDropsTheLateReply) {
+  ASSERT_TRUE(requestAreasAndWait());
+  page.calls.clear();
+  EXPECT_EQ(store->requestAreas(&page), 0);
+  store->releaseConnection();
+  settle(40);
+  EXPECT_TRUE(page.calls.empty());
+  EXPECT_EQ(store->getCompletionTarget(), nullptr);
+}
+
+TEST(WebClientBytes, A5000ByteBodyArrivesWhole) {
+  qevtest::TempProgramFolder folder;
+  ASSERT_TRUE(host::initialize());
+  qevtest::ScriptedHttpServer server;
+  std::string record = "<CTimeTable><Movie>0</Movie></CTimeTable>";
+  std::string last = "<CTimeTable><Movie>LAST</Movie></CTimeTable>";
+  std::string body;
+  int reps = 0;
+  for (; body.size() + record.size() + last.size() <= 5000; ++reps) body += record;
+  body += std::string(5000 - body.size() - last.size(), ' ') + last;
+  ASSERT_EQ(body.size(), 5000u);
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n" + body);
+  setenv("QEV_RESERVE_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+  host::reloadSettings();
+  TDataStore* store = TDataStore::getInstance();
+  Recorder page;
+  EXPECT_EQ(store->requestTimeTable(&page, "1", "2", "3"), 0);
+  ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_TIMETABLE); }));
+  ASSERT_EQ(store->timetableCount, reps + 1);
+  EXPECT_STREQ(store->timetable[store->timetableCount - 1].Movie, "LAST");
+  std::vector<std::string> requests = server.requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].rfind("GET /RESERVE/SrvGetinfo.asmx/GetTimeTable?TheaterCd=1&MovieCd=2&PlayYMD=3", 0), 0u);
+  EXPECT_NE(requests[0].find("HOST: 127.0.0.1:" + std::to_string(server.port())), std::string::npos);
+  TDataStore::destroyInstance();
+  server.stop();
+  host::shutdown();
+  unsetenv("QEV_RESERVE_HOST");
+}
+
+}  // namespace
