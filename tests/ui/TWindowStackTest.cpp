@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "graphics/CZimGraphicsImpl.h"
+#include "ui/TSoftkeyPane.h"
 #include "ui/IAnimationManager.h"
 #include "ui/ITouchEventReceiver.h"
 #include "ui/ITransitionAnimator.h"
@@ -421,6 +423,46 @@ TEST_F(StackPaintTest, ALaterPaintTakesAHeldAreaAlong) {
   EXPECT_EQ(look->lastClip, TRectangle(0, 0, 310, 310));
   run(100);
   EXPECT_EQ(look->paints, 2);  // nothing was left for the timer
+}
+
+TEST_F(TWindowStackTest, TheSoftkeyPaneFollowsTheTopWindow) {
+  TSoftkeyPane* pane = stack_.getSoftkeyPane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->getLayoutMode(), TContainer::LAYOUT_ROW);
+  TWindow* first = pushRecorded();
+  EXPECT_EQ(pane->getWindow(), first);
+  TWindow* second = pushRecorded();
+  EXPECT_EQ(pane->getWindow(), second);
+  stack_.removeWindow(nullptr, true);
+  EXPECT_EQ(pane->getWindow(), first);
+  stack_.removeAllWindows();
+  EXPECT_EQ(pane->getWindow(), nullptr);
+}
+
+class TaskBarTest : public StackPaintTest {
+ protected:
+  std::string extraSettings() const override { return "taskbar_height = 26\n"; }
+};
+
+TEST_F(TaskBarTest, TheTaskBarFollowsTheTopWindowWhenThePaintMeetsIt) {
+  uitest::FillLook* look = nullptr;
+  TWindow* window = windowWithLook(TRectangle(0, 0, 480, 800), &look);
+  ASSERT_GT(stack_.getGraphics()->getTaskBarHeight(), 0);
+  struct Case {
+    bool flag;
+    TRectangle paint;
+    bool visible;
+  } cases[] = {
+      {false, TRectangle(0, 0, 480, 800), false},
+      {true, TRectangle(0, 400, 480, 10), false},  // the paint does not meet the bar: unchanged
+      {true, TRectangle(0, 0, 480, 800), true},
+      {false, TRectangle(0, 400, 480, 10), false},  // hiding needs no overlap
+  };
+  for (const Case& c : cases) {
+    window->setTaskBarShown(c.flag);
+    stack_.paint(c.paint, false, false);
+    EXPECT_EQ(CZimGraphicsImpl::taskBarMarkedVisible(), c.visible) << c.flag << c.paint.getY();
+  }
 }
 
 }  // namespace

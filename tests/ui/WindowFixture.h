@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/TColor.h"
@@ -108,7 +109,7 @@ class Held {
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
+    folder_.write("settings.ini", "backend = headless\n" + extraSettings());
     host::reloadSettings();
     ASSERT_TRUE(host::initialize());
     ASSERT_TRUE(host::registerClass(u"UITEST", &host::defWindowProc));
@@ -123,6 +124,8 @@ class WindowFixture : public ::testing::Test {
     ZIMPL_procSetCurrentHandle(nullptr);
     host::shutdown();
   }
+  // Further settings.ini lines for a test.
+  virtual std::string extraSettings() const { return ""; }
   void run(uint32_t ms) {
     host::headless::advance(ms);
     host::headless::pump();
