@@ -1,6 +1,14 @@
 #pragma once
 // Framework start and stop, reference-counted so that nested users share one
-// start, and the framework's debug log.
+// start, the framework's version text, debug log and assertion output.
+//
+// Start makes the type ids and the class registry, lets the registered
+// class registrars of the higher layers (widgets, looks and their readers)
+// put their class records into the registry, builds the default UI set
+// "yuxs" over the skin resource file with an entry for every component class
+// whose class and look class are registered, and empties the platform timer
+// list. Stop undoes it.
+#include "ui/TComponentReaderCreatorTable.h"
 
 // Returns the new start count.
 int TZIM_Initialize();
@@ -8,6 +16,21 @@ int TZIM_Finalize();
 // The current start count (0 when stopped).
 int TZIM_getStartCount();
 
+// Puts class records into the class registry at every start (after the
+// framework's own, before the UI set is built). At most 16; false when full.
+using TZimClassRegistrar = void (*)();
+bool TZIM_addClassRegistrar(TZimClassRegistrar registrar);
+
+// "2.0 (Jan 14 2010 14:44:36)", cut to size - 1 bytes and terminated.
+void TZIM_getZimVersion(char* buffer, int size);
+
 // Formats with the framework's formatter (at most 1023 bytes) and writes the
 // text to the debug console as it is: no prefix, no added newline.
 void TZIM_debugLog(const char* format, ...);
+// Logs the message and shows it as the assertion line "[MIRSO LOG] message";
+// answers 0 and never stops the program.
+int TZIM_assert(const char* format, ...);
+
+// The standard reader-creator table (package 1): registered before the
+// program's entry, it holds no creators.
+TComponentReaderCreatorTable* TZIM_getStandardReaderTable();
