@@ -1,0 +1,198 @@
+// The favourites file, the reservation marker and posters in the program
+// folder: exact bytes, read back by a new store over the same folder.
+#include "StoreFixture.h"
+#include "app/data/CacheFiles.h"
+#include "graphics/TImage.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <sys/stat.h>
+
+using namespace datatest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<MovieTable>\r\n";
+
+TFavouriteRecord favourite(const char* idx, const char* title, const char* synopsis = nullptr) {
+  TFavouriteRecord r{};
+  r.MovieIdx = const_cast<char*>(idx);
+  r.GroupTitle = const_cast<char*>(title);
+  r.Synopsis = const_cast<char*>(synopsis);
+  return r;
+}
+
+class CacheFiles : public StoreFixture {
+ protected:
+  void restart() {
+    TDataStore::destroyInstance();
+    store = TDataStore::getInstance();
+  }
+};
+
+TEST_F(CacheFiles, FoldersAreCreated) {
+  for (const char* f : {"PosterImage", "Reserve", "MovieInfo", "ScrapData"})
+    EXPECT_TRUE(fs::is_directory(folder->path() + f)) << f;
+}
+
+TEST_F(CacheFiles, OneFavouriteGivesTheFileLayout) {
+  TFavouriteRecord r{};
+  std::string title = cp949("바람의 정원");
+  r.MovieIdx = const_cast<char*>("30101");
+  r.GroupTitle = title.data();
+  r.Info = const_cast<char*>("231 | 118");
+  r.Synopsis = const_cast<char*>("line one\nline two\n\n");
+  r.AverageSpoint = const_cast<char*>("8.7");
+  r.NowTicketRank = const_cast<char*>("3");
+  EXPECT_EQ(store->addFavourite(&r), 0);
+  std::string expected = std::string(kHeader) + "<root>\r\n<Movie num=0>\r\n<MovieIdx>30101</MovieIdx>\r\n<GroupTitle>" +
+                         title + "</GroupTitle>\r\n<Info>231 | 118</Info>\r\n<Synopsis>line one\nline two\n\n"
+                         "</Synopsis>\r\n<AverageSpoint>8.7</AverageSpoint>\r\n<NowTicketRank>3</NowTicketRank>\r\n"
+                         "</Movie>\r\n</root>\r\n</MovieTable>\r\n";
+  EXPECT_EQ(folder->read("ScrapData/scrap.dat"), expected);
+  EXPECT_EQ(std::string(kHeader).size(), 56u);
+
+  restart();
+  ASSERT_EQ(store->favouriteCount, 1);
+  TFavouriteRecord* back = store->favourites[0];
+  EXPECT_EQ(str(back->GroupTitle), title);
+  EXPECT_EQ(str(back->Synopsis), "line one\nline two\n\n");
+  EXPECT_EQ(str(back->Info), "231 | 118");
+  EXPECT_EQ(back->DirectorName, nullptr);
+  EXPECT_EQ(store->isFavourite("30101"), 1);
+  EXPECT_EQ(store->isFavourite("30102"), 0);
+  EXPECT_EQ(store->isFavourite(nullptr), 0);
+}
+
+TEST_F(CacheFiles, FavouritesAddRemoveAndRestart) {
+  const char* ids[] = {"30101", "30102", "30103"};
+  for (const char* id : ids) {
+    TFavouriteRecord r = favourite(id, id);
+    ASSERT_EQ(store->addFavourite(&r), 0);
+  }
+  EXPECT_EQ(store->removeFavourite("30102"), 0);
+  EXPECT_EQ(store->removeFavourite("nothing"), 0);
+  restart();
+  ASSERT_EQ(store->favouriteCount, 2);
+  EXPECT_EQ(str(store->favourites[0]->MovieIdx), "30101");
+  EXPECT_EQ(str(store->favourites[1]->MovieIdx), "30103");
+  EXPECT_EQ(store->removeAllFavourites(), 0);
+  EXPECT_EQ(folder->read("ScrapData/scrap.dat"), std::string(kHeader) + "</MovieTable>\r\n");
+  EXPECT_EQ(store->removeAllFavourites(), -1);
+  EXPECT_EQ(store->removeFavourite("30101"), -1);
+}
+
+TEST_F(CacheFiles, FiftyFavouritesAtMost) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 50; ++i) ids.push_back("F" + std::to_string(i));
+  for (const std::string& id : ids) {
+    TFavouriteRecord r = favourite(id.c_str(), "t");
+    ASSERT_EQ(store->addFavourite(&r), 0);
+  }
+  std::string before = folder->read("ScrapData/scrap.dat");
+  TFavouriteRecord r = favourite("F50", "t");
+  EXPECT_EQ(store->addFavourite(&r), -1);
+  EXPECT_EQ(folder->read("ScrapData/scrap.dat"), before);
+  restart();
+  EXPECT_EQ(store->favouriteCount, 50);
+}
+
+TEST_F(CacheFiles, ScoresAreCutWhenReadBackAndBadRecordsEndTheList) {
+  folder->write("ScrapData/scrap.dat",
+                std::string(kHeader) +
+                    "<root>\r\n<Movie num=0>\r\n<MovieIdx>1</MovieIdx>\r\n<AverageSpoint>8.75</AverageSpoint>\r\n"
+                    "</Movie>\r\n</root>\r\n<root><MovieIdx>2</MovieIdx><GroupTitle>open</root>\r\n</MovieTable>\r\n");
+  restart();
+  ASSERT_EQ(store->favouriteCount, 1);
+  EXPECT_EQ(str(store->favourites[0]->AverageSpoint), "8.7");
+}
+
+TEST_F(CacheFiles, FavouritesCopyTheirPoster) {
+  std::string gif = readFixture("../images/opaque.gif");
+  folder->write("PosterImage/30101.gif", gif);
+  TFavouriteRecord a = favourite("30101", "a"), b = favourite("../x", "b");
+  EXPECT_EQ(store->addFavourite(&a), 0);
+  EXPECT_EQ(store->addFavourite(&b), 0);  // kept, without a poster copy
+  EXPECT_EQ(folder->read("ScrapData/30101.gif"), gif);
+  TImage* image = store->loadFavouritePoster("30101", 50, 50);
+  ASSERT_NE(image, nullptr);
+  delete image;
+  EXPECT_EQ(store->removeFavourite("30101"), 0);
+  EXPECT_FALSE(fs::exists(folder->path() + "ScrapData/30101.gif"));
+  EXPECT_TRUE(fs::exists(folder->path() + "PosterImage/30101.gif"));
+}
+
+TEST_F(CacheFiles, ReservationMarker) {
+  EXPECT_EQ(store->hasSavedReservation(), 0);
+  store->setMovieCode("M0001");
+  store->setAdultCount("2");
+  store->setJumin("8001011234567");
+  store->reservation.booking_no = strdup("B1");
+  std::time_t before = std::time(nullptr);
+  EXPECT_EQ(store->saveReservation(), 0);
+  std::time_t after = std::time(nullptr);
+  EXPECT_EQ(store->hasSavedReservation(), 1);
+  std::string text = folder->read("Reserve/myReserveInfo.dat");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(text, m,
+                               std::regex("<\\?xml version=\"1.0\" encoding=\"euc-kr\" \\?>\r\n<MovieTable>\r\n<root>\r\n"
+                                          "<CurTime>([0-9]{12})</CurTime>\r\n<MovieCode>M0001</MovieCode>\r\n"
+                                          "<AdultCount>2</AdultCount>\r\n</root>\r\n")))
+      << text;
+  auto stamp = [](std::time_t t) {
+    std::tm u{};
+    gmtime_r(&t, &u);
+    char b[16];
+    std::strftime(b, sizeof b, "%Y%m%d%H%M", &u);
+    return std::string(b);
+  };
+  EXPECT_TRUE(m[1] == stamp(before) || m[1] == stamp(after)) << m[1];
+  struct stat st {};
+  ASSERT_EQ(stat((folder->path() + "Reserve/myReserveInfo.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(FitImage, TheImageStaysInsideItsBox) {
+  struct Case {
+    int iw, ih, w, h;
+    int x, y, fw, fh;
+  } cases[] = {
+      {200, 300, 100, 100, 17, 0, 66, 100},
+      {300, 100, 100, 100, 0, 33, 100, 33},
+      {60, 10, 100, 50, 0, 17, 100, 16},  // a wide image in a box with room left both ways
+      {100, 100, 100, 100, 0, 0, 100, 100},
+      {0, 10, 100, 100, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TRectangle r = fitImageSize(c.iw, c.ih, c.w, c.h);
+    EXPECT_EQ(r.getX(), c.x) << c.iw << "x" << c.ih;
+    EXPECT_EQ(r.getY(), c.y) << c.iw << "x" << c.ih;
+    EXPECT_EQ(r.getWidth(), c.fw) << c.iw << "x" << c.ih;
+    EXPECT_EQ(r.getHeight(), c.fh) << c.iw << "x" << c.ih;
+  }
+}
+
+TEST_F(CacheFiles, PostersLoadFittedAndNeverOverwritten) {
+  std::string gif = readFixture("../images/opaque.gif");
+  EXPECT_EQ(store->loadPoster("30101", 100, 100), nullptr);
+  EXPECT_EQ(store->writeCacheFile(gif.data(), static_cast<int>(gif.size()), "PosterImage", "30101.gif"), 0);
+  EXPECT_EQ(store->writeCacheFile("other", 5, "PosterImage", "30101.gif"), 0);
+  EXPECT_EQ(folder->read("PosterImage/30101.gif"), gif);
+  TRectangle fit = fitImageFile("PosterImage/30101.gif", 40, 40);
+  TImage* image = store->loadPoster("30101", 40, 40);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getWidth(), fit.getWidth());
+  EXPECT_EQ(image->getHeight(), fit.getHeight());
+  EXPECT_LE(image->getWidth(), 40);
+  delete image;
+  folder->write("PosterImage/bad.gif", "not an image");
+  EXPECT_EQ(store->loadPoster("bad", 40, 40), nullptr);
+  EXPECT_EQ(fitImageFile("PosterImage/bad.gif", 40, 40).getWidth(), 0);
+  EXPECT_EQ(store->loadPoster("../PosterImage/30101", 40, 40), nullptr);
+}
+
+}  // namespace
