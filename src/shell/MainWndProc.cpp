@@ -114,8 +114,12 @@ void storeKeypadText(host::LParam lParam) {
     if (keep + len > kKeypadBufferSize - 1) break;
     keep += len;
   }
+  size_t full = text.size();
   text.resize(keep);
   ZIMPL_setKeypadStr(text.c_str());
+  // The text may be a password: leave no copy of it behind.
+  text.resize(full);
+  explicit_bzero(text.data(), text.size());
 }
 
 }  // namespace
