@@ -67,9 +67,13 @@ TEST_F(TWindowTest, PushingOverAWindowTellsBothAboutTheNewOne) {
   EXPECT_EQ(h2->count(ZIM_EVENT_WINDOW_COVERED), 0);
   ASSERT_EQ(h1->count(ZIM_EVENT_WINDOW_COVERED), 1);
   for (const uitest::Seen& s : h2->seen)
-    if (s.code == ZIM_EVENT_WINDOW_ATTACHED) EXPECT_EQ(s.component, w2.get());
+    if (s.code == ZIM_EVENT_WINDOW_ATTACHED) {
+      EXPECT_EQ(s.component, w2.get());
+    }
   for (const uitest::Seen& s : h1->seen)
-    if (s.code == ZIM_EVENT_WINDOW_COVERED) EXPECT_EQ(s.component, w2.get());
+    if (s.code == ZIM_EVENT_WINDOW_COVERED) {
+      EXPECT_EQ(s.component, w2.get());
+    }
   EXPECT_TRUE(w2->isShown());
   EXPECT_TRUE(w2->isFocused());
   EXPECT_FALSE(w1->isFocused());
@@ -86,7 +90,9 @@ TEST_F(TWindowTest, PushingOverAWindowTellsBothAboutTheNewOne) {
   EXPECT_EQ(h2->count(ZIM_EVENT_WINDOW_CLOSING), 1);
   ASSERT_EQ(h1->count(ZIM_EVENT_WINDOW_ABOVE_CLOSED), 1);
   for (const uitest::Seen& s : h1->seen)
-    if (s.code == ZIM_EVENT_WINDOW_ABOVE_CLOSED) EXPECT_EQ(s.component, w2.get());
+    if (s.code == ZIM_EVENT_WINDOW_ABOVE_CLOSED) {
+      EXPECT_EQ(s.component, w2.get());
+    }
   EXPECT_FALSE(w2->isShown());
   EXPECT_TRUE(w1->isFocused());
 }
