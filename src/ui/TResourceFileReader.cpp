@@ -368,6 +368,9 @@ void TResourceFileReader::setFailed() {
   if (m_record) m_record->failed = true;
 }
 int TResourceFileReader::getDepth() const { return m_record ? m_record->depth : 0; }
+void TResourceFileReader::setDepth(int depth) {
+  if (m_record) m_record->depth = depth;
+}
 
 bool TResourceFileReader::effectiveCache(bool useCache) const {
   TResourceReader* owner = getOwner();

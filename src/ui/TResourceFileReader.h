@@ -163,6 +163,7 @@ class TResourceFileReader : public TObject {
   TObject* cacheGet(int which, int id);
   void cachePut(int which, int id, TObject* object);
   enum { CACHE_COMPONENTS, CACHE_IMAGES, CACHE_FONTS, CACHE_UIS, CACHE_READERS, CACHE_COUNT };
+  void setDepth(int depth);
   // The component reader cache, also used by the derived reader.
   TObject* cachedReader(int typeId);
   void cacheReader(int typeId, TObject* reader);

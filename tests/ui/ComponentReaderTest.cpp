@@ -9,7 +9,12 @@
 #include "graphics/TImage.h"
 #include "host/CodePage.h"
 #include "ui/ResourceTestFiles.h"
+#include "ui/TAppComponentManager.h"
 #include "ui/TComponentReader.h"
+#include "ui/TComponentUi.h"
+#include "ui/TContainerReader.h"
+#include "ui/TResourceFileReaderEx.h"
+#include "ui/TUiSet.h"
 #include "ui/TComponentReaderCreatorTable.h"
 #include "ui/TContainer.h"
 #include "ui/TResourceFileReader.h"
@@ -329,6 +334,43 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
   EXPECT_TRUE(TComponentReader::isActionTextSound(TString("p")));
   EXPECT_FALSE(TComponentReader::isActionTextSound(TString("w")));
   EXPECT_FALSE(TComponentReader::isActionTextSound(TString("x:1;f")));
+}
+
+}  // namespace
+
+namespace {
+
+// Records with the fixed header: type, child count, flags, look id.
+TEST_F(ComponentRecordTest, FixedHeaderRecordsWithTheManagersLooks) {
+  Bytes b;
+  b.i16(1).i16(2).u32(0x1).u32(0).u32(10).u32(55).u32(0xFFFFFFFF);
+  b.i16(1).i16(0).u32(0x0).u32(0).u32(0xFFFFFFFF);
+  b.i16(1).i16(0).u32(0x5).u32(0).u32(0xFFFFFFFF);
+  folder_.write("resources/x.res", FileBuilder(4).add(RES_SECTION_COMPONENTS, id_, b.data()).build());
+  TRef holder(new TResourceFileReaderEx());
+  auto* reader = holder.as<TResourceFileReaderEx>();
+  ASSERT_TRUE(reader->open("resources\\x.res", 0, 0));
+  TRef set(new TUiSet(TString("test")));
+  set.as<TUiSet>()->registerUi(&TContainer::s_class, &TComponentUi::s_class, true, 0);
+  TRef manager(new TAppComponentManager());
+  manager.as<TAppComponentManager>()->setUiSet(set.as<TUiSet>());
+  reader->setComponentManager(manager.as<TAppComponentManager>());
+  ASSERT_TRUE(reader->setReaderClass(1, &TContainerReader::s_class));
+
+  TRef c(reader->readComponentById(id_, false));
+  ASSERT_TRUE(c);
+  auto* container = c.as<TContainer>();
+  EXPECT_EQ(container->getId(), 55u);
+  EXPECT_EQ(container->getUi(), set.as<TUiSet>()->getComponentUi(&TContainer::s_class));
+  ASSERT_EQ(container->getChildCount(), 2);
+  EXPECT_FALSE(container->getChildAt(0)->isVisible());
+  EXPECT_TRUE(container->getChildAt(1)->isEnabled());
+  EXPECT_EQ(reader->getComponentReader(1), reader->getComponentReader(1));
+
+  // A record cut short reads nothing.
+  folder_.write("resources/y.res", FileBuilder(4).add(RES_SECTION_COMPONENTS, id_, b.data().substr(0, 30)).build());
+  ASSERT_TRUE(reader->open("resources\\y.res", 0, 0));
+  EXPECT_EQ(reader->readComponentById(id_, false), nullptr);
 }
 
 }  // namespace
