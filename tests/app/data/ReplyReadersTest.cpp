@@ -240,6 +240,7 @@ TEST(FilmValues, DiffgramBoundariesBoundTheTables) {
       "<Table diffgr:id=\"1\"><MovieIdx>1</MovieIdx></Table><QEVCode>stray</QEVCode><Table1 diffgr";
   EXPECT_EQ(TMovieListReader::readIndexRows(outside.data(), outside.size(), &index), 1);
   EXPECT_EQ(index[0].QEVCode, nullptr);
+  n = 1;
   TMovieListReader::freeIndexRows(index, n);
 }
 

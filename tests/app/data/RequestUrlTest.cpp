@@ -49,9 +49,13 @@ void fillReservation(TDataStore* s) {
   s->setKidCost("7000");
   s->setJumin("8001011234567");
   s->setAreaCode("01");
-  s->reservation.SeatReseserveCode = strdup("R77");
-  s->reservation.MobTransNo = strdup("MT1");
-  s->reservation.PhoneId = strdup("PID");
+  auto put = [](char*& field, const char* value) {
+    free(field);
+    field = strdup(value);
+  };
+  put(s->reservation.SeatReseserveCode, "R77");
+  put(s->reservation.MobTransNo, "MT1");
+  put(s->reservation.PhoneId, "PID");
   s->adultUnitPrice = 9000;
   s->youthUnitPrice = 7000;
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace datatest;
 
 namespace {
@@ -18,39 +21,47 @@ TEST_F(Store, PlainSettersCopyRefuseNullAndClearOnEmpty) {
   EXPECT_EQ(store->setMovieCode(""), -2);
   EXPECT_EQ(store->reservation.MovieCode, nullptr);
   // Every plain setter behaves alike.
-  int (TDataStore::*setters[])(const char*) = {
-      &TDataStore::setAreaCode,   &TDataStore::setAreaName,  &TDataStore::setTheaterCode, &TDataStore::setTheaterName,
-      &TDataStore::setMovieName,  &TDataStore::setGradeCode, &TDataStore::setMovieDate,   &TDataStore::setMovieTime,
-      &TDataStore::setTimeCode,   &TDataStore::setAdultCount, &TDataStore::setKidCount,   &TDataStore::setTotalMoney,
-      &TDataStore::setCardCode,   &TDataStore::setCardName,  &TDataStore::setSeatCode,    &TDataStore::setAdultCost,
-      &TDataStore::setKidCost,    &TDataStore::setJumin};
-  for (auto set : setters) {
-    EXPECT_EQ((store->*set)("v"), 0);
-    EXPECT_EQ((store->*set)(nullptr), -1);
-    EXPECT_EQ((store->*set)(""), -2);
+  TDataStore* d = store;
+  std::vector<std::function<int(const char*)>> setters = {
+      [d](const char* t) { return d->setAreaCode(t); },    [d](const char* t) { return d->setAreaName(t); },
+      [d](const char* t) { return d->setTheaterCode(t); }, [d](const char* t) { return d->setTheaterName(t); },
+      [d](const char* t) { return d->setMovieName(t); },   [d](const char* t) { return d->setGradeCode(t); },
+      [d](const char* t) { return d->setMovieDate(t); },   [d](const char* t) { return d->setMovieTime(t); },
+      [d](const char* t) { return d->setTimeCode(t); },    [d](const char* t) { return d->setAdultCount(t); },
+      [d](const char* t) { return d->setKidCount(t); },    [d](const char* t) { return d->setTotalMoney(t); },
+      [d](const char* t) { return d->setCardCode(t); },    [d](const char* t) { return d->setCardName(t); },
+      [d](const char* t) { return d->setSeatCode(t); },    [d](const char* t) { return d->setAdultCost(t); },
+      [d](const char* t) { return d->setKidCost(t); },     [d](const char* t) { return d->setJumin(t); }};
+  for (auto& set : setters) {
+    EXPECT_EQ(set("v"), 0);
+    EXPECT_EQ(set(nullptr), -1);
+    EXPECT_EQ(set(""), -2);
   }
 }
 
 TEST_F(Store, ReformattingSetters) {
+  TDataStore* d = store;
+  auto screen = [d](const char* t) { return d->setScreenNum(t); };
+  auto jojo = [d](const char* t) { return d->setJojoCode(t); };
+  auto schedule = [d](const char* t) { return d->setScreenSchedule(t); };
+  auto screenNum = [d] { return d->reservation.ScreenNum; };
+  auto jojoCode = [d] { return d->reservation.jojoCode; };
+  auto screenSchedule = [d] { return d->reservation.ScreenSchedule; };
   struct Case {
-    int (TDataStore::*set)(const char*);
-    char* TReservation::*field;
+    std::function<int(const char*)> set;
+    std::function<const char*()> field;
     const char* in;
     int result;
     const char* stored;
   } cases[] = {
-      {&TDataStore::setScreenNum, &TReservation::ScreenNum, "3", 0, "03"},
-      {&TDataStore::setScreenNum, &TReservation::ScreenNum, "12", 0, "12"},
-      {&TDataStore::setScreenNum, &TReservation::ScreenNum, "", 0, "00"},
-      {&TDataStore::setJojoCode, &TReservation::jojoCode, "02", 0, "2"},
-      {&TDataStore::setJojoCode, &TReservation::jojoCode, "", 0, "0"},
-      {&TDataStore::setScreenSchedule, &TReservation::ScreenSchedule, "003", 0, "3"},
-      {&TDataStore::setScreenSchedule, &TReservation::ScreenSchedule, "07", 0, "7"},
-      {&TDataStore::setScreenSchedule, &TReservation::ScreenSchedule, "", -2, nullptr},
+      {screen, screenNum, "3", 0, "03"},         {screen, screenNum, "12", 0, "12"},
+      {screen, screenNum, "", 0, "00"},          {jojo, jojoCode, "02", 0, "2"},
+      {jojo, jojoCode, "", 0, "0"},              {schedule, screenSchedule, "003", 0, "3"},
+      {schedule, screenSchedule, "07", 0, "7"},  {schedule, screenSchedule, "", -2, nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ((store->*c.set)(c.in), c.result) << c.in;
-    EXPECT_EQ(str(store->reservation.*c.field), str(c.stored)) << c.in;
+    EXPECT_EQ(c.set(c.in), c.result) << c.in;
+    EXPECT_EQ(str(c.field()), str(c.stored)) << c.in;
   }
   EXPECT_EQ(store->setScreenNum(nullptr), -1);
 }
