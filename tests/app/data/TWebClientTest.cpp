@@ -144,6 +144,7 @@ TEST(WebClientBytes, A5000ByteBodyArrivesWhole) {
   ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_TIMETABLE); }));
   ASSERT_EQ(store->timetableCount, reps + 1);
   EXPECT_STREQ(store->timetable[store->timetableCount - 1].Movie, "LAST");
+  ASSERT_TRUE(server.waitForConnections(1));
   std::vector<std::string> requests = server.requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests[0].rfind("GET /RESERVE/SrvGetinfo.asmx/GetTimeTable?TheaterCd=1&MovieCd=2&PlayYMD=3", 0), 0u);
