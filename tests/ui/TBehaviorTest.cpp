@@ -62,7 +62,9 @@ TEST(TBehavior, ActionsAreFoundByKeyAndKeyEventType) {
     }
     TString out;
     EXPECT_EQ(behavior.getActionForEvent(e, out), c.action != nullptr) << c.code;
-    if (c.action) EXPECT_EQ(out, TString(c.action));
+    if (c.action) {
+      EXPECT_EQ(out, TString(c.action));
+    }
   }
   behavior.putAction(ZIM_KEY_SELECT, TString("again"), 0);  // replaces
   behavior.removeAction(ZIM_KEY_SELECT, 1);
@@ -142,7 +144,9 @@ TEST_F(ActionStringTest, CommandsActOnWindowsFocusAndUserEvents) {
       TWindow* expected = c.topId ? loaded(c.topId) : window;
       EXPECT_EQ(stack.getTopWindow(), expected) << c.text;
     }
-    if (c.focusedId) EXPECT_TRUE(window->findComponentById(c.focusedId)->isFocused()) << c.text;
+    if (c.focusedId) {
+      EXPECT_TRUE(window->findComponentById(c.focusedId)->isFocused()) << c.text;
+    }
   }
   // Cached loads for w and r, uncached for W and R.
   stack.removeAllWindows();
