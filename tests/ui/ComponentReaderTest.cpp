@@ -15,6 +15,7 @@
 #include "ui/TContainerReader.h"
 #include "ui/TResourceFileReaderEx.h"
 #include "ui/TUiSet.h"
+#include "ui/TUiSetRegistry.h"
 #include "ui/TComponentReaderCreatorTable.h"
 #include "ui/TContainer.h"
 #include "ui/TResourceFileReader.h"
@@ -371,6 +372,68 @@ TEST_F(ComponentRecordTest, FixedHeaderRecordsWithTheManagersLooks) {
   folder_.write("resources/y.res", FileBuilder(4).add(RES_SECTION_COMPONENTS, id_, b.data().substr(0, 30)).build());
   ASSERT_TRUE(reader->open("resources\\y.res", 0, 0));
   EXPECT_EQ(reader->readComponentById(id_, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentRecordTest, AutoSizeDecidesWhetherMinimumBoundsApply) {
+  const TComponentReaderCreatorTable::Pair pairs[1] = {{10, &TestLabelReader::make}};
+  TComponentReaderCreatorTable table(pairs, 1, 78);
+  ASSERT_TRUE(TComponentReaderCreatorTable::registerTable(&table));
+  for (uint32_t flags : {0x1u, 0x9u}) {
+    Bytes b = header(10, 0, flags);
+    b.u32(5).i16(1).i16(2).i16(3).i16(4).u32(10).u32(77).u32(11).u32(0).u32(0xFFFFFFFF);
+    TComponent* c = read(b);
+    ASSERT_NE(c, nullptr) << flags;
+    EXPECT_EQ(c->getId(), 77u) << flags;  // the 8 bytes were consumed either way
+    TRectangle minimum;
+    c->getMinimumBounds(minimum);
+    EXPECT_EQ(minimum == TRectangle(1, 2, 3, 4), flags == 0x9u) << flags;
+    EXPECT_EQ(c->getBehavior(), nullptr) << flags;  // an empty key table
+  }
+}
+
+TEST_F(ComponentRecordTest, LookIdsGiveOwnLooksSharedThroughTheCache) {
+  const int look = ZimResourceId::make(4, 2);
+  Bytes b;
+  b.raw(header(1, 2, 1).data()).u32(3).u32(static_cast<uint32_t>(look)).u32(0xFFFFFFFF);
+  for (int i = 0; i < 2; ++i) b.raw(header(1, 0, 1).data()).u32(3).u32(static_cast<uint32_t>(look)).u32(0xFFFFFFFF);
+  folder_.write("resources/l.res", FileBuilder(4)
+                                       .add(RES_SECTION_COMPONENTS, id_, b.data())
+                                       .add(RES_SECTION_UIS, look, Bytes().u32(1).data())
+                                       .build());
+  TRef holder(new TResourceFileReader());
+  auto* reader = holder.as<TResourceFileReader>();
+  ASSERT_TRUE(reader->open("resources\\l.res", 0, 0));
+  TRef c(reader->readComponentById(id_, false));
+  ASSERT_TRUE(c);
+  auto* container = c.as<TContainer>();
+  ASSERT_EQ(container->getChildCount(), 2);
+  TComponentUi* shared = TUiSetRegistry::findAnyComponentUi(&TContainer::s_class);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_NE(container->getUi(), shared);
+  EXPECT_EQ(container->getChildAt(0)->getUi(), container->getUi());
+  EXPECT_EQ(container->getChildAt(1)->getUi(), container->getUi());
+  // A look read for no component is made by the class of its type word.
+  TRef fresh(reader->readUi(look, false, nullptr));
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh.get(), container->getUi());
+  EXPECT_EQ(reader->readUi(look, true, nullptr), container->getUi());
+}
+
+TEST_F(ComponentRecordTest, ReopenEmptiesTheComponentCacheOnRequest) {
+  Bytes b = header(1, 0, 1);
+  b.u32(0xFFFFFFFF);
+  TComponent* first = read(b);
+  ASSERT_NE(first, nullptr);
+  TRef keep(first);
+  auto* reader = holder_.as<TResourceFileReader>();
+  ASSERT_TRUE(reader->reopen("resources\\r.res", 0, 0));
+  EXPECT_EQ(reader->readComponentById(id_, true), first);
+  ASSERT_TRUE(reader->reopen("resources\\r.res", TResourceFileReader::REFRESH_COMPONENTS, 0));
+  EXPECT_NE(reader->readComponentById(id_, true), first);
 }
 
 }  // namespace
