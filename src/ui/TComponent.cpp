@@ -324,8 +324,25 @@ void TComponent::clearTouchLinks() {
   m_record->savedGrab = nullptr;
 }
 
+bool TComponent::isWithin(TComponent* ancestor) {
+  for (TComponent* c = this; c != nullptr; c = c->getParent()) {
+    if (c == ancestor) return true;
+  }
+  return false;
+}
+
+void TComponent::forgetLinksInto(TComponent* leaving) {
+  if (m_record->touchDelegate != nullptr && m_record->touchDelegate->isWithin(leaving)) {
+    m_record->touchDelegate = nullptr;
+  }
+  if (m_record->savedGrab != nullptr && m_record->savedGrab->isWithin(leaving)) m_record->savedGrab = nullptr;
+}
+
 void TComponent::detachFromTree() {
   if (TWindowStack* stack = getStack()) stack->forgetComponent(this);
+  TComponent* root = this;
+  while (root->getParent() != nullptr) root = root->getParent();
+  if (root != this) root->forgetLinksInto(this);
   clearTouchLinks();
   setParent(nullptr);
   setWindow(nullptr);

@@ -184,6 +184,11 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   // Clears the touch delegate and saved grab of this component (and, in
   // containers, of every descendant).
   virtual void clearTouchLinks();
+  // Clears the delegates and saved grabs (here and, in containers, below)
+  // that point at the leaving component or inside its subtree.
+  virtual void forgetLinksInto(TComponent* leaving);
+  // Whether this component is the given one or lies below it.
+  bool isWithin(TComponent* ancestor);
 
  protected:
   void setFlag(uint32_t flag, bool on);

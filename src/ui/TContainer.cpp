@@ -419,6 +419,11 @@ void TContainer::clearTouchLinks() {
   for (int i = 0; i < getChildCount(); ++i) getChildAt(i)->clearTouchLinks();
 }
 
+void TContainer::forgetLinksInto(TComponent* leaving) {
+  TComponent::forgetLinksInto(leaving);
+  for (int i = 0; i < getChildCount(); ++i) getChildAt(i)->forgetLinksInto(leaving);
+}
+
 TComponent* TContainer::findComponentById(uint32_t id) {
   if (getId() == id) return this;
   for (int i = 0; i < getChildCount(); ++i) {

@@ -84,6 +84,7 @@ class TContainer : public TComponent {
 
   uint32_t getContainerFlags() const;
   void clearTouchLinks() override;
+  void forgetLinksInto(TComponent* leaving) override;
 
  protected:
   // Scrolling containers (scroll panes and the classes built on them) keep

@@ -166,6 +166,14 @@ TEST_F(TContainerTest, ChildrenLeavingTheTreeTakeNoTouchesAlong) {
   EXPECT_EQ(stack.getTouchCapture(), nullptr);
   EXPECT_EQ(a->getTouchDelegate(), nullptr);
 
+  // A sibling that delegated its touches to a leaving child forgets it.
+  TComponent* b = col->getChildAt(0);
+  TComponent* other = make(8, TRectangle(0, 200, 10, 10), true);
+  col->add(other);
+  b->setTouchDelegate(other);
+  col->removeChild(other);
+  EXPECT_EQ(b->getTouchDelegate(), nullptr);
+
   // A replaced child loses its parent and window too.
   ASSERT_EQ(col->getFocusedChild(), c);  // the focus went on to C
   TComponent* fresh = make(7, TRectangle(0, 50, 480, 50), true);
