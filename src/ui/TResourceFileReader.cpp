@@ -362,6 +362,9 @@ uint32_t TResourceFileReader::getOpenFlags() const { return m_record ? m_record-
 TString TResourceFileReader::getFileName() const { return m_record ? m_record->fileName : TString(); }
 int TResourceFileReader::getFileId() const { return m_record ? m_record->header.fileId : 0; }
 TResourceReader* TResourceFileReader::getOwner() const { return m_record ? m_record->owner : nullptr; }
+void TResourceFileReader::setOwner(TResourceReader* owner) {
+  if (m_record) m_record->owner = owner;
+}
 bool TResourceFileReader::isOpen() const { return m_record && m_record->open; }
 bool TResourceFileReader::hasFailed() const { return !m_record || m_record->failed; }
 void TResourceFileReader::setFailed() {

@@ -132,6 +132,7 @@ class TResourceFileReader : public TObject {
   TString getFileName() const;
   int getFileId() const;
   TResourceReader* getOwner() const;
+  void setOwner(TResourceReader* owner);
   bool isOpen() const;
 
  protected:

@@ -47,6 +47,21 @@ TResourceReader::~TResourceReader() {
     // The list goes with the last reader.
     if (list->size() == 0 && g_readers == list) g_readers = nullptr;
   }
+  // File readers that someone still holds no longer reach this reader.
+  for (int i = 0; i < getFileCount(); ++i) {
+    getFileReader(i)->close(true);
+    getFileReader(i)->setOwner(nullptr);
+  }
+  if (m_record) {
+    if (auto* aside = m_record->keptAside.as<THashtable>()) {
+      TString* names = nullptr;
+      const int n = aside->getKeys(names);
+      for (int i = 0; i < n; ++i) {
+        if (auto* reader = static_cast<TResourceFileReader*>(aside->lookup(names[i]))) reader->setOwner(nullptr);
+      }
+      delete[] names;
+    }
+  }
   delete m_record;
   m_list.release();
 }
@@ -129,10 +144,14 @@ bool TResourceReader::replaceFile(const char* name, int flags, int fileId, int p
     TRef earlier;
     if (aside->remove(TString(name), earlier) && earlier) {
       files->add(earlier.get());
-    } else {
-      addFile(name, flags, pathMode);
+      return true;
     }
-    return true;
+    if (addFile(name, flags, pathMode)) return true;
+    // The new file did not load: the old one stays in service.
+    TRef back;
+    aside->remove(old->getFileName(), back);
+    files->add(old);
+    return false;
   }
   return old->reopen(name, static_cast<uint32_t>(flags), pathMode);
 }

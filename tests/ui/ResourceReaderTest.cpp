@@ -73,6 +73,25 @@ TEST_F(ResourceReaderTest, ReplacingAFile) {
   ASSERT_TRUE(reader()->replaceFile("resources\\b.res", TResourceFileReader::OPEN_KEEP_ASIDE, 2, 0));
   EXPECT_EQ(reader()->getFileReader(0), file);
   EXPECT_EQ(reader()->getFileCount(), 1);
+  // A kept-aside replacement that does not load keeps the old file.
+  EXPECT_FALSE(reader()->replaceFile("resources\\bad.res", TResourceFileReader::OPEN_KEEP_ASIDE, 2, 0));
+  EXPECT_EQ(reader()->getFileReader(0), file);
+  EXPECT_STREQ(reader()->readString(s, id, false).c_str(), "new");
+}
+
+TEST_F(ResourceReaderTest, FileReadersOutliveTheirReaderSafely) {
+  folder_.write("resources/a.res", stringFile(2, "two"));
+  TRef kept;
+  {
+    TRef other(new TResourceReader());
+    ASSERT_TRUE(other.as<TResourceReader>()->addFile("resources\\a.res", 0, 0));
+    kept = other.as<TResourceReader>()->getFileReader(0);
+  }
+  auto* file = kept.as<TResourceFileReader>();
+  EXPECT_EQ(file->getOwner(), nullptr);
+  EXPECT_FALSE(file->isOpen());
+  TString s;
+  EXPECT_STREQ(file->readString(s, ZimResourceId::make(2, 1), true).c_str(), "");
 }
 
 // The compiler's golden sample (with its skin) read back by the framework.
