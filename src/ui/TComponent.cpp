@@ -58,6 +58,23 @@ bool parseDecimal(const TString& text, int start, int& out) {
   return true;
 }
 
+// Keeps an object alive for a scope when someone already owns it (an object
+// nobody holds yet is left alone rather than freed at the end).
+class Pin {
+ public:
+  explicit Pin(TObject* object) : m_object(object && object->refCount() > 0 ? object : nullptr) {
+    if (m_object) m_object->addRef();
+  }
+  ~Pin() {
+    if (m_object) m_object->release();
+  }
+  Pin(const Pin&) = delete;
+  Pin& operator=(const Pin&) = delete;
+
+ private:
+  TObject* m_object;
+};
+
 }  // namespace
 
 struct TComponent::Record {
@@ -250,7 +267,7 @@ void TComponent::setFocusVisible(bool shown, bool notify) {
   if (!changed || !TApplication::isTouchMode()) return;
   repaint();
   if (!notify) return;
-  TRef keep(this);
+  Pin keep(this);
   fireEvent(shown ? ZIM_EVENT_FOCUS_SHOWN : ZIM_EVENT_FOCUS_HIDDEN, 0);
   if (TContainer* parent = getParent()) {
     if (shown) {
@@ -378,7 +395,7 @@ bool TComponent::fireEvent(int code, intptr_t argument) {
 bool TComponent::sendEvent(TEvent& event) {
   TWindow* window = getWindow();
   if (window == nullptr) return false;
-  TRef keepWindow(window);
+  Pin keepWindow(window);
   if (hasBehavior()) {
     if (TBehavior* behavior = getBehavior()) {
       TString action;
@@ -394,8 +411,8 @@ bool TComponent::runActionString(const TString& actionText) {
   // The text, this component and its window stay alive for the whole run:
   // an action may close the window that holds them.
   const TString text(actionText);
-  TRef keepSelf(this);
-  TRef keepWindow(window);
+  Pin keepSelf(this);
+  Pin keepWindow(window);
   const char* s = text.c_str();
   const int n = text.length();
   int pos = 0;
