@@ -27,7 +27,9 @@ std::string TRequestBuilder::accessKey() { return host::setting("access_key", "t
 std::string TRequestBuilder::serviceNamespace() { return host::setting("service_namespace", "http://tempuri.org/"); }
 
 TRequestBuilder::Url::Url(const std::string& host, const char* path) {
-  m_text.reserve(256);
+  // Room for the longest URL sent, so that no personal value is left behind
+  // in a buffer given up while growing.
+  m_text.reserve(2048);
   m_text = "http://";
   m_text += host;
   m_text += path;

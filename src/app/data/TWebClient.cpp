@@ -137,9 +137,14 @@ void TWebClient::startRequest() {
 }
 
 void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
+  auto attempt = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(client));
   auto* reading = new (std::nothrow) Reading();
-  if (!reading) return;  // the request then ends by its own time-out
-  reading->attempt = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(client));
+  if (!reading) {
+    if (TWebClient* self = g_client)
+      host::postTask([self, attempt] { self->handleOutcome(attempt, Outcome::Failure, 0, {}); });
+    return;
+  }
+  reading->attempt = attempt;
   reading->id = id;
   reading->socket = socket;
   if (status < 0) {
@@ -202,6 +207,7 @@ void TWebClient::postOutcome(Reading* reading, Outcome outcome) {
   int code = reading->httpCode;
   std::vector<char> body;
   if (outcome == Outcome::Body) body = std::move(reading->body);
+  else TDataText::wipeBytes(reading->body.data(), reading->body.size());
   delete reading;
   TWebClient* self = g_client;
   if (!self) return;
