@@ -392,3 +392,42 @@ TEST_F(TContainerTest, AutoBoundsFollowTheVisibleChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TContainerTest, AContainerEnteredByAnArrowFocusesItsNearEnd) {
+  TContainer* row = makeContainer(10, TRectangle(0, 0, 480, 50));
+  row->setLayoutMode(TContainer::LAYOUT_ROW);
+  for (uint32_t id = 1; id <= 3; ++id) row->add(make(id, TRectangle(static_cast<int>(id) * 50, 0, 50, 50), true));
+  window->add(row);
+  push();
+  struct Case {
+    ZimKeyValue key;
+    int from;
+    int to;
+  } cases[] = {
+      {ZIM_KEY_RIGHT, 1, 0},  // entered from the left: the first child
+      {ZIM_KEY_LEFT, 1, 2},   // from the right: the last
+      {ZIM_KEY_DOWN, 1, 1},   // across a row: the focused child stays
+      {ZIM_KEY_SELECT, 2, 2},
+  };
+  for (const Case& c : cases) {
+    row->setFocusIndex(c.from);
+    row->setFocus(false);
+    EXPECT_FALSE(row->getChildAt(c.from)->isFocused());
+    TEvent key = uitest::keyEvent(TEvent::KEY_DOWN, c.key);
+    row->setFocus(true, &key);
+    EXPECT_EQ(row->getFocusIndex(), c.to) << c.key;
+    EXPECT_TRUE(row->getChildAt(c.to)->isFocused()) << c.key;
+    EXPECT_EQ(window->getFocusedComponent(true), row->getChildAt(c.to));
+  }
+  // A focused child that can no longer take focus is given up without a key.
+  row->setFocus(false);
+  row->getChildAt(2)->setEnabled(false);
+  row->setFocus(true);
+  EXPECT_EQ(row->getFocusedChild(), nullptr);
+  EXPECT_EQ(row->getFocusIndex(), -1);
+  EXPECT_EQ(window->getFocusedComponent(true), row);
+}
+
+}  // namespace
