@@ -43,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   restest::exerciseFile("resources\\f.res", bytes, 0);
   restest::exerciseFile("resources\\f.res", bytes, TResourceFileReader::OPEN_IN_MEMORY);
+  restest::exerciseFile<TResourceFileReaderEx>("resources\\f.res", bytes, 0);
   return 0;
 }

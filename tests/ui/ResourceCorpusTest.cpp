@@ -33,7 +33,8 @@ class ResourceCorpusTest : public ::testing::Test {
     folder_.write("resources/f.res", bytes);
     const bool a = restest::exerciseFile("resources\\f.res", bytes, 0);
     const bool b = restest::exerciseFile("resources\\f.res", bytes, TResourceFileReader::OPEN_IN_MEMORY);
-    return a && b;
+    const bool c = restest::exerciseFile<TResourceFileReaderEx>("resources\\f.res", bytes, 0);
+    return a && b && c;
   }
   qevtest::TempProgramFolder folder_;
   restest::StartedFramework framework_;

@@ -12,6 +12,7 @@
 #include "ui/TComponent.h"
 #include "ui/TComponentUi.h"
 #include "ui/TResourceFileReader.h"
+#include "ui/TResourceFileReaderEx.h"
 
 namespace restest {
 
@@ -44,8 +45,10 @@ inline std::vector<std::pair<int, int>> recordIds(const std::string& b) {
 }
 
 // Opens the file and reads every record it lists; answers whether it opened.
-inline bool exerciseFile(const char* programPath, const std::string& bytes, uint32_t flags) {
-  TRef holder(new TResourceFileReader());
+// The fixed-header reader takes the same files as the tagged one.
+template <class Reader = TResourceFileReader>
+bool exerciseFile(const char* programPath, const std::string& bytes, uint32_t flags) {
+  TRef holder(new Reader());
   auto* reader = holder.as<TResourceFileReader>();
   if (!reader->open(programPath, flags, 0)) return false;
   for (const auto& [section, id] : recordIds(bytes)) {
