@@ -3,6 +3,7 @@
 // the reservation list and the cancellation.
 #include "StandInFixture.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TWebClient.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,8 @@ TEST_F(DataPath, FromTheAreaListToACancelledBooking) {
       << store->serverMessage;
   ASSERT_NE(store->reservation.booking_no, nullptr);
   EXPECT_EQ(store->paymentKind, 13);
+  // The URL with the card data is not kept once its request has ended.
+  EXPECT_EQ(store->webClient->currentUrl(), "");
   std::string bookingNo = store->reservation.booking_no;
 
   ASSERT_EQ(request(REQ_MY_RESERVATIONS, [&] { return store->requestMyReservations(&page, phone, jumin); }), 100);
