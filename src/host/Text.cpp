@@ -110,6 +110,32 @@ FontRecord* find(int font) {
 
 int ceil26_6(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
+// 8-bit coverage rows of a rendered glyph. Outlines render to grey levels;
+// fonts with bitmap strikes (bitmap-only faces, embedded bitmaps) hand over
+// their 1-bit bitmaps as they stand, packed eight pixels a byte. Other pixel
+// modes give no coverage.
+bool copyCoverage(const FT_Bitmap& bm, std::vector<uint8_t>* out) {
+  const size_t w = bm.width, h = bm.rows;
+  out->assign(w * h, 0);
+  if (w == 0 || h == 0) return true;
+  if (!bm.buffer || (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO)) {
+    out->clear();
+    return false;
+  }
+  // A negative pitch stores the rows bottom up from the start of the buffer.
+  const size_t stride = static_cast<size_t>(bm.pitch < 0 ? -bm.pitch : bm.pitch);
+  for (size_t y = 0; y < h; ++y) {
+    const unsigned char* row = bm.buffer + (bm.pitch < 0 ? h - 1 - y : y) * stride;
+    uint8_t* dest = out->data() + y * w;
+    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      std::copy(row, row + w, dest);
+    } else {
+      for (size_t x = 0; x < w; ++x) dest[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+    }
+  }
+  return true;
+}
+
 const CachedGlyph* glyphFor(FontRecord* rec, char32_t c) {
   auto it = rec->glyphs.find(c);
   if (it != rec->glyphs.end()) return &it->second;
@@ -120,17 +146,10 @@ const CachedGlyph* glyphFor(FontRecord* rec, char32_t c) {
     if (rec->synthBold) FT_GlyphSlot_Embolden(slot);
     if (rec->flags & FONT_ITALIC) FT_GlyphSlot_Oblique(slot);
     g.image.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
-      const FT_Bitmap& bm = slot->bitmap;
-      int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-      g.coverage.resize(static_cast<size_t>(w) * h);
-      for (int y = 0; y < h; ++y) {
-        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-        std::copy(row, row + w, g.coverage.begin() + static_cast<ptrdiff_t>(y) * w);
-      }
-      g.image.width = w;
-      g.image.height = h;
-      g.image.pitch = w;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && copyCoverage(slot->bitmap, &g.coverage)) {
+      g.image.width = static_cast<int>(slot->bitmap.width);
+      g.image.height = static_cast<int>(slot->bitmap.rows);
+      g.image.pitch = g.image.width;
       g.image.left = slot->bitmap_left;
       g.image.top = slot->bitmap_top;
     }
