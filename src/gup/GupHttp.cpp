@@ -62,6 +62,10 @@ struct TGupHttpConnection {
 
   ~TGupHttpConnection() {
     if (fd >= 0) ::close(fd);
+    // Booking requests carry personal values in their URL and replies.
+    explicit_bzero(url, sizeof(url));
+    explicit_bzero(lines, sizeof(lines));
+    explicit_bzero(body, sizeof(body));
   }
 };
 
