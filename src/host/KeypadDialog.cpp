@@ -55,6 +55,7 @@ bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && 
 void fill(const Rect& area, uint16_t colour) {
   Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, primaryWidth()),
          std::min(area.bottom, primaryHeight())};
+  if (r.right <= r.left || r.bottom <= r.top) return;
   uint16_t* pixels = primarySurface();
   int pitch = primaryPitchPixels();
   for (int y = r.top; y < r.bottom; ++y) std::fill(pixels + y * pitch + r.left, pixels + y * pitch + r.right, colour);
@@ -392,12 +393,18 @@ void KeypadDialog::paint() {
     for (size_t i = 0; i < shown.size(); ++i) {
       advance[i] = textWidth(editFont_, &shown[i], 1);
       if (x + advance[i] > right && lines.back().to > lines.back().from) {
-        // Wrap after the line's last space when it has one, else here.
+        // Wrap after the line's last space when it has one, else here; a
+        // word carried over that cannot take this character too wraps here.
         size_t from = breakAfter > lines.back().from ? breakAfter : i;
+        int carried = 0;
+        for (size_t k = from; k < i; ++k) carried += advance[k];
+        if (l.edit.left + kMargin + carried + advance[i] > right) {
+          from = i;
+          carried = 0;
+        }
         lines.back().to = from;
         lines.push_back({from, from});
-        x = l.edit.left + kMargin;
-        for (size_t k = from; k < i; ++k) x += advance[k];
+        x = l.edit.left + kMargin + carried;
         breakAfter = 0;
       }
       x += advance[i];

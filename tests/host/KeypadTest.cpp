@@ -239,6 +239,26 @@ TEST_F(KeypadDialogTest, EveryOpeningStartsFromItsOwnTextAndNothingStaysAfterClo
   headless::pump();
 }
 
+// A word carried over to the next line, with a wide character behind it,
+// still fits that line: no ink (nor the caret) goes past the right margin.
+TEST_F(KeypadDialogTest, WrappedLinesStayInsideTheEdit) {
+  ASSERT_TRUE(openKeypad(request("", 200)));
+  headless::pump();
+  KeypadDialog::Layout l = KeypadDialog::layout(primaryWidth(), primaryHeight());
+  for (int n = 40; n <= 80; ++n) {
+    // A space, a run of narrow letters, then two-byte characters.
+    std::string text = " " + std::string(static_cast<size_t>(n), 'l') + "\xea\xb0\x80\xea\xb0\x80";
+    ASSERT_TRUE(openKeypad(request(text, 200)));
+    headless::pump();
+    const uint16_t* pixels = primarySurface();
+    int pitch = primaryPitchPixels();
+    int inked = 0;
+    for (int y = l.edit.top; y < l.edit.bottom; ++y)
+      for (int x = l.edit.right - 6; x < l.edit.right; ++x) inked += pixels[y * pitch + x] != 0xFFFF;
+    EXPECT_EQ(inked, 0) << n << " letters";
+  }
+}
+
 TEST_F(KeypadDialogTest, RefusesAnOwnerThatIsNotALiveWindow) {
   KeypadRequest r = request("");
   r.owner = nullptr;
