@@ -151,7 +151,8 @@ bool killTimer(Window window, uintptr_t id) { return ws() && ws()->killTimer(win
 
 uint32_t tickCount() {
   using namespace std::chrono;
-  if (WindowSystem* s = ws()) return s->tick();
+  uint32_t tick = 0;
+  if (WindowSystem::currentTick(&tick)) return tick;
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - g_processStart).count());
 }
 

@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 namespace host {
 namespace {
 
 // Read by posting threads for the message time.
 std::atomic<WindowSystem*> g_current{nullptr};
+// Held shared by posting threads while they use the running system, and
+// exclusively while stop() takes it away.
+std::shared_mutex g_lifetime;
 
 const char16_t kTaskBarClass[] = u"HHTaskBar";
 
@@ -56,8 +61,20 @@ bool WindowSystem::start() {
   return true;
 }
 
+bool WindowSystem::currentTick(uint32_t* out) {
+  std::shared_lock<std::shared_mutex> lock(g_lifetime);
+  WindowSystem* s = g_current.load();
+  if (!s) return false;
+  *out = s->tick();
+  return true;
+}
+
 void WindowSystem::stop() {
-  WindowSystem* s = g_current.exchange(nullptr);
+  WindowSystem* s = nullptr;
+  {
+    std::unique_lock<std::shared_mutex> lock(g_lifetime);
+    s = g_current.exchange(nullptr);
+  }
   delete s;
   MessageQueue::instance().close();
 }

@@ -23,6 +23,9 @@ class WindowSystem {
   static WindowSystem* current();
   static bool start();
   static void stop();
+  // Any thread: the running system's tick into out; false when none runs.
+  // A shutdown waits until readers have let go of the system it ends.
+  static bool currentTick(uint32_t* out);
 
   Backend& backend() { return *backend_; }
   uint64_t now() { return backend_->now(); }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace host;
 using namespace hosttest;
@@ -359,6 +360,29 @@ TEST(HostLifecycle, InitializeAndShutdownRepeatAndCallsOutsideFailQuietly) {
   EXPECT_FALSE(postMessage(nullptr, 0x400, 0, 0));
   EXPECT_EQ(findWindow(u"LIFE", u"Life"), nullptr);
   waitMessage();  // must not block
+}
+
+TEST(HostLifecycle, PostingThreadsOutliveAShutdown) {
+  // Workers post (and so read the clock) whenever their reply is ready,
+  // also while the UI thread shuts the window system down.
+  qevtest::TempProgramFolder folder;
+  folder.write("settings.ini", "backend = headless\n");
+  reloadSettings();
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> posters;
+  for (int t = 0; t < 3; ++t)
+    posters.emplace_back([&] {
+      while (!stop.load()) {
+        postMessage(nullptr, 0x400, 0, 0);
+        tickCount();
+      }
+    });
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_TRUE(initialize());
+    shutdown();
+  }
+  stop = true;
+  for (std::thread& t : posters) t.join();
 }
 
 TEST(HostLifecycle, UnknownBackendFails) {
