@@ -7,8 +7,16 @@
 namespace host {
 namespace {
 
+// A UTF-16LE high surrogate followed by a low one.
+bool isSurrogatePair(const char* p) {
+  auto unitAt = [p](int i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(p[i]) | (static_cast<unsigned char>(p[i + 1]) << 8));
+  };
+  return (unitAt(0) & 0xFC00) == 0xD800 && (unitAt(2) & 0xFC00) == 0xDC00;
+}
+
 // Converts with iconv; on an invalid or incomplete input sequence one input
-// unit is skipped and the replacement is written instead.
+// character is skipped and the replacement is written instead.
 std::string convert(const char* to, const char* from, const char* data, size_t n,
                     size_t unit, const std::string& replacement) {
   std::string out;
@@ -25,8 +33,10 @@ std::string convert(const char* to, const char* from, const char* data, size_t n
     out.append(buf, sizeof(buf) - oLeft);
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL: replace one unit and resynchronise.
+      // EILSEQ or EINVAL: replace one character and resynchronise. In
+      // UTF-16 a surrogate pair is one character of two units.
       size_t skip = std::min(unit, inLeft);
+      if (unit == 2 && inLeft >= 4 && isSurrogatePair(in)) skip = 4;
       in += skip;
       inLeft -= skip;
       out += replacement;

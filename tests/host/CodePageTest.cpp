@@ -20,6 +20,8 @@ TEST(CodePage, InvalidSequencesBecomeQuestionMarks) {
   EXPECT_EQ(host::cp949ToUtf8(std::string("\xff\xff" "b")), "??b");
   // Characters outside CP949 (an emoji, a Thai letter) become one '?' each.
   EXPECT_EQ(host::utf8ToCp949("x😀y\xe0\xb8\x81z"), "x?y?z");
+  std::u16string wide = u"x😀y\u0e01z";
+  EXPECT_EQ(host::utf16ToCp949(wide.data(), wide.size()), "x?y?z");
   // Truncated UTF-8 input.
   EXPECT_EQ(host::utf8ToCp949(std::string("a\xed\x95")), "a?");
   EXPECT_EQ(host::cp949ToUtf8("", 0), "");
