@@ -4,6 +4,7 @@
 
 class TString;
 class TClass;
+class TObject;
 
 class IObject {
  public:
@@ -26,10 +27,21 @@ class ITouchEventHook {
   virtual ~ITouchEventHook() = default;
 };
 
-// Called by component animations and animated images.
+// Called by component animations and animated images: a component
+// animation calls onAnimationStep once with its caller's argument when it
+// starts and onAnimationEnd with that argument when it ends; an animated
+// image calls onAnimationStep at each of its frames.
 class IAnimationCallback {
  public:
   virtual ~IAnimationCallback() = default;
+  virtual bool onAnimationStep(void* argument) {
+    (void)argument;
+    return false;
+  }
+  virtual void onAnimationEnd(void* argument, TObject* animation) {
+    (void)argument;
+    (void)animation;
+  }
 };
 
 // Loads windows on behalf of components and their behaviours.
