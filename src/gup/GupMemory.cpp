@@ -1,11 +1,9 @@
-// Memory blocks with a size header, string wrappers and the formatter, which
-// goes through the framework's bounded one.
+// Memory blocks with a size header, string wrappers and the formatter.
 #include "gup/GupSystem.h"
-
-#include "platform/ZimCLib.h"
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,8 +54,9 @@ int GUPStd_sprintf(char* dst, const char* format, ...) {
   char staging[GUP_SPRINTF_MAX + 1];
   va_list args;
   va_start(args, format);
-  ZIMCLIB_vsnprintf(staging, sizeof(staging), format, args);
+  int n = std::vsnprintf(staging, sizeof(staging), format, args);
   va_end(args);
+  if (n < 0) staging[0] = '\0';  // an encoding error formats nothing
   size_t len = std::strlen(staging);  // the text as it fitted
   std::memcpy(dst, staging, len + 1);
   return static_cast<int>(len);
@@ -68,6 +67,6 @@ void GUPStd_trace(const char* format, ...) {
   char staging[GUP_SPRINTF_MAX + 1];
   va_list args;
   va_start(args, format);
-  ZIMCLIB_vsnprintf(staging, sizeof(staging), format, args);
+  std::vsnprintf(staging, sizeof(staging), format, args);
   va_end(args);
 }

@@ -24,8 +24,7 @@ char* GUPStd_strcat(char* dst, const char* src);
 
 // Largest text GUPStd_sprintf delivers, without its NUL.
 constexpr int GUP_SPRINTF_MAX = 1023;
-// Formats with the framework's formatter (ZIMCLIB_vsnprintf: d u x X o b c s,
-// "-" and "0" flags, a width) through a staging buffer of its own (per call) and
+// Formats like sprintf through a staging buffer of its own (per call) and
 // copies at most GUP_SPRINTF_MAX characters and the NUL into dst; returns the
 // number of characters written. A null dst or format gives 0.
 int GUPStd_sprintf(char* dst, const char* format, ...) __attribute__((format(printf, 2, 3)));

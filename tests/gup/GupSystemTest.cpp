@@ -43,9 +43,9 @@ TEST(GupSystemTest, SprintfStaysWithinItsBuffer) {
   EXPECT_EQ(std::strlen(dst), static_cast<size_t>(GUP_SPRINTF_MAX));
   for (size_t i = GUP_SPRINTF_MAX + 1; i < sizeof(dst); ++i) EXPECT_EQ(dst[i], '#');
 
-  // The framework's formatter: a width also cuts strings.
-  EXPECT_EQ(GUPStd_sprintf(dst, "%3s/%04d/%X", "abcdef", 42, 255), 11);
-  EXPECT_STREQ(dst, "abc/0042/FF");
+  // Formats as sprintf does, length modifiers and precisions included.
+  EXPECT_EQ(GUPStd_sprintf(dst, "%3s/%04d/%X/%ld/%.2s/%x", "abcdef", 42, 255, 12345678901L, "xyz", 171), 32);
+  EXPECT_STREQ(dst, "abcdef/0042/FF/12345678901/xy/ab");
   EXPECT_EQ(GUPStd_sprintf(nullptr, "%d", 1), 0);
 }
 
