@@ -7,15 +7,20 @@
 #include "ui/TAnimationManager.h"
 #include "ui/TAnimationParam.h"
 #include "ui/TComponent.h"
+#include "ui/TWindow.h"
 
 TAnimation::TAnimation(TAnimationManager* manager, TComponent* target, bool removeWhenDone, int frameCount)
-    : m_target(target), m_manager(manager), m_frameCount(frameCount), m_removeWhenDone(removeWhenDone ? 1 : 0) {
+    : m_manager(manager), m_frameCount(frameCount), m_removeWhenDone(removeWhenDone ? 1 : 0) {
+  if (manager && target && static_cast<TComponent*>(manager->getWindow()) == target)
+    m_ownWindow = target;
+  else
+    m_target.assign(target);
   if (target) m_targetWasVisible = m_savedVisible = target->isVisible() ? 1 : 0;
 }
 
 TAnimation::~TAnimation() = default;
 
-TComponent* TAnimation::getTarget() const { return m_target.as<TComponent>(); }
+TComponent* TAnimation::getTarget() const { return m_ownWindow ? m_ownWindow : m_target.as<TComponent>(); }
 
 CZimGraphics* TAnimation::getSnapshot() const { return m_snapshot.as<CZimGraphics>(); }
 

@@ -95,6 +95,9 @@ class TAnimation : public TObject {
   friend class TAnimationManager;
   TRef m_snapshot;
   TRef m_target;
+  // A target that is the manager's own window is not held: the window holds
+  // the manager, which holds the animation.
+  TComponent* m_ownWindow = nullptr;
   TAnimationManager* m_manager;
   int m_state = STATE_IDLE;
   int m_frameCount;
