@@ -1,6 +1,7 @@
 // Tests of the resource compiler and dumper, run as the built executable on
 // real files in a temporary folder.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -217,6 +218,32 @@ TEST_F(RescompTest, KoreanTextIsWrittenAsCp949) {
   EXPECT_NE(f.find(hexBytes("10270000 00 04000000 C3EB BCD2")), std::string::npos);
   EXPECT_NE(f.find(hexBytes("13000000 01 01000001")), std::string::npos);  // 19: reference to Ok
   EXPECT_EQ(f.find("\xED\x99\x95"), std::string::npos);                    // no UTF-8 of 확
+}
+
+// A RAW '2' block holds the renderer's nine coarse levels, whose bounds
+// are 28, 56, ... 228; the pixels are the colours cut to RGB565.
+TEST_F(RescompTest, RawLevelPlaneUsesTheCoarseLevels) {
+  const uint8_t alphas[8] = {0, 27, 28, 141, 142, 227, 228, 255};
+  uint8_t rgba[8 * 4];
+  for (int i = 0; i < 8; ++i) {
+    rgba[i * 4] = 0xFF;
+    rgba[i * 4 + 1] = 0x80;
+    rgba[i * 4 + 2] = 0x08;
+    rgba[i * 4 + 3] = alphas[i];
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 8;
+  image.height = 1;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_TRUE(png_image_write_to_file(&image, (dir_.path() + "levels.png").c_str(), 0, rgba, 0, nullptr));
+  RunResult r = compile(
+      "<resources fileId=\"2\">\n  <image name=\"Levels\" src=\"levels.png\" raw=\"2\"/>\n</resources>\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string pixels;
+  for (int i = 0; i < 8; ++i) pixels += "01FC ";  // 0xFC01: red 31, green 32, blue 1
+  EXPECT_NE(output().find(hexBytes("52415732 08000000 01000000 28000000" + pixels + "00 00 01 04 05 07 08 08")),
+            std::string::npos);
 }
 
 struct Refusal {

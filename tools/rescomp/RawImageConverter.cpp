@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ByteWriter.h"
+#include "graphics/TRgb565.h"
 
 namespace rescomp {
 
@@ -56,7 +57,8 @@ bool RawImageConverter::fromPng(const std::string& png, char format, std::string
         if (rgba[i * 4 + 3] < 128) mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
       w.bytes(mask);
     } else {
-      for (size_t i = 0; i < n; ++i) w.u8((rgba[i * 4 + 3] * 8 + 127) / 255);
+      // The nine coarse levels that the renderer mixes scaled images in.
+      for (size_t i = 0; i < n; ++i) w.u8(static_cast<uint32_t>(TRgb565::level9(rgba[i * 4 + 3])));
     }
   }
   block = w.data();
