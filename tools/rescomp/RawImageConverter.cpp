@@ -46,7 +46,7 @@ bool RawImageConverter::fromPng(const std::string& png, char format, std::string
   w.u32(static_cast<uint32_t>(total));
   for (size_t i = 0; i < n; ++i) {
     const unsigned char* p = &rgba[i * 4];
-    w.u16(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+    w.u16(TRgb565::fromColor(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]));
   }
   if (format != '0') {
     while (w.size() < planeOffset) w.u8(0);
