@@ -16,27 +16,18 @@ THashtable::~THashtable() {
   ZIMPL_memFreeApp(m_buckets);
 }
 
-bool THashtable::ensureBuckets() {
-  if (m_buckets == nullptr) m_buckets = static_cast<Entry**>(zimCallocArray(m_bucketCount, sizeof(Entry*)));
-  return m_buckets != nullptr;
-}
-
 THashtable::Entry* THashtable::findEntry(const TString& key) const {
   return find(m_buckets, m_bucketCount, key);
 }
 
 void THashtable::put(const TString& key, TObject* object) {
-  if (!ensureBuckets()) return;
+  if (!ensureBuckets(m_buckets, m_bucketCount)) return;
   if (m_count > m_threshold) {
     rehash(m_buckets, m_bucketCount, m_threshold, m_loadFactor,
            [](const Entry& e, uint32_t n) { return indexOf(e.key, n); });
   }
   if (Entry* existing = findEntry(key)) {
-    if (existing->value == object) return;
-    if (object != nullptr) object->addRef();
-    TObject* old = existing->value;
-    existing->value = object;
-    if (old != nullptr) old->release();
+    replaceValue(existing->value, object);
     return;
   }
   Entry* e = zimNew<Entry>();
@@ -84,38 +75,10 @@ bool THashtable::removeKey(const TString& key) {
   return remove(key, dropped);
 }
 
-int THashtable::getKeys(TString*& out) const {
-  out = nullptr;
-  if (m_buckets == nullptr) return static_cast<int>(m_count);
-  out = new TString[m_count];
-  int i = 0;
-  for (uint32_t b = 0; b < m_bucketCount; ++b) {
-    for (const Entry* e = m_buckets[b]; e != nullptr; e = e->next) out[i++] = e->key;
-  }
-  return i;
-}
+int THashtable::getKeys(TString*& out) const { return collectKeys(m_buckets, m_bucketCount, m_count, out); }
 
 void THashtable::clear() {
-  if (m_buckets == nullptr) return;
-  // Every chain is unlinked first, so that the releases below (which may run
-  // destructors that use this table) see an empty table.
-  Entry* all = nullptr;
-  for (uint32_t b = 0; b < m_bucketCount; ++b) {
-    Entry* e = m_buckets[b];
-    m_buckets[b] = nullptr;
-    while (e != nullptr) {
-      Entry* next = e->next;
-      e->next = all;
-      all = e;
-      e = next;
-    }
-  }
+  Entry* all = unlinkAll(m_buckets, m_bucketCount);
   m_count = 0;
-  while (all != nullptr) {
-    Entry* next = all->next;
-    TObject* value = all->value;
-    zimDelete(all);
-    if (value != nullptr) value->release();
-    all = next;
-  }
+  freeReleasing(all);
 }

@@ -66,6 +66,64 @@ class THashtable : public TObject {
     }
     return nullptr;
   }
+  // Makes the zero-filled bucket array on first use; false when it cannot.
+  template <class E>
+  static bool ensureBuckets(E**& buckets, uint32_t bucketCount) {
+    if (buckets == nullptr) buckets = static_cast<E**>(zimCallocArray(bucketCount, sizeof(E*)));
+    return buckets != nullptr;
+  }
+  // Empties every chain and hands its entries back as one list through
+  // next, so that the caller frees them while the table already looks empty
+  // (a value's release may run a destructor that uses the table).
+  template <class E>
+  static E* unlinkAll(E** buckets, uint32_t bucketCount) {
+    E* all = nullptr;
+    if (buckets == nullptr) return all;
+    for (uint32_t b = 0; b < bucketCount; ++b) {
+      E* e = buckets[b];
+      buckets[b] = nullptr;
+      while (e != nullptr) {
+        E* next = e->next;
+        e->next = all;
+        all = e;
+        e = next;
+      }
+    }
+    return all;
+  }
+  // Frees a list of unlinkAll whose values are object references.
+  template <class E>
+  static void freeReleasing(E* all) {
+    while (all != nullptr) {
+      E* next = all->next;
+      TObject* value = all->value;
+      zimDelete(all);
+      if (value != nullptr) value->release();
+      all = next;
+    }
+  }
+  // Gives an entry's value slot the object with a reference of its own and
+  // releases the object it held.
+  static void replaceValue(TObject*& slot, TObject* object) {
+    if (slot == object) return;
+    if (object != nullptr) object->addRef();
+    TObject* old = slot;
+    slot = object;
+    if (old != nullptr) old->release();
+  }
+  // Copies of every key, bucket by bucket in chain order, into a new array
+  // (null before the first insertion); answers how many.
+  template <class K, class E>
+  static int collectKeys(E* const* buckets, uint32_t bucketCount, uint32_t count, K*& out) {
+    out = nullptr;
+    if (buckets == nullptr) return 0;
+    out = new K[count];
+    int i = 0;
+    for (uint32_t b = 0; b < bucketCount; ++b) {
+      for (const E* e = buckets[b]; e != nullptr; e = e->next) out[i++] = e->key;
+    }
+    return i;
+  }
   static uint32_t thresholdFor(uint32_t bucketCount, uint32_t loadFactor) {
     return static_cast<uint32_t>(static_cast<int64_t>(bucketCount) * loadFactor / 1024);
   }
@@ -97,7 +155,6 @@ class THashtable : public TObject {
   }
 
  private:
-  bool ensureBuckets();
   Entry* findEntry(const TString& key) const;
 
   uint32_t m_bucketCount = kInitialBuckets;

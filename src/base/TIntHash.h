@@ -36,10 +36,20 @@ class TIntHash : public TObject {
   static uint32_t bucketOf(int key, uint32_t bucketCount) {
     return static_cast<uint32_t>(key) % bucketCount;
   }
+  // The entry of an int key in its chain, or null; bucketIndex (when
+  // given) receives the key's bucket. Serves both int-keyed tables.
+  template <class E>
+  static E* findIn(E* const* buckets, uint32_t bucketCount, int key, int* bucketIndex) {
+    uint32_t index = bucketOf(key, bucketCount);
+    if (bucketIndex != nullptr) *bucketIndex = static_cast<int>(index);
+    if (buckets == nullptr) return nullptr;
+    for (E* e = buckets[index]; e != nullptr; e = e->next) {
+      if (e->key == key) return e;
+    }
+    return nullptr;
+  }
 
  private:
-  bool ensureBuckets();
-
   uint32_t m_bucketCount;
   uint32_t m_count = 0;
   uint32_t m_threshold;

@@ -14,23 +14,12 @@ TIntStringHash::~TIntStringHash() {
   ZIMPL_memFreeApp(m_buckets);
 }
 
-bool TIntStringHash::ensureBuckets() {
-  if (m_buckets == nullptr) m_buckets = static_cast<Entry**>(zimCallocArray(m_bucketCount, sizeof(Entry*)));
-  return m_buckets != nullptr;
-}
-
 TIntStringHash::Entry* TIntStringHash::findEntry(int key, int* bucketIndex) const {
-  uint32_t index = TIntHash::bucketOf(key, m_bucketCount);
-  if (bucketIndex != nullptr) *bucketIndex = static_cast<int>(index);
-  if (m_buckets == nullptr) return nullptr;
-  for (Entry* e = m_buckets[index]; e != nullptr; e = e->next) {
-    if (e->key == key) return e;
-  }
-  return nullptr;
+  return TIntHash::findIn(m_buckets, m_bucketCount, key, bucketIndex);
 }
 
 void TIntStringHash::put(int key, const TString& value) {
-  if (!ensureBuckets()) return;
+  if (!THashtable::ensureBuckets(m_buckets, m_bucketCount)) return;
   if (m_count > m_threshold) {
     THashtable::rehash(m_buckets, m_bucketCount, m_threshold, m_loadFactor,
                        [](const Entry& e, uint32_t n) { return TIntHash::bucketOf(e.key, n); });
@@ -75,26 +64,15 @@ bool TIntStringHash::removeKey(int key) {
 }
 
 void TIntStringHash::removeAll() {
-  if (m_buckets == nullptr) return;
-  for (uint32_t b = 0; b < m_bucketCount; ++b) {
-    Entry* e = m_buckets[b];
-    m_buckets[b] = nullptr;
-    while (e != nullptr) {
-      Entry* next = e->next;
-      zimDelete(e);
-      e = next;
-    }
-  }
+  Entry* all = THashtable::unlinkAll(m_buckets, m_bucketCount);
   m_count = 0;
+  while (all != nullptr) {
+    Entry* next = all->next;
+    zimDelete(all);
+    all = next;
+  }
 }
 
 int TIntStringHash::getKeys(int*& out) const {
-  out = nullptr;
-  if (m_buckets == nullptr) return 0;
-  out = new int[m_count];
-  int i = 0;
-  for (uint32_t b = 0; b < m_bucketCount; ++b) {
-    for (const Entry* e = m_buckets[b]; e != nullptr; e = e->next) out[i++] = e->key;
-  }
-  return i;
+  return THashtable::collectKeys(m_buckets, m_bucketCount, m_count, out);
 }

@@ -35,8 +35,6 @@ class TIntStringHash : public TObject {
   int bucketCount() const { return static_cast<int>(m_bucketCount); }
 
  private:
-  bool ensureBuckets();
-
   uint32_t m_bucketCount;
   uint32_t m_count = 0;
   uint32_t m_threshold;
