@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -163,6 +164,11 @@ void TBookingReader::readPrices(const char* text, size_t length, int* adult, int
   if (r != 0) *adult = TReplyScanner::toInt(v.c_str());
   if (r < 0) return;
   if (keyValue(text, length, "studentCost0=", false, &v, 9) > 0) *youth = TReplyScanner::toInt(v.c_str());
+}
+
+TBookingReader::Certification::~Certification() {
+  for (std::string* value : {&answer, &mobTransNo, &phoneId, &vanCode})
+    TDataText::wipeBytes(value->data(), value->size());
 }
 
 TBookingReader::Certification TBookingReader::readCertification(const char* text, size_t length) {

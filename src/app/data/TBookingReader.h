@@ -39,9 +39,12 @@ class TBookingReader {
   };
   static Payment readPayment(const char* text, size_t length);
   static void readPrices(const char* text, size_t length, int* adult, int* youth);
+  // The certification's transaction number, phone id and VAN code are
+  // personal: wiped when the reading goes.
   struct Certification {
     std::string answer, message, mobTransNo, phoneId, vanCode;
     bool hasMessage = false;
+    ~Certification();
   };
   static Certification readCertification(const char* text, size_t length);
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+
 using namespace datatest;
 
 namespace {
@@ -368,6 +371,18 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_MOBILE_AUTH, "answer=error&msg=bad number&");
   EXPECT_EQ(page.calls.back().second, -1);
   EXPECT_EQ(str(store->reservation.MobTransNo), "");
+}
+
+TEST(CertificationValues, AreWipedWhenTheReadingGoes) {
+  // Short values live inside the reading itself: after it goes, its storage
+  // must not hold them any more.
+  const char reply[] = "answer=ok&msg=sent&mob_trans_no=T7700123&phoneid=01098765432&van_cd=V15&";
+  alignas(TBookingReader::Certification) unsigned char storage[sizeof(TBookingReader::Certification)];
+  auto* c = new (storage) TBookingReader::Certification(TBookingReader::readCertification(reply, sizeof reply - 1));
+  ASSERT_EQ(c->phoneId, "01098765432");
+  c->~Certification();
+  const std::string left(reinterpret_cast<const char*>(storage), sizeof storage);
+  for (const char* value : {"T7700123", "01098765432", "V15"}) EXPECT_EQ(left.find(value), std::string::npos) << value;
 }
 
 TEST_F(ReplyReaders, ReservationListAndItsErrorText) {
