@@ -321,11 +321,27 @@ TEST_F(RescompTest, DumpOfDamagedFilesFailsCleanly) {
   const uint32_t componentAt = u32At(good, u32At(good, 28 + 4) + 4);
   std::string badTag = good;
   badTag.replace(componentAt + 36, 4, hexBytes("0000FFFF"));  // tag 10 becomes a tag no level reads
+  // A RAW block of 256 x 128 pixels whose size fields claim 4294901761 x
+  // 2147516416: twice that pixel count wraps round to the block's 65536.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 256;
+  image.height = 128;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(256 * 128 * 3, 0x80);
+  ASSERT_TRUE(png_image_write_to_file(&image, (dir_.path() + "grey.png").c_str(), 0, rgb.data(), 0, nullptr));
+  ASSERT_EQ(0, compile("<resources fileId=\"2\">\n  <image name=\"G\" src=\"grey.png\" raw=\"0\"/>\n</resources>\n")
+                   .status);
+  std::string hugeRaw = output();
+  const size_t rawAt = hugeRaw.find("RAW0");
+  ASSERT_NE(rawAt, std::string::npos);
+  hugeRaw.replace(rawAt + 4, 8, hexBytes("0100FFFF 00800080"));
   const std::string cases[] = {
       good.substr(0, 20),
       good.substr(0, 200),
       good.substr(0, componentAt + 60),
       badTag,
+      hugeRaw,
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);

@@ -274,7 +274,7 @@ class Dumper {
       line(std::string("  RAW '") + format + "' " + std::to_string(w) + "x" + std::to_string(h) + ", total " +
            std::to_string(total));
       uint64_t n = static_cast<uint64_t>(w) * h;
-      if (n * 2 + 16 > rec.size()) throw Damaged("RAW pixels beyond the record");
+      if (n > (rec.size() - 16) / 2) throw Damaged("RAW pixels beyond the record");
       std::string pixels = rec.substr(16, static_cast<size_t>(n * 2));
       size_t planeOffset = 16 + ((static_cast<size_t>(n) * 2 + 3) & ~static_cast<size_t>(3));
       std::string plane = planeOffset < rec.size() ? rec.substr(planeOffset) : std::string();
