@@ -30,16 +30,17 @@ bool isGif(const uint8_t* data, size_t size) {
   return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
 }
 
-// ---- PNG ------------------------------------------------------------------
-
-struct PngInput {
+// The bytes being decoded and how far the decoder has read them.
+struct MemoryInput {
   const uint8_t* data;
   size_t size;
   size_t pos;
 };
 
+// ---- PNG ------------------------------------------------------------------
+
 void pngRead(png_structp png, png_bytep out, size_t len) {
-  auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
   if (len > in->size - in->pos) png_error(png, "truncated");
   std::memcpy(out, in->data + in->pos, len);
   in->pos += len;
@@ -51,7 +52,7 @@ void pngWarning(png_structp, png_const_charp) {}
 // Sample values are taken as they stand (no gamma conversion); 16-bit
 // samples are cut to their high byte, palettes and grey expanded to RGBA.
 bool readPng(const uint8_t* data, size_t size, bool infoOnly, Rgba* out) {
-  PngInput input{data, size, 0};
+  MemoryInput input{data, size, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -99,12 +100,6 @@ bool readPng(const uint8_t* data, size_t size, bool infoOnly, Rgba* out) {
 }
 
 // ---- GIF ------------------------------------------------------------------
-
-struct MemoryInput {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
 
 int gifRead(GifFileType* gif, GifByteType* buf, int len) {
   auto* in = static_cast<MemoryInput*>(gif->UserData);
