@@ -27,36 +27,47 @@ inline int sample(int j, int full, int band) { return band > 0 ? std::min(full -
 void scaledRows(Pixel* d, int top, int rows, const Pixel* src, int w, int h) {
   for (int j = 0; j < rows; ++j) copyRow(rowOf(d, top + j, w), rowOf(src, sample(j, h, rows), w), w);
 }
+// The source column of each of count columns spread over full columns.
+std::vector<int> columnMap(int count, int full) {
+  std::vector<int> map(static_cast<size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i) map[static_cast<size_t>(i)] = sample(i, full, count);
+  return map;
+}
 // Band columns [left, left + cols) in every row, the source scaled horizontally.
 void scaledCols(Pixel* d, int left, int cols, const Pixel* src, int w, int h) {
   if (cols <= 0) return;
+  const std::vector<int> map = columnMap(cols, w);
   for (int y = 0; y < h; ++y) {
     Pixel* out = rowOf(d, y, w) + left;
     const Pixel* in = rowOf(src, y, w);
-    for (int i = 0; i < cols; ++i) out[i] = in[sample(i, w, cols)];
+    for (int i = 0; i < cols; ++i) out[i] = in[map[static_cast<size_t>(i)]];
   }
 }
 // A box of bw x bh centred on the screen showing the whole source.
 void scaledBox(Pixel* d, int bw, int bh, const Pixel* src, int w, int h) {
   if (bw <= 0 || bh <= 0) return;
   const int left = (w - bw) / 2, top = (h - bh) / 2;
+  const std::vector<int> map = columnMap(bw, w);
   for (int j = 0; j < bh; ++j) {
     Pixel* out = rowOf(d, top + j, w) + left;
     const Pixel* in = rowOf(src, sample(j, h, bh), w);
-    for (int i = 0; i < bw; ++i) out[i] = in[sample(i, w, bw)];
+    for (int i = 0; i < bw; ++i) out[i] = in[map[static_cast<size_t>(i)]];
   }
 }
 // One screen row showing a whole source row scaled to width, centred.
 void centredRow(Pixel* out, const Pixel* in, int w, int width) {
   width = std::clamp(width, 0, w);
   Pixel* at = out + (w - width) / 2;
-  for (int i = 0; i < width; ++i) at[i] = in[sample(i, w, width)];
-}
-// One screen column x showing source column c scaled to height, centred.
-void centredCol(Pixel* d, int x, const Pixel* src, int c, int w, int h, int height) {
-  height = std::clamp(height, 0, h);
-  const int top = (h - height) / 2;
-  for (int j = 0; j < height; ++j) rowOf(d, top + j, w)[x] = rowOf(src, sample(j, h, height), w)[c];
+  // Source column i * w / width, stepped without a division per pixel.
+  int source = 0, rest = 0;
+  for (int i = 0; i < width; ++i) {
+    at[i] = in[source];
+    rest += w;
+    while (rest >= width) {
+      rest -= width;
+      ++source;
+    }
+  }
 }
 // Linear run from a at line 0 to b at line count - 1.
 inline int lerp(int a, int b, int j, int count) { return count > 1 ? a + (b - a) * j / (count - 1) : b; }
@@ -231,32 +242,80 @@ void cubeUp(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S
   for (int j = 0; j < rest; ++j)
     centredRow(rowOf(d, k + j, w), rowOf(n, sample(j, h, rest), w), w, lerp(w, w - d1, j, rest));
 }
+// Columns drawn row by row: each screen column shows one source column,
+// scaled to its own height and centred vertically.
+struct ColumnFace {
+  const Pixel* src = nullptr;
+  int sourceColumn = 0;
+  int top = 0;
+  int height = 0;
+  int sourceRow = 0;  // j * h / height for the next row j, stepped
+  int rest = 0;
+};
+void drawColumns(Pixel* d, std::vector<ColumnFace>& faces, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    Pixel* out = rowOf(d, y, w);
+    for (int x = 0; x < w; ++x) {
+      ColumnFace& f = faces[static_cast<size_t>(x)];
+      if (!f.src || y < f.top || y >= f.top + f.height) continue;
+      out[x] = rowOf(f.src, f.sourceRow, w)[f.sourceColumn];
+      f.rest += h;
+      while (f.rest >= f.height) {
+        f.rest -= f.height;
+        ++f.sourceRow;
+      }
+    }
+  }
+}
+void setFace(ColumnFace& f, const Pixel* src, int column, int height, int h) {
+  height = std::clamp(height, 0, h);
+  f.src = height > 0 ? src : nullptr;
+  f.sourceColumn = column;
+  f.height = height;
+  f.top = (h - height) / 2;
+}
 void cubeLeft(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S;
   fillBlack(d, w, h);
+  std::vector<ColumnFace> faces(static_cast<size_t>(w));
   const int left = w - x;
-  for (int c = 0; c < left; ++c) centredCol(d, c, o, sample(c, w, left), w, h, lerp(h - e2, h, c, left));
-  for (int c = 0; c < x; ++c) centredCol(d, left + c, n, sample(c, w, x), w, h, lerp(h, h - e1, c, x));
+  for (int c = 0; c < left; ++c) setFace(faces[static_cast<size_t>(c)], o, sample(c, w, left), lerp(h - e2, h, c, left), h);
+  for (int c = 0; c < x; ++c) setFace(faces[static_cast<size_t>(left + c)], n, sample(c, w, x), lerp(h, h - e1, c, x), h);
+  drawColumns(d, faces, w, h);
 }
 void cubeRight(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S;
   fillBlack(d, w, h);
-  for (int c = 0; c < x; ++c) centredCol(d, c, n, sample(c, w, x), w, h, lerp(h - e1, h, c, x));
+  std::vector<ColumnFace> faces(static_cast<size_t>(w));
+  for (int c = 0; c < x; ++c) setFace(faces[static_cast<size_t>(c)], n, sample(c, w, x), lerp(h - e1, h, c, x), h);
   const int rest = w - x;
-  for (int c = 0; c < rest; ++c) centredCol(d, x + c, o, sample(c, w, rest), w, h, lerp(h, h - e2, c, rest));
+  for (int c = 0; c < rest; ++c)
+    setFace(faces[static_cast<size_t>(x + c)], o, sample(c, w, rest), lerp(h, h - e2, c, rest), h);
+  drawColumns(d, faces, w, h);
 }
-// The three channels spread apart (green high, red and blue low) so that one
-// multiplication blends them all.
-inline uint32_t spread(Pixel p) { return (p | (static_cast<uint32_t>(p) << 16)) & 0x07E0F81Fu; }
-inline Pixel pack(uint32_t v) { return static_cast<Pixel>((v & 0xFFFF) | (v >> 16)); }
+// Each channel in 16-bit lanes (the products stay below 2^11), which the
+// compiler turns into vector code; the result equals the spread-channel
+// blend of the animations.
 void crossFade(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  const uint32_t a = static_cast<uint32_t>(32 * s / S);
+  const uint16_t a = static_cast<uint16_t>(32 * s / S);
+  const uint16_t b = static_cast<uint16_t>(32 - a);
   const size_t count = static_cast<size_t>(w) * h;
+  Pixel* __restrict out = d;
+  const Pixel* __restrict from = o;
+  const Pixel* __restrict to = n;
   for (size_t i = 0; i < count; ++i) {
-    const uint32_t v = ((spread(n[i]) * a + spread(o[i]) * (32 - a)) >> 5) & 0x07E0F81Fu;
-    d[i] = pack(v);
+    const uint16_t x = to[i], y = from[i];
+    // Every intermediate kept in 16 bits, so that the products are 16-bit lanes.
+    const uint16_t r = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>((x >> 11) * a) +
+                                                                   static_cast<uint16_t>((y >> 11) * b)) >> 5);
+    const uint16_t g = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(((x >> 5) & 63) * a) +
+                                                                   static_cast<uint16_t>(((y >> 5) & 63) * b)) >> 5);
+    const uint16_t bl = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>((x & 31) * a) +
+                                                                    static_cast<uint16_t>((y & 31) * b)) >> 5);
+    out[i] = static_cast<Pixel>((r << 11) | (g << 5) | bl);
   }
 }
+
 // A card turning about the vertical centre line: the old frame folds away
 // in the first half, the new one unfolds in the second.
 void flip(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
@@ -268,10 +327,12 @@ void flip(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) 
   const int width = s < m ? (m - r) * w / m : r * w / m;
   const int shortening = (s < m ? r : m - r) * (h / 3) / m;
   const int left = (w - width) / 2;
+  std::vector<ColumnFace> faces(static_cast<size_t>(w));
   for (int c = 0; c < width; ++c) {
     const int height = s < m ? lerp(h - shortening, h, c, width) : lerp(h, h - shortening, c, width);
-    centredCol(d, left + c, src, sample(c, w, width), w, h, height);
+    setFace(faces[static_cast<size_t>(left + c)], src, sample(c, w, width), height, h);
   }
+  drawColumns(d, faces, w, h);
 }
 
 class FunctionEffect : public ITransitionEffect {
