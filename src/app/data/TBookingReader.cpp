@@ -71,9 +71,10 @@ bool TBookingReader::readSeatMap(const char* text, size_t length, TSeatMap& map)
   while (records.next(&record)) {
     TReplyScanner::Fields fields(record);
     if (!seatField(fields, "<Row>", "</Row>", &v, &found) || !found) break;
-    int r = TReplyScanner::toInt(v) - 1;
+    // Places count from 1; widened so that the ends of the int range do not wrap.
+    long long r = static_cast<long long>(TReplyScanner::toInt(v)) - 1;
     if (!seatField(fields, "<Column>", "</Column>", &v, &found)) break;
-    int c = found ? TReplyScanner::toInt(v) - 1 : 0;
+    long long c = found ? static_cast<long long>(TReplyScanner::toInt(v)) - 1 : 0;
     char code[4] = {};
     if (!seatField(fields, "<SeatCd>", "</SeatCd>", &v, &found)) break;
     if (found) std::memcpy(code, v.begin, v.size() < 3 ? v.size() : 3);

@@ -305,6 +305,14 @@ TEST_F(ReplyReaders, SeatMapStatusesAndBounds) {
   reply(REQ_SEAT_MAP, "<NumOfRows>2</NumOfRows><NumOfColumns>3</NumOfColumns>");
   EXPECT_EQ(store->seatMap.rows, 2);
   EXPECT_EQ(store->seatMap.status[1][2], 0);
+  // Places at the ends of the int range are out of the map, not wrapped.
+  reply(REQ_SEAT_MAP,
+        "<NumOfRows>2</NumOfRows><NumOfColumns>3</NumOfColumns>"
+        "<CSeat><Row>-2147483648</Row><Column>1</Column><SeatCd>A01</SeatCd><Available>true</Available></CSeat>"
+        "<CSeat><Row>1</Row><Column>-2147483648</Column><SeatCd>A02</SeatCd><Available>true</Available></CSeat>"
+        "<CSeat><Row>2</Row><Column>3</Column><SeatCd>B03</SeatCd><Available>true</Available></CSeat>");
+  EXPECT_EQ(store->seatMap.status[0][0], 0);
+  EXPECT_EQ(store->seatMap.status[1][2], 'Y');
   store->freeSeatMap();
   EXPECT_EQ(store->seatMap.rows, 0);
 }
