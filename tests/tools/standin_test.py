@@ -735,14 +735,23 @@ class ControlTest(unittest.TestCase):
     def test_port_file_and_fixed_port(self):
         with open(os.path.join(self.dir, "port")) as f:
             self.assertEqual(int(f.read()), self.server.port)
-        # the command line of scripts/run: a given port and a state file
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            port = s.getsockname()[1]
-        p = subprocess.Popen([sys.executable, STANDIN, "--port", str(port), "--state",
-                              os.path.join(self.dir, "run.sqlite")], stdout=subprocess.PIPE, text=True)
+        # the command line of scripts/run: a given port and a state file; a
+        # port found free can be taken by another program before the stand-in
+        # binds it, and then the next one is tried
+        for _attempt in range(5):
+            with socket.socket() as s:
+                s.bind(("127.0.0.1", 0))
+                port = s.getsockname()[1]
+            p = subprocess.Popen([sys.executable, STANDIN, "--port", str(port), "--state",
+                                  os.path.join(self.dir, "run.sqlite")], stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True)
+            line = p.stdout.readline()
+            if line:
+                break
+            p.wait(10)
+            p.stdout.close()
         try:
-            self.assertEqual(p.stdout.readline(), "PORT %d\n" % port)
+            self.assertEqual(line, "PORT %d\n" % port)
             self.assertEqual(http_get(port, "/_standin/ping")[0].body, b"ok\n")
         finally:
             p.terminate()
