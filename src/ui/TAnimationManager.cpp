@@ -163,10 +163,31 @@ void TAnimationManager::paintBackground() {
   m_backgroundPrepared = 1;
 }
 
+void TAnimationManager::endAllUndrawn() {
+  for (int i = 0; i < getAnimationCount(); ++i) {
+    TRef animationRef(getAnimationAt(i));
+    auto* animation = animationRef.as<TAnimation>();
+    if (animation->m_state != TAnimation::STATE_RUNNING) continue;
+    animation->m_state = TAnimation::STATE_IDLE;
+    animation->finish();
+    if (animation->isRemoveWhenDone()) {
+      if (auto* list = m_animations.as<TObjectVector>(); list && list->remove(animation)) i = -1;
+    }
+  }
+  m_timer->resetTimer();
+  m_backgroundPrepared = 0;
+}
+
 void TAnimationManager::onTimer(void*) {
   TRef hold(this);
-  CZimGraphics* screen = m_stack ? m_stack->getGraphics() : nullptr;
-  if (!screen) return;
+  // A window that has left its stack has no screen to draw on any more: its
+  // animations end where they are, so that none stays running.
+  const bool onStack = m_stack && (!m_window || (m_window->getWindowStack() == m_stack && m_stack->indexOf(m_window) >= 0));
+  CZimGraphics* screen = onStack ? m_stack->getGraphics() : nullptr;
+  if (!screen) {
+    endAllUndrawn();
+    return;
+  }
   if (!m_backgroundPrepared) paintBackground();
   TRectangle united(-1, -1, -1, -1);
   int running = 0;

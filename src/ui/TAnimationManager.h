@@ -58,6 +58,7 @@ class TAnimationManager : public TObject, public ITimer, public IAnimationManage
 
  private:
   void paintBackground();
+  void endAllUndrawn();
 
   TRef m_animations;
   TWindow* m_window;

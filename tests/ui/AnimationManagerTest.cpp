@@ -303,4 +303,23 @@ TEST_F(AnimationManagerTest, EveryKindRunsToItsEndAndCallsBack) {
   }
 }
 
+TEST_F(AnimationManagerTest, AnimationsOfAWindowThatLeftTheStackEndUndrawn) {
+  TWindow* dialog = pushDialog();
+  TAnimationManager* m = manager(dialog);
+  TRef hold(m->createAnimation(8, dialog, true));
+  auto* zoom = hold.as<TAnimation>();
+  Recorder recorder;
+  zoom->setCallback(&recorder);
+  ASSERT_TRUE(zoom->start(nullptr, nullptr));
+  run(10);
+  stack_->removeWindow(nullptr, true);
+  paintAll();
+  const uint16_t before = pixel(240, 400);
+  run(10);
+  EXPECT_EQ(zoom->getState(), TAnimation::STATE_IDLE);
+  EXPECT_EQ(recorder.ends.size(), 1u);
+  EXPECT_EQ(m->countActive(), 0);
+  EXPECT_EQ(pixel(240, 400), before);  // nothing drawn over the page
+}
+
 }  // namespace
