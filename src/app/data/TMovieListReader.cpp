@@ -3,7 +3,6 @@
 #include "app/data/TDataText.h"
 #include "app/data/TRowReader.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -115,126 +114,78 @@ bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
 
 }  // namespace
 
+namespace {
+
+bool readIndexRow(TReplyScanner::Fields& fields, TMovieIndexRow& row) {
+  if (!TRowReader::readTexts(fields, row, kIndexTexts)) return false;
+  Span v;
+  bool found = false;
+  if (!fields.span("<isTicket>", "</isTicket>", &v, &found)) return false;
+  if (found) row.isTicket = TReplyScanner::toInt(v) == 1;
+  if (!fields.span("<Isindi>", "</Isindi>", &v, &found)) return false;
+  if (found) row.Isindi = TReplyScanner::toInt(v) == 1;
+  return true;
+}
+
+bool readDetailRow(TReplyScanner::Fields& fields, TMovieDetailRow& row) {
+  Span v;
+  bool found = false;
+  bool complete = true;
+  // Reads one field; false once a field has lacked its closing tag.
+  auto field = [&](const char* open, const char* close) {
+    if (!complete) return false;
+    complete = fields.span(open, close, &v, &found);
+    return complete && found;
+  };
+  if (field("<MovieIdx>", "</MovieIdx>")) row.MovieIdx = copySpan(v);
+  if (field("<GroupTitle>", "</GroupTitle>")) row.GroupTitle = copySpan(v);
+  if (field("<Genre>", "</Genre>")) row.Genre = copyString(TMovieListReader::genreNames(v.begin, v.size()));
+  if (field("<Grade>", "</Grade>")) row.Grade = copySpan(v);
+  if (field("<RunningTime>", "</RunningTime>")) row.RunningTime = TReplyScanner::toInt(v);
+  if (field("<OpenDate>", "</OpenDate>")) row.OpenDate = copySpan(v);
+  if (field("<MakingYear>", "</MakingYear>")) row.MakingYear = copySpan(v);
+  if (field("<HomepageURL>", "</HomepageURL>")) row.HomepageURL = copySpan(v);
+  if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyString(TMovieListReader::cleanSynopsis(v.begin, v.size()));
+  if (field("<DirectorName>", "</DirectorName>"))
+    row.DirectorName = copyString(TMovieListReader::nameList(v.begin, v.size()));
+  if (field("<HeroName>", "</HeroName>")) row.HeroName = copyString(TMovieListReader::nameList(v.begin, v.size()));
+  if (field("<NationName>", "</NationName>")) row.NationName = copySpan(v);
+  if (field("<AverageSpoint>", "</AverageSpoint>"))
+    row.AverageSpoint = copyString(TMovieListReader::cutDecimal(v.begin, v.size()));
+  if (field("<NowTicketRank>", "</NowTicketRank>")) row.NowTicketRank = TReplyScanner::toInt(v);
+  if (field("<NowViewerRank>", "</NowViewerRank>")) row.NowViewerRank = TReplyScanner::toInt(v);
+  return complete;
+}
+
+bool readChartRow(TReplyScanner::Fields& fields, TMovieDetailRow& row) {
+  Span v;
+  bool found = false;
+  if (!fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found)) return false;
+  if (found) row.MovieIdx = copySpan(v);
+  if (!fields.span("<TICKETRATE>", "</TICKETRATE>", &v, &found)) return false;
+  if (found) row.TICKETRATE = copyString(TMovieListReader::cutDecimal(v.begin, v.size()));
+  if (!fields.span("<RANK>", "</RANK>", &v, &found)) return false;
+  if (found) row.RANK = TReplyScanner::toInt(v);
+  return true;
+}
+
+void clearIndexRow(TMovieIndexRow& row) { TRowReader::clear(row, kIndexTexts); }
+
+}  // namespace
+
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
-  *out = nullptr;
   Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr");
-  int count = TReplyScanner::countRecords(table, "<Table diffgr", "</Table>");
-  if (count <= 0) return 0;
-  auto* rows = static_cast<TMovieIndexRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMovieIndexRow)));
-  if (!rows) return 0;
-  TReplyScanner::Records records(table, "<Table diffgr", "</Table>");
-  Span record;
-  int done = 0;
-  while (done < count && records.next(&record)) {
-    TReplyScanner::Fields fields(record);
-    TMovieIndexRow& row = rows[done];
-    bool complete = true;
-    for (const auto& f : kIndexTexts)
-      if (complete && !fields.read(f.open, f.close, &(row.*f.member))) complete = false;
-    Span v;
-    bool found = false;
-    if (complete && (complete = fields.span("<isTicket>", "</isTicket>", &v, &found)) && found)
-      row.isTicket = TReplyScanner::toInt(v) == 1;
-    if (complete && (complete = fields.span("<Isindi>", "</Isindi>", &v, &found)) && found)
-      row.Isindi = TReplyScanner::toInt(v) == 1;
-    if (!complete) {
-      TRowReader::clear(row, kIndexTexts);
-      break;
-    }
-    ++done;
-  }
-  if (done == 0) {
-    std::free(rows);
-    return 0;
-  }
-  *out = rows;
-  return done;
+  return TRowReader::readWith(table, "<Table diffgr", "</Table>", out, readIndexRow, clearIndexRow);
 }
 
 int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
-  *out = nullptr;
   Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr");
-  int count = TReplyScanner::countRecords(table, "<Table1 diffgr", "</Table1>");
-  if (count <= 0) return 0;
-  auto* rows = static_cast<TMovieDetailRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMovieDetailRow)));
-  if (!rows) return 0;
-  TReplyScanner::Records records(table, "<Table1 diffgr", "</Table1>");
-  Span record;
-  int done = 0;
-  while (done < count && records.next(&record)) {
-    TReplyScanner::Fields fields(record);
-    TMovieDetailRow& row = rows[done];
-    Span v;
-    bool found = false;
-    bool complete = true;
-    // Reads one field; false ends the record (its closing tag is missing).
-    auto field = [&](const char* open, const char* close) {
-      if (!complete) return false;
-      complete = fields.span(open, close, &v, &found);
-      return complete && found;
-    };
-    if (field("<MovieIdx>", "</MovieIdx>")) row.MovieIdx = copySpan(v);
-    if (field("<GroupTitle>", "</GroupTitle>")) row.GroupTitle = copySpan(v);
-    if (field("<Genre>", "</Genre>")) row.Genre = copyString(genreNames(v.begin, v.size()));
-    if (field("<Grade>", "</Grade>")) row.Grade = copySpan(v);
-    if (field("<RunningTime>", "</RunningTime>")) row.RunningTime = TReplyScanner::toInt(v);
-    if (field("<OpenDate>", "</OpenDate>")) row.OpenDate = copySpan(v);
-    if (field("<MakingYear>", "</MakingYear>")) row.MakingYear = copySpan(v);
-    if (field("<HomepageURL>", "</HomepageURL>")) row.HomepageURL = copySpan(v);
-    if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyString(cleanSynopsis(v.begin, v.size()));
-    if (field("<DirectorName>", "</DirectorName>")) row.DirectorName = copyString(nameList(v.begin, v.size()));
-    if (field("<HeroName>", "</HeroName>")) row.HeroName = copyString(nameList(v.begin, v.size()));
-    if (field("<NationName>", "</NationName>")) row.NationName = copySpan(v);
-    if (field("<AverageSpoint>", "</AverageSpoint>")) row.AverageSpoint = copyString(cutDecimal(v.begin, v.size()));
-    if (field("<NowTicketRank>", "</NowTicketRank>")) row.NowTicketRank = TReplyScanner::toInt(v);
-    if (field("<NowViewerRank>", "</NowViewerRank>")) row.NowViewerRank = TReplyScanner::toInt(v);
-    if (!complete) {
-      clearDetailRow(row);
-      break;
-    }
-    ++done;
-  }
-  if (done == 0) {
-    std::free(rows);
-    return 0;
-  }
-  *out = rows;
-  return done;
+  return TRowReader::readWith(table, "<Table1 diffgr", "</Table1>", out, readDetailRow, clearDetailRow);
 }
 
 int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
-  *out = nullptr;
   Span set = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>");
-  int count = TReplyScanner::countRecords(set, "<Table diffgr:", "</Table>");
-  if (count <= 0) return 0;
-  auto* rows = static_cast<TMovieDetailRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMovieDetailRow)));
-  if (!rows) return 0;
-  TReplyScanner::Records records(set, "<Table diffgr:", "</Table>");
-  Span record;
-  int done = 0;
-  while (done < count && records.next(&record)) {
-    TReplyScanner::Fields fields(record);
-    TMovieDetailRow& row = rows[done];
-    Span v;
-    bool found = false;
-    bool complete = fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found);
-    if (complete && found) row.MovieIdx = copySpan(v);
-    if (complete && (complete = fields.span("<TICKETRATE>", "</TICKETRATE>", &v, &found)) && found)
-      row.TICKETRATE = copyString(cutDecimal(v.begin, v.size()));
-    if (complete && (complete = fields.span("<RANK>", "</RANK>", &v, &found)) && found)
-      row.RANK = TReplyScanner::toInt(v);
-    if (!complete) {
-      clearDetailRow(row);
-      break;
-    }
-    ++done;
-  }
-  if (done == 0) {
-    std::free(rows);
-    return 0;
-  }
-  *out = rows;
-  return done;
+  return TRowReader::readWith(set, "<Table diffgr:", "</Table>", out, readChartRow, clearDetailRow);
 }
 
 std::string TMovieListReader::genreNames(const char* value, size_t n) {
@@ -353,9 +304,5 @@ void TMovieListReader::freeIndexRows(TMovieIndexRow*& rows, int& count) {
 }
 
 void TMovieListReader::freeDetailRows(TMovieDetailRow*& rows, int& count) {
-  if (rows)
-    for (int i = 0; i < count; ++i) clearDetailRow(rows[i]);
-  std::free(rows);
-  rows = nullptr;
-  count = 0;
+  TRowReader::releaseWith(rows, count, clearDetailRow);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Reading a list of text rows from tagged records in two passes: the records
-// are counted, the rows allocated once with their exact number, then read
-// field by field. Also the release of such rows.
+// Reading a list of rows from tagged records in two passes: the records are
+// counted, the rows allocated once with their exact number, then read field
+// by field. Also the release of such rows.
 #include "app/data/TDataText.h"
 #include "app/data/TReplyScanner.h"
 
@@ -19,9 +19,11 @@ class TRowReader {
   // Rows read from the records open ... close of text; the count of
   // complete records (a record whose field lacks its closing tag ends the
   // reading and is not counted). *out is null when no row was read.
-  template <class Row, size_t N>
-  static int read(TReplyScanner::Span text, const char* open, const char* close, const Field<Row> (&fields)[N],
-                  Row** out) {
+  // readRow(fields, row) fills one zero-filled row and answers false for an
+  // incomplete record; clearRow(row) then frees what it had taken.
+  template <class Row, class ReadRow, class ClearRow>
+  static int readWith(TReplyScanner::Span text, const char* open, const char* close, Row** out, ReadRow readRow,
+                      ClearRow clearRow) {
     *out = nullptr;
     int count = TReplyScanner::countRecords(text, open, close);
     if (count <= 0) return 0;
@@ -32,15 +34,8 @@ class TRowReader {
     int done = 0;
     while (done < count && records.next(&record)) {
       TReplyScanner::Fields reader(record);
-      bool complete = true;
-      for (const Field<Row>& f : fields) {
-        if (!reader.read(f.open, f.close, &(rows[done].*f.member))) {
-          complete = false;
-          break;
-        }
-      }
-      if (!complete) {
-        clear(rows[done], fields);
+      if (!readRow(reader, rows[done])) {
+        clearRow(rows[done]);
         break;
       }
       ++done;
@@ -53,6 +48,25 @@ class TRowReader {
     return done;
   }
 
+  // The same for rows of text fields only.
+  template <class Row, size_t N>
+  static int read(TReplyScanner::Span text, const char* open, const char* close, const Field<Row> (&fields)[N],
+                  Row** out) {
+    return readWith(
+        text, open, close, out,
+        [&](TReplyScanner::Fields& reader, Row& row) { return readTexts(reader, row, fields); },
+        [&](Row& row) { clear(row, fields); });
+  }
+
+  // Reads the text fields of one row in order; false when one lacks its
+  // closing tag.
+  template <class Row, size_t N>
+  static bool readTexts(TReplyScanner::Fields& reader, Row& row, const Field<Row> (&fields)[N]) {
+    for (const Field<Row>& f : fields)
+      if (!reader.read(f.open, f.close, &(row.*f.member))) return false;
+    return true;
+  }
+
   template <class Row, size_t N>
   static void clear(Row& row, const Field<Row> (&fields)[N]) {
     for (const Field<Row>& f : fields) TDataText::release(row.*f.member);
@@ -60,8 +74,14 @@ class TRowReader {
 
   template <class Row, size_t N>
   static void release(Row*& rows, int& count, const Field<Row> (&fields)[N]) {
+    releaseWith(rows, count, [&](Row& row) { clear(row, fields); });
+  }
+
+  // Frees the rows after clearRow has freed what each row holds.
+  template <class Row, class ClearRow>
+  static void releaseWith(Row*& rows, int& count, ClearRow clearRow) {
     if (rows)
-      for (int i = 0; i < count; ++i) clear(rows[i], fields);
+      for (int i = 0; i < count; ++i) clearRow(rows[i]);
     std::free(rows);
     rows = nullptr;
     count = 0;
