@@ -11,12 +11,14 @@
 #include "platform/ZimCLib.h"
 #include "platform/ZimPlatform.h"
 #include "ui/StdReaderWindow.h"
+#include "ui/TAnimationManager.h"
 #include "ui/TApplication.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TContainerReader.h"
 #include "ui/TResourceReader.h"
 #include "ui/TSoftkeyPane.h"
+#include "ui/TTransitionAnimator.h"
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
 #include "ui/TWindow.h"
@@ -155,6 +157,10 @@ void startFramework() {
   startDefaultUiSet();
   ZIMPL_timerInit();
   ZIMPL_setDirtyRectProvider(&currentDirtyRect);
+  // Window stacks play screen transitions and windows run component
+  // animations through these.
+  TTransitionAnimator::install();
+  TAnimationManager::install();
   // The text keypad is the host's own overlay: there is no resource library
   // to load for it.
 }

@@ -13,6 +13,7 @@
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
 #include "ui/TWindow.h"
+#include "ui/TWindowStack.h"
 #include "ui/TZimFramework.h"
 
 using restest::Bytes;
@@ -49,6 +50,16 @@ TEST(FrameworkStart, CountedStartAndStop) {
   EXPECT_EQ(TZIM_Finalize(), 0);
   EXPECT_EQ(TUiSetRegistry::findByName(TString("yuxs")), nullptr);
   EXPECT_EQ(TClass::getRegistry(), nullptr);
+  EXPECT_EQ(TZIM_Finalize(), 0);
+}
+
+TEST(FrameworkStart, WindowStacksGetTheirTransitionPlayer) {
+  ASSERT_EQ(TZIM_Initialize(), 1);
+  {
+    TRef stack;
+    stack.assign(new TWindowStack());
+    EXPECT_NE(static_cast<TWindowStack*>(stack.get())->getTransitionAnimator(), nullptr);
+  }
   EXPECT_EQ(TZIM_Finalize(), 0);
 }
 
