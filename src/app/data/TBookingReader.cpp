@@ -2,6 +2,7 @@
 
 #include "app/data/TDataText.h"
 #include "app/data/TReplyScanner.h"
+#include "app/data/TRowReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,10 @@ const Attribute kReservationAttributes[] = {
     {"PayAmtType", &TMyReservationRow::PayAmtType}, {"PayTotal", &TMyReservationRow::PayTotal},
     {"Seats", &TMyReservationRow::Seats},           {"RatingCD", &TMyReservationRow::RatingCD},
 };
+
+void clearReservation(TMyReservationRow& row) {
+  for (const Attribute& a : kReservationAttributes) TDataText::release(row.*a.member);
+}
 
 // Reads one field of a seat record; false when its closing tag is missing.
 bool seatField(TReplyScanner::Fields& fields, const char* open, const char* close, Span* v, bool* found) {
@@ -190,33 +195,19 @@ TBookingReader::Certification TBookingReader::readCertification(const char* text
 
 int TBookingReader::readMyReservations(const char* text, size_t length, TMyReservationRow** out,
                                        std::string* message) {
-  *out = nullptr;
   message->clear();
   Span list = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Reserve>", "</Reserve>");
-  int count = TReplyScanner::countRecords(list, "<Movie", "/>");
-  if (count <= 0) return 0;
-  auto* rows = static_cast<TMyReservationRow*>(std::calloc(static_cast<size_t>(count), sizeof(TMyReservationRow)));
-  if (!rows) return 0;
-  TReplyScanner::Records records(list, "<Movie", "/>");
-  Span element;
-  int n = 0;
-  while (n < count && records.next(&element)) {
-    for (const Attribute& a : kReservationAttributes) rows[n].*a.member = TReplyScanner::attribute(element, a.name);
+  auto readRow = [message](Span element, TMyReservationRow& row) {
+    for (const Attribute& a : kReservationAttributes) row.*a.member = TReplyScanner::attribute(element, a.name);
     if (char* error = TReplyScanner::attribute(element, "Error", kMaxKeyValue)) {
       *message = trimMessage(error);
       std::free(error);
     }
-    ++n;
-  }
-  *out = rows;
-  return n;
+    return true;
+  };
+  return TRowReader::readWith(list, "<Movie", "/>", out, readRow, clearReservation);
 }
 
 void TBookingReader::freeMyReservations(TMyReservationRow*& rows, int& count) {
-  if (rows)
-    for (int i = 0; i < count; ++i)
-      for (const Attribute& a : kReservationAttributes) TDataText::release(rows[i].*a.member);
-  std::free(rows);
-  rows = nullptr;
-  count = 0;
+  TRowReader::releaseWith(rows, count, clearReservation);
 }

@@ -116,7 +116,8 @@ bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
 
 namespace {
 
-bool readIndexRow(TReplyScanner::Fields& fields, TMovieIndexRow& row) {
+bool readIndexRow(Span record, TMovieIndexRow& row) {
+  TReplyScanner::Fields fields(record);
   if (!TRowReader::readTexts(fields, row, kIndexTexts)) return false;
   Span v;
   bool found = false;
@@ -127,7 +128,8 @@ bool readIndexRow(TReplyScanner::Fields& fields, TMovieIndexRow& row) {
   return true;
 }
 
-bool readDetailRow(TReplyScanner::Fields& fields, TMovieDetailRow& row) {
+bool readDetailRow(Span record, TMovieDetailRow& row) {
+  TReplyScanner::Fields fields(record);
   Span v;
   bool found = false;
   bool complete = true;
@@ -157,7 +159,8 @@ bool readDetailRow(TReplyScanner::Fields& fields, TMovieDetailRow& row) {
   return complete;
 }
 
-bool readChartRow(TReplyScanner::Fields& fields, TMovieDetailRow& row) {
+bool readChartRow(Span record, TMovieDetailRow& row) {
+  TReplyScanner::Fields fields(record);
   Span v;
   bool found = false;
   if (!fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found)) return false;

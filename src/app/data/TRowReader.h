@@ -19,8 +19,9 @@ class TRowReader {
   // Rows read from the records open ... close of text; the count of
   // complete records (a record whose field lacks its closing tag ends the
   // reading and is not counted). *out is null when no row was read.
-  // readRow(fields, row) fills one zero-filled row and answers false for an
-  // incomplete record; clearRow(row) then frees what it had taken.
+  // readRow(record, row) fills one zero-filled row from the record's inside
+  // and answers false for an incomplete record; clearRow(row) then frees
+  // what it had taken.
   template <class Row, class ReadRow, class ClearRow>
   static int readWith(TReplyScanner::Span text, const char* open, const char* close, Row** out, ReadRow readRow,
                       ClearRow clearRow) {
@@ -33,8 +34,7 @@ class TRowReader {
     TReplyScanner::Span record;
     int done = 0;
     while (done < count && records.next(&record)) {
-      TReplyScanner::Fields reader(record);
-      if (!readRow(reader, rows[done])) {
+      if (!readRow(record, rows[done])) {
         clearRow(rows[done]);
         break;
       }
@@ -54,7 +54,10 @@ class TRowReader {
                   Row** out) {
     return readWith(
         text, open, close, out,
-        [&](TReplyScanner::Fields& reader, Row& row) { return readTexts(reader, row, fields); },
+        [&](TReplyScanner::Span record, Row& row) {
+          TReplyScanner::Fields reader(record);
+          return readTexts(reader, row, fields);
+        },
         [&](Row& row) { clear(row, fields); });
   }
 
