@@ -4,9 +4,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -110,29 +112,33 @@ FontRecord* find(int font) {
 
 int ceil26_6(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
-// 8-bit coverage rows of a rendered glyph. Outlines render to grey levels;
-// fonts with bitmap strikes (bitmap-only faces, embedded bitmaps) hand over
-// their 1-bit bitmaps as they stand, packed eight pixels a byte. Other pixel
-// modes give no coverage.
+// 8-bit coverage rows of a rendered glyph. Outlines render to 256 grey
+// levels; bitmap strikes (bitmap-only faces, embedded bitmaps) come in other
+// pixel modes (1, 2 or 4 bits a pixel) and are converted and scaled to 0..255.
 bool copyCoverage(const FT_Bitmap& bm, std::vector<uint8_t>* out) {
-  const size_t w = bm.width, h = bm.rows;
-  out->assign(w * h, 0);
-  if (w == 0 || h == 0) return true;
-  if (!bm.buffer || (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO)) {
-    out->clear();
-    return false;
-  }
-  // A negative pitch stores the rows bottom up from the start of the buffer.
-  const size_t stride = static_cast<size_t>(bm.pitch < 0 ? -bm.pitch : bm.pitch);
-  for (size_t y = 0; y < h; ++y) {
-    const unsigned char* row = bm.buffer + (bm.pitch < 0 ? h - 1 - y : y) * stride;
-    uint8_t* dest = out->data() + y * w;
-    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      std::copy(row, row + w, dest);
-    } else {
-      for (size_t x = 0; x < w; ++x) dest[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+  out->clear();
+  if (bm.width == 0 || bm.rows == 0) return true;
+  FT_Bitmap converted;
+  FT_Bitmap_Init(&converted);
+  const FT_Bitmap* src = &bm;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (FT_Bitmap_Convert(g_library, &bm, &converted, 1) != 0) {
+      FT_Bitmap_Done(g_library, &converted);
+      return false;
     }
+    src = &converted;
   }
+  const size_t w = src->width, h = src->rows;
+  const unsigned top = src->num_grays > 1 ? src->num_grays - 1u : 255u;
+  out->resize(w * h);
+  // A negative pitch stores the rows bottom up from the start of the buffer.
+  const size_t stride = static_cast<size_t>(src->pitch < 0 ? -src->pitch : src->pitch);
+  for (size_t y = 0; y < h; ++y) {
+    const unsigned char* row = src->buffer + (src->pitch < 0 ? h - 1 - y : y) * stride;
+    for (size_t x = 0; x < w; ++x)
+      (*out)[y * w + x] = static_cast<uint8_t>(std::min(255u, row[x] * 255u / top));
+  }
+  FT_Bitmap_Done(g_library, &converted);
   return true;
 }
 

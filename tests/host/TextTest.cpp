@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,51 +115,59 @@ TEST(Text, LoneSurrogatesAndMissingGlyphsDoNotFail) {
   EXPECT_FALSE(host::fontFamilies().empty());
 }
 
-// A bitmap-only font (BDF, one 1-bit glyph 12 pixels wide, so two bytes a
-// row): its glyph is drawn as full coverage where a bit is set.
-TEST(Text, OneBitBitmapGlyphsBecomeFullCoverage) {
-  qevtest::TempProgramFolder home;
-  const char* rows[] = {"FFF0", "8010", "8010", "0000", "AAA0", "5550", "0000", "0000", "FFF0", "0000"};
-  std::string bdf =
-      "STARTFONT 2.1\nFONT -qev-test-medium-r-normal--10-100-75-75-c-120-iso10646-1\nSIZE 10 75 75\n"
-      "FONTBOUNDINGBOX 12 10 0 -2\nSTARTPROPERTIES 5\nPIXEL_SIZE 10\nFONT_ASCENT 8\nFONT_DESCENT 2\n"
-      "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\n"
-      "ENCODING 65\nSWIDTH 1000 0\nDWIDTH 13 0\nBBX 12 10 0 -2\nBITMAP\n";
-  for (const char* row : rows) bdf += std::string(row) + "\n";
-  bdf += "ENDCHAR\nENDFONT\n";
-  home.write("mono.bdf", bdf);
-  home.write("settings.ini", "font_map = DEFAULT=" + home.path() + "mono.bdf\n");
-  host::reloadSettings();
-  int font = host::createFont("DEFAULT", 10, 0);
-  ASSERT_GT(font, 0);
-  struct Seen {
-    int glyphs = 0;
-    std::string ink;  // '#' for full coverage, '.' for none, '?' otherwise
-    int width = 0, height = 0;
-  } seen;
-  auto look = [](void* ctx, const host::GlyphImage& g, int, int) {
-    auto* s = static_cast<Seen*>(ctx);
-    ++s->glyphs;
-    s->width = g.width;
-    s->height = g.height;
-    for (int y = 0; y < g.height; ++y)
-      for (int x = 0; x < g.width; ++x) {
-        uint8_t c = g.coverage[y * g.pitch + x];
-        s->ink += c == 255 ? '#' : c == 0 ? '.' : '?';
-      }
+// Bitmap-only fonts (BDF, one glyph 12 pixels wide) of 1 and 2 bits a
+// pixel: their glyphs are drawn with coverage scaled to 0..255.
+TEST(Text, BitmapGlyphsBecomeCoverage) {
+  struct Case {
+    int bits;
+    std::vector<const char*> rows;  // hex, as in the font file
+  } cases[] = {
+      {1, {"FFF0", "8010", "8010", "0000", "AAA0", "5550", "0000", "0000", "FFF0", "0000"}},
+      {2, {"FFFFFF", "E4E4E4", "1B1B1B", "000000", "C00003", "555555", "AAAAAA", "000000", "FFFFFF", "000000"}},
   };
-  std::u16string a = u"A";
-  EXPECT_EQ(13, host::forEachGlyph(font, a.data(), 1, 0, 8, look, &seen));
-  ASSERT_EQ(1, seen.glyphs);
-  ASSERT_EQ(12, seen.width);
-  ASSERT_EQ(10, seen.height);
-  std::string expected;
-  for (const char* row : rows) {
-    unsigned bits = std::stoul(row, nullptr, 16);
-    for (int x = 0; x < 12; ++x) expected += (bits & (0x8000u >> x)) ? '#' : '.';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    qevtest::TempProgramFolder home;
+    std::string bdf = "STARTFONT 2.1\nFONT -qev-test-medium-r-normal--10-100-75-75-c-120-iso10646-1\nSIZE 10 75 75 " +
+                      std::to_string(c.bits) +
+                      "\nFONTBOUNDINGBOX 12 10 0 -2\nSTARTPROPERTIES 5\nPIXEL_SIZE 10\nFONT_ASCENT 8\n"
+                      "FONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
+                      "CHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 13 0\nBBX 12 10 0 -2\nBITMAP\n";
+    for (const char* row : c.rows) bdf += std::string(row) + "\n";
+    bdf += "ENDCHAR\nENDFONT\n";
+    home.write("bitmap.bdf", bdf);
+    home.write("settings.ini", "font_map = DEFAULT=" + home.path() + "bitmap.bdf\n");
+    host::reloadSettings();
+    int font = host::createFont("DEFAULT", 10, 0);
+    ASSERT_GT(font, 0);
+    struct Seen {
+      int glyphs = 0, width = 0, height = 0;
+      std::vector<int> coverage;
+    } seen;
+    auto look = [](void* ctx, const host::GlyphImage& g, int, int) {
+      auto* s = static_cast<Seen*>(ctx);
+      ++s->glyphs;
+      s->width = g.width;
+      s->height = g.height;
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) s->coverage.push_back(g.coverage[y * g.pitch + x]);
+    };
+    std::u16string a = u"A";
+    EXPECT_EQ(13, host::forEachGlyph(font, a.data(), 1, 0, 8, look, &seen));
+    ASSERT_EQ(1, seen.glyphs);
+    ASSERT_EQ(12, seen.width);
+    ASSERT_EQ(10, seen.height);
+    std::vector<int> expected;
+    const unsigned top = (1u << c.bits) - 1;
+    for (const char* row : c.rows) {
+      unsigned long bits = std::stoul(row, nullptr, 16);
+      const int rowBits = static_cast<int>(std::string(row).size()) * 4;
+      for (int x = 0; x < 12; ++x)
+        expected.push_back(static_cast<int>(((bits >> (rowBits - (x + 1) * c.bits)) & top) * 255 / top));
+    }
+    EXPECT_EQ(expected, seen.coverage);
+    host::releaseFont(font);
   }
-  EXPECT_EQ(expected, seen.ink);
-  host::releaseFont(font);
 }
 
 }  // namespace
