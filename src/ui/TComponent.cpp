@@ -58,23 +58,6 @@ bool parseDecimal(const TString& text, int start, int& out) {
   return true;
 }
 
-// Keeps an object alive for a scope when someone already owns it (an object
-// nobody holds yet is left alone rather than freed at the end).
-class Pin {
- public:
-  explicit Pin(TObject* object) : m_object(object && object->refCount() > 0 ? object : nullptr) {
-    if (m_object) m_object->addRef();
-  }
-  ~Pin() {
-    if (m_object) m_object->release();
-  }
-  Pin(const Pin&) = delete;
-  Pin& operator=(const Pin&) = delete;
-
- private:
-  TObject* m_object;
-};
-
 }  // namespace
 
 struct TComponent::Record {

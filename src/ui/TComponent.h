@@ -191,6 +191,23 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   bool isWithin(TComponent* ancestor);
 
  protected:
+  // Keeps an object alive for a scope when someone already owns it (an
+  // object nobody holds yet is left alone rather than freed at the end).
+  class Pin {
+   public:
+    explicit Pin(TObject* object) : m_object(object && object->refCount() > 0 ? object : nullptr) {
+      if (m_object) m_object->addRef();
+    }
+    ~Pin() {
+      if (m_object) m_object->release();
+    }
+    Pin(const Pin&) = delete;
+    Pin& operator=(const Pin&) = delete;
+
+   private:
+    TObject* m_object;
+  };
+
   void setFlag(uint32_t flag, bool on);
   bool hasFlag(uint32_t flag) const;
   // The window's stack, or null.

@@ -24,23 +24,6 @@ void moveChild(TComponent* child, const TRectangle& bounds) {
   if (applied) child->put(TString(kOutlineMargin), new TObjTString(TString("applied")));
 }
 
-// Keeps an object alive for a scope when someone already owns it (an object
-// nobody holds yet is left alone rather than freed at the end).
-class Pin {
- public:
-  explicit Pin(TObject* object) : m_object(object && object->refCount() > 0 ? object : nullptr) {
-    if (m_object) m_object->addRef();
-  }
-  ~Pin() {
-    if (m_object) m_object->release();
-  }
-  Pin(const Pin&) = delete;
-  Pin& operator=(const Pin&) = delete;
-
- private:
-  TObject* m_object;
-};
-
 }  // namespace
 
 struct TContainer::Record {
