@@ -4,6 +4,7 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "support/TempProgramFolder.h"
+#include "support/XvfbServer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -59,62 +60,6 @@ TEST(BackendSdlKeys, KeysMapToTheirVirtualKeysAndOthersAreDropped) {
   for (const Case& c : cases)
     EXPECT_EQ(BackendSdl::virtualKey(c.keycode, c.scancode), c.vk) << SDL_GetKeyName(c.keycode);
 }
-
-std::string findXvfb() {
-  for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
-    if (access(p, X_OK) == 0) return p;
-  return "";
-}
-
-// An Xvfb on a display it picks itself; stopped with the object.
-class Xvfb {
- public:
-  bool start(const std::string& program) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24",
-                          "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      pid_ = -1;
-      close(fds[0]);
-      return false;
-    }
-    // Xvfb writes the display number once it accepts clients.
-    std::string got;
-    char buf[16];
-    for (;;) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (poll(&p, 1, 20000) <= 0) break;
-      ssize_t n = read(fds[0], buf, sizeof(buf));
-      if (n <= 0) break;
-      got.append(buf, static_cast<size_t>(n));
-      if (got.find('\n') != std::string::npos) break;
-    }
-    close(fds[0]);
-    if (got.empty() || got.find('\n') == std::string::npos) return false;
-    display_ = ":" + got.substr(0, got.find('\n'));
-    return true;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 std::vector<std::pair<unsigned, WParam>> g_seen;
 LResult recordProc(Window w, unsigned m, WParam wp, LParam lp) {
@@ -251,10 +196,9 @@ void inChild(Checks checks) {
 }
 
 TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
-  std::string program = findXvfb();
-  if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb server;
-  ASSERT_TRUE(server.start(program));
+  if (qevtest::XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  qevtest::XvfbServer server;
+  ASSERT_TRUE(server.start());
   inChild([&] { runSdlWindowChecks(server.display()); });
 }
 

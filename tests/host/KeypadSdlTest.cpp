@@ -6,6 +6,7 @@
 #include "host/KeypadHost.h"
 #include "host/Settings.h"
 #include "support/TempProgramFolder.h"
+#include "support/XvfbServer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -26,54 +27,6 @@ extern char** environ;
 using namespace host;
 
 namespace {
-
-// An Xvfb on a display it picks itself; stopped with the object.
-class KeypadXvfb {
- public:
-  bool start() {
-    const char* program = "/usr/bin/Xvfb";
-    if (access(program, X_OK) != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {program, "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-                          nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid_, program, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string got;
-    if (rc == 0) {
-      char buf[16];
-      pollfd p{fds[0], POLLIN, 0};
-      while (got.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, static_cast<size_t>(n));
-      }
-    } else {
-      pid_ = -1;
-    }
-    close(fds[0]);
-    if (got.find('\n') == std::string::npos) return false;
-    display_ = ":" + got.substr(0, got.find('\n'));
-    return true;
-  }
-  ~KeypadXvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 struct Heard {
   unsigned message;
@@ -184,7 +137,7 @@ void runKeypadChecks(const std::string& display) {
 }
 
 TEST(KeypadSdl, TakesInputMethodTextInTheWindowUnderXvfb) {
-  KeypadXvfb server;
+  qevtest::XvfbServer server;
   if (!server.start()) GTEST_SKIP() << "no Xvfb";
   fflush(stdout);
   // In a child: the X libraries keep allocations to the end, which a leak

@@ -22,6 +22,7 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "support/TempProgramFolder.h"
+#include "support/XvfbServer.h"
 
 extern char** environ;
 
@@ -174,25 +175,10 @@ TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
   for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwininfo", "/usr/bin/xwd"}) {
     if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
   }
-  std::string display;
-  pid_t xvfb = -1;
-  for (int n = 50 + getpid() % 100, tries = 0; tries < 20; ++n, ++tries) {
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    if (access(lock.c_str(), F_OK) == 0) continue;
-    display = ":" + std::to_string(n);
-    // A white root shows whether the program's black frame reached the screen.
-    xvfb = spawn({"Xvfb", display, "-screen", "0", "640x900x24", "-wr", "-nolisten", "tcp"}, {});
-    break;
-  }
-  ASSERT_GT(xvfb, 0);
-  // The display goes with the test, however it ends.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      kill(pid, SIGTERM);
-      waitExit(pid, 5000);
-    }
-  } reaper{xvfb};
+  // A white root shows whether the program's black frame reached the screen.
+  qevtest::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start("640x900x24", {"-wr"}));
+  const std::string& display = xvfb.display();
   std::string dpy = "DISPLAY=" + display + " ";
   ASSERT_TRUE(eventually([&] { return !runAndRead(dpy + "xwininfo -root 2>/dev/null").empty(); }, 10000));
 
