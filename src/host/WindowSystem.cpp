@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 
@@ -34,9 +35,14 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // Instances of the headless backend (tests, benchmarks) only see instances
 // of the same program folder, so that test programs running side by side do
-// not find each other's windows.
+// not find each other's windows. A window on screen is the running instance
+// of its display: a program on another display (another session) is not
+// one that could be brought forward here.
 std::string instanceScope(const Backend& backend) {
-  return std::string(backend.name()) == "headless" ? "headless:" + programFolder() : "";
+  if (std::string(backend.name()) == "headless") return "headless:" + programFolder();
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return std::string("display:") + (x11 ? x11 : "") + "|" + (wayland ? wayland : "");
 }
 
 }  // namespace

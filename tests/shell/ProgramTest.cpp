@@ -225,4 +225,40 @@ TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
   EXPECT_EQ(code, std::optional<int>(0));
 }
 
+TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
+  // One instance runs per display: a program on another display (another
+  // session, or a test running beside this one) is not the running one.
+  for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool"}) {
+    if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
+  }
+  qevtest::XvfbServer first, second;
+  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(second.start());
+  qevtest::TempProgramFolder otherFolder;
+  auto start = [](const std::string& home, const std::string& display) {
+    return spawn({QEV_EXECUTABLE}, {"QEV_HOME=" + home, "QEV_BACKEND=sdl", "SDL_VIDEODRIVER=x11",
+                                    "DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0", "QEV_LOG=0"});
+  };
+  auto shows = [](const std::string& display) {
+    return eventually(
+        [&] {
+          return !runAndRead("DISPLAY=" + display + " xdotool search --onlyvisible --name '^QEV$' 2>/dev/null")
+                      .empty();
+        },
+        10000);
+  };
+  pid_t a = start(folder_.path(), first.display());
+  ASSERT_GT(a, 0);
+  EXPECT_TRUE(shows(first.display()));
+  pid_t b = start(otherFolder.path(), second.display());
+  ASSERT_GT(b, 0);
+  EXPECT_TRUE(shows(second.display()));
+  EXPECT_EQ(waitpid(a, nullptr, WNOHANG), 0);
+  EXPECT_EQ(waitpid(b, nullptr, WNOHANG), 0);
+  kill(a, SIGTERM);
+  kill(b, SIGTERM);
+  EXPECT_EQ(waitExit(a, 10000), std::optional<int>(0));
+  EXPECT_EQ(waitExit(b, 10000), std::optional<int>(0));
+}
+
 }  // namespace
