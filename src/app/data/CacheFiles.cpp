@@ -300,15 +300,13 @@ int TDataStore::removeAllFavourites() {
 }
 
 int TDataStore::saveReservation() {
-  std::string out = kFileHeader;
-  out += "<root>\r\n";
+  std::string out;
   std::time_t now = static_cast<std::time_t>(host::utcMillis() / 1000);
   std::tm t{};
   gmtime_r(&now, &t);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                 t.tm_min);
-  appendTagLine(out, "CurTime", stamp);
   const TReservation& r = reservation;
   const std::pair<const char*, const char*> fields[] = {
       {"MovieCode", r.MovieCode},       {"MovieName", r.MovieName},       {"TheaterCode", r.TheaterCode},
@@ -321,6 +319,16 @@ int TDataStore::saveReservation() {
       {"CertiResult", r.CertiResult},   {"MobTransNo", r.MobTransNo},     {"PhoneId", r.PhoneId},
       {"VanCode", r.VanCode},           {"adultCost", r.adultCost},       {"kidCost", r.kidCost},
   };
+  // The text carries personal values: its buffer is sized once so that no
+  // copy is left behind unwiped by growing.
+  size_t size = std::strlen(kFileHeader) + std::strlen("<root>\r\n") + std::strlen("</root>\r\n") +
+                2 * std::strlen("CurTime") + std::strlen(stamp) + 7;
+  for (const auto& f : fields)
+    if (f.second) size += 2 * std::strlen(f.first) + std::strlen(f.second) + 7;
+  out.reserve(size);
+  out = kFileHeader;
+  out += "<root>\r\n";
+  appendTagLine(out, "CurTime", stamp);
   for (const auto& f : fields) appendTagLine(out, f.first, f.second);
   out += "</root>\r\n";
 
