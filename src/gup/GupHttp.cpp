@@ -406,10 +406,19 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
   long long timeout = host::settingInt("http_timeout_ms", GUP_HTTP_DEFAULT_TIMEOUT_MS);
   if (timeout < 1 || timeout > 24LL * 3600 * 1000) timeout = GUP_HTTP_DEFAULT_TIMEOUT_MS;
   r->timeoutMs = static_cast<int>(timeout);
-  r->fd = fd;
-  r->socket = fd;
+  {
+    // Other threads look records up by their socket under the lock.
+    std::lock_guard<std::mutex> lock(g_mutex);
+    r->fd = fd;
+    r->socket = fd;
+  }
   r->sent = true;
   if (!WorkerPool::instance().run([r] { work(r); })) {
+    // No worker: the socket goes again, so that a later send does not leak it.
+    std::lock_guard<std::mutex> lock(g_mutex);
+    r->socket = -1;
+    r->fd = -1;
+    ::close(fd);
     r->sent = false;
     return GUP_ERR_FAILED;
   }
