@@ -1,6 +1,12 @@
 #include "widgets/WidgetClasses.h"
 
 #include "ui/TZimFramework.h"
+#include "widgets/StdReaderButton.h"
+#include "widgets/StdReaderImageLabel.h"
+#include "widgets/StdReaderLabel.h"
+#include "widgets/TButton.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
 
 namespace {
 
@@ -8,7 +14,12 @@ namespace {
 // widget adds its class record and its reader's record here. TCalendar is
 // made in code only and stays out.
 const TClass* const kRecords[] = {
-    nullptr,  // keeps the table non-empty; skipped
+    &TLabel::s_class,
+    &StdReaderLabel::s_class,
+    &TImageLabel::s_class,
+    &StdReaderImageLabel::s_class,
+    &TButton::s_class,
+    &StdReaderButton::s_class,
 };
 
 bool g_installed = false;

@@ -1,0 +1,41 @@
+#include "widgets/StdReaderButton.h"
+
+#include "base/TRef.h"
+#include "graphics/TBackground.h"
+#include "ui/TResourceFileReader.h"
+#include "widgets/TButton.h"
+
+const TClass StdReaderButton::s_class = {"StdReaderButton", &StdReaderButton::create};
+
+TObject* StdReaderButton::create(const TClass* record, void* argument) {
+  (void)record;
+  (void)argument;
+  return new StdReaderButton();
+}
+
+StdReaderButton::StdReaderButton() = default;
+StdReaderButton::~StdReaderButton() = default;
+
+const TClass* StdReaderButton::getClass() const { return &s_class; }
+
+bool StdReaderButton::isKindOf(const TClass* classRecord) {
+  return classRecord == &StdReaderImageLabel::s_class || StdReaderImageLabel::isKindOf(classRecord);
+}
+
+TComponent* StdReaderButton::createComponent(TResourceFileReader* reader) {
+  auto* button = new TButton();
+  if (!button) return nullptr;
+  return readProperties(reader, button);
+}
+
+TComponent* StdReaderButton::readProperties(TResourceFileReader* reader, TComponent* component) {
+  if (!StdReaderImageLabel::readProperties(reader, component)) return nullptr;
+  if (!dynamic_cast<TButton*>(component) || hasFlag(18)) return component;
+  auto* hidden = new TBackground();
+  if (!hidden) return component;
+  TRef keep(hidden);
+  hidden->setType(4);
+  component->setBackgroundForState(hidden, TComponent::BG_FOCUSED);
+  component->setBackgroundForState(hidden, TComponent::BG_FOCUSABLE);
+  return component;
+}
