@@ -2,6 +2,7 @@
 // fixed-answer functions over the host layer.
 #include "platform/ZimPlatform.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,8 +37,21 @@ bool spawnDetached(const std::string& program, const std::string* argument) {
   std::string prog = program;
   std::string arg = argument ? *argument : std::string();
   char* argv[3] = {prog.data(), argument ? arg.data() : nullptr, nullptr};
+  // The program's end signals are blocked on all of its threads but the
+  // one that waits for them; the started program gets a clear mask and the
+  // default dispositions, so that it can be ended as usual.
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return false;
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  int rc = posix_spawnp(&pid, prog.c_str(), nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return false;
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

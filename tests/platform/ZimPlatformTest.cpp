@@ -1,10 +1,12 @@
 // The platform layer's memory, buffers, fixed answers and program launch.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +143,36 @@ TEST_F(ZimPlatformLaunch, BrowsePassesTheAddressAsOneArgument) {
     else usleep(10000);
   }
   EXPECT_EQ(opened, std::string("1|") + url);
+}
+
+// The program waits for its end signals on a thread of its own with them
+// blocked everywhere else; a program it starts must not inherit that mask,
+// or it could not be ended by them.
+TEST_F(ZimPlatformLaunch, LaunchedProgramsStartWithNoSignalsBlocked) {
+  // Not a shell script: a shell clears its mask itself, awk keeps what it got.
+  folder_.write("bin/calendar",
+                "#!/usr/bin/awk -f\n"
+                "BEGIN { out = ENVIRON[\"QEV_HOME\"] \"bin/mask\";\n"
+                "  while ((getline line < \"/proc/self/status\") > 0) if (line ~ /^SigBlk/) print line > (out \".tmp\");\n"
+                "  close(out \".tmp\"); system(\"mv '\" out \".tmp' '\" out \"'\") }\n");
+  std::string bin = folder_.path() + "bin";
+  ASSERT_EQ(chmod((bin + "/calendar").c_str(), 0755), 0);
+  sigset_t ends, old;
+  sigemptyset(&ends);
+  sigaddset(&ends, SIGTERM);
+  sigaddset(&ends, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &ends, &old);
+  setenv("QEV_CALENDAR", (bin + "/calendar").c_str(), 1);
+  host::reloadSettings();
+  int started = ZIMPL_procExecute(nullptr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  EXPECT_EQ(started, 1);
+  std::string mask;
+  for (int i = 0; i < 500 && mask.empty(); ++i) {
+    if (access((bin + "/mask").c_str(), F_OK) == 0) mask = folder_.read("bin/mask");
+    else usleep(10000);
+  }
+  EXPECT_EQ(mask, "SigBlk:\t0000000000000000\n");
 }
 
 }  // namespace
