@@ -476,13 +476,17 @@ void TWindowStack::paintPane(CZimGraphics* graphics, const TRectangle& clip) {
 }
 
 bool TWindowStack::paint(const TRectangle& rect, bool present, bool throttle) {
-  const int count = size();
-  if (count == 0) return false;
-  for (int i = 0; i < count; ++i) {
-    TWindow* window = getWindowAt(i);
+  if (size() == 0) return false;
+  // A layout may run code that changes the stack: each window is held while
+  // it lays out, and the stack is counted again afterwards.
+  for (int i = 0; i < size(); ++i) {
+    TRef holdWindow(getWindowAt(i));
+    auto* window = holdWindow.as<TWindow>();
     TContainer* client = window->getClientContainer();
     if (client && client->isLayoutDirty()) window->doLayout();
   }
+  const int count = size();
+  if (count == 0) return false;
   int start = 0;
   for (int i = count - 1; i >= 1; --i) {
     if (getWindowAt(i)->coversRect(rect)) {

@@ -425,6 +425,38 @@ TEST_F(StackPaintTest, ALaterPaintTakesAHeldAreaAlong) {
   EXPECT_EQ(look->paints, 2);  // nothing was left for the timer
 }
 
+// A window whose layout takes the top window off the stack (once).
+class LayoutClosesTop : public TWindow {
+ public:
+  bool doLayout() override {
+    if (TWindowStack* s = stack) {
+      stack = nullptr;
+      s->removeWindow(nullptr, true);
+    }
+    return TWindow::doLayout();
+  }
+  TWindowStack* stack = nullptr;
+};
+
+TEST_F(StackPaintTest, ALayoutThatClosesTheTopWindowLeavesThePaintSound) {
+  auto* bottom = new LayoutClosesTop();
+  bottom->setBounds(TRectangle(0, 0, 480, 800));
+  auto* bottomLook = new uitest::FillLook(TColor(0x102030), TColor(0x102030));
+  bottom->setUi(bottomLook, true);
+  pushRecorded(nullptr, bottom);
+  uitest::FillLook* middle = nullptr;
+  uitest::FillLook* top = nullptr;
+  windowWithLook(TRectangle(0, 0, 480, 400), &middle);
+  windowWithLook(TRectangle(0, 0, 100, 100), &top);
+  bottom->stack = &stack_;
+  bottom->getClientContainer()->setLayoutDirty(true, true);
+  EXPECT_TRUE(stack_.paint(TRectangle(0, 0, 480, 800), false, false));
+  EXPECT_EQ(stack_.getWindowCount(), 2);
+  EXPECT_EQ(bottomLook->paints, 1);
+  EXPECT_EQ(middle->paints, 1);
+  EXPECT_EQ(top->paints, 0);
+}
+
 TEST_F(TWindowStackTest, TheSoftkeyPaneFollowsTheTopWindow) {
   TSoftkeyPane* pane = stack_.getSoftkeyPane();
   ASSERT_NE(pane, nullptr);
