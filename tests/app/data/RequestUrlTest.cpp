@@ -1,5 +1,6 @@
 // The URL of every request type, as a golden string and as the stand-in
 // service received it.
+#include "StandInFixture.h"
 #include "StoreFixture.h"
 #include "app/data/ReplyEncoding.h"
 #include "app/data/TMovieListReader.h"
@@ -262,25 +263,7 @@ TEST_F(RequestUrls, ValuesCannotAddKeysAndLongUrlsAreRefused) {
   EXPECT_EQ(store->webClient->currentUrl(), "");
 }
 
-class RequestUrlsAtTheStandIn : public StoreFixture {
- protected:
-  void SetUp() override {
-    StoreFixture::SetUp();
-    ASSERT_TRUE(host::initialize());
-    standin = std::make_unique<StandIn>(folder->path());
-    ASSERT_TRUE(standin->running());
-    standin->pointClientHere();
-  }
-  void TearDown() override {
-    standin.reset();
-    TDataStore::destroyInstance();
-    host::shutdown();
-    StoreFixture::TearDown();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
-  }
-  std::unique_ptr<StandIn> standin;
-};
+class RequestUrlsAtTheStandIn : public StandInFixture {};
 
 // Splits "path?k=v&k=v" into the path and the pairs.
 void splitUrl(const std::string& url, std::string* path, std::vector<std::pair<std::string, std::string>>* pairs) {
