@@ -146,7 +146,8 @@ void TTextLayout::setOffsetX(int x, bool scrolling) {
 
 int TTextLayout::charLengthAt(int position) const {
   if (position < 0 || position >= m_text.length()) return 0;
-  return isLead(m_text.c_str()[position]) ? 2 : 1;
+  // A lead byte at the very end (a cut text) counts alone.
+  return isLead(m_text.c_str()[position]) && position + 1 < m_text.length() ? 2 : 1;
 }
 
 bool TTextLayout::isLineBreak(char c, char next, int& length) {
@@ -437,4 +438,42 @@ void TTextLayout::paintRunsOfLine(CZimGraphics* graphics, const Line* line, int 
     x += font->getStringWidth(text, count);
   }
   graphics->setColor(entry);
+}
+
+// ---------------------------------------------------------------- editing helpers
+
+bool TTextLayout::insertString(TString& s, const TString& insert, int position, int insertLength, int maxLength) {
+  const int n = s.length();
+  if (insertLength < 1 || position < 0 || position > n) return false;
+  if (static_cast<int64_t>(n) + insertLength > maxLength) return false;
+  if (insertLength > insert.length()) insertLength = insert.length();
+  if (insertLength < 1) return false;
+  TString piece = insert.substring(0, insertLength);
+  s = s.substring(0, position) + piece + s.substring(position);
+  return true;
+}
+
+bool TTextLayout::deleteRange(TString& s, int a, int b) {
+  const int n = s.length();
+  if (a < 0 || a > n || b < 0 || b > n) return false;
+  const int from = a < b ? a : b;
+  const int to = a < b ? b : a;
+  if (to > from) s = s.remove(from, to - from);
+  return true;
+}
+
+int TTextLayout::deletePrevChar(TString& s, int position) {
+  const int n = s.length();
+  if (n == 0 || position <= 0) return 0;
+  if (position > n) position = n;
+  const char* t = s.c_str();
+  int pos = 0;
+  int last = 0;
+  while (pos < position) {
+    last = pos;
+    pos += isLead(t[pos]) && pos + 1 < n ? 2 : 1;
+  }
+  const int length = pos - last;
+  s = s.remove(last, length);
+  return length;
 }
