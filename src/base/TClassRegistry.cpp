@@ -8,23 +8,12 @@ TClassRegistry::TClassRegistry()
       m_loadFactor(THashtable::kLoadFactor) {}
 
 TClassRegistry::~TClassRegistry() {
-  if (m_buckets == nullptr) return;
-  for (uint32_t b = 0; b < m_bucketCount; ++b) {
-    Entry* e = m_buckets[b];
-    while (e != nullptr) {
-      Entry* next = e->next;
-      zimDelete(e);
-      e = next;
-    }
-  }
+  THashtable::freeEntries(THashtable::unlinkAll(m_buckets, m_bucketCount));
   ZIMPL_memFreeApp(m_buckets);
 }
 
 void TClassRegistry::put(const TString& name, const TClass* record) {
-  if (m_buckets == nullptr) {
-    m_buckets = static_cast<Entry**>(zimCallocArray(m_bucketCount, sizeof(Entry*)));
-    if (m_buckets == nullptr) return;
-  }
+  if (!THashtable::ensureBuckets(m_buckets, m_bucketCount)) return;
   if (m_count > m_threshold) {
     THashtable::rehash(m_buckets, m_bucketCount, m_threshold, m_loadFactor,
                        [](const Entry& e, uint32_t n) { return THashtable::indexOf(e.key, n); });

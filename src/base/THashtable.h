@@ -91,6 +91,15 @@ class THashtable : public TObject {
     }
     return all;
   }
+  // Frees a list of unlinkAll whose values hold no references.
+  template <class E>
+  static void freeEntries(E* all) {
+    while (all != nullptr) {
+      E* next = all->next;
+      zimDelete(all);
+      all = next;
+    }
+  }
   // Frees a list of unlinkAll whose values are object references.
   template <class E>
   static void freeReleasing(E* all) {

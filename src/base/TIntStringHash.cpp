@@ -66,11 +66,7 @@ bool TIntStringHash::removeKey(int key) {
 void TIntStringHash::removeAll() {
   Entry* all = THashtable::unlinkAll(m_buckets, m_bucketCount);
   m_count = 0;
-  while (all != nullptr) {
-    Entry* next = all->next;
-    zimDelete(all);
-    all = next;
-  }
+  THashtable::freeEntries(all);
 }
 
 int TIntStringHash::getKeys(int*& out) const {
