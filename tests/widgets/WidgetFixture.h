@@ -1,0 +1,84 @@
+#pragma once
+// Shared pieces of the widget tests: a headless host with a main window and
+// a started framework (with the widget classes registered), a window on a
+// window stack whose handler records the component events, and a plain
+// look that answers the properties widgets read from their looks.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ui/TWindowStack.h"
+#include "ui/WindowFixture.h"
+#include "widgets/WidgetClasses.h"
+
+namespace widgettest {
+
+using uitest::Held;
+using uitest::RecordingHandler;
+
+// Paints nothing; hit tests inside (0, 0, width, height); answers integer
+// properties from a table (10008, the label's marquee step, by default).
+class PlainLook : public TComponentUi {
+ public:
+  PlainLook() { ints[10008] = 10; }
+  bool paint(TComponent* component, CZimGraphics* graphics) override {
+    (void)component;
+    (void)graphics;
+    ++paints;
+    return false;
+  }
+  int layout(TComponent* component) override {
+    (void)component;
+    ++layouts;
+    return 1;
+  }
+  int contains(TComponent* component, const CZimPoint& point) override {
+    TRectangle b;
+    component->getBounds(b);
+    return TRectangle(0, 0, b.getWidth(), b.getHeight()).contains(point) ? 1 : 0;
+  }
+  void* getProperty(int id) override {
+    auto it = ints.find(id);
+    return it == ints.end() ? nullptr : &it->second;
+  }
+  std::map<int, int> ints;
+  int paints = 0;
+  int layouts = 0;
+};
+
+class WidgetFixture : public uitest::WindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WidgetClasses::install());
+    uitest::WindowFixture::SetUp();
+    window = new TWindow();
+    window->addRef();
+    handler = new RecordingHandler();
+    handler->addRef();
+    window->setNotificationHandler(handler);
+    stack.pushWindow(window, nullptr);
+  }
+  void TearDown() override {
+    stack.removeWindow(nullptr, false);
+    run(0);
+    window->release();
+    handler->release();
+    uitest::WindowFixture::TearDown();
+  }
+  // Adds the component to the window with a plain look of its own.
+  template <class T>
+  T* place(T* component, const TRectangle& bounds, PlainLook** lookOut = nullptr) {
+    auto* look = new PlainLook();
+    component->setUi(look, true);
+    component->setBounds(bounds);
+    window->add(component);
+    if (lookOut) *lookOut = look;
+    return component;
+  }
+
+  TWindowStack stack;
+  TWindow* window = nullptr;
+  RecordingHandler* handler = nullptr;
+};
+
+}  // namespace widgettest
