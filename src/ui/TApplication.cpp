@@ -17,6 +17,9 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
+  // An application that goes without being stopped leaves no address behind
+  // for the platform's timers to reach.
+  if (ZIMPL_getCurrentAppAddress() == this) ZIMPL_setCurrentAppAddress(nullptr);
   if (TWindowStack* stack = getWindowStack()) stack->setApplication(nullptr);
   m_members[0].assign(nullptr);
 }

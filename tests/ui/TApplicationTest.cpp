@@ -99,6 +99,21 @@ TEST_F(TApplicationTest, TheLastWindowLeavingEndsTheProgramUnlessQuitOnEmptyIsCl
   }
 }
 
+TEST_F(TApplicationTest, AnApplicationGoneWithoutStopLeavesNoCurrentAddress) {
+  auto* app = new CountingApplication();
+  app->addRef();
+  app->start();
+  EXPECT_EQ(ZIMPL_getCurrentAppAddress(), static_cast<void*>(static_cast<TApplication*>(app)));
+  Held<CountingApplication> other(new CountingApplication());
+  app->release();
+  EXPECT_EQ(ZIMPL_getCurrentAppAddress(), nullptr);
+  // One that is not the current application leaves the current one alone.
+  other->start();
+  { Held<CountingApplication> third(new CountingApplication()); }
+  EXPECT_EQ(ZIMPL_getCurrentAppAddress(), static_cast<void*>(static_cast<TApplication*>(other.get())));
+  other->stop();
+}
+
 TEST_F(TApplicationTest, EventsReachTheStackByTypeAndActivationRepaintsTheScreen) {
   Held<CountingApplication> app(new CountingApplication());
   auto* stack = static_cast<TWindowStack*>(app->getMember(0));
