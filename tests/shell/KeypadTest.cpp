@@ -1,6 +1,8 @@
 // The keypad dialog end to end on the headless backend: the shell opens it
 // for the application, the application sleeps behind it, and its answer
 // arrives as key 256 with the text or as key 257.
+#include "ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,67 +25,17 @@
 
 namespace {
 
-class KeypadApp : public TApplication {
- public:
-  static KeypadApp* last;
-  KeypadApp() { last = this; }
-  ~KeypadApp() override {
-    if (last == this) last = nullptr;
-  }
-  bool processEvent(TEvent& event) override {
-    if (event.getType() == 0 && event.getSubType() == 0) keys.push_back(static_cast<int>(event.getArgument()));
-    return TApplication::processEvent(event);
-  }
-  bool repaint() override {
-    ++repaints;
-    return TApplication::repaint();
-  }
-  void onActivate(int x, int y) override {
-    ++activations;
-    TApplication::onActivate(x, y);
-  }
-  void onDeactivate(int x, int y) override {
-    ++deactivations;
-    TApplication::onDeactivate(x, y);
-  }
-  std::vector<int> keys;
-  int repaints = 0, activations = 0, deactivations = 0;
-};
-KeypadApp* KeypadApp::last = nullptr;
-
-TApplication* makeKeypadApp(int, char**) { return new KeypadApp(); }
-
-class ShellKeypadTest : public ::testing::Test {
+class ShellKeypadTest : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
-    ASSERT_EQ(shell_.init(&makeKeypadApp), 1);
-    app_ = KeypadApp::last;
-    ASSERT_NE(app_, nullptr);
-    window_ = shell_.getMainWindow()->getHandle();
-    host::headless::pump();
-    app_->keys.clear();
-    app_->activations = app_->deactivations = app_->repaints = 0;
+    ShellFixture::SetUp();
+    if (app_) app_->activations = app_->deactivations = 0;
   }
   void TearDown() override {
     host::headless::keypadCancel();
     host::headless::pump();
-    shell_.exit();
-    host::shutdown();
-    ZIMPL_setKeypadExecuted(0);
+    ShellFixture::TearDown();
   }
-  std::string keypadStr() {
-    static char buffer[2048];
-    ZIMPL_getKeypadStr(buffer, sizeof buffer);
-    return buffer;
-  }
-
-  qevtest::TempProgramFolder folder_;
-  TAppShell shell_;
-  KeypadApp* app_ = nullptr;
-  host::Window window_ = nullptr;
 };
 
 TEST_F(ShellKeypadTest, OkGivesKey256AndTheTextInCp949) {
@@ -92,26 +44,26 @@ TEST_F(ShellKeypadTest, OkGivesKey256AndTheTextInCp949) {
   EXPECT_EQ(app_->deactivations, 1);
 
   // Behind the dialog the application neither paints nor hears keys.
-  app_->repaints = 0;
+  app_->repaints.clear();
   host::invalidateRect(window_, nullptr, false);
   host::headless::key(host::VK_UP);
   host::headless::pump();
-  EXPECT_EQ(app_->repaints, 0);
-  EXPECT_TRUE(app_->keys.empty());
+  EXPECT_TRUE(app_->repaints.empty());
+  EXPECT_TRUE(app_->keysDown().empty());
 
   EXPECT_EQ(host::headless::keypadType("가나"), 2);
   host::headless::key(host::VK_RETURN);
   host::headless::pump();
-  EXPECT_EQ(app_->keys, (std::vector<int>{256}));
-  EXPECT_EQ(keypadStr(), host::utf8ToCp949("ab가나"));
+  EXPECT_EQ(app_->keysDown(), (std::vector<int>{256}));
+  EXPECT_EQ(keypadText(), host::utf8ToCp949("ab가나"));
   EXPECT_EQ(ZIMPL_isKeypadExecuted(), 0);
   EXPECT_EQ(app_->activations, 1);
-  EXPECT_GT(app_->repaints, 0);  // the whole screen comes back
+  EXPECT_FALSE(app_->repaints.empty());  // the whole screen comes back
 
   // Keys reach the application again.
   host::headless::key(host::VK_UP);
   host::headless::pump();
-  EXPECT_EQ(app_->keys, (std::vector<int>{256, 5}));
+  EXPECT_EQ(app_->keysDown(), (std::vector<int>{256, 5}));
 }
 
 TEST_F(ShellKeypadTest, CancelGivesKey257AndKeepsTheLastText) {
@@ -121,8 +73,8 @@ TEST_F(ShellKeypadTest, CancelGivesKey257AndKeepsTheLastText) {
   host::headless::keypadType("123");
   ASSERT_TRUE(host::headless::keypadCancel());
   host::headless::pump();
-  EXPECT_EQ(app_->keys, (std::vector<int>{257}));
-  EXPECT_EQ(keypadStr(), "before");
+  EXPECT_EQ(app_->keysDown(), (std::vector<int>{257}));
+  EXPECT_EQ(keypadText(), "before");
   EXPECT_EQ(ZIMPL_isKeypadExecuted(), 0);
 }
 

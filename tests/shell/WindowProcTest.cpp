@@ -1,5 +1,7 @@
 // The main window's procedure on the headless backend: keys, touches and the
 // touch repeat, keypad results, activation and painting, forwarded messages.
+#include "ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,75 +25,14 @@
 
 namespace {
 
-struct Seen {
-  int type;
-  int subType;
-  intptr_t data;
-  bool operator==(const Seen&) const = default;
-};
-
-// An application that records what reaches it and can mark an area dirty
-// for each event, as a window would.
-class RecordingApp : public TApplication {
- public:
-  static RecordingApp* last;
-  RecordingApp() { last = this; }
-  ~RecordingApp() override {
-    if (last == this) last = nullptr;
-  }
-
-  bool processEvent(TEvent& event) override {
-    events.push_back(Seen{event.getType(), event.getSubType(), event.getArgument()});
-    if (dirtyOnEvent.isValid()) getWindowStack()->addDirtyRect(dirtyOnEvent);
-    return TApplication::processEvent(event);
-  }
-  bool repaint() override {
-    TRectangle dirty;
-    getWindowStack()->getDirtyRect(dirty);
-    repaints.push_back(dirty);
-    return TApplication::repaint();
-  }
-  void onActivate(int x, int y) override {
-    ++activations;
-    TApplication::onActivate(x, y);
-  }
-  void onDeactivate(int x, int y) override {
-    ++deactivations;
-    TApplication::onDeactivate(x, y);
-  }
-
-  std::vector<Seen> events;
-  std::vector<TRectangle> repaints;
-  TRectangle dirtyOnEvent{-1, -1, -1, -1};
-  int activations = 0;
-  int deactivations = 0;
-};
-RecordingApp* RecordingApp::last = nullptr;
-
-TApplication* makeRecordingApp(int, char**) { return new RecordingApp(); }
+using shelltest::RecordingApp;
+using shelltest::Seen;
 
 Seen keyDown(int key) { return Seen{0, 0, key}; }
 Seen touch(int action, int x, int y) { return Seen{1, action, (x & 0xFFFF) | (y << 16)}; }
 
-class WindowProcTest : public ::testing::Test {
+class WindowProcTest : public shelltest::ShellFixture {
  protected:
-  void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
-    ASSERT_EQ(shell_.init(&makeRecordingApp), 1);
-    app_ = RecordingApp::last;
-    ASSERT_NE(app_, nullptr);
-    window_ = shell_.getMainWindow()->getHandle();
-    host::headless::pump();
-    app_->events.clear();
-    app_->repaints.clear();
-  }
-  void TearDown() override {
-    shell_.exit();
-    host::shutdown();
-    ZIMPL_setKeypadExecuted(0);
-  }
   void run(uint32_t ms) {
     host::headless::advance(ms);
     host::headless::pump();
@@ -102,16 +43,6 @@ class WindowProcTest : public ::testing::Test {
     record.payload = text.data();
     host::sendMessage(window_, host::MSG_COPYDATA, 0, reinterpret_cast<host::LParam>(&record));
   }
-  std::string keypadText() {
-    static char buffer[4096];
-    ZIMPL_getKeypadStr(buffer, sizeof buffer);
-    return buffer;
-  }
-
-  qevtest::TempProgramFolder folder_;
-  TAppShell shell_;
-  RecordingApp* app_ = nullptr;
-  host::Window window_ = nullptr;
 };
 
 TEST_F(WindowProcTest, KeyTable) {
