@@ -8,7 +8,6 @@
 #include "ui/TApplication.h"
 #include "ui/TComponentUi.h"
 #include "widgets/TMultiLineTextLayout.h"
-#include "widgets/WidgetClasses.h"
 
 namespace {
 constexpr uint32_t kModeMask = 0xFu;
@@ -22,9 +21,6 @@ constexpr int kStateShift = 17;
 constexpr uint32_t kStateMask = 0x3u << kStateShift;
 constexpr int kDefaultAlignment = 17;
 const char kOutlineMargin[] = "scrollPane.outlineMargin";
-// A program that uses labels gets every widget class registered at
-// framework start without a call of its own.
-const bool g_widgetClassesInstalled = WidgetClasses::install();
 }  // namespace
 
 struct TLabel::Record {
