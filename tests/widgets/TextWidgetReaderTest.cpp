@@ -122,4 +122,48 @@ TEST_F(TextWidgetReaderTest, WindowChildrenAreReadByTheirTypesReaders) {
   EXPECT_STREQ(static_cast<TLabel*>(client->getChildAt(2))->getText().c_str(), "b");
 }
 
+// Records built by hand: tags the compiler would never write.
+class HandRecordTest : public widgettest::WidgetFixture {
+ protected:
+  static restest::Bytes header(int type, uint32_t flags) {
+    restest::Bytes b;
+    b.u32(0).u32(static_cast<uint32_t>(type)).u32(1).u32(0).u32(2).u32(flags);
+    return b;
+  }
+  TComponent* read(const restest::Bytes& record) {
+    const int rid = ZimResourceId::make(4, 1);
+    folder_.write("resources/r.res",
+                  restest::FileBuilder(4).add(RES_SECTION_COMPONENTS, static_cast<uint32_t>(rid), record.data()).build());
+    file_ = nullptr;
+    file_ = new TResourceFileReader();
+    if (!file_.as<TResourceFileReader>()->open("resources\\r.res", 0, 0)) return nullptr;
+    return file_.as<TResourceFileReader>()->readComponentById(rid, false);
+  }
+  TRef file_;
+};
+
+TEST_F(HandRecordTest, LabelLevelStopsAtATagAboveItsRangeAndSkipsUnknownOnes) {
+  restest::Bytes b = header(10, 1u << 11);
+  b.u32(10000).u8(0).str("Hi");
+  b.u32(10007);          // unknown within the range: consumed alone
+  b.u32(10001).u8(4);
+  b.u32(25000);          // above the label range: left to a level that is not there
+  b.u32(10004).u8(3);    // never read
+  b.u32(0xFFFFFFFFu);
+  TRef held(read(b));
+  auto* label = dynamic_cast<TLabel*>(held.as<TComponent>());
+  ASSERT_NE(label, nullptr);
+  EXPECT_STREQ(label->getText().c_str(), "Hi");
+  EXPECT_EQ(label->getAlignment(), 4);
+  EXPECT_TRUE(label->isMultiLine());
+  EXPECT_EQ(label->getMarqueeMode(), 2);
+}
+
+TEST_F(HandRecordTest, ShortLabelRecordYieldsNothing) {
+  restest::Bytes b = header(10, 0);
+  b.u32(10000).u8(0).u32(100).raw("abc");  // the text runs past the record
+  TRef held(read(b));
+  EXPECT_EQ(held.get(), nullptr);
+}
+
 }  // namespace
