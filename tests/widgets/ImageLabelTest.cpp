@@ -179,4 +179,34 @@ TEST_F(ImageLabelTest, ClassTestsAndCreationByName) {
   }
 }
 
+// A look that widens its component by 5 pixels when it lays it out.
+class WideningLook : public widgettest::PlainLook {
+ public:
+  int layout(TComponent* component) override {
+    ++layouts;
+    TRectangle b;
+    component->getBounds(b);
+    b.setWidth(b.getWidth() + 5);
+    component->setBounds(b);
+    return 1;
+  }
+};
+
+TEST_F(ImageLabelTest, LayoutRunsTheLookOnlyWithTheAutoSizeOptionAndTellsAChange) {
+  TImageLabel* label = place(new TImageLabel(), TRectangle(0, 0, 40, 20));
+  auto* look = new WideningLook();
+  label->setUi(look, true);
+  EXPECT_FALSE(label->doLayout());
+  EXPECT_EQ(look->layouts, 0);
+  label->setOptionFlag(true);
+  label->setLayoutDirty(true, false);
+  EXPECT_TRUE(label->doLayout());
+  EXPECT_EQ(look->layouts, 1);
+  TRectangle b;
+  label->getBounds(b);
+  EXPECT_EQ(b.getWidth(), 45);
+  EXPECT_FALSE(label->isLayoutDirty());
+  EXPECT_FALSE(label->isUiLayoutDirty());
+}
+
 }  // namespace
