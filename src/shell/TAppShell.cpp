@@ -5,6 +5,7 @@
 #include "shell/TMainWindow.h"
 #include "ui/TApplication.h"
 #include "ui/TZimFramework.h"
+#include "widgets/WidgetClasses.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ TMainWindow* TAppShell::getMainWindow() const { return static_cast<TMainWindow*>
 int TAppShell::init(ApplicationFactory factory) {
   ShellGlobals& globals = shellGlobals();
   globals.taskBarHeight = visibleTaskBarHeight(host::findWindow(u"HHTaskBar", u""));
+  // The widget classes and their readers join the class registry at start.
+  WidgetClasses::install();
   TZIM_Initialize();
 
   TMainWindow* window = new TMainWindow();

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "base/TEvent.h"
+#include "base/TClass.h"
+#include "base/TClassRegistry.h"
 #include "base/TColor.h"
+#include "base/TString.h"
 #include "base/TRectangle.h"
 #include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
@@ -44,6 +47,12 @@ class WindowProcTest : public shelltest::ShellFixture {
     host::sendMessage(window_, host::MSG_COPYDATA, 0, reinterpret_cast<host::LParam>(&record));
   }
 };
+
+TEST_F(WindowProcTest, StartRegistersTheWidgetClasses) {
+  ASSERT_NE(TClass::getRegistry(), nullptr);
+  EXPECT_NE(TClass::getRegistry()->get(TString("TLabel")), nullptr);
+  EXPECT_NE(TClass::getRegistry()->get(TString("StdReaderLabel")), nullptr);
+}
 
 TEST_F(WindowProcTest, KeyTable) {
   struct Case {
