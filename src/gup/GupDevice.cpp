@@ -1,6 +1,7 @@
 // Handset model and phone number from the host's device identity.
 #include "gup/GupDevice.h"
 
+#include "host/CodePage.h"
 #include "host/DeviceIdentity.h"
 
 #include <cstring>
@@ -34,11 +35,17 @@ const char* GUPDev_getModelName(int index) {
 
 char* GUPDev_getPhoneNumber(char* buffer) {
   if (!buffer) return buffer;
-  std::string number = host::phoneNumber();
+  // The setting is UTF-8; the program's text is CP949, cut so that no
+  // two-byte character loses its second half.
+  std::string number = host::utf8ToCp949(host::phoneNumber());
   if (number.empty()) return buffer;
-  // Single-byte text only, as the line address is narrowed.
   size_t n = 0;
-  for (; n < number.size() && n < kMaxNumber; ++n) buffer[n] = number[n];
+  while (n < number.size()) {
+    size_t len = host::cp949CharLen(number.data() + n, number.size() - n);
+    if (n + len > kMaxNumber) break;
+    std::memcpy(buffer + n, number.data() + n, len);
+    n += len;
+  }
   buffer[n] = '\0';
   return buffer;
 }

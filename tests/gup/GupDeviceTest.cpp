@@ -73,6 +73,18 @@ TEST(GupDeviceTest, PhoneNumber) {
     GUPDev_getPhoneNumber(buffer);
     EXPECT_EQ(std::string(buffer), forty.substr(0, 31));
   }
+  {
+    // The setting is UTF-8; the program's text is CP949, and a two-byte
+    // character at the cut is left out whole. Fullwidth "０" is A3 B0.
+    std::string wide;
+    for (int i = 0; i < 16; ++i) wide += "\xef\xbc\x90";
+    ScopedSetting s("QEV_PHONE_NUMBER", wide);
+    std::memset(buffer, 'z', sizeof(buffer));
+    GUPDev_getPhoneNumber(buffer);
+    std::string expected;
+    for (int i = 0; i < 15; ++i) expected += "\xa3\xb0";
+    EXPECT_EQ(std::string(buffer), expected);
+  }
   // No number: the buffer keeps what it held.
   std::memset(buffer, 'q', sizeof(buffer));
   GUPDev_getPhoneNumber(buffer);
