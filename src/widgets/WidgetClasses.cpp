@@ -4,9 +4,13 @@
 #include "widgets/StdReaderButton.h"
 #include "widgets/StdReaderImageLabel.h"
 #include "widgets/StdReaderLabel.h"
+#include "widgets/StdReaderScrollBar.h"
+#include "widgets/StdReaderScrollPane.h"
 #include "widgets/TButton.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TScrollBar.h"
+#include "widgets/TScrollPane.h"
 
 namespace {
 
@@ -20,6 +24,10 @@ const TClass* const kRecords[] = {
     &StdReaderImageLabel::s_class,
     &TButton::s_class,
     &StdReaderButton::s_class,
+    &TScrollBar::s_class,
+    &StdReaderScrollBar::s_class,
+    &TScrollPane::s_class,
+    &StdReaderScrollPane::s_class,
 };
 
 bool g_installed = false;

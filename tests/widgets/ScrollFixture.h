@@ -17,15 +17,9 @@
 #include "widgets/StdReaderScrollPane.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TScrollPane.h"
+#include "widgets/WidgetClasses.h"
 
 namespace scrolltest {
-
-inline void registerScrollClasses() {
-  TClass::registerClass(&TScrollBar::s_class);
-  TClass::registerClass(&TScrollPane::s_class);
-  TClass::registerClass(&StdReaderScrollBar::s_class);
-  TClass::registerClass(&StdReaderScrollPane::s_class);
-}
 
 // A vertical bar: line-back arrow in the top 10 pixels, line-forward arrow
 // in the bottom 10, the thumb in the track between them by value, page size
@@ -106,7 +100,7 @@ inline TColor rowColor(int i) { return TColor(0x080000u * static_cast<uint32_t>(
 class PaneFixture : public uitest::ComponentFixture {
  protected:
   void SetUp() override {
-    TZIM_addClassRegistrar(&registerScrollClasses);
+    ASSERT_TRUE(WidgetClasses::install());
     ComponentFixture::SetUp();
     pane = new TScrollPane();
     paneRef = pane;

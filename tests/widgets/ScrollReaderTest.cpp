@@ -21,7 +21,7 @@ const int kKeys = ZimResourceId::make(9, 8);
 class ScrollReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TZIM_addClassRegistrar(&scrolltest::registerScrollClasses);
+    ASSERT_TRUE(WidgetClasses::install());
     TZIM_Initialize();
     folder_.write("resources/.keep", "");
     ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/scroll/Scroll.xml", folder_.path() + "resources/Scroll.res"),
