@@ -560,7 +560,8 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
       return false;
     }
     if (mode == 1) {
-      if (nav && down) return keyScroll(back);
+      // Mode 1 never moves the focus: the arrows only scroll.
+      if (nav) return keyScroll(back);
       if (offerToChild(focused)) return true;
     } else if (nav && down && dynamic_cast<TContainer*>(focused) != nullptr) {
       const int oldIndex = getFocusIndex();

@@ -102,7 +102,7 @@ class PaneFixture : public uitest::ComponentFixture {
   void SetUp() override {
     ASSERT_TRUE(WidgetClasses::install());
     ComponentFixture::SetUp();
-    pane = new TScrollPane();
+    pane = makePane();
     paneRef = pane;
     pane->setId(1);
     pane->setBounds(TRectangle(0, 100, 200, 200));
@@ -110,6 +110,7 @@ class PaneFixture : public uitest::ComponentFixture {
     pane->setEnabled(true);
     pane->setVisible(true);
   }
+  virtual TScrollPane* makePane() { return new TScrollPane(); }
   // Rows of the given focusability; then the look lays the pane out.
   void build(const std::vector<bool>& focusable, int rowHeight = 50, PaneLook* look = nullptr) {
     int y = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScrollFixture.h"
+#include "base/TObjTString.h"
 #include "host/Headless.h"
 
 using scrolltest::PaneFixture;
@@ -187,6 +188,70 @@ TEST_F(ScrollPaneTouchTest, MovesWithoutTheGrabAndTouchesWithScrollingOffAreLeft
   EXPECT_EQ(offset(), 0);
   touch(ZIM_TOUCH_RELEASE, 100, 150);
   EXPECT_FALSE(pane->isTouchActive());
+}
+
+}  // namespace
+
+namespace {
+
+// A list as the pane sees one: the class named "TList", with a focus bar.
+class FocusBarList : public TScrollPane {
+ public:
+  const TClass* getClass() const override { return &kRecord; }
+  std::vector<bool> bar;
+  static inline const TClass kRecord = {"TList", nullptr};
+
+ protected:
+  void setListFocusBarVisible(bool shown) override { bar.push_back(shown); }
+};
+
+class ScrollListTouchTest : public PaneFixture {
+ protected:
+  TScrollPane* makePane() override { return new FocusBarList(); }
+  FocusBarList* list() { return static_cast<FocusBarList*>(pane); }
+};
+
+TEST_F(ScrollListTouchTest, TheFocusBarShowsWhileTheStylusRestsAndHidesOnceADragBegins) {
+  pane->put(TString("list.showsFocusBar"), new TObjTString(TString("true")));
+  rows10();
+  ASSERT_TRUE(touch(ZIM_TOUCH_PRESS, 100, 150));
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 100, 155));
+  EXPECT_EQ(list()->bar, (std::vector<bool>{true}));
+  run(20);
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 100, 120));
+  ASSERT_FALSE(list()->bar.empty());
+  EXPECT_FALSE(list()->bar.back());
+  EXPECT_EQ(offset(), 30);
+}
+
+TEST_F(ScrollListTouchTest, WithoutThePropertyTheBarStaysOff) {
+  rows10();
+  ASSERT_TRUE(touch(ZIM_TOUCH_PRESS, 100, 150));
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 100, 155));
+  EXPECT_TRUE(list()->bar.empty());
+}
+
+class HorizontalPaneTest : public PaneFixture {};
+
+TEST_F(HorizontalPaneTest, DragsFollowXAndContentDraggedPastTheEndSpringsBack) {
+  pane->setScrollDirection(1);
+  rows10();  // the rows stack downwards: nothing lies beyond the pane's width
+  ASSERT_TRUE(touch(ZIM_TOUCH_PRESS, 150, 150));
+  run(20);
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 150, 250));  // along y: ignored, still a tap
+  EXPECT_TRUE(pane->isTapPending());
+  run(20);
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 120, 250));
+  CZimPoint p;
+  pane->getScrollPosition(p);
+  EXPECT_EQ(p.x, 30);
+  EXPECT_EQ(p.y, 0);
+  run(300);
+  ASSERT_TRUE(touch(ZIM_TOUCH_RELEASE, 120, 250));
+  for (int i = 0; i < 50 && pane->isKineticScrolling(); ++i) run(20);
+  pane->getScrollPosition(p);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_FALSE(pane->isKineticScrolling());
 }
 
 }  // namespace
