@@ -4,6 +4,8 @@
 // flung past an end springs back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScrollFixture.h"
 #include "base/TObjTString.h"
 #include "host/Headless.h"
@@ -77,6 +79,9 @@ TEST_F(ScrollPaneTouchTest, TwentyOnePixelsStartScrollingByTheWholeDistance) {
   EXPECT_EQ(offset(), 21);
   EXPECT_EQ(pane->getScrollBar()->getValue(), 21);
   EXPECT_TRUE(pane->getScrollBar()->isVisible());
+  // The row under the stylus loses its pressed look: the pane reports it.
+  ASSERT_FALSE(events(ZIM_EVENT_CHILD_FOCUS_HIDDEN).empty());
+  EXPECT_EQ(events(ZIM_EVENT_CHILD_FOCUS_HIDDEN).front(), std::make_pair(1u, intptr_t{3}));
   // The whole pane repaints after a move, in screen coordinates.
   stack.clearDirtyRect();
   run(20);
@@ -131,6 +136,23 @@ TEST_F(ScrollPaneTouchTest, FlingsCoastWithFrictionAndSpringBackFromEitherEnd) {
     run(100);
     EXPECT_EQ(offset(), f.positions.back());
   }
+}
+
+TEST_F(ScrollPaneTouchTest, LeavingThePaneWhileStillATapLetsGoAndSelectsNothing) {
+  ASSERT_TRUE(touch(ZIM_TOUCH_PRESS, 100, 290));
+  run(20);
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 100, 305));  // 15 pixels, below the pane
+  EXPECT_NE(stack.getTouchGrab(), pane);
+  EXPECT_TRUE(pane->isKineticScrolling());  // coasting backwards at 375 px/s
+  EXPECT_FALSE(events(ZIM_EVENT_CHILD_FOCUS_HIDDEN).empty());
+  touch(ZIM_TOUCH_RELEASE, 100, 305);
+  const std::vector<int> seen = coast();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LE(*std::min_element(seen.begin(), seen.end()), -40);  // past the start, then back
+  EXPECT_EQ(seen.back(), 0);
+  EXPECT_TRUE(events(ZIM_EVENT_SELECT).empty());
+  EXPECT_EQ(paneEvents(TScrollPane::EVENT_SCROLL_ENDED), 1u);
+  EXPECT_FALSE(pane->isTouchActive());
 }
 
 TEST_F(ScrollPaneTouchTest, RestingBeforeLiftingLeavesNoSpeed) {
