@@ -39,13 +39,35 @@ bool isPageKey(int key) { return key == ZIM_KEY_DEVICE12 || key == ZIM_KEY_DEVIC
 
 }  // namespace
 
+// The pressed list: a counted reference, except when it is the pane itself
+// (a list pressed on its own items), which must not keep itself alive.
+struct PressedListSlot {
+  TRef other;
+  TScrollPane* self = nullptr;
+  TScrollPane* get() const { return self ? self : other.as<TScrollPane>(); }
+  void set(TScrollPane* list, TScrollPane* owner) {
+    if (list == owner) {
+      other.release();
+      self = owner;
+    } else {
+      self = nullptr;
+      other = list;
+    }
+  }
+  void release() {
+    other.release();
+    self = nullptr;
+  }
+  explicit operator bool() const { return get() != nullptr; }
+};
+
 struct TScrollPane::Record {
   TRef scrollBar;
   CZimPoint scroll;
   int first = 0;
   int last = 0;
   TRef pressedComponent;
-  TRef pressedList;
+  PressedListSlot pressedList;
   TRef kineticTimer;
   TRef hideTimer;
   CZimPoint lastTouch{-1, -1};
@@ -130,7 +152,7 @@ bool TScrollPane::isTouchActive() { return hasFlag32(SFLAG_TOUCH_ACTIVE); }
 
 void TScrollPane::setTouchActive(bool on) {
   setFlag32(SFLAG_TOUCH_ACTIVE, on);
-  auto* list = m_paneRecord->pressedList.as<TScrollPane>();
+  auto* list = m_paneRecord->pressedList.get();
   if (list != nullptr && list != this) list->setTouchActive(on);
 }
 
@@ -686,7 +708,7 @@ void TScrollPane::clearPressedLooks(TComponent* from, bool takeList) {
   for (TComponent* c = from; c != nullptr && c != stop; c = c->getParent()) {
     c->setFocusVisible(false, true);
     if (takeList && !m_paneRecord->pressedList) {
-      if (TScrollPane* list = asExactList(c)) m_paneRecord->pressedList = list;
+      if (TScrollPane* list = asExactList(c)) m_paneRecord->pressedList.set(list, this);
     }
     if (c == this) break;
   }
@@ -798,7 +820,7 @@ bool TScrollPane::touchMove(TEvent& event, const CZimPoint& point, int action) {
     r.lastTouch = point;
   }
   auto hidePressedList = [&]() {
-    auto* list = r.pressedList.as<TScrollPane>();
+    auto* list = r.pressedList.get();
     if (list == nullptr) return;
     TRef keep(list);
     list->setListFocusBarVisible(false);
@@ -924,7 +946,7 @@ bool TScrollPane::touchCommon(TEvent& event, const CZimPoint& point, int action,
       r.pressedComponent = focused;
       for (TComponent* c = focused; c != nullptr; c = c->getParent()) {
         if (TScrollPane* list = asExactList(c)) {
-          r.pressedList = list;
+          r.pressedList.set(list, this);
           break;
         }
         if (c == this) break;
@@ -936,7 +958,7 @@ bool TScrollPane::touchCommon(TEvent& event, const CZimPoint& point, int action,
     setTapPending(false);
     if (isExactList()) setListFocusBarVisible(false);
     clearPressedLooks(getFocusedComponent(false), true);
-    if (auto* list = r.pressedList.as<TScrollPane>()) list->setListFocusBarVisible(false);
+    if (auto* list = r.pressedList.get()) list->setListFocusBarVisible(false);
   }
   return handled;
 }
