@@ -8,6 +8,8 @@
 
 #include "ScrollFixture.h"
 #include "base/TObjTString.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
 #include "host/Headless.h"
 
 using scrolltest::PaneFixture;
@@ -153,6 +155,63 @@ TEST_F(ScrollPaneTouchTest, LeavingThePaneWhileStillATapLetsGoAndSelectsNothing)
   EXPECT_TRUE(events(ZIM_EVENT_SELECT).empty());
   EXPECT_EQ(paneEvents(TScrollPane::EVENT_SCROLL_ENDED), 1u);
   EXPECT_FALSE(pane->isTouchActive());
+}
+
+TEST_F(ScrollPaneTouchTest, WithoutACaptureTheSnapshotIsDisabledAndScrollingGoesOn) {
+  CZimGraphics::setSnapshotHooks(nullptr, nullptr);
+  pane->setSnapshotOptions(true, TColor(0x00FF00), false);
+  drag(250, {210});
+  EXPECT_EQ(pane->getSnapshot(), nullptr);
+  EXPECT_FALSE(pane->isSnapshotEnabled());
+  EXPECT_EQ(offset(), 40);
+}
+
+// A capture that sizes the component by its bounds and paints it at (0, 0).
+struct CaptureHooks {
+  CaptureHooks() {
+    CZimGraphics::setSnapshotHooks(
+        [](TComponent* c, int* w, int* h) {
+          TRectangle b;
+          c->getBounds(b);
+          *w = b.getWidth();
+          *h = b.getHeight();
+          return true;
+        },
+        [](TComponent* c, CZimGraphics* g) {
+          TRectangle b;
+          c->getBounds(b);
+          g->translate(CZimPoint(-b.getX(), -b.getY()));
+          c->paint(g);
+          g->translate(b.getOrigin());
+        });
+  }
+  ~CaptureHooks() { CZimGraphics::setSnapshotHooks(nullptr, nullptr); }
+};
+
+TEST_F(ScrollPaneTouchTest, ASnapshotOfTheContentIsMadeOnTheFirstDragStepAndDroppedAfterwards) {
+  CaptureHooks hooks;
+  if (stack.getGraphics() == nullptr) GTEST_SKIP() << "no screen graphics";
+  pane->setSnapshotOptions(true, TColor(0x00FF00), false);
+  drag(250, {210});
+  ASSERT_NE(pane->getSnapshot(), nullptr);
+  EXPECT_EQ(pane->getSnapshot()->getWidth(), 200);
+  EXPECT_EQ(pane->getSnapshot()->getHeight(), 200);
+  TImage* first = pane->getSnapshot();
+  run(20);
+  ASSERT_TRUE(touch(ZIM_TOUCH_MOVE, 100, 190));
+  EXPECT_EQ(pane->getSnapshot(), first);  // made once per gesture
+  run(300);
+  ASSERT_TRUE(touch(ZIM_TOUCH_RELEASE, 100, 190));
+  coast();
+  EXPECT_EQ(pane->getSnapshot(), nullptr);  // not kept
+  EXPECT_TRUE(pane->isSnapshotEnabled());
+
+  // Kept when asked; a layout change drops it.
+  pane->setSnapshotOptions(true, TColor(0x00FF00), true);
+  pane->createSnapshot();
+  ASSERT_NE(pane->getSnapshot(), nullptr);
+  pane->setUiLayoutDirty(true);
+  EXPECT_EQ(pane->getSnapshot(), nullptr);
 }
 
 TEST_F(ScrollPaneTouchTest, RestingBeforeLiftingLeavesNoSpeed) {
