@@ -306,6 +306,7 @@ void TScrollPane::setScrollBarAlwaysVisible(bool on) {
   setFlag32(SFLAG_BAR_ALWAYS, on);
   Record& r = *m_paneRecord;
   if (on) {
+    if (auto* hide = r.hideTimer.as<TTimer>()) hide->resetTimer();
     if (isKineticScrolling()) stopKineticScroll();
     if (isScrollBarEnabled()) {
       getScrollBar()->setVisible(true);
@@ -896,7 +897,7 @@ bool TScrollPane::touchRelease(TEvent& event, const CZimPoint& point) {
   releaseTouchCapture();
   releaseTouchGrab();
   const int64_t now = nowMs();
-  if (r.touchTime > 0 && now - r.touchTime > kRestBeforeLiftMs) {
+  if (now - r.touchTime > kRestBeforeLiftMs) {
     r.dragSpeed = static_cast<int32_t>((along(r.lastTouch) - along(point)) * 1000 / (now - r.touchTime));
   }
   r.touchTime = 0;
@@ -1040,7 +1041,7 @@ void TScrollPane::onTimer(void* userData) {
   Record& r = *m_paneRecord;
   Pin keepSelf(this);
   if (userData != nullptr && userData == r.scrollBar.get()) {
-    if (!isKineticScrolling()) {
+    if (!isKineticScrolling() && !isScrollBarAlwaysVisible()) {
       auto* bar = r.scrollBar.as<TScrollBar>();
       bar->setVisible(false);
       bar->repaintInOwner(this);

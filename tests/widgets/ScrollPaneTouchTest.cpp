@@ -253,8 +253,13 @@ TEST_F(ScrollPaneTouchTest, TheBarShowsWhileTheContentMovesAndHidesAfterwards) {
   ASSERT_TRUE(touch(ZIM_TOUCH_RELEASE, 100, 210));
   coast();
   EXPECT_FALSE(pane->getScrollBar()->isVisible());
-  // Always visible again: shown at once.
+  // Always visible again: shown at once, and a pending hide is called off.
   pane->setScrollBarAlwaysVisible(true);
+  EXPECT_TRUE(pane->getScrollBar()->isVisible());
+  pane->setScrollBarAlwaysVisible(false);
+  run(300);
+  pane->setScrollBarAlwaysVisible(true);
+  run(700);
   EXPECT_TRUE(pane->getScrollBar()->isVisible());
 }
 
