@@ -34,11 +34,34 @@ void backgroundAnimationHook(TComponent* component, TImage* image) {
   if (component) component->setBackgroundAnimation(image);
 }
 
+// A snapshot takes the component's size: its bounds, or its laid-out
+// bounds while it has no bounds of its own yet.
+bool snapshotSizeHook(TComponent* component, int* width, int* height) {
+  TRectangle b;
+  component->getBounds(b);
+  if (!b.isValid()) component->getLaidOutBounds(b);
+  if (!b.isValid()) return false;
+  *width = b.getWidth();
+  *height = b.getHeight();
+  return true;
+}
+
+// Paints the component with its own position set aside, so that it lands at
+// (0, 0) of the snapshot.
+void snapshotPaintHook(TComponent* component, CZimGraphics* graphics) {
+  TRectangle b;
+  component->getBounds(b);
+  graphics->translate(CZimPoint(-b.getX(), -b.getY()));
+  component->paint(graphics);
+  graphics->translate(b.getOrigin());
+}
+
 void installHooks() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   CZimGraphics::setBackgroundAnimationHook(&backgroundAnimationHook);
+  CZimGraphics::setSnapshotHooks(&snapshotSizeHook, &snapshotPaintHook);
 }
 
 // A decimal argument: digits from text[start] on. False when there is none.

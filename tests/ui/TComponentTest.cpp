@@ -6,6 +6,7 @@
 #include "ComponentFixture.h"
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"
+#include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "ui/TBehavior.h"
 
@@ -309,3 +310,21 @@ TEST_F(TComponentTest, SoftKeysAreKeptAsProperties) {
 }
 
 }  // namespace
+
+// A snapshot of a component holds the component as it paints itself, moved
+// to the snapshot's origin.
+TEST_F(TComponentTest, SnapshotsPaintTheComponentAtTheOrigin) {
+  TComponent* c = make(7, TRectangle(10, 20, 30, 40), false);
+  c->setUi(new uitest::LogLook(nullptr, TColor(0xFF0000)), true);
+  CZimGraphics* screen = CZimGraphics::getGraphics(0, false);
+  ASSERT_NE(screen, nullptr);
+  TRef image(screen->createSnapshot(c, TColor(0x0000FF)));
+  auto* snapshot = static_cast<TImage*>(image.get());
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_EQ(snapshot->getWidth(), 30);
+  EXPECT_EQ(snapshot->getHeight(), 40);
+  const uint16_t* pixels = snapshot->getPixels();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[0], 0xF800);
+  EXPECT_EQ(pixels[30 * 40 - 1], 0xF800);
+}
