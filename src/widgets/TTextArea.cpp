@@ -1,0 +1,237 @@
+#include "widgets/TTextArea.h"
+
+#include "base/TRef.h"
+#include "base/ZimCodes.h"
+#include "base/ZimNew.h"
+#include "widgets/TScrollBar.h"
+#include "widgets/TTextLayout.h"
+
+namespace {
+constexpr uint32_t kBarAlways = 1u << 0;
+constexpr uint32_t kBarEnabled = 1u << 1;
+constexpr uint32_t kBarNeeded = 1u << 16;
+constexpr int kAreaMaxLength = 1024;
+}  // namespace
+
+struct TTextArea::Record {
+  TRef scrollBar;
+  int scrollPosition;
+  uint32_t flags;
+};
+
+const TClass TTextArea::s_class = {"TTextArea", &TTextArea::create};
+
+TObject* TTextArea::create(const TClass* record, void* argument) {
+  (void)record;
+  (void)argument;
+  return new TTextArea();
+}
+
+const TClass* TTextArea::getClass() const { return &s_class; }
+
+bool TTextArea::isKindOf(const TClass* classRecord) {
+  return classRecord == &TTextField::s_class || TTextField::isKindOf(classRecord);
+}
+
+TTextArea::TTextArea() : m_area(zimNew<Record>()) {
+  if (m_area) m_area->flags = kBarEnabled;
+  setMaxLength(kAreaMaxLength);
+  if (TTextLayout* layout = getTextLayout()) layout->setMultiLine(true);
+}
+
+TTextArea::~TTextArea() {
+  zimDelete(m_area);
+  m_area = nullptr;
+}
+
+int TTextArea::getScrollPosition() const { return m_area ? m_area->scrollPosition : 0; }
+
+void TTextArea::setScrollBarEnabled(bool enabled) {
+  if (!m_area) return;
+  if (enabled) m_area->flags |= kBarEnabled;
+  else m_area->flags &= ~kBarEnabled;
+}
+
+void TTextArea::setScrollBarAlways(bool always) {
+  if (!m_area) return;
+  if (always) m_area->flags |= kBarAlways;
+  else m_area->flags &= ~kBarAlways;
+}
+
+bool TTextArea::isScrollBarVisible() const {
+  return m_area && (m_area->flags & kBarEnabled) && (m_area->flags & (kBarAlways | kBarNeeded));
+}
+
+void TTextArea::showScrollBar(bool needed) {
+  if (!m_area) return;
+  if (!(m_area->flags & kBarEnabled)) {
+    m_area->flags &= ~kBarNeeded;
+    return;
+  }
+  if (needed != ((m_area->flags & kBarNeeded) != 0)) setUiLayoutDirty(true);
+  if (needed) m_area->flags |= kBarNeeded;
+  else m_area->flags &= ~kBarNeeded;
+}
+
+TScrollBar* TTextArea::getScrollBar() { return m_area ? TScrollBar::getOrCreate(m_area->scrollBar) : nullptr; }
+
+void TTextArea::setLineSpacing(int spacing, bool fixed) {
+  TTextField::setLineSpacing(spacing, fixed);
+  if (TScrollBar* bar = getScrollBar()) bar->setLineStep(getLineHeight() + spacing);
+}
+
+bool TTextArea::moveCaretToLine(int line) {
+  TTextLayout* layout = getTextLayout();
+  if (!layout || line < 0 || line >= layout->getLineCount()) return false;
+  const TRectangle caret = layout->getCaretRect(getCaretPosition());
+  setCaretPosition(layout->positionFromPoint(line, caret.getX()));
+  return true;
+}
+
+bool TTextArea::moveCaret(int direction) {
+  if (direction == 0 || direction == 1) return TTextField::moveCaret(direction);
+  if (direction != 2 && direction != 3) return false;
+  TTextLayout* layout = getTextLayout();
+  if (!layout) return false;
+  beginEdit();
+  setEditing(true);
+  const int n = layout->getLineCount();
+  if (n == 0) return false;
+  int line = layout->lineOfPosition(getCaretPosition());
+  if (line < 0) line = 0;
+  if (direction == 2 ? line == 0 : line >= n - 1) return false;
+  moveCaretToLine(direction == 2 ? line - 1 : line + 1);
+  repaint();
+  return true;
+}
+
+void TTextArea::syncScroll() {
+  TTextLayout* layout = getTextLayout();
+  TScrollBar* bar = getScrollBar();
+  if (!layout || !bar || !m_area) return;
+  const TRectangle r = layout->getBounds();
+  if (r.getWidth() <= 0 || r.getHeight() <= 0) return;
+  const int h = r.getHeight();
+  const int t = layout->getTextHeight();
+  const int l = layout->getLineHeight(0);
+  const int y = layout->getCaretRect(getCaretPosition()).getY();
+  int& p = m_area->scrollPosition;
+  if (t > h) {
+    bar->setPageSize(h);
+    bar->setMaximum(t);
+    if (y < p) p = y;
+    else if (y + l >= p + h) p = y - h + l;
+    else if (t - p < h) p = t - h;
+    bar->setValue(p);
+    showScrollBar(true);
+  } else {
+    p = 0;
+    showScrollBar(false);
+    bar->setValue(0);
+    bar->setMaximum(0);
+  }
+}
+
+bool TTextArea::processReadOnlyKey(TEvent& event) {
+  TTextLayout* layout = getTextLayout();
+  const int key = event.getKeyValue();
+  if (key != ZIM_KEY_UP && key != ZIM_KEY_DOWN) return fireEvent(EVENT_READ_ONLY, 0);
+  if (!layout || !m_area) return false;
+  const int h = layout->getBounds().getHeight();
+  const int t = layout->getTextHeight();
+  if (t <= h) return false;
+  const int limit = t - h;
+  const int step = getLineHeight() + getLineSpacing();
+  int& p = m_area->scrollPosition;
+  const bool up = key == ZIM_KEY_UP;
+  switch (event.getSubType()) {
+    case TEvent::KEY_DOWN:
+      if (up ? p < 1 : p >= limit) return false;
+      markKeyDown(key);
+      if (getPendingKeyEvent().getKeyValue() == key) clearPendingKey();
+      return true;
+    case 2:
+      if (!isKeyDown(key)) return false;
+      setPendingKey(key);
+      p = up ? 0 : limit;
+      if (TScrollBar* bar = getScrollBar()) bar->setValue(p);
+      return true;
+    case TEvent::KEY_UP: {
+      if (!isKeyDown(key)) return false;
+      markKeyUp(key);
+      if (getPendingKeyEvent().getKeyValue() == key) {
+        clearPendingKey();
+        return true;
+      }
+      const int before = p;
+      p = up ? (p - step < 0 ? 0 : p - step) : (p + step > limit ? limit : p + step);
+      if (TScrollBar* bar = getScrollBar()) bar->setValue(p);
+      return p != before;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TTextArea::processEditKey(TEvent& event, bool& done) {
+  TTextLayout* layout = getTextLayout();
+  const int key = event.getKeyValue();
+  done = false;
+  if (!layout || (key != ZIM_KEY_UP && key != ZIM_KEY_DOWN)) return false;
+  done = true;
+  const int n = layout->getLineCount();
+  int line = layout->lineOfPosition(getCaretPosition());
+  if (line < 0) line = 0;
+  const bool up = key == ZIM_KEY_UP;
+  bool answer = false;
+  switch (event.getSubType()) {
+    case TEvent::KEY_DOWN:
+      markKeyDown(key);
+      if (getPendingKeyEvent().getKeyValue() == key) clearPendingKey();
+      beginEdit();
+      answer = up ? line > 0 : line < n - 1;
+      break;
+    case TEvent::KEY_UP:
+      if (!isKeyDown(key)) return false;
+      markKeyUp(key);
+      if (getPendingKeyEvent().getKeyValue() == key) {
+        clearPendingKey();
+        return true;
+      }
+      beginEdit();
+      restartCaret();
+      answer = moveCaretToLine(up ? line - 1 : line + 1);
+      break;
+    case 2:
+      if (!isKeyDown(key)) return false;
+      setPendingKey(key);
+      beginEdit();
+      restartCaret();
+      moveCaretToLine(up ? 0 : n - 1);
+      answer = true;
+      break;
+    default:
+      return false;
+  }
+  repaint();
+  return answer;
+}
+
+bool TTextArea::processKeyEvent(TEvent& event) {
+  if (sendInputToBehavior(event)) return true;
+  if (event.getType() != TEvent::KEY_EVENT) return false;
+  bool answer;
+  if (isReadOnly()) {
+    answer = TComponent::processKeyEvent(event) || processReadOnlyKey(event);
+  } else {
+    bool done = false;
+    answer = processEditKey(event, done);
+    if (!done) {
+      answer = TTextField::processKeyEvent(event);
+      if (answer) setUiLayoutDirty(true);
+    }
+  }
+  repaint();
+  syncScroll();
+  return answer;
+}

@@ -1,0 +1,191 @@
+// Text field editing, byte limits, masking, the keys and the keypad round
+// trip, with the component events the field sends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/CodePage.h"
+#include "host/KeypadHost.h"
+#include "platform/ZimPlatform.h"
+#include "widgets/TMultiLineTextLayout.h"
+#include "widgets/TTextArea.h"
+#include "widgets/TTextField.h"
+#include "widgets/WidgetFixture.h"
+
+namespace {
+
+std::string cp(const char* utf8) { return host::utf8ToCp949(utf8); }
+std::string str(const TString& s) { return std::string(s.c_str()); }
+
+class TextFieldTest : public widgettest::WidgetFixture {
+ protected:
+  void SetUp() override {
+    widgettest::WidgetFixture::SetUp();
+    TClass::registerClass(&TTextField::s_class);
+    field = place(new TTextField(), TRectangle(0, 0, 200, 30));
+    field->setOption15(true);
+  }
+  bool key(int type, int value, uint8_t repeat = 0) {
+    TEvent e;
+    e.setKeyEvent(static_cast<TEvent::KeyEventType>(type), static_cast<ZimKeyValue>(value), repeat);
+    return field->processKeyEvent(e);
+  }
+  bool tap() {
+    TEvent e;
+    e.setTouchEvent(ZIM_TOUCH_PRESS, CZimPoint(5, 5));
+    field->processTouchEvent(e);
+    e.setTouchEvent(ZIM_TOUCH_RELEASE, CZimPoint(5, 5));
+    return field->processTouchEvent(e);
+  }
+  TTextField* field = nullptr;
+};
+
+TEST_F(TextFieldTest, SetTextFlattensBreaksAndCutsAtTheLimitWithoutSplittingACharacter) {
+  field->setText("a\r\nb\nc\rd");
+  EXPECT_EQ(str(field->getText()), "a b c d");
+  field->setText("0123456789012345678901234");
+  EXPECT_EQ(str(field->getText()), "01234567890123456789");
+  EXPECT_EQ(field->getCaretPosition(), 20);
+  field->setMaxLength(10);
+  EXPECT_EQ(str(field->getText()), "0123456789");
+  EXPECT_EQ(field->getCaretPosition(), 10);
+  // 9 ASCII bytes and a two-byte character: the half character is dropped.
+  const std::string korean = "123456789" + cp("가");
+  field->setText(korean.c_str());
+  EXPECT_EQ(str(field->getText()), "123456789");
+}
+
+TEST_F(TextFieldTest, InsertAndDeleteKeepTheLimit) {
+  field->setText("abc");
+  field->setCaretPosition(1);
+  EXPECT_TRUE(field->insertText("XY"));
+  EXPECT_EQ(str(field->getText()), "aXYbc");
+  EXPECT_EQ(field->getCaretPosition(), 3);
+  EXPECT_FALSE(field->insertText("0123456789012345"));
+  EXPECT_TRUE(field->deleteRange(1, 3));
+  EXPECT_EQ(str(field->getText()), "abc");
+  EXPECT_EQ(field->getCaretPosition(), 1);
+  field->setCaretPosition(99);
+  EXPECT_EQ(field->getCaretPosition(), 3);
+}
+
+TEST_F(TextFieldTest, DevicePasswordFieldHoldsOnlyTheGrantedPasswordMasked) {
+  field->setOptionField6(4);
+  field->setMasked(true, true);
+  ASSERT_TRUE(field->isMasked());
+  field->setText("secret");
+  EXPECT_EQ(str(field->getText()), "");
+  field->setText(TTextField::kDevicePasswordGranted);
+  char expected[10] = {};
+  ZIMPL_getDevicePasswordStr(expected, 10);
+  EXPECT_EQ(str(field->getText()), expected);
+  EXPECT_EQ(str(field->getTextLayout()->getText()), std::string(std::strlen(expected), '*'));
+  EXPECT_FALSE(field->insertText("1"));
+  EXPECT_FALSE(field->deleteRange(0, 1));
+}
+
+TEST_F(TextFieldTest, MaskingIsRefusedWhileKoreanOrPickerModeIsAllowed) {
+  field->setMasked(true, false);
+  EXPECT_FALSE(field->isMasked());
+  field->setOptionField6(4);
+  field->setMasked(true, false);
+  EXPECT_TRUE(field->isMasked());
+  // A plain masked field keeps what it is given, masked in its layout.
+  field->setText("1234");
+  EXPECT_EQ(str(field->getText()), "1234");
+  EXPECT_EQ(str(field->getTextLayout()->getText()), "****");
+  field->setMasked(false, false);
+  EXPECT_TRUE(field->isMasked());
+}
+
+TEST_F(TextFieldTest, BackKeyEventsAndDeletion) {
+  EXPECT_FALSE(key(0, ZIM_KEY_BACK));
+  EXPECT_EQ(handler->count(TTextField::EVENT_BACK_ON_EMPTY), 1);
+  field->setText(("ab" + cp("가")).c_str());
+  EXPECT_TRUE(key(0, ZIM_KEY_BACK));
+  EXPECT_EQ(str(field->getText()), "ab" + cp("가"));  // deleted at key up
+  EXPECT_TRUE(key(1, ZIM_KEY_BACK));
+  EXPECT_EQ(str(field->getText()), "ab");
+  EXPECT_EQ(handler->count(TTextField::EVENT_CHANGED), 1);
+  // A long press deletes everything before the caret; its key up does nothing more.
+  field->setText("hello");
+  field->setCaretPosition(3);
+  key(0, ZIM_KEY_BACK);
+  EXPECT_TRUE(key(2, ZIM_KEY_BACK));
+  EXPECT_EQ(str(field->getText()), "lo");
+  EXPECT_TRUE(key(1, ZIM_KEY_BACK));
+  EXPECT_EQ(str(field->getText()), "lo");
+}
+
+TEST_F(TextFieldTest, ArrowKeysMoveTheCaretAndRightAtTheEndAppendsASpace) {
+  field->setText("ab");
+  key(0, ZIM_KEY_RIGHT);
+  EXPECT_TRUE(key(1, ZIM_KEY_RIGHT));
+  EXPECT_EQ(str(field->getText()), "ab ");
+  EXPECT_EQ(field->getCaretPosition(), 3);
+  key(0, ZIM_KEY_LEFT);
+  key(2, ZIM_KEY_LEFT);
+  EXPECT_EQ(field->getCaretPosition(), 0);
+  key(1, ZIM_KEY_LEFT);
+  key(0, ZIM_KEY_RIGHT);
+  key(2, ZIM_KEY_RIGHT);
+  EXPECT_EQ(field->getCaretPosition(), 3);
+  // A full field refuses the space with event 33.
+  field->setMaxLength(3);
+  key(1, ZIM_KEY_RIGHT);
+  key(0, ZIM_KEY_RIGHT);
+  key(1, ZIM_KEY_RIGHT);
+  EXPECT_EQ(str(field->getText()), "ab ");
+  EXPECT_EQ(handler->count(TTextField::EVENT_FULL), 1);
+}
+
+TEST_F(TextFieldTest, LongPressDigitInsertsAndMasksIt) {
+  field->setOptionField6(4);
+  field->setMasked(true, false);
+  key(0, ZIM_KEY_7);
+  EXPECT_TRUE(key(2, ZIM_KEY_7));
+  EXPECT_EQ(str(field->getText()), "7");
+  EXPECT_EQ(str(field->getTextLayout()->getText()), "*");
+  EXPECT_TRUE(key(1, ZIM_KEY_7));  // ends the long press
+  EXPECT_EQ(str(field->getText()), "7");
+}
+
+TEST_F(TextFieldTest, ReadOnlyFieldSendsEvent36) {
+  field->setReadOnly(true);
+  EXPECT_FALSE(key(0, ZIM_KEY_1));
+  EXPECT_EQ(handler->count(TTextField::EVENT_READ_ONLY), 1);
+}
+
+TEST_F(TextFieldTest, KeypadRoundTrip) {
+  field->setText("abc");
+  field->setFocusable(true);
+  field->setFocus(true);
+  EXPECT_TRUE(tap());
+  ASSERT_TRUE(host::isKeypadOpen());
+  EXPECT_EQ(host::headless::keypadText(), "abc");
+  EXPECT_TRUE(host::headless::keypadAnswer("영화 예매"));
+  run(0);
+  // The shell turns the answer into key 256; here the test delivers it.
+  ZIMPL_setKeypadExecuted(0);
+  ZIMPL_setKeypadStr(cp("영화 예매").c_str());
+  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT));
+  EXPECT_EQ(str(field->getText()), cp("영화 예매"));
+  EXPECT_EQ(handler->count(TTextField::EVENT_KEYPAD_APPLIED), 1);
+  EXPECT_EQ(handler->count(TTextField::EVENT_CHANGED), 1);
+  // Repeat byte 255 applies no text but still reports.
+  ZIMPL_setKeypadStr("zzz");
+  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT, 255));
+  EXPECT_EQ(str(field->getText()), cp("영화 예매"));
+  EXPECT_EQ(handler->count(TTextField::EVENT_CHANGED), 2);
+  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_CLOSED));
+  EXPECT_EQ(handler->count(TTextField::EVENT_KEYPAD_CLOSED), 1);
+}
+
+TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
+  field->setMaxLength(4);
+  ZIMPL_setKeypadStr("123456789");
+  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT));
+  EXPECT_EQ(str(field->getText()), "1234");
+}
+
+}  // namespace
