@@ -1,0 +1,49 @@
+#pragma once
+// An image label that can only be switched on; switching it on switches off
+// the selected sibling of the same class (its group) and sends event 96.
+// While focused and not selected it can name its action on one soft key.
+#include <cstdint>
+
+#include "base/TString.h"
+#include "ui/ITouchEventReceiver.h"
+#include "widgets/TImageLabel.h"
+
+class TRadioButton : public TImageLabel, public ITouchEventReceiver {
+ public:
+  static constexpr int kSelectedEvent = 96;
+
+  TRadioButton();
+  ~TRadioButton() override;
+
+  static const TClass s_class;
+  static TObject* create(const TClass* record, void* argument);
+  const TClass* getClass() const override;
+  bool isKindOf(const TClass* classRecord) override;
+
+  bool setFocus(bool focused, const TEvent* event = nullptr) override;
+  bool processKeyEvent(TEvent& event) override;
+  bool processTouchEvent(TEvent& event) override;
+  void onTouchEvent(TEvent& event) override;
+
+  // Index among all of the parent's children of the group's selected
+  // member; -1 when none or without parent.
+  virtual int getSelectedIndexInGroup();
+  virtual bool setSelected(bool on);
+  virtual bool isSelected();
+  virtual void setSoftkeyLabel(int position, const TString& text, TImageLabel* label);
+  virtual bool isSoftkeyLabelEnabled();
+  virtual void setSoftkeyLabelEnabled(bool enabled);
+  virtual void clearGroupTouch();
+  virtual bool isGroupTouched();
+
+  int getSoftkeyPosition();
+
+ private:
+  bool isGroupMember(TComponent* child);
+  void updateSoftkeyLabel();
+  bool hasFlagBit(uint32_t bit);
+  void setFlagBit(uint32_t bit, bool on);
+
+  struct Record;
+  Record* m_radioRecord;
+};
