@@ -1,0 +1,40 @@
+#pragma once
+// A window with a title bar: a small container, made on first use as a
+// direct child of the frame, holding one image label that shows the frame's
+// title text and title image. Text and image are kept as the frame's
+// properties "frame.text" and "frame.image"; the look lays the bar out.
+#include "base/TString.h"
+#include "ui/TWindow.h"
+
+class TImage;
+class TImageLabel;
+
+class TFrame : public TWindow {
+ public:
+  static constexpr const char* kTextProperty = "frame.text";
+  static constexpr const char* kImageProperty = "frame.image";
+
+  TFrame();
+  ~TFrame() override;
+
+  static const TClass s_class;
+  static TObject* create(const TClass* record, void* argument);
+  const TClass* getClass() const override;
+  int brokerFunction(TString name, void* arg1, void* arg2, void* arg3) override;
+  bool isKindOf(const TClass* classRecord) override;
+
+  // Both made on first use; null only when memory ran out.
+  TContainer* getTitleBar();
+  TImageLabel* getTitleLabel();
+  void setTitle(const TString& title);
+  // Empty when the frame has no title.
+  TString getTitle() const;
+  // A null image removes it.
+  void setImage(TImage* image);
+  TImage* getImage() const;
+
+ private:
+  void buildTitleBar();
+  struct Record;
+  Record* m_frameRecord;
+};
