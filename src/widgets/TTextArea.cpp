@@ -223,7 +223,10 @@ bool TTextArea::processKeyEvent(TEvent& event) {
   bool answer;
   if (isReadOnly()) {
     answer = TComponent::processKeyEvent(event) || processReadOnlyKey(event);
-  } else {
+    repaint();
+    return answer;
+  }
+  {
     bool done = false;
     answer = processEditKey(event, done);
     if (!done) {

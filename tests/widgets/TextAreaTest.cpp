@@ -1,0 +1,121 @@
+// Text area: line breaks kept, caret between lines with up and down, the
+// read-only viewer's scrolling and the scroll bar that follows the caret;
+// the search field behaving as a text field.
+#include <gtest/gtest.h>
+
+#include "base/TFont.h"
+#include "widgets/TScrollBar.h"
+#include "widgets/TSearchField.h"
+#include "widgets/TTextArea.h"
+#include "widgets/TTextLayout.h"
+#include "widgets/WidgetFixture.h"
+
+namespace {
+
+std::string str(const TString& s) { return std::string(s.c_str()); }
+
+class TextAreaTest : public widgettest::WidgetFixture {
+ protected:
+  void SetUp() override {
+    widgettest::WidgetFixture::SetUp();
+    TClass::registerClass(&TTextArea::s_class);
+    TClass::registerClass(&TSearchField::s_class);
+    font = new TFont("Tahoma", TFont::FONT_SIZE_MEDIUM, TFont::FONT_STYLE_PLAIN);
+    fontRef = font;
+    area = place(new TTextArea(), TRectangle(0, 0, 200, 60));
+    area->setOption15(true);
+    TTextLayout* layout = area->getTextLayout();
+    layout->setFont(font);
+    layout->setAlignment(1);
+    layout->setBounds(TRectangle(0, 0, 200, 60));
+  }
+  bool key(int type, int value) {
+    TEvent e;
+    e.setKeyEvent(static_cast<TEvent::KeyEventType>(type), static_cast<ZimKeyValue>(value));
+    return area->processKeyEvent(e);
+  }
+  int line() { return area->getTextLayout()->lineOfPosition(area->getCaretPosition()); }
+
+  TFont* font = nullptr;
+  TRef fontRef;
+  TTextArea* area = nullptr;
+};
+
+TEST_F(TextAreaTest, NewAreaDefaultsAndKeptLineBreaks) {
+  EXPECT_EQ(area->getMaxLength(), 1024);
+  EXPECT_TRUE(area->getTextLayout()->isMultiLine());
+  EXPECT_FALSE(area->isScrollBarVisible());
+  EXPECT_TRUE(area->isKindOf(&TTextField::s_class));
+  EXPECT_FALSE(area->isKindOf(&TTextArea::s_class));
+  area->setText("a\nb");
+  EXPECT_EQ(str(area->getText()), "a\nb");
+}
+
+TEST_F(TextAreaTest, UpAndDownMoveTheCaretBetweenLines) {
+  area->setText("abc\ndef\nghi");
+  area->setCaretPosition(2);
+  ASSERT_EQ(area->getTextLayout()->getLineCount(), 3);
+  EXPECT_FALSE(key(0, ZIM_KEY_UP));  // the focus may leave upwards
+  key(1, ZIM_KEY_UP);
+  EXPECT_EQ(line(), 0);
+  EXPECT_TRUE(key(0, ZIM_KEY_DOWN));
+  EXPECT_TRUE(key(1, ZIM_KEY_DOWN));
+  EXPECT_EQ(line(), 1);
+  // A long press goes to the last line; its key up does nothing more.
+  key(0, ZIM_KEY_UP);
+  key(1, ZIM_KEY_UP);
+  EXPECT_EQ(line(), 0);
+  key(0, ZIM_KEY_DOWN);
+  EXPECT_TRUE(key(2, ZIM_KEY_DOWN));
+  EXPECT_EQ(line(), 2);
+  EXPECT_TRUE(key(1, ZIM_KEY_DOWN));
+  EXPECT_EQ(line(), 2);
+}
+
+TEST_F(TextAreaTest, ReadOnlyViewerScrollsByLinesWithinTheText) {
+  area->setText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+  area->setReadOnly(true);
+  TTextLayout* layout = area->getTextLayout();
+  const int limit = layout->getTextHeight() - 60;
+  ASSERT_GT(limit, 0);
+  EXPECT_FALSE(key(0, ZIM_KEY_UP));
+  const int step = area->getLineHeight() + area->getLineSpacing();
+  ASSERT_TRUE(key(0, ZIM_KEY_DOWN));
+  EXPECT_TRUE(key(1, ZIM_KEY_DOWN));
+  EXPECT_EQ(area->getScrollPosition(), step);
+  for (int i = 0; i < 20; ++i) {
+    key(0, ZIM_KEY_DOWN);
+    key(1, ZIM_KEY_DOWN);
+  }
+  EXPECT_EQ(area->getScrollPosition(), limit);
+  EXPECT_EQ(area->getScrollBar()->getValue(), limit);
+  EXPECT_FALSE(key(0, ZIM_KEY_DOWN));
+  // Any other key tells the window.
+  key(0, ZIM_KEY_1);
+  EXPECT_EQ(handler->count(TTextField::EVENT_READ_ONLY), 1);
+}
+
+TEST_F(TextAreaTest, ScrollFollowsTheCaretAndResetsForShortText) {
+  area->setText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+  area->syncScroll();  // caret at the end
+  TTextLayout* layout = area->getTextLayout();
+  EXPECT_EQ(area->getScrollPosition(), layout->getTextHeight() - 60);
+  EXPECT_TRUE(area->isScrollBarVisible());
+  area->setText("short");
+  area->syncScroll();
+  EXPECT_EQ(area->getScrollPosition(), 0);
+  EXPECT_EQ(area->getScrollBar()->getMaximum(), 0);
+  EXPECT_FALSE(area->isScrollBarVisible());
+}
+
+TEST_F(TextAreaTest, SearchFieldIsATextField) {
+  auto* search = place(new TSearchField(), TRectangle(0, 70, 100, 20));
+  EXPECT_TRUE(search->isKindOf(&TTextField::s_class));
+  EXPECT_FALSE(search->isPressed());
+  EXPECT_EQ(search->isButtonShown(), 0u);
+  search->setText("a\nb");
+  EXPECT_EQ(str(search->getText()), "a b");
+  EXPECT_EQ(search->getMaxLength(), 20);
+}
+
+}  // namespace
