@@ -1,8 +1,10 @@
 #include "widgets/TTextArea.h"
 
+#include "base/TObjTString.h"
 #include "base/TRef.h"
 #include "base/ZimCodes.h"
 #include "base/ZimNew.h"
+#include "ui/TComponentUi.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TTextLayout.h"
 
@@ -237,4 +239,54 @@ bool TTextArea::processKeyEvent(TEvent& event) {
   repaint();
   syncScroll();
   return answer;
+}
+
+bool TTextArea::doLayout() {
+  if (!isOptionFlag()) return false;
+  TComponent::doLayout();
+  TComponentUi* ui = getUi();
+  if (isUiLayoutDirty()) {
+    layoutByUi();
+    setUiLayoutDirty(false);
+  }
+  TTextLayout* layout = getTextLayout();
+  if (!layout || !m_area) return false;
+  TRectangle b, min, max;
+  getBounds(b);
+  getMinimumBounds(min);
+  getMaximumBounds(max);
+  if (b.getHeight() == min.getHeight() && b.getHeight() == max.getHeight()) return false;
+  auto intProperty = [ui](int id) {
+    const int* value = ui ? static_cast<const int*>(ui->getProperty(id)) : nullptr;
+    return value ? *value : 0;
+  };
+  const TRectangle* insets = ui ? static_cast<const TRectangle*>(ui->getProperty(kInsetsProperty)) : nullptr;
+  // The insets rectangle carries four margins: left, top, right, bottom.
+  const int left = insets ? insets->getX() : 0;
+  const int top = insets ? insets->getY() : 0;
+  const int right = insets ? insets->getWidth() : 0;
+  const int bottom = insets ? insets->getHeight() : 0;
+  const TRectangle r = layout->getBounds();
+  if (r.getWidth() <= 0 || r.getHeight() <= 0) {
+    int width = b.getWidth() - left - right;
+    if (m_area->flags & kBarAlways)
+      width -= intProperty(kBarWidthProperty) + intProperty(kBarWidth2Property) + intProperty(kBarWidth3Property);
+    layout->setBounds(TRectangle(left, top, width, b.getHeight() - top - bottom));
+  }
+  const int textHeight = layout->getTextHeight();
+  int spacing = getLineSpacing();
+  if (spacing < 0) spacing = intProperty(kSpacingProperty);
+  int wanted = textHeight + spacing + top + bottom;
+  if (wanted < min.getHeight()) wanted = min.getHeight();
+  if (wanted > max.getHeight()) wanted = max.getHeight();
+  if (wanted == b.getHeight()) return false;
+  static const char kOutlineMargin[] = "scrollPane.outlineMargin";
+  auto* margin = static_cast<TObjTString*>(get(TString(kOutlineMargin)));
+  const bool applied = margin && margin->getString() == "applied";
+  setBounds(TRectangle(b.getX(), b.getY(), b.getWidth(), wanted));
+  if (applied) put(TString(kOutlineMargin), new TObjTString(TString("applied")));
+  setUiLayoutDirty(true);
+  fireEvent(ZIM_EVENT_RESIZED, 0);
+  repaint();
+  return true;
 }

@@ -11,6 +11,13 @@ class TTextArea : public TTextField {
   TTextArea();
   ~TTextArea() override;
 
+  // Look properties of the self-sizing: widths of the always-shown bar and
+  // the spacing used when the area's own is negative.
+  static constexpr int kBarWidthProperty = 30000;
+  static constexpr int kSpacingProperty = 30001;
+  static constexpr int kBarWidth2Property = 30002;
+  static constexpr int kBarWidth3Property = 30003;
+
   static const TClass s_class;
   static TObject* create(const TClass* record, void* argument);
   const TClass* getClass() const override;
@@ -19,6 +26,7 @@ class TTextArea : public TTextField {
   void setLineSpacing(int spacing, bool fixed) override;
   bool moveCaret(int direction) override;
   bool processKeyEvent(TEvent& event) override;
+  bool doLayout() override;
 
   int getScrollPosition() const;
   void setScrollBarEnabled(bool enabled);

@@ -108,6 +108,23 @@ TEST_F(TextAreaTest, ScrollFollowsTheCaretAndResetsForShortText) {
   EXPECT_FALSE(area->isScrollBarVisible());
 }
 
+TEST_F(TextAreaTest, SelfSizingFollowsTheTextWithinMinimumAndMaximum) {
+  area->setOptionFlag(true);
+  area->setMinimumBounds(TRectangle(0, 0, 200, 10));
+  area->setMaximumBounds(TRectangle(0, 0, 200, 50));
+  area->setText("a");
+  EXPECT_TRUE(area->doLayout());
+  TRectangle b;
+  area->getBounds(b);
+  EXPECT_EQ(b.getHeight(), area->getTextLayout()->getTextHeight() + (area->getLineSpacing() < 0 ? 0 : area->getLineSpacing()));
+  EXPECT_EQ(handler->count(ZIM_EVENT_RESIZED), 1);
+  area->setText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+  EXPECT_TRUE(area->doLayout());
+  area->getBounds(b);
+  EXPECT_EQ(b.getHeight(), 50);
+  EXPECT_FALSE(area->doLayout());
+}
+
 TEST_F(TextAreaTest, SearchFieldIsATextField) {
   auto* search = place(new TSearchField(), TRectangle(0, 70, 100, 20));
   EXPECT_TRUE(search->isKindOf(&TTextField::s_class));
