@@ -90,6 +90,16 @@ bool TRadioButton::setSelected(bool on) {
   return true;
 }
 
+void TRadioButton::setParent(TContainer* parent) {
+  TImageLabel::setParent(parent);
+  if (!parent || !isSelected()) return;
+  for (int i = 0; i < parent->getChildCount(); ++i) {
+    TComponent* child = parent->getChildAt(i);
+    if (child != this && isGroupMember(child) && static_cast<TRadioButton*>(child)->isSelected())
+      static_cast<TRadioButton*>(child)->setSelected(false);
+  }
+}
+
 bool TRadioButton::isSelected() { return hasFlagBit(kSelected); }
 
 void TRadioButton::setSoftkeyLabel(int position, const TString& text, TImageLabel* label) {

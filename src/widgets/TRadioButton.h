@@ -24,6 +24,9 @@ class TRadioButton : public TImageLabel, public ITouchEventReceiver {
   bool processKeyEvent(TEvent& event) override;
   bool processTouchEvent(TEvent& event) override;
   void onTouchEvent(TEvent& event) override;
+  // A selected button joining a group switches off the group's earlier
+  // selection, so a group never holds two selected buttons.
+  void setParent(TContainer* parent) override;
 
   // Index among all of the parent's children of the group's selected
   // member; -1 when none or without parent.

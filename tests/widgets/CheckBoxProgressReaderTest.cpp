@@ -66,6 +66,7 @@ TEST_F(CheckBoxProgressReaderTest, RecordsComeBackWithTheirValues) {
   auto* r1 = dynamic_cast<TRadioButton*>(client->getChildAt(2));
   auto* r2 = dynamic_cast<TRadioButton*>(client->getChildAt(3));
   ASSERT_TRUE(r1 && r2);
+  // Both records say selected: the later one wins the group.
   EXPECT_FALSE(r1->isSelected());
   EXPECT_TRUE(r2->isSelected());
   EXPECT_EQ(r2->getSoftkeyPosition(), 2);

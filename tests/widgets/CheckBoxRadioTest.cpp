@@ -86,6 +86,13 @@ TEST_F(CheckBoxRadioTest, SelectingARadioButtonSwitchesOffItsGroupOnly) {
   EXPECT_EQ(count(b, TRadioButton::kSelectedEvent), 1);
   b->setSelected(true);
   EXPECT_EQ(count(b, TRadioButton::kSelectedEvent), 1);
+
+  // A selected button that joins the group takes the selection over.
+  auto* joining = new TRadioButton();
+  joining->setSelected(true);
+  window->add(joining);
+  EXPECT_TRUE(joining->isSelected());
+  EXPECT_FALSE(b->isSelected());
 }
 
 TEST_F(CheckBoxRadioTest, KeysActOnlyOnTheirSoftkeyPosition) {
