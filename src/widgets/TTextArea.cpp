@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kBarAlways = 1u << 0;
 constexpr uint32_t kBarEnabled = 1u << 1;
 constexpr uint32_t kBarNeeded = 1u << 16;
+constexpr uint32_t kBarDragging = 1u << 17;
 constexpr int kAreaMaxLength = 1024;
 }  // namespace
 
@@ -289,4 +290,82 @@ bool TTextArea::doLayout() {
   fireEvent(ZIM_EVENT_RESIZED, 0);
   repaint();
   return true;
+}
+
+bool TTextArea::processTouchEvent(TEvent& event) {
+  if (!m_area || !isVisible() || !isFocusable() || !isEnabled()) return false;
+  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  const int action = event.getSubType();
+  if (!isFocused() || isReadOnly()) TComponent::processTouchEvent(event);
+  TScrollBar* bar = getScrollBar();
+  if (bar && isScrollBarVisible()) {
+    TRectangle barBounds;
+    bar->getBounds(barBounds);
+    const CZimPoint p = event.getPoint();
+    if ((action == ZIM_TOUCH_PRESS && barBounds.contains(p)) || (m_area->flags & kBarDragging)) {
+      TEvent local(event);
+      local.setTouchEvent(static_cast<ZimTouchAction>(action), CZimPoint(p.x - barBounds.getX(), p.y - barBounds.getY()));
+      int value = m_area->scrollPosition;
+      if (bar->handleTouch(this, local, value) != TScrollBar::TOUCH_UNCHANGED) {
+        m_area->scrollPosition = bar->getValue();
+        repaint();
+      }
+      if (action == ZIM_TOUCH_PRESS) {
+        m_area->flags |= kBarDragging;
+        if (!isFocusVisible()) setFocusVisible(true, true);
+        captureTouch();
+      } else if (action == ZIM_TOUCH_RELEASE) {
+        m_area->flags &= ~kBarDragging;
+        if (isFocusVisible()) setFocusVisible(false, true);
+        releaseTouchCapture();
+      }
+      return true;
+    }
+  }
+  if (!isFocused() || isReadOnly()) return false;
+  switch (action) {
+    case ZIM_TOUCH_PRESS:
+      setFocusedAtPress(true);
+      return TComponent::processTouchEvent(event);
+    case ZIM_TOUCH_DOUBLE_CLICK:
+      return TComponent::processTouchEvent(event);
+    case ZIM_TOUCH_RELEASE: {
+      if (fireEvent(ZIM_EVENT_SELECT, reinterpret_cast<intptr_t>(getFocusedComponent(false)))) return true;
+      const bool answer = TTextField::processTouchEvent(event);
+      TComponent::processTouchEvent(event);
+      return answer;
+    }
+    default:
+      return false;
+  }
+}
+
+void TTextArea::updatePenSelection() {
+  TTextLayout* layout = getTextLayout();
+  if (!layout || !isFocused()) return;
+  TRectangle b;
+  getBounds(b);
+  const TRectangle r = layout->getBounds();
+  const CZimPoint press = getPressPoint();
+  const CZimPoint pen = getPenPoint();
+  auto position = [&](const CZimPoint& p) {
+    const int line = layout->lineFromY(p.y + b.getY() - r.getY());
+    return layout->positionFromPoint(line < 0 ? 0 : line, p.x - r.getX() + b.getX());
+  };
+  const int before = getCaretPosition();
+  const int dx = press.x - pen.x, dy = press.y - pen.y;
+  if (dx >= 5 || dx <= -5 || dy >= 5 || dy <= -5) {
+    const int at = position(pen);
+    setCaretPosition(at);
+    setSelectionEnd(at);
+  } else {
+    const int at = position(press);
+    setCaretPosition(at);
+    setSelectionAnchor(at);
+    setSelectionEnd(at);
+  }
+  layout->setSelection(getSelectionAnchor(), getCaretPosition());
+  restartCaret();
+  syncScroll();
+  if (getCaretPosition() != before) repaint();
 }

@@ -27,6 +27,8 @@ class TTextArea : public TTextField {
   bool moveCaret(int direction) override;
   bool processKeyEvent(TEvent& event) override;
   bool doLayout() override;
+  bool processTouchEvent(TEvent& event) override;
+  void updatePenSelection() override;
 
   int getScrollPosition() const;
   void setScrollBarEnabled(bool enabled);

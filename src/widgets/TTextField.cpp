@@ -85,6 +85,7 @@ struct TTextField::Record {
   char* keypadBuffer;
   int keypadBufferSize;
   std::set<int> heldKeys;
+  bool focusedAtPress;
   uint32_t options;
   char maskChar;
 };
@@ -490,6 +491,10 @@ TTimer* TTextField::getCaretTimer() {
 int TTextField::getInputMode() const { return m_record ? m_record->inputMode : 0; }
 int TTextField::getLastMode() const { return m_record ? m_record->lastMode : -1; }
 
+void TTextField::setFocusedAtPress(bool focused) {
+  if (m_record) m_record->focusedAtPress = focused;
+}
+
 bool TTextField::isKeypadOpen() { return ZIMPL_isKeypadExecuted() && ZIMPL_isSupportOemKeypad(); }
 
 void TTextField::restartCaret() {
@@ -880,9 +885,14 @@ bool TTextField::processTouchEvent(TEvent& event) {
   if (!m_record || !isVisible() || !isFocusable() || !isEnabled()) return false;
   if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
   const bool wasPressed = isFocusVisible();
+  // The press that gives the field its focus only focuses it: the keypad
+  // opens on a tap on a field that already had the focus.
+  if (event.getSubType() == ZIM_TOUCH_PRESS) m_record->focusedAtPress = isFocused();
   TComponent::processTouchEvent(event);
   if (isReadOnly()) return false;
-  if (event.getSubType() != ZIM_TOUCH_RELEASE || !isFocused() || !wasPressed) return false;
+  if (event.getSubType() != ZIM_TOUCH_RELEASE || !isFocused() || !wasPressed || !m_record->focusedAtPress)
+    return false;
+  m_record->focusedAtPress = false;
   for (TContainer* p = getParent(); p; p = p->getParent()) {
     if (p->isKindOf(&TScrollPane::s_class) || p->getClass() == &TScrollPane::s_class)
       static_cast<TScrollPane*>(static_cast<TComponent*>(p))->setTouchActive(false);

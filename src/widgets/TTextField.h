@@ -155,6 +155,9 @@ class TTextField : public TComponent, public ITimer {
  protected:
   // Restarts the caret after input: idle ticks 0, timer 550 ms, phase on.
   void restartCaret();
+  // Notes whether the field had the focus when the pen went down: only then
+  // does the release open the keypad.
+  void setFocusedAtPress(bool focused);
   // Whether the keypad dialog is open.
   static bool isKeypadOpen();
   // Whether text breaks are kept (the multi-line area).

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/TFont.h"
+#include "host/KeypadHost.h"
+#include "platform/ZimPlatform.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TSearchField.h"
 #include "widgets/TTextArea.h"
@@ -123,6 +125,28 @@ TEST_F(TextAreaTest, SelfSizingFollowsTheTextWithinMinimumAndMaximum) {
   area->getBounds(b);
   EXPECT_EQ(b.getHeight(), 50);
   EXPECT_FALSE(area->doLayout());
+}
+
+TEST_F(TextAreaTest, TapOnTheFocusedAreaOpensTheKeypadUnlessTheWindowTakesTheSelect) {
+  area->setFocusable(true);
+  area->setText("a\nb");
+  auto tap = [&] {
+    TEvent e;
+    e.setTouchEvent(ZIM_TOUCH_PRESS, CZimPoint(5, 5));
+    area->processTouchEvent(e);
+    e.setTouchEvent(ZIM_TOUCH_RELEASE, CZimPoint(5, 5));
+    return area->processTouchEvent(e);
+  };
+  handler->react = [](TEvent& e) { return e.getSubType() == ZIM_EVENT_SELECT; };
+  tap();
+  tap();
+  EXPECT_FALSE(host::isKeypadOpen());
+  handler->react = nullptr;
+  EXPECT_TRUE(tap());
+  ASSERT_TRUE(host::isKeypadOpen());
+  EXPECT_TRUE(host::headless::keypadCancel());
+  run(0);
+  ZIMPL_setKeypadExecuted(0);
 }
 
 TEST_F(TextAreaTest, SearchFieldIsATextField) {

@@ -37,6 +37,13 @@ class TextFieldTest : public widgettest::WidgetFixture {
     e.setTouchEvent(ZIM_TOUCH_RELEASE, CZimPoint(5, 5));
     return field->processTouchEvent(e);
   }
+  // Events the field itself sent (the window reports child focus changes
+  // with codes of the same range).
+  int sent(int code) const {
+    int n = 0;
+    for (const auto& s : handler->seen) n += s.component == field && s.code == code;
+    return n;
+  }
   TTextField* field = nullptr;
 };
 
@@ -100,13 +107,13 @@ TEST_F(TextFieldTest, MaskingIsRefusedWhileKoreanOrPickerModeIsAllowed) {
 
 TEST_F(TextFieldTest, BackKeyEventsAndDeletion) {
   EXPECT_FALSE(key(0, ZIM_KEY_BACK));
-  EXPECT_EQ(handler->count(TTextField::EVENT_BACK_ON_EMPTY), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_BACK_ON_EMPTY), 1);
   field->setText(("ab" + cp("가")).c_str());
   EXPECT_TRUE(key(0, ZIM_KEY_BACK));
   EXPECT_EQ(str(field->getText()), "ab" + cp("가"));  // deleted at key up
   EXPECT_TRUE(key(1, ZIM_KEY_BACK));
   EXPECT_EQ(str(field->getText()), "ab");
-  EXPECT_EQ(handler->count(TTextField::EVENT_CHANGED), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_CHANGED), 1);
   // A long press deletes everything before the caret; its key up does nothing more.
   field->setText("hello");
   field->setCaretPosition(3);
@@ -136,7 +143,7 @@ TEST_F(TextFieldTest, ArrowKeysMoveTheCaretAndRightAtTheEndAppendsASpace) {
   key(0, ZIM_KEY_RIGHT);
   key(1, ZIM_KEY_RIGHT);
   EXPECT_EQ(str(field->getText()), "ab ");
-  EXPECT_EQ(handler->count(TTextField::EVENT_FULL), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_FULL), 1);
 }
 
 TEST_F(TextFieldTest, LongPressDigitInsertsAndMasksIt) {
@@ -153,13 +160,16 @@ TEST_F(TextFieldTest, LongPressDigitInsertsAndMasksIt) {
 TEST_F(TextFieldTest, ReadOnlyFieldSendsEvent36) {
   field->setReadOnly(true);
   EXPECT_FALSE(key(0, ZIM_KEY_1));
-  EXPECT_EQ(handler->count(TTextField::EVENT_READ_ONLY), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_READ_ONLY), 1);
 }
 
 TEST_F(TextFieldTest, KeypadRoundTrip) {
   field->setText("abc");
   field->setFocusable(true);
-  field->setFocus(true);
+  // The first tap only focuses.
+  EXPECT_FALSE(tap());
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_FALSE(host::isKeypadOpen());
   EXPECT_TRUE(tap());
   ASSERT_TRUE(host::isKeypadOpen());
   EXPECT_EQ(host::headless::keypadText(), "abc");
@@ -170,15 +180,15 @@ TEST_F(TextFieldTest, KeypadRoundTrip) {
   ZIMPL_setKeypadStr(cp("영화 예매").c_str());
   EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT));
   EXPECT_EQ(str(field->getText()), cp("영화 예매"));
-  EXPECT_EQ(handler->count(TTextField::EVENT_KEYPAD_APPLIED), 1);
-  EXPECT_EQ(handler->count(TTextField::EVENT_CHANGED), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_KEYPAD_APPLIED), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_CHANGED), 1);
   // Repeat byte 255 applies no text but still reports.
   ZIMPL_setKeypadStr("zzz");
   EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT, 255));
   EXPECT_EQ(str(field->getText()), cp("영화 예매"));
-  EXPECT_EQ(handler->count(TTextField::EVENT_CHANGED), 2);
+  EXPECT_EQ(sent(TTextField::EVENT_CHANGED), 2);
   EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_CLOSED));
-  EXPECT_EQ(handler->count(TTextField::EVENT_KEYPAD_CLOSED), 1);
+  EXPECT_EQ(sent(TTextField::EVENT_KEYPAD_CLOSED), 1);
 }
 
 TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
