@@ -347,7 +347,7 @@ bool TList::setItem(int index, TComponent* component, void* data, bool enabled) 
   TRef hold(component);
   if (old->isFocusable() != enabled && !enabled && old->isFocused()) {
     int next = -1;
-    if (findFocusableChild(kKeyDown, &next, index) && next >= 0 && next != index) setFocusIndex(next);
+    if (findFocusableChild(kKeyDown, &next) && next >= 0 && next != index) setFocusIndex(next);
   }
   component->setFocusable(enabled);
   component->setEnabled(enabled);
@@ -738,7 +738,7 @@ bool TList::upDownKey(TEvent& event, bool down) {
   const int cur = getFocusIndex();
   const int count = getItemCount();
   int n = -1;
-  if (!findFocusableChild(down ? kKeyDown : kKeyUp, &n, cur) || n < 0) return false;
+  if (!findFocusableChild(down ? kKeyDown : kKeyUp, &n) || n < 0) return false;
   int first = 0, last = -1;
   getVisibleRange(first, last);
   if (isPaged()) {
@@ -796,7 +796,7 @@ bool TList::pageKey(TEvent& event, bool down) {
   const int per = std::max(1, m_itemsPerPage);
   if (isPaged()) {
     int n = -1;
-    if (!findFocusableChild(down ? kKeyDown : kKeyUp, &n, cur) || n < 0) return false;
+    if (!findFocusableChild(down ? kKeyDown : kKeyUp, &n) || n < 0) return false;
     bool changed = false;
     int target = n;
     if (down) {
@@ -846,7 +846,7 @@ bool TList::pageKey(TEvent& event, bool down) {
   // A list in one piece: turn over when the focus sits at the edge of the
   // visible rows, else move it to that edge.
   int next = -1;
-  findFocusableChild(down ? kKeyDown : kKeyUp, &next, cur);
+  findFocusableChild(down ? kKeyDown : kKeyUp, &next);
   const bool atEdge = down ? (cur == last || next > last || next < cur) : (cur == first || next < first || next > cur);
   if (atEdge) {
     const bool atEnd = down ? last >= count - 1 : first <= 0;

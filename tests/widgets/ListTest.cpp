@@ -2,7 +2,7 @@
 // shortcuts and data, and the visible range of paged lists.
 #include <gtest/gtest.h>
 
-#include "ScrollFixture.h"
+#include "ListFixture.h"
 #include "base/TObjTString.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
@@ -10,43 +10,7 @@
 
 namespace {
 
-class ListTest : public scrolltest::PaneFixture {
- protected:
-  void SetUp() override {
-    PaneFixture::SetUp();
-    TClass::registerClass(&TList::s_class);
-    list = static_cast<TList*>(pane);
-  }
-  TScrollPane* makePane() override { return new TList(); }
-  // n text items "item i" of 200 x 50 stacked from y 0, ids 100 + i; then
-  // the look lays the list out and the list takes the focus.
-  void fill(int n, bool paged = false) {
-    list->setPaged(paged);
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(list->addTextItem(text(i), nullptr, 100 + i, true));
-    place();
-  }
-  void place() {
-    for (int i = 0; i < list->getChildCount(); ++i) list->getChildAt(i)->setBounds(TRectangle(0, 50 * i, 200, 50));
-    list->setUi(new scrolltest::PaneLook(), true);
-    list->getScrollBar()->setUi(new scrolltest::BarLook(), true);
-    list->setScrollBarEnabled(true);
-    window->add(list);
-    list->layoutByUi();
-    for (int i = 0; i < list->getChildCount(); ++i) list->getChildAt(i)->setBounds(TRectangle(0, 50 * i, 200, 50));
-    list->setVisibleRangeDirty(true);
-    push();
-    list->requestFocus(0);
-  }
-  static TString text(int i) { return TString(("item " + std::to_string(i)).c_str()); }
-  TComponent* content(int i) { return static_cast<TContainer*>(list->getChildAt(i))->getChildAt(1); }
-  std::pair<int, int> range() {
-    int first = 0, last = -1;
-    list->getVisibleRange(first, last);
-    return {first, last};
-  }
-
-  TList* list = nullptr;
-};
+class ListTest : public listtest::ListFixture {};
 
 TEST_F(ListTest, ClassRecordAndDefaults) {
   EXPECT_EQ(list->getClass(), &TList::s_class);

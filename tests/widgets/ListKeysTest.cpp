@@ -1,0 +1,207 @@
+// The list's keys, number entry and stylus: focus movement and pages,
+// selection by select, digit and shortcut jumps, and taps on items.
+#include <gtest/gtest.h>
+
+#include "ListFixture.h"
+
+namespace {
+
+class ListKeysTest : public listtest::ListFixture {
+ protected:
+  bool press(int k) { return key(static_cast<ZimKeyValue>(k)); }
+  // The events of the code sent by the list itself (its containers above
+  // send their own child-selected events).
+  size_t count(int code) {
+    size_t n = 0;
+    for (auto& e : events(code)) n += e.first == 1u ? 1 : 0;
+    return n;
+  }
+  std::vector<int> listCodes() {
+    std::vector<int> out;
+    for (const auto& s : handler->seen)
+      if (s.component == list) out.push_back(s.code);
+    return out;
+  }
+};
+
+constexpr int kUp = 5, kDown = 6, kLeft = 7, kRight = 8, kSelect = 9, kPageUp = 12, kPageDown = 13;
+
+TEST_F(ListKeysTest, DownMovesTheFocusAndScrollsTheFocusedRowIntoView) {
+  fill(10);
+  EXPECT_TRUE(press(kDown));
+  EXPECT_EQ(list->getFocusIndex(), 1);
+  for (int i = 0; i < 3; ++i) press(kDown);
+  EXPECT_EQ(list->getFocusIndex(), 4);
+  EXPECT_EQ(offset(), 50);  // row 4 (200..250) ends the 200-pixel view
+  EXPECT_EQ(range(), std::make_pair(1, 4));
+  EXPECT_TRUE(press(kUp));
+  EXPECT_EQ(list->getFocusIndex(), 3);
+  EXPECT_EQ(offset(), 50);
+}
+
+TEST_F(ListKeysTest, UpFromTheTopWrapsOnlyWithFocusWrap) {
+  fill(10);
+  list->setWrapFocus(false);
+  EXPECT_FALSE(press(kUp));
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  list->setWrapFocus(true);
+  EXPECT_TRUE(press(kUp));
+  EXPECT_EQ(list->getFocusIndex(), 9);
+  EXPECT_EQ(offset(), 300);
+}
+
+TEST_F(ListKeysTest, PagedDownTurnsToTheNextPageAndWrapsToTheFirst) {
+  list->setItemsPerPage(4);
+  fill(14, true);
+  list->setFocusIndex(11);
+  EXPECT_EQ(range(), std::make_pair(8, 11));
+  handler->seen.clear();
+  EXPECT_TRUE(press(kDown));
+  EXPECT_EQ(range(), std::make_pair(12, 13));
+  EXPECT_EQ(list->getFocusIndex(), 12);
+  EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), 1u);
+  press(kDown);
+  EXPECT_EQ(list->getFocusIndex(), 13);
+  EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), 1u);
+  EXPECT_TRUE(press(kDown));
+  EXPECT_EQ(range(), std::make_pair(0, 3));
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), 2u);
+}
+
+TEST_F(ListKeysTest, PageDownAtTheEndWithoutWrapIsNotHandled) {
+  fill(10);
+  list->setWrapFocus(false);
+  EXPECT_TRUE(press(kPageDown));  // to the last visible row
+  EXPECT_EQ(list->getFocusIndex(), 3);
+  EXPECT_TRUE(press(kPageDown));  // the next page
+  EXPECT_EQ(list->getFocusIndex(), 4);
+  list->setFocusIndex(9);
+  EXPECT_FALSE(press(kPageDown));
+  EXPECT_EQ(list->getFocusIndex(), 9);
+  EXPECT_TRUE(press(kPageUp));
+  EXPECT_EQ(list->getFocusIndex(), 6);
+}
+
+TEST_F(ListKeysTest, SideKeysTurnPagesOnlyWhenSet) {
+  list->setItemsPerPage(4);
+  fill(14, true);
+  list->setFocusIndex(1);
+  EXPECT_FALSE(press(kRight));
+  EXPECT_FALSE(press(kLeft));
+  EXPECT_EQ(list->getFocusIndex(), 1);
+  list->setSideKeyPaging(true);
+  EXPECT_TRUE(press(kRight));
+  EXPECT_EQ(list->getFocusIndex(), 5);
+  EXPECT_EQ(range(), std::make_pair(4, 7));
+  press(kRight);
+  EXPECT_TRUE(press(kRight));  // the final, shorter page keeps its last item
+  EXPECT_EQ(list->getFocusIndex(), 13);
+  EXPECT_TRUE(press(kLeft));
+  EXPECT_EQ(list->getFocusIndex(), 9);
+}
+
+TEST_F(ListKeysTest, SelectInSingleModeSendsTheChangeThenTheSelection) {
+  fill(5);
+  list->setSelectionMode(TList::MODE_SINGLE);
+  handler->seen.clear();
+  EXPECT_TRUE(press(kSelect));  // item 0 is already selected
+  EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 0u);
+  EXPECT_EQ(count(33), 1u);
+  press(kDown);
+  handler->seen.clear();
+  EXPECT_TRUE(press(kSelect));
+  EXPECT_EQ(list->getSelectedIndex(), 1);
+  ASSERT_EQ(count(TList::EVENT_SELECTION_CHANGED), 1u);
+  EXPECT_EQ(events(TList::EVENT_SELECTION_CHANGED)[0].second, 1);
+  EXPECT_EQ(listCodes(), (std::vector<int>{TList::EVENT_SELECTION_CHANGED, 33}));
+}
+
+TEST_F(ListKeysTest, SelectInMultipleModeTogglesTheMark) {
+  fill(5);
+  list->setSelectionMode(TList::MODE_MULTIPLE);
+  handler->seen.clear();
+  press(kSelect);
+  EXPECT_TRUE(list->isSelected(0));
+  press(kSelect);
+  EXPECT_FALSE(list->isSelected(0));
+  EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 2u);
+  EXPECT_EQ(count(33), 2u);
+}
+
+TEST_F(ListKeysTest, SingleDigitsJumpToTheirItems) {
+  fill(10);
+  EXPECT_FALSE(press('0'));
+  handler->seen.clear();
+  EXPECT_TRUE(press('1'));  // mode 4: focus and then select on item 0
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  EXPECT_EQ(count(33), 1u);
+  list->setSelectionMode(TList::MODE_SINGLE);
+  EXPECT_TRUE(press('7'));
+  EXPECT_EQ(list->getFocusIndex(), 6);
+  EXPECT_EQ(list->getSelectedIndex(), 6);
+  list->setDigitFocusOnly(true);
+  EXPECT_TRUE(press('3'));
+  EXPECT_EQ(list->getFocusIndex(), 2);
+  EXPECT_EQ(list->getSelectedIndex(), 6);
+  list->setDigitJump(false);
+  EXPECT_FALSE(press('5'));
+  EXPECT_EQ(list->getFocusIndex(), 2);
+}
+
+TEST_F(ListKeysTest, ShortcutKeysJumpToTheLastItemCarryingThem) {
+  fill(10);
+  list->setDigitFocusOnly(true);
+  list->setItemShortcut(3, '*', nullptr);
+  list->setItemShortcut(5, '*', nullptr);
+  EXPECT_FALSE(press('*'));  // shortcut keys off
+  list->setShortcutKeys(true);
+  EXPECT_TRUE(press('*'));
+  EXPECT_EQ(list->getFocusIndex(), 5);
+  EXPECT_FALSE(press('#'));
+  EXPECT_FALSE(press('4'));  // item 3 carries a shortcut
+}
+
+TEST_F(ListKeysTest, MultiDigitEntryJumpsWhenTheTypingPauses) {
+  fill(14);
+  list->setMultiDigit(true);
+  list->setDigitFocusOnly(true);
+  EXPECT_FALSE(press('0'));  // no leading zero
+  EXPECT_TRUE(press('1'));
+  run(300);
+  EXPECT_TRUE(press('2'));
+  run(499);
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  run(1);
+  EXPECT_EQ(list->getFocusIndex(), 11);
+  // A number beyond the items goes nowhere.
+  press('9');
+  press('9');
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 11);
+}
+
+TEST_F(ListKeysTest, ATapSelectsTheItemAndADragDoesNot) {
+  fill(10);
+  list->setSelectionMode(TList::MODE_SINGLE);
+  handler->seen.clear();
+  // Row 2 lies at 100..150 inside the list at y 100.
+  touch(ZIM_TOUCH_PRESS, 20, 225);
+  EXPECT_TRUE(list->isFocusBarVisible());
+  EXPECT_TRUE(touch(ZIM_TOUCH_RELEASE, 20, 225));
+  EXPECT_EQ(list->getSelectedIndex(), 2);
+  EXPECT_FALSE(list->isFocusBarVisible());
+  EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 1u);
+  EXPECT_EQ(count(33), 1u);
+
+  handler->seen.clear();
+  touch(ZIM_TOUCH_PRESS, 20, 275);
+  touch(ZIM_TOUCH_MOVE, 20, 240);
+  touch(ZIM_TOUCH_MOVE, 20, 200);
+  touch(ZIM_TOUCH_RELEASE, 20, 200);
+  EXPECT_EQ(list->getSelectedIndex(), 2);
+  EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 0u);
+  EXPECT_FALSE(list->isFocusBarVisible());
+}
+
+}  // namespace
