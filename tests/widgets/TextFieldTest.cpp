@@ -191,6 +191,28 @@ TEST_F(TextFieldTest, KeypadRoundTrip) {
   EXPECT_EQ(sent(TTextField::EVENT_KEYPAD_CLOSED), 1);
 }
 
+TEST_F(TextFieldTest, CaretBlinksWhileFocusedAndStopsOnFocusLoss) {
+  field->setFocusable(true);
+  field->setOption16(true);
+  field->setFocus(true);
+  EXPECT_TRUE(field->isCaretOn());
+  run(TTextField::kCaretInterval);
+  EXPECT_FALSE(field->isCaretOn());
+  run(TTextField::kCaretInterval);
+  EXPECT_TRUE(field->isCaretOn());
+  field->setFocus(false);
+  EXPECT_FALSE(field->isCaretOn());
+  run(3 * TTextField::kCaretInterval);
+  EXPECT_FALSE(field->isCaretOn());
+  // With the caret always shown it keeps blinking without the focus.
+  field->setCaretAlwaysShown(true);
+  field->setFocus(true);
+  field->setFocus(false);
+  EXPECT_TRUE(field->isCaretOn());
+  run(TTextField::kCaretInterval);
+  EXPECT_FALSE(field->isCaretOn());
+}
+
 TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
   field->setMaxLength(4);
   ZIMPL_setKeypadStr("123456789");
