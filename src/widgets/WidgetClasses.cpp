@@ -2,15 +2,35 @@
 
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderButton.h"
+#include "widgets/StdReaderCheckBox.h"
+#include "widgets/StdReaderDialog.h"
+#include "widgets/StdReaderFrame.h"
 #include "widgets/StdReaderImageLabel.h"
 #include "widgets/StdReaderLabel.h"
+#include "widgets/StdReaderMessageBox.h"
+#include "widgets/StdReaderProgressBar.h"
+#include "widgets/StdReaderRadioButton.h"
 #include "widgets/StdReaderScrollBar.h"
 #include "widgets/StdReaderScrollPane.h"
+#include "widgets/StdReaderSearchField.h"
+#include "widgets/StdReaderSlider.h"
+#include "widgets/StdReaderTextArea.h"
+#include "widgets/StdReaderTextField.h"
 #include "widgets/TButton.h"
+#include "widgets/TCheckBox.h"
+#include "widgets/TDialog.h"
+#include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TMessageBox.h"
+#include "widgets/TProgressBar.h"
+#include "widgets/TRadioButton.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TScrollPane.h"
+#include "widgets/TSearchField.h"
+#include "widgets/TSlider.h"
+#include "widgets/TTextArea.h"
+#include "widgets/TTextField.h"
 
 namespace {
 
@@ -28,6 +48,26 @@ const TClass* const kRecords[] = {
     &StdReaderScrollBar::s_class,
     &TScrollPane::s_class,
     &StdReaderScrollPane::s_class,
+    &TCheckBox::s_class,
+    &StdReaderCheckBox::s_class,
+    &TDialog::s_class,
+    &StdReaderDialog::s_class,
+    &TFrame::s_class,
+    &StdReaderFrame::s_class,
+    &TMessageBox::s_class,
+    &StdReaderMessageBox::s_class,
+    &TProgressBar::s_class,
+    &StdReaderProgressBar::s_class,
+    &TRadioButton::s_class,
+    &StdReaderRadioButton::s_class,
+    &TSlider::s_class,
+    &StdReaderSlider::s_class,
+    &TTextArea::s_class,
+    &StdReaderTextArea::s_class,
+    &TTextField::s_class,
+    &StdReaderTextField::s_class,
+    &TSearchField::s_class,
+    &StdReaderSearchField::s_class,
 };
 
 bool g_installed = false;
