@@ -1,0 +1,85 @@
+// The list reader: list records compiled by the resource compiler and read
+// back, each child becoming an item dressed by its template.
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "graphics/TImage.h"
+#include "ui/ResourceTestFiles.h"
+#include "ui/TResourceFileReader.h"
+#include "ui/TResourceReader.h"
+#include "widgets/StdReaderList.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TList.h"
+
+namespace {
+
+constexpr int kFile = 12;
+int id(int local) { return ZimResourceId::make(kFile, local); }
+// Ids in source order: the images first, then the list and its children.
+const int kSeats = id(3), kAdult = id(4), kPlain = id(7);
+
+class ListReaderTest : public widgettest::WidgetFixture {
+ protected:
+  void SetUp() override {
+    widgettest::WidgetFixture::SetUp();
+    for (const TClass* record : {&TList::s_class, &StdReaderList::s_class}) TClass::registerClass(record);
+    folder_.write("resources/.keep", "");
+    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/list/List.xml", folder_.path() + "resources/List.res"), 0);
+    reader_ = new TResourceReader();
+    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\List.res", 0, 0));
+  }
+  void TearDown() override {
+    reader_.release();
+    widgettest::WidgetFixture::TearDown();
+  }
+  TComponent* read(int resourceId) { return reader_.as<TResourceReader>()->readComponent(resourceId, false); }
+
+  qevtest::TempProgramFolder folder_;
+  TRef reader_;
+};
+
+TEST_F(ListReaderTest, ChildrenBecomeItemsDressedByTheirTemplates) {
+  TRef holder(read(kSeats));
+  auto* list = dynamic_cast<TList*>(holder.as<TComponent>());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getSelectionMode(), TList::MODE_SINGLE);
+  EXPECT_TRUE(list->isDigitFocusOnly());
+  EXPECT_TRUE(list->isPaged());
+  EXPECT_TRUE(list->isMultiDigit());
+  EXPECT_TRUE(list->isOption13());
+  EXPECT_FALSE(list->isDigitJump());
+  EXPECT_EQ(list->getItemsPerPage(), 3);
+
+  ASSERT_EQ(list->getItemCount(), 3);
+  ASSERT_EQ(list->getChildCount(), 3);
+  auto* row = dynamic_cast<TContainer*>(list->getChildAt(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->getId(), static_cast<uint32_t>(kAdult));
+  auto* adult = dynamic_cast<TLabel*>(row->getChildAt(1));
+  ASSERT_NE(adult, nullptr);
+  EXPECT_EQ(adult->getText(), "adult");
+  EXPECT_NE(list->getItemData(0), nullptr);  // the item image
+  EXPECT_EQ(list->getItemData(1), nullptr);
+
+  EXPECT_EQ(list->getSelectedIndex(), 1);
+  EXPECT_TRUE(list->hasItemShortcut(1));
+  EXPECT_FALSE(list->hasItemShortcut(0));
+  EXPECT_NE(list->getItemShortcutImage(1), nullptr);
+  // A disabled child gives an item that is neither enabled nor focusable.
+  EXPECT_FALSE(list->getChildAt(2)->isFocusable());
+  EXPECT_FALSE(list->getChildAt(2)->isEnabled());
+  EXPECT_TRUE(list->getChildAt(1)->isFocusable());
+}
+
+TEST_F(ListReaderTest, AListWithoutTagsKeepsItsDefaultsExceptTheFlagBits) {
+  TRef holder(read(kPlain));
+  auto* list = dynamic_cast<TList*>(holder.as<TComponent>());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getItemCount(), 0);
+  EXPECT_EQ(list->getSelectionMode(), TList::MODE_NONE);
+  EXPECT_EQ(list->getItemsPerPage(), 6);
+  EXPECT_FALSE(list->isPaged());
+}
+
+}  // namespace
