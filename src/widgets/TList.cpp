@@ -289,7 +289,10 @@ bool TList::insertRow(int index, TComponent* content, const TString& text, void*
   TObjectVector* items = TObjectVector::lazyCreate(m_items);
   if (!items) return false;
   const int count = items->size();
-  if (index < 0 || index > count) return false;
+  if (index < 0 || index > count) {
+    if (content && content->refCount() == 0) delete content;
+    return false;
+  }
   TRef row(makeRow(content, text, id, enabled));
   TRef item(new TListItem());
   item.as<TListItem>()->data = data;

@@ -91,6 +91,8 @@ class TList : public TScrollPane {
   virtual void setTextScrolling(bool on);
   virtual bool isOption13();
   virtual void setOption13(bool on);
+  // A component given to the add, insert and set operations belongs to the
+  // list from then on; one nobody holds is freed when the operation fails.
   virtual bool addTextItem(const TString& text, void* data, int id, bool enabled);
   virtual bool addItem(TComponent* component, void* data, int id, bool enabled);
   virtual bool insertTextItem(int index, const TString& text, void* data, int id, bool enabled);

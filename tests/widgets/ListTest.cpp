@@ -117,6 +117,7 @@ TEST_F(ListTest, InsertingAndRemovingKeepTheSingleSelection) {
     EXPECT_EQ(list->getSelectedIndex(), c.selectedAfter);
   }
   EXPECT_FALSE(list->insertTextItem(99, TString("x"), nullptr, -1, true));
+  EXPECT_FALSE(list->insertItem(99, new TLabel(TString("x")), nullptr, -1, true));  // freed, not leaked
   EXPECT_FALSE(list->removeChildAt(99));
 }
 
