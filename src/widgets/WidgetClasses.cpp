@@ -7,6 +7,7 @@
 #include "widgets/StdReaderFrame.h"
 #include "widgets/StdReaderImageLabel.h"
 #include "widgets/StdReaderLabel.h"
+#include "widgets/StdReaderList.h"
 #include "widgets/StdReaderMessageBox.h"
 #include "widgets/StdReaderProgressBar.h"
 #include "widgets/StdReaderRadioButton.h"
@@ -22,6 +23,7 @@
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TList.h"
 #include "widgets/TMessageBox.h"
 #include "widgets/TProgressBar.h"
 #include "widgets/TRadioButton.h"
@@ -42,6 +44,8 @@ const TClass* const kRecords[] = {
     &StdReaderLabel::s_class,
     &TImageLabel::s_class,
     &StdReaderImageLabel::s_class,
+    &TList::s_class,
+    &StdReaderList::s_class,
     &TButton::s_class,
     &StdReaderButton::s_class,
     &TScrollBar::s_class,
