@@ -831,16 +831,17 @@ uint8_t* TResourceFileReader::readData(int id, int& size) {
   return bytes;
 }
 
-uint32_t* TResourceFileReader::readIntArray(int id, int& count) {
-  const uint8_t* record = findRecord(RES_SECTION_INT_ARRAYS, id);
+template <class T, class ReadOne>
+T* TResourceFileReader::readArray(int section, int id, int& count, ReadOne readOne) {
+  const uint8_t* record = findRecord(section, id);
   if (!record) return nullptr;
   RecordScope scope(this, record);
   if (!scope.ok()) return nullptr;
   const uint32_t n = readU32();
   if (hasFailed() || static_cast<int64_t>(n) * 4 > remaining()) return nullptr;
-  auto* values = new (std::nothrow) uint32_t[n > 0 ? n : 1];
+  auto* values = new (std::nothrow) T[n > 0 ? n : 1];
   if (!values) return nullptr;
-  for (uint32_t i = 0; i < n; ++i) values[i] = readU32();
+  for (uint32_t i = 0; i < n; ++i) readOne(values[i]);
   if (hasFailed()) {
     delete[] values;
     return nullptr;
@@ -849,23 +850,13 @@ uint32_t* TResourceFileReader::readIntArray(int id, int& count) {
   return values;
 }
 
+uint32_t* TResourceFileReader::readIntArray(int id, int& count) {
+  return readArray<uint32_t>(RES_SECTION_INT_ARRAYS, id, count, [this](uint32_t& v) { v = readU32(); });
+}
+
 TString* TResourceFileReader::readStringArray(int id, int& count) {
-  const uint8_t* record = findRecord(RES_SECTION_STRING_ARRAYS, id);
-  if (!record) return nullptr;
-  RecordScope scope(this, record);
-  if (!scope.ok()) return nullptr;
-  const uint32_t n = readU32();
   // Every string takes at least its 4-byte length.
-  if (hasFailed() || static_cast<int64_t>(n) * 4 > remaining()) return nullptr;
-  auto* strings = new (std::nothrow) TString[n > 0 ? n : 1];
-  if (!strings) return nullptr;
-  for (uint32_t i = 0; i < n; ++i) readInlineString(strings[i]);
-  if (hasFailed()) {
-    delete[] strings;
-    return nullptr;
-  }
-  count = static_cast<int>(n);
-  return strings;
+  return readArray<TString>(RES_SECTION_STRING_ARRAYS, id, count, [this](TString& s) { readInlineString(s); });
 }
 
 // ---------------------------------------------------------------- components

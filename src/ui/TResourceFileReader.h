@@ -159,6 +159,10 @@ class TResourceFileReader : public TObject {
     int m_size = 0;
   };
   friend class RecordScope;
+  // An array record: a u32 count, then the elements, each at least 4 bytes,
+  // read one by one; null for an absent or damaged record.
+  template <class T, class ReadOne>
+  T* readArray(int section, int id, int& count, ReadOne readOne);
   // Bytes left before the end of the record being read.
   int64_t remaining() const;
   TObject* cacheGet(int which, int id);
