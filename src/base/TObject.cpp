@@ -40,6 +40,11 @@ TString TObject::toString() const {
 
 const TClass* TObject::getClass() const { return nullptr; }
 
+bool TObject::isKindOf(const TClass* classRecord) {
+  (void)classRecord;
+  return false;
+}
+
 bool TObject::isSystemObject() const { return (m_header & kSystemFlag) != 0; }
 
 void TObject::noop() {}

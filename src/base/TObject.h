@@ -32,6 +32,9 @@ class TObject : public IObject {
   // "<class name>@0x<address in upper-case hexadecimal, full pointer width>".
   TString toString() const override;
   const TClass* getClass() const override;
+  // Whether the object counts as one of the class a record names; each class
+  // states its own answer (base/TClassDecl.h). Plain objects answer false.
+  virtual bool isKindOf(const TClass* classRecord);
   bool isSystemObject() const override;
   virtual void noop();
   virtual int brokerFunction(TString name, void* arg1, void* arg2, void* arg3);

@@ -157,7 +157,7 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   virtual void getOffset(CZimPoint& out);
   // Own offset plus the offsets of every ancestor up to the window.
   virtual void getAbsolutePosition(CZimPoint& out);
-  virtual bool isKindOf(const TClass* classRecord);
+  bool isKindOf(const TClass* classRecord) override;
   virtual bool sendInputToBehavior(TEvent& event);
   virtual TComponent* getTouchDelegate();
   virtual bool handleDelegatedTouch(TEvent& event, TComponent* from);

@@ -24,7 +24,7 @@ class TComponentReader : public TObjectHash {
 
   // The new component with its properties read; the base makes none.
   virtual TComponent* createComponent(TResourceFileReader* reader);
-  virtual bool isKindOf(const TClass* classRecord);
+  bool isKindOf(const TClass* classRecord) override;
   // The component level: flags and tags 4 to 24. Null for a null component.
   virtual TComponent* readProperties(TResourceFileReader* reader, TComponent* component);
   // Reads up to count child records into the component. A reader whose

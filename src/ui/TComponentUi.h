@@ -25,7 +25,7 @@ class TComponentUi : public TObjectHash {
   static TObject* create(const TClass* record, void* argument);
   const TClass* getClass() const override;
 
-  virtual bool isKindOf(const TClass* classRecord);
+  bool isKindOf(const TClass* classRecord) override;
   // Null when the component's "bg.shows" is "false" or its background for
   // the current state is absent or of type 0.
   virtual TBackground* getBackground(TComponent* component);

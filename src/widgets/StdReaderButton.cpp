@@ -5,22 +5,8 @@
 #include "ui/TResourceFileReader.h"
 #include "widgets/TButton.h"
 
-const TClass StdReaderButton::s_class = {"StdReaderButton", &StdReaderButton::create};
-
-TObject* StdReaderButton::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderButton();
-}
-
 StdReaderButton::StdReaderButton() = default;
 StdReaderButton::~StdReaderButton() = default;
-
-const TClass* StdReaderButton::getClass() const { return &s_class; }
-
-bool StdReaderButton::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderImageLabel::s_class || StdReaderImageLabel::isKindOf(classRecord);
-}
 
 TComponent* StdReaderButton::createComponent(TResourceFileReader* reader) {
   auto* button = new TButton();

@@ -2,9 +2,10 @@
 
 #include "ui/TResourceFileReader.h"
 #include "widgets/TLabel.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kLabelLevelEnd = 10999;
+constexpr const restab::Level& kLevel = restab::kLabelLevel;
 }
 
 const TClass StdReaderLabel::s_class = {"StdReaderLabel", &StdReaderLabel::create};
@@ -35,22 +36,22 @@ TComponent* StdReaderLabel::readProperties(TResourceFileReader* reader, TCompone
   if (!TComponentReader::readProperties(reader, component)) return nullptr;
   auto* label = dynamic_cast<TLabel*>(component);
   if (!label) return component;
-  label->setMultiLine(hasFlag(11));
-  label->setAltTextEnabled(hasFlag(13));
+  label->setMultiLine(hasFlag(kLevel.flag("multiLine")));
+  label->setAltTextEnabled(hasFlag(kLevel.flag("altText")));
   int tag = 0;
-  while (nextTag(reader, kLabelLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 10000: {
+      case kLevel.tag("text"): {
         TString text;
         reader->readStringRef(text);
         if (!reader->hasFailed()) label->setText(text);
         break;
       }
-      case 10001: label->setAlignment(reader->readU8()); break;
-      case 10002: label->setMarqueeStepInterval(reader->readI16()); break;
-      case 10003: label->setMarqueeStartDelay(reader->readI16()); break;
-      case 10004: label->setMarqueeMode(reader->readU8()); break;
-      case 10005: label->setMarqueeEntersFromRight(reader->readU8() != 0); break;
+      case kLevel.tag("align"): label->setAlignment(reader->readU8()); break;
+      case kLevel.tag("marqueeInterval"): label->setMarqueeStepInterval(reader->readI16()); break;
+      case kLevel.tag("marqueeDelay"): label->setMarqueeStartDelay(reader->readI16()); break;
+      case kLevel.tag("marqueeMode"): label->setMarqueeMode(reader->readU8()); break;
+      case kLevel.tag("marqueeFromRight"): label->setMarqueeEntersFromRight(reader->readU8() != 0); break;
       default: break;  // an unknown tag carries no value
     }
   }

@@ -519,7 +519,7 @@ class Compiler {
 
   // Writes the fields of one list item or look record from the attributes of
   // n; the attributes in skip are someone else's.
-  void writeFields(const pugi::xml_node& n, const std::vector<FieldDef>& fields, const std::set<std::string>& skip,
+  void writeFields(const pugi::xml_node& n, std::span<const FieldDef> fields, const std::set<std::string>& skip,
                    ByteWriter& w) {
     for (pugi::xml_attribute a : n.attributes()) {
       std::string an = a.name();
@@ -530,7 +530,7 @@ class Compiler {
     for (const FieldDef& f : fields) {
       pugi::xml_attribute a = n.attribute(f.name);
       if (!a && !f.defaultValue) fail(n, "<" + std::string(n.name()) + "> needs " + f.name);
-      writeField(n, f.name, f.type, a ? a.value() : f.defaultValue, w);
+      writeField(n, f.name, f.form, a ? a.value() : f.defaultValue, w);
     }
     for (pugi::xml_node c : n.children())
       if (c.type() == pugi::node_element || ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && !trim(c.value()).empty()))
@@ -661,7 +661,7 @@ class Compiler {
         auto it = scalars.find(t.tag);
         if (it == scalars.end()) continue;
         w.u32(static_cast<uint32_t>(t.tag));
-        writeField(n, t.name, t.type, it->second, w);
+        writeField(n, t.name, t.form, it->second, w);
       }
     }
     w.u32(0xFFFFFFFFu);

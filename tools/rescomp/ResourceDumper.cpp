@@ -116,13 +116,13 @@ std::string fieldText(FieldType type, ByteReader& r) {
   return s.str();
 }
 
-std::string fieldsText(const std::vector<FieldDef>& fields, ByteReader& r) {
+std::string fieldsText(std::span<const FieldDef> fields, ByteReader& r) {
   std::string s;
   for (const FieldDef& f : fields) {
     if (!s.empty()) s += ' ';
     s += f.name;
     s += '=';
-    s += fieldText(f.type, r);
+    s += fieldText(f.form, r);
   }
   return s;
 }
@@ -368,7 +368,7 @@ class Dumper {
           continue;
         }
         if (!def->isList()) {
-          line(in + "  " + std::to_string(tag) + " " + def->name + " = " + fieldText(def->type, r));
+          line(in + "  " + std::to_string(tag) + " " + def->name + " = " + fieldText(def->form, r));
           continue;
         }
         uint32_t n = def->count == CountType::U8 ? r.u8() : r.u32();

@@ -1,79 +1,26 @@
 #pragma once
-// The tables that drive both the compiler and the dumper: value types, the
-// tag levels of every component reader chain, the component classes, and the
-// field layouts of the look records. Adding a widget level or a look layout
-// means adding rows to ComponentTables.cpp or LookTables.cpp; no code changes.
+// The tables that drive both the compiler and the dumper: the component
+// classes with their reader chains (whose levels are the readers' own tag
+// tables, src/ui/ComponentLevels.h and src/widgets/WidgetLevels.h) and the
+// field layouts of the look records. Adding a widget level means adding its
+// table beside its reader and its class row to ComponentTables.cpp; a look
+// layout means rows in LookTables.cpp; no code changes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ui/ReaderTable.h"
+
 namespace rescomp {
 
-// How one value is written into a record.
-enum class FieldType {
-  U8,             // 1 byte, 0..255
-  Bool,           // 1 byte, 0 or 1
-  I16,            // 2 bytes signed
-  U32,            // 4 bytes; negative values are written as two's complement
-  ResourceId,     // 4 bytes, a resource or component id
-  Color,          // 4 bytes 0xRRGGBB
-  KeyCode,        // 4 bytes; a key name ("select", "up", "5", ...) or a number
-  Rect16,         // four u16: x, y, width, height
-  Rect,           // four u32: x, y, width, height
-  Insets,         // four u32: left, top, right, bottom
-  Point,          // two u32: x, y
-  Size,           // two u32: width, height
-  StringRef,      // u8 flag, then u32 string id or an inline string
-  InlineString,   // u32 length, then CP949 bytes
-  ImageRef,       // u32 image id (0 = none)
-  FontRef,        // u32 font id (0 = none)
-  ImageBackground,  // u32 image id, then i16 margins left, right, top, bottom
-};
-
-const char* fieldTypeName(FieldType type);
-
-// One typed field of a list item or a look record. A null default marks a
-// field the source must give.
-struct FieldDef {
-  const char* name;
-  FieldType type;
-  const char* defaultValue;
-};
-
-// Width of the count word in front of a list-valued tag.
-enum class CountType { None, U8, U32 };
-
-// One property tag. A scalar tag is written from an attribute of the
-// component element; a list tag from child elements named itemElement, each
-// item made of itemFields in order.
-struct TagDef {
-  int tag;
-  const char* name;
-  FieldType type;                    // scalar tags
-  CountType count = CountType::None;  // list tags
-  const char* itemElement = nullptr;
-  std::vector<FieldDef> itemFields = {};
-
-  bool isList() const { return count != CountType::None; }
-};
-
-// One bit of the reader flags word, named by the level that applies it.
-struct FlagDef {
-  int bit;
-  const char* name;
-  bool defaultOn;
-};
-
-// One level of a reader chain: the tags it reads (all at most rangeEnd,
-// above the previous level's range) and the flag bits it applies. A level
-// without a loop reads no tags at all.
-struct LevelDef {
-  const char* name;
-  int rangeEnd;
-  bool runsLoop;
-  std::vector<TagDef> tags;
-  std::vector<FlagDef> flags;
-};
+// Value forms, tags, flags and reader levels are the readers' own tables
+// (src/ui/ReaderTable.h); the levels themselves live beside their readers.
+using FieldType = restab::Form;
+using FieldDef = restab::Field;
+using CountType = restab::Count;
+using TagDef = restab::Tag;
+using FlagDef = restab::Flag;
+using LevelDef = restab::Level;
 
 // A component type of the resource files, the element that writes it and the
 // levels its reader reads, from the root.
