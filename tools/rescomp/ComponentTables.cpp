@@ -159,7 +159,7 @@ std::string checkTables() {
     if (c.listTemplates && !findTagInChain(c, "templates"))
       return std::string(c.element) + ": list without a template tag";
   }
-  return {};
+  return checkLookTables();
 }
 
 }  // namespace rescomp
