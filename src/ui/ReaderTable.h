@@ -4,7 +4,8 @@
 // reader-flag bits once, as a constexpr table. The reader's tag loop names a
 // tag by its table name (level.tag("text"), resolved at compile time: a name
 // the table lacks does not compile), and tools/rescomp writes and dumps
-// records from the same tables.
+// records from the same tables. Look records are described the same way, by
+// a LookLayout per look class (src/uiset/LookLayouts.h).
 #include <span>
 #include <string_view>
 
@@ -83,6 +84,43 @@ struct Level {
     for (const Flag& f : flags)
       if (flagName == f.name) return f.bit;
     throw "no flag of that name on this level";
+  }
+};
+
+struct LookLayout;
+
+// One field of a look record, in record order. A plain field holds one value
+// of its form. A counted field holds a count word and then that many values
+// of its form (item i answers propertyId + i). An embedded field holds a
+// whole owned look, the fields of its layout (base first) without a type
+// word of their own; its form is unused. Names are unique within a record:
+// two fields of one property (a width and a height) each have their own.
+struct LookField {
+  const char* name;                      // attribute or element name in the sources
+  Form form;                             // the value's form (each item's, when counted)
+  const char* defaultValue;              // written when the source leaves it out; null: required
+  int propertyId = 0;                    // the look property that answers with it; 0: none
+  Count count = Count::None;             // counted fields
+  const char* itemElement = nullptr;     // element name of one counted item in the sources
+  const LookLayout* embedded = nullptr;  // embedded fields
+
+  constexpr bool isPlain() const { return count == Count::None && embedded == nullptr; }
+};
+
+// The record layout of one look class: after the type word, the fields of
+// its base class's layout, then its own in order. The compiler writes and
+// dumps look records from it; the look's readSkin reads the same fields.
+struct LookLayout {
+  const char* className;
+  const LookLayout* base;  // null for a look directly on TComponentUi
+  std::span<const LookField> fields;
+
+  // The field of that name, the base's included.
+  consteval const LookField& field(std::string_view fieldName) const {
+    for (const LookField& f : fields)
+      if (fieldName == f.name) return f;
+    if (base) return base->field(fieldName);
+    throw "no field of that name in this look record";
   }
 };
 

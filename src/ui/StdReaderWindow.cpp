@@ -1,29 +1,16 @@
 #include "ui/StdReaderWindow.h"
 
+#include "ui/ComponentLevels.h"
 #include "ui/TResourceFileReader.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowTransition.h"
 
 namespace {
-constexpr int kWindowLevelEnd = 2999;
+constexpr const restab::Level& kLevel = restab::kWindowLevel;
 }
-
-const TClass StdReaderWindow::s_class = {"StdReaderWindow", &StdReaderWindow::create};
-
-TObject* StdReaderWindow::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderWindow();
-}
-
-const TClass* StdReaderWindow::getClass() const { return &s_class; }
 
 StdReaderWindow::StdReaderWindow() = default;
 StdReaderWindow::~StdReaderWindow() = default;
-
-bool StdReaderWindow::isKindOf(const TClass* classRecord) {
-  return classRecord == &s_class || TContainerReader::isKindOf(classRecord);
-}
 
 TComponent* StdReaderWindow::createComponent(TResourceFileReader* reader) {
   auto* window = new TWindow();
@@ -35,32 +22,32 @@ TComponent* StdReaderWindow::readProperties(TResourceFileReader* reader, TCompon
   if (!TContainerReader::readProperties(reader, component)) return nullptr;
   auto* window = dynamic_cast<TWindow*>(component);
   if (!window) return component;
-  window->setUsesSoftkeyPane(hasFlag(19));
-  window->setTaskBarShown(hasFlag(20));
+  window->setUsesSoftkeyPane(hasFlag(kLevel.flag("usesSoftkeyPane")));
+  window->setTaskBarShown(hasFlag(kLevel.flag("taskBarShown")));
   if (TContainer* client = window->getClientContainer()) client->setOptionFlag32(window->isOptionFlag32());
 
   TWindowTransition transition;
   transition.duration = 100;
   transition.steps = 10;
-  transition.option = hasFlag(21) ? 1 : 0;
+  transition.option = hasFlag(kLevel.flag("transitionOption")) ? 1 : 0;
   transition.showEffect = -1;
   transition.hideEffect = -1;
   int tag = 0;
-  while (nextTag(reader, kWindowLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 2000: {
+      case kLevel.tag("showEffect"): {
         const int v = reader->readU8();
         transition.showEffect = v == 255 ? -1 : v;
         break;
       }
-      case 2001: {
+      case kLevel.tag("hideEffect"): {
         const int v = reader->readU8();
         transition.hideEffect = v == 255 ? -1 : v;
         break;
       }
-      case 2002: transition.steps = reader->readInt(); break;
-      case 2003: transition.duration = reader->readInt(); break;
-      case 2004: reader->readU32(); break;
+      case kLevel.tag("steps"): transition.steps = reader->readInt(); break;
+      case kLevel.tag("duration"): transition.duration = reader->readInt(); break;
+      case kLevel.tag("reserved2004"): reader->readU32(); break;
       default: break;
     }
   }

@@ -3,13 +3,14 @@
 #include "base/TClassRegistry.h"
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"
+#include "ui/ComponentLevels.h"
 #include "ui/TBehavior.h"
 #include "ui/TComponent.h"
 #include "ui/TResourceFileReader.h"
 
 namespace {
 
-constexpr int kComponentLevelEnd = 999;
+constexpr const restab::Level& kLevel = restab::kComponentLevel;
 constexpr uint32_t kEndTag = 0xFFFFFFFFu;
 
 // A new component of a class above this layer, by its class name (the image
@@ -28,21 +29,12 @@ TComponent* newComponentOf(const char* className) {
 
 }  // namespace
 
-const TClass TComponentReader::s_class = {"TComponentReader", nullptr};
-
-const TClass* TComponentReader::getClass() const { return &s_class; }
-
 TComponentReader::TComponentReader() = default;
 TComponentReader::~TComponentReader() = default;
 
 TComponent* TComponentReader::createComponent(TResourceFileReader* reader) {
   (void)reader;
   return nullptr;
-}
-
-bool TComponentReader::isKindOf(const TClass* classRecord) {
-  (void)classRecord;
-  return false;
 }
 
 bool TComponentReader::readChildren(TResourceFileReader* reader, TComponent* component, int count) {
@@ -169,10 +161,10 @@ void TComponentReader::applyBackground(TComponent* component, int state, int typ
 TComponent* TComponentReader::readProperties(TResourceFileReader* reader, TComponent* component) {
   if (!component) return nullptr;
   setPropertiesEnded(false);
-  component->setVisible(hasFlag(0));
-  component->setFocusable(hasFlag(1));
-  component->setEnabled(hasFlag(2));
-  component->setOptionFlag(hasFlag(3));
+  component->setVisible(hasFlag(kLevel.flag("visible")));
+  component->setFocusable(hasFlag(kLevel.flag("focusable")));
+  component->setEnabled(hasFlag(kLevel.flag("enabled")));
+  component->setOptionFlag(hasFlag(kLevel.flag("autoSize")));
 
   int flowMode = 0;
   int flowX = 0;
@@ -188,29 +180,29 @@ TComponent* TComponentReader::readProperties(TResourceFileReader* reader, TCompo
   TRef softkeyImages[3];
 
   int tag = 0;
-  while (nextTag(reader, kComponentLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 4: {
+      case kLevel.tag("bounds"): {
         TRectangle r;
         component->setBounds(reader->readRect16(r));
         break;
       }
-      case 5:
-      case 6: {
+      case kLevel.tag("minBounds"):
+      case kLevel.tag("maxBounds"): {
         TRectangle r;
         reader->readRect16(r);
         if (component->isOptionFlag() && !reader->hasFailed()) {
-          if (tag == 5) component->setMinimumBounds(r);
+          if (tag == kLevel.tag("minBounds")) component->setMinimumBounds(r);
           else component->setMaximumBounds(r);
           component->setLayoutDirty(true, false);
         }
         break;
       }
-      case 7: flowMode = reader->readU8(); break;
-      case 8: flowX = reader->readI16(); break;
-      case 9: flowY = reader->readI16(); break;
-      case 10: component->setId(reader->readU32()); break;
-      case 11: {
+      case kLevel.tag("flowMode"): flowMode = reader->readU8(); break;
+      case kLevel.tag("flowX"): flowX = reader->readI16(); break;
+      case kLevel.tag("flowY"): flowY = reader->readI16(); break;
+      case kLevel.tag("componentId"): component->setId(reader->readU32()); break;
+      case kLevel.tag("keys"): {
         const int n = reader->readInt();
         TRef behavior;
         for (int i = 0; i < n && !reader->hasFailed(); ++i) {
@@ -229,19 +221,19 @@ TComponent* TComponentReader::readProperties(TResourceFileReader* reader, TCompo
         if (n > 0 && behavior && !reader->hasFailed()) component->setBehavior(behavior.as<TBehavior>());
         break;
       }
-      case 12: bgType = reader->readU8(); break;
-      case 13: bgColor = reader->readU32(); break;
-      case 14: bgAlpha = reader->readU32(); break;
-      case 15: bgImage = reader->readImageBackground(); break;
-      case 16: bgImageMode = reader->readU8(); break;
-      case 17: bgImageOption = reader->readU8(); break;
-      case 18: bgOption = reader->readU8(); break;
-      case 19: reader->readStringRef(softkeyTexts[0]); break;
-      case 21: reader->readStringRef(softkeyTexts[1]); break;
-      case 23: reader->readStringRef(softkeyTexts[2]); break;
-      case 20: softkeyImages[0] = reader->readImageBackground(); break;
-      case 22: softkeyImages[1] = reader->readImageBackground(); break;
-      case 24: softkeyImages[2] = reader->readImageBackground(); break;
+      case kLevel.tag("bgType"): bgType = reader->readU8(); break;
+      case kLevel.tag("bgColor"): bgColor = reader->readU32(); break;
+      case kLevel.tag("bgAlpha"): bgAlpha = reader->readU32(); break;
+      case kLevel.tag("bgImage"): bgImage = reader->readImageBackground(); break;
+      case kLevel.tag("bgImageMode"): bgImageMode = reader->readU8(); break;
+      case kLevel.tag("bgImageOption"): bgImageOption = reader->readU8(); break;
+      case kLevel.tag("bgOption"): bgOption = reader->readU8(); break;
+      case kLevel.tag("softkeyLeft"): reader->readStringRef(softkeyTexts[0]); break;
+      case kLevel.tag("softkeyCenter"): reader->readStringRef(softkeyTexts[1]); break;
+      case kLevel.tag("softkeyRight"): reader->readStringRef(softkeyTexts[2]); break;
+      case kLevel.tag("softkeyLeftImage"): softkeyImages[0] = reader->readImageBackground(); break;
+      case kLevel.tag("softkeyCenterImage"): softkeyImages[1] = reader->readImageBackground(); break;
+      case kLevel.tag("softkeyRightImage"): softkeyImages[2] = reader->readImageBackground(); break;
       default: break;  // nothing is read for it
     }
   }

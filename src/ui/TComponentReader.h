@@ -6,7 +6,7 @@
 // the next level. One reader object serves every record of its type.
 #include <cstdint>
 
-#include "base/TClass.h"
+#include "base/TClassDecl.h"
 #include "base/TObjectHash.h"
 
 class TComponent;
@@ -15,17 +15,16 @@ class TResourceFileReader;
 class TBackground;
 
 class TComponentReader : public TObjectHash {
+  QEV_ABSTRACT_CLASS(TComponentReader, TObjectHash, kindOf::none);
+
  public:
   TComponentReader();
   ~TComponentReader() override;
 
-  static const TClass s_class;
-  const TClass* getClass() const override;
-
   // The new component with its properties read; the base makes none.
   virtual TComponent* createComponent(TResourceFileReader* reader);
-  bool isKindOf(const TClass* classRecord) override;
-  // The component level: flags and tags 4 to 24. Null for a null component.
+  // The component level (ui/ComponentLevels.h): its flags and tags. Null for
+  // a null component.
   virtual TComponent* readProperties(TResourceFileReader* reader, TComponent* component);
   // Reads up to count child records into the component. A reader whose
   // components hold no children cannot place them: the record is damaged.
@@ -49,7 +48,7 @@ class TComponentReader : public TObjectHash {
   static bool parseSoftkeyTexts(const TString& text, TString& left, TString& center, TString& right);
   // False for an action text with a command too short for its form.
   static bool isActionTextSound(const TString& text);
-  // A background read the way records encode one, for a state (tag 1001
+  // A background read the way records encode one, for a state (container
   // entries and the component level): applied to the component at once.
   static void applyBackground(TComponent* component, int state, int type, uint32_t color, uint32_t alpha,
                               TBackground* imageBackground, int imageMode, int imageOption, int option);

@@ -1,29 +1,16 @@
 #include "ui/TContainerReader.h"
 
 #include "graphics/TBackground.h"
+#include "ui/ComponentLevels.h"
 #include "ui/TContainer.h"
 #include "ui/TResourceFileReader.h"
 
 namespace {
-constexpr int kContainerLevelEnd = 1999;
+constexpr const restab::Level& kLevel = restab::kContainerLevel;
 }
-
-const TClass TContainerReader::s_class = {"TContainerReader", &TContainerReader::create};
-
-TObject* TContainerReader::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TContainerReader();
-}
-
-const TClass* TContainerReader::getClass() const { return &s_class; }
 
 TContainerReader::TContainerReader() = default;
 TContainerReader::~TContainerReader() = default;
-
-bool TContainerReader::isKindOf(const TClass* classRecord) {
-  return classRecord == &s_class || TComponentReader::isKindOf(classRecord);
-}
 
 TComponent* TContainerReader::createComponent(TResourceFileReader* reader) {
   auto* container = new TContainer();
@@ -35,15 +22,15 @@ TComponent* TContainerReader::readProperties(TResourceFileReader* reader, TCompo
   if (!TComponentReader::readProperties(reader, component)) return nullptr;
   auto* container = dynamic_cast<TContainer*>(component);
   if (!container) return component;
-  container->setWrapFocus(hasFlag(11));
-  container->setOptionFlag32(hasFlag(12));
-  container->setSelectToContainer(hasFlag(13));
+  container->setWrapFocus(hasFlag(kLevel.flag("wrapFocus")));
+  container->setOptionFlag32(hasFlag(kLevel.flag("flowLayout")));
+  container->setSelectToContainer(hasFlag(kLevel.flag("selectToContainer")));
 
   int tag = 0;
-  while (nextTag(reader, kContainerLevelEnd, tag)) {
-    if (tag == 1000) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
+    if (tag == kLevel.tag("layoutMode")) {
       container->setLayoutMode(reader->readU8());
-    } else if (tag == 1001) {
+    } else if (tag == kLevel.tag("backgrounds")) {
       const int n = reader->readU8();
       for (int i = 0; i < n && !reader->hasFailed(); ++i) {
         const int state = reader->readU8();

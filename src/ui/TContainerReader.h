@@ -1,20 +1,17 @@
 #pragma once
-// The container level of component records: wrap focus, flow placement and
-// select-to-container flags, the layout mode (tag 1000), backgrounds by state
-// (tag 1001), and the child records.
+// The container level of component records (ui/ComponentLevels.h): wrap
+// focus, flow placement and select-to-container flags, the layout mode,
+// backgrounds by state, and the child records.
 #include "ui/TComponentReader.h"
 
 class TContainerReader : public TComponentReader {
+  QEV_CLASS(TContainerReader, TComponentReader, kindOf::self | kindOf::chain);
+
  public:
   TContainerReader();
   ~TContainerReader() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-
   TComponent* createComponent(TResourceFileReader* reader) override;
-  bool isKindOf(const TClass* classRecord) override;
   TComponent* readProperties(TResourceFileReader* reader, TComponent* component) override;
   bool readChildren(TResourceFileReader* reader, TComponent* component, int count) override;
 

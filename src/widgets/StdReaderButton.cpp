@@ -4,6 +4,11 @@
 #include "graphics/TBackground.h"
 #include "ui/TResourceFileReader.h"
 #include "widgets/TButton.h"
+#include "widgets/WidgetLevels.h"
+
+namespace {
+constexpr const restab::Level& kLevel = restab::kButtonLevel;
+}
 
 StdReaderButton::StdReaderButton() = default;
 StdReaderButton::~StdReaderButton() = default;
@@ -16,7 +21,7 @@ TComponent* StdReaderButton::createComponent(TResourceFileReader* reader) {
 
 TComponent* StdReaderButton::readProperties(TResourceFileReader* reader, TComponent* component) {
   if (!StdReaderImageLabel::readProperties(reader, component)) return nullptr;
-  if (!dynamic_cast<TButton*>(component) || hasFlag(18)) return component;
+  if (!dynamic_cast<TButton*>(component) || hasFlag(kLevel.flag("ownFocusBackground"))) return component;
   auto* hidden = new TBackground();
   if (!hidden) return component;
   TRef keep(hidden);

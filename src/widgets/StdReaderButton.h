@@ -1,7 +1,8 @@
 #pragma once
 // Reads the button level of a component record: no tags of its own; unless
-// flag bit 18 is set, the button gets a hidden background for its focused
-// and focusable states, so that a focused button shows none of its own.
+// the "ownFocusBackground" flag is set, the button gets a hidden background
+// for its focused and focusable states, so that a focused button shows none
+// of its own.
 #include "base/TClassDecl.h"
 #include "widgets/StdReaderImageLabel.h"
 

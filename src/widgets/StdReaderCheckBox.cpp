@@ -5,28 +5,15 @@
 #include "graphics/TImage.h"
 #include "ui/TResourceFileReader.h"
 #include "widgets/TCheckBox.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kCheckBoxLevelEnd = 27999;
+constexpr const restab::Level& kLevel = restab::kCheckBoxLevel;
 constexpr int kLabelAlignment = 18;  // centre, vertical middle
 }  // namespace
 
-const TClass StdReaderCheckBox::s_class = {"StdReaderCheckBox", &StdReaderCheckBox::create};
-
-TObject* StdReaderCheckBox::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderCheckBox();
-}
-
 StdReaderCheckBox::StdReaderCheckBox() = default;
 StdReaderCheckBox::~StdReaderCheckBox() = default;
-
-const TClass* StdReaderCheckBox::getClass() const { return &s_class; }
-
-bool StdReaderCheckBox::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderImageLabel::s_class || StdReaderImageLabel::isKindOf(classRecord);
-}
 
 TComponent* StdReaderCheckBox::createComponent(TResourceFileReader* reader) {
   auto* box = new TCheckBox();
@@ -38,7 +25,7 @@ TComponent* StdReaderCheckBox::readProperties(TResourceFileReader* reader, TComp
   if (!StdReaderImageLabel::readProperties(reader, component)) return nullptr;
   auto* box = dynamic_cast<TCheckBox*>(component);
   if (!box) return component;
-  box->setSoftkeyLabelEnabled(hasFlag(18));
+  box->setSoftkeyLabelEnabled(hasFlag(kLevel.flag("softkeyLabel")));
   int position = 2;
   TString checkedText;
   TString uncheckedText;
@@ -46,24 +33,24 @@ TComponent* StdReaderCheckBox::readProperties(TResourceFileReader* reader, TComp
   TRef uncheckedLabel;
   TRef background;
   int tag = 0;
-  while (nextTag(reader, kCheckBoxLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 27000: {
+      case kLevel.tag("checked"): {
         const bool on = reader->readBool();
         if (!reader->hasFailed()) box->setState(on ? 1 : 0);
         break;
       }
-      case 27001: position = reader->readU8(); break;
-      case 27002:
-      case 27004: {
+      case kLevel.tag("softkeyPosition"): position = reader->readU8(); break;
+      case kLevel.tag("checkedSoftkeyImage"):
+      case kLevel.tag("uncheckedSoftkeyImage"): {
         TRef image(reader->readImageRef());
         if (reader->hasFailed()) break;
-        (tag == 27002 ? checkedLabel : uncheckedLabel) = new TImageLabel(image.as<TImage>());
+        (tag == kLevel.tag("checkedSoftkeyImage") ? checkedLabel : uncheckedLabel) = new TImageLabel(image.as<TImage>());
         break;
       }
-      case 27003: reader->readStringRef(checkedText); break;
-      case 27005: reader->readStringRef(uncheckedText); break;
-      case 27006: background = reader->readImageBackground(); break;
+      case kLevel.tag("checkedSoftkeyText"): reader->readStringRef(checkedText); break;
+      case kLevel.tag("uncheckedSoftkeyText"): reader->readStringRef(uncheckedText); break;
+      case kLevel.tag("softkeyBackground"): background = reader->readImageBackground(); break;
       default: break;  // an unknown tag carries no value
     }
   }

@@ -2,27 +2,14 @@
 
 #include "ui/TResourceFileReader.h"
 #include "widgets/TDialog.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kDialogLevelEnd = 21999;
-}
-
-const TClass StdReaderDialog::s_class = {"StdReaderDialog", &StdReaderDialog::create};
-
-TObject* StdReaderDialog::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderDialog();
+constexpr const restab::Level& kLevel = restab::kDialogLevel;
 }
 
 StdReaderDialog::StdReaderDialog() = default;
 StdReaderDialog::~StdReaderDialog() = default;
-
-const TClass* StdReaderDialog::getClass() const { return &s_class; }
-
-bool StdReaderDialog::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderFrame::s_class || StdReaderFrame::isKindOf(classRecord);
-}
 
 TComponent* StdReaderDialog::createComponent(TResourceFileReader* reader) {
   auto* dialog = new TDialog();
@@ -35,20 +22,20 @@ TComponent* StdReaderDialog::readProperties(TResourceFileReader* reader, TCompon
   auto* dialog = dynamic_cast<TDialog*>(component);
   if (!dialog) return component;
   int tag = 0;
-  while (nextTag(reader, kDialogLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 21000: {
+      case kLevel.tag("timeout"): {
         const uint32_t ms = reader->readU32();
         // Values beyond the int range are no timeout either.
         if (ms > 0 && ms <= 0x7FFFFFFFu) dialog->setTimeout(static_cast<int>(ms));
         break;
       }
-      case 21001: dialog->setAutoClose(reader->readBool()); break;
-      case 21002: dialog->setFlag2(reader->readBool()); break;
-      case 21003: dialog->setFlag3(reader->readBool()); break;
-      case 21004: dialog->setDimBackground(reader->readBool()); break;
-      case 21005: dialog->setCloseOnOutsideTouch(reader->readBool()); break;
-      case 21006: dialog->setValue(reader->readU8()); break;
+      case kLevel.tag("autoClose"): dialog->setAutoClose(reader->readBool()); break;
+      case kLevel.tag("flag2"): dialog->setFlag2(reader->readBool()); break;
+      case kLevel.tag("flag3"): dialog->setFlag3(reader->readBool()); break;
+      case kLevel.tag("dimBackground"): dialog->setDimBackground(reader->readBool()); break;
+      case kLevel.tag("closeOnOutsideTouch"): dialog->setCloseOnOutsideTouch(reader->readBool()); break;
+      case kLevel.tag("value"): dialog->setValue(reader->readU8()); break;
       default: break;  // an unknown tag carries no value
     }
   }

@@ -4,27 +4,14 @@
 #include "graphics/TImage.h"
 #include "ui/TResourceFileReader.h"
 #include "widgets/TFrame.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kFrameLevelEnd = 20999;
-}
-
-const TClass StdReaderFrame::s_class = {"StdReaderFrame", &StdReaderFrame::create};
-
-TObject* StdReaderFrame::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderFrame();
+constexpr const restab::Level& kLevel = restab::kFrameLevel;
 }
 
 StdReaderFrame::StdReaderFrame() = default;
 StdReaderFrame::~StdReaderFrame() = default;
-
-const TClass* StdReaderFrame::getClass() const { return &s_class; }
-
-bool StdReaderFrame::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderWindow::s_class || StdReaderWindow::isKindOf(classRecord);
-}
 
 TComponent* StdReaderFrame::createComponent(TResourceFileReader* reader) {
   auto* frame = new TFrame();
@@ -37,15 +24,15 @@ TComponent* StdReaderFrame::readProperties(TResourceFileReader* reader, TCompone
   auto* frame = dynamic_cast<TFrame*>(component);
   if (!frame) return component;
   int tag = 0;
-  while (nextTag(reader, kFrameLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 20000: {
+      case kLevel.tag("title"): {
         TString text;
         reader->readStringRef(text);
         if (!reader->hasFailed()) frame->setTitle(text);
         break;
       }
-      case 20001: {
+      case kLevel.tag("titleImage"): {
         TRef image(reader->readImageRef());
         if (!reader->hasFailed()) frame->setImage(image.as<TImage>());
         break;

@@ -1,18 +1,16 @@
 #pragma once
-// Reads the frame level of component records: the title text (tag 20000) and the
-// title image (tag 20001).
+// Reads the frame level of component records: the title text and the title
+// image.
+#include "base/TClassDecl.h"
 #include "ui/StdReaderWindow.h"
 
 class StdReaderFrame : public StdReaderWindow {
+  QEV_CLASS(StdReaderFrame, StdReaderWindow, kindOf::base | kindOf::chain);
+
  public:
   StdReaderFrame();
   ~StdReaderFrame() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-
   TComponent* createComponent(TResourceFileReader* reader) override;
-  bool isKindOf(const TClass* classRecord) override;
   TComponent* readProperties(TResourceFileReader* reader, TComponent* component) override;
 };

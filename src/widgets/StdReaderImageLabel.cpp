@@ -4,27 +4,14 @@
 #include "graphics/TImage.h"
 #include "ui/TResourceFileReader.h"
 #include "widgets/TImageLabel.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kImageLabelLevelEnd = 25999;
-}
-
-const TClass StdReaderImageLabel::s_class = {"StdReaderImageLabel", &StdReaderImageLabel::create};
-
-TObject* StdReaderImageLabel::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderImageLabel();
+constexpr const restab::Level& kLevel = restab::kImageLabelLevel;
 }
 
 StdReaderImageLabel::StdReaderImageLabel() = default;
 StdReaderImageLabel::~StdReaderImageLabel() = default;
-
-const TClass* StdReaderImageLabel::getClass() const { return &s_class; }
-
-bool StdReaderImageLabel::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderLabel::s_class || StdReaderLabel::isKindOf(classRecord);
-}
 
 TComponent* StdReaderImageLabel::createComponent(TResourceFileReader* reader) {
   auto* label = new TImageLabel();
@@ -37,15 +24,15 @@ TComponent* StdReaderImageLabel::readProperties(TResourceFileReader* reader, TCo
   auto* label = dynamic_cast<TImageLabel*>(component);
   if (!label) return component;
   int tag = 0;
-  while (nextTag(reader, kImageLabelLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 25000:
-      case 25001: {
+      case kLevel.tag("focusedImage"):
+      case kLevel.tag("image"): {
         TRef image(reader->readImageRef());
-        if (!reader->hasFailed()) label->setImage(image.as<TImage>(), tag == 25000, false);
+        if (!reader->hasFailed()) label->setImage(image.as<TImage>(), tag == kLevel.tag("focusedImage"), false);
         break;
       }
-      case 25002: label->setImagePlacement(static_cast<int>(reader->readU32())); break;
+      case kLevel.tag("imagePlacement"): label->setImagePlacement(static_cast<int>(reader->readU32())); break;
       default: break;  // an unknown tag carries no value
     }
   }

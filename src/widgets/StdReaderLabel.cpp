@@ -8,23 +8,8 @@ namespace {
 constexpr const restab::Level& kLevel = restab::kLabelLevel;
 }
 
-const TClass StdReaderLabel::s_class = {"StdReaderLabel", &StdReaderLabel::create};
-
-TObject* StdReaderLabel::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderLabel();
-}
-
 StdReaderLabel::StdReaderLabel() = default;
 StdReaderLabel::~StdReaderLabel() = default;
-
-const TClass* StdReaderLabel::getClass() const { return &s_class; }
-
-bool StdReaderLabel::isKindOf(const TClass* classRecord) {
-  return classRecord == &TComponentReader::s_class || TClass::isRootClass(classRecord) ||
-         TComponentReader::isKindOf(classRecord);
-}
 
 TComponent* StdReaderLabel::createComponent(TResourceFileReader* reader) {
   auto* label = new TLabel();

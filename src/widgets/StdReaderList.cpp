@@ -5,35 +5,15 @@
 #include "graphics/TImage.h"
 #include "ui/TResourceFileReader.h"
 #include "widgets/TList.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kListLevelEnd = 13999;
-constexpr int kTagSelectionMode = 13000;
-constexpr int kTagDigitFocusOnly = 13001;
-constexpr int kTagTemplates = 13002;
-constexpr int kTagItemsPerPage = 13003;
-constexpr int kFlagOption13 = 24;
-constexpr int kFlagPaged = 25;
-constexpr int kFlagDigitJump = 26;
-constexpr int kFlagMultiDigit = 27;
+constexpr const restab::Level& kLevel = restab::kListLevel;
+constexpr int kFlagItemsPerPage = kLevel.flag("itemsPerPageEnabled");
 }  // namespace
-
-const TClass StdReaderList::s_class = {"StdReaderList", &StdReaderList::create};
-
-TObject* StdReaderList::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderList();
-}
-
-const TClass* StdReaderList::getClass() const { return &s_class; }
 
 StdReaderList::StdReaderList() = default;
 StdReaderList::~StdReaderList() = default;
-
-bool StdReaderList::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderScrollPane::s_class || StdReaderScrollPane::isKindOf(classRecord);
-}
 
 TComponent* StdReaderList::createComponent(TResourceFileReader* reader) {
   auto* list = new TList();
@@ -47,25 +27,25 @@ TComponent* StdReaderList::readProperties(TResourceFileReader* reader, TComponen
   if (!StdReaderScrollPane::readProperties(reader, component)) return nullptr;
   auto* list = dynamic_cast<TList*>(component);
   if (list) {
-    list->setOption13(hasFlag(kFlagOption13));
-    list->setPaged(hasFlag(kFlagPaged));
-    list->setDigitJump(hasFlag(kFlagDigitJump));
-    list->setMultiDigit(hasFlag(kFlagMultiDigit));
+    list->setOption13(hasFlag(kFlagItemsPerPage));
+    list->setPaged(hasFlag(kLevel.flag("paged")));
+    list->setDigitJump(hasFlag(kLevel.flag("digitJump")));
+    list->setMultiDigit(hasFlag(kLevel.flag("multiDigit")));
   }
   int tag = 0;
-  while (nextTag(reader, kListLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case kTagSelectionMode: {
+      case kLevel.tag("selectionMode"): {
         const int mode = reader->readU8();
         if (list && !reader->hasFailed()) list->setSelectionMode(mode);
         break;
       }
-      case kTagDigitFocusOnly: {
+      case kLevel.tag("digitFocusOnly"): {
         const bool on = reader->readU8() != 0;
         if (list && !reader->hasFailed()) list->setDigitFocusOnly(on);
         break;
       }
-      case kTagTemplates: {
+      case kLevel.tag("templates"): {
         const int n = reader->readU8();
         m_templates.clear();
         for (int i = 0; i < n && !reader->hasFailed(); ++i) {
@@ -80,9 +60,9 @@ TComponent* StdReaderList::readProperties(TResourceFileReader* reader, TComponen
         if (reader->hasFailed()) m_templates.clear();
         break;
       }
-      case kTagItemsPerPage: {
+      case kLevel.tag("itemsPerPage"): {
         const int per = reader->readI16();
-        if (list && hasFlag(kFlagOption13) && !reader->hasFailed()) list->setItemsPerPage(per);
+        if (list && hasFlag(kFlagItemsPerPage) && !reader->hasFailed()) list->setItemsPerPage(per);
         break;
       }
       default:

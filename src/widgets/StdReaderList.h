@@ -4,20 +4,18 @@
 // each child record becomes an item of the list, dressed by its template.
 #include <vector>
 
+#include "base/TClassDecl.h"
 #include "base/TRef.h"
 #include "widgets/StdReaderScrollPane.h"
 
 class StdReaderList : public StdReaderScrollPane {
+  QEV_CLASS(StdReaderList, StdReaderScrollPane, kindOf::base | kindOf::chain);
+
  public:
   StdReaderList();
   ~StdReaderList() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-
   TComponent* createComponent(TResourceFileReader* reader) override;
-  bool isKindOf(const TClass* classRecord) override;
   TComponent* readProperties(TResourceFileReader* reader, TComponent* component) override;
   bool readChildren(TResourceFileReader* reader, TComponent* component, int count) override;
 

@@ -5,27 +5,14 @@
 #include "ui/TResourceFileReader.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TMessageBox.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kMessageBoxLevelEnd = 50999;
-}
-
-const TClass StdReaderMessageBox::s_class = {"StdReaderMessageBox", &StdReaderMessageBox::create};
-
-TObject* StdReaderMessageBox::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderMessageBox();
+constexpr const restab::Level& kLevel = restab::kMessageBoxLevel;
 }
 
 StdReaderMessageBox::StdReaderMessageBox() = default;
 StdReaderMessageBox::~StdReaderMessageBox() = default;
-
-const TClass* StdReaderMessageBox::getClass() const { return &s_class; }
-
-bool StdReaderMessageBox::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderDialog::s_class || StdReaderDialog::isKindOf(classRecord);
-}
 
 TComponent* StdReaderMessageBox::createComponent(TResourceFileReader* reader) {
   auto* box = new TMessageBox();
@@ -43,20 +30,20 @@ TComponent* StdReaderMessageBox::readProperties(TResourceFileReader* reader, TCo
   TRef image;
   int placement = -1;
   int tag = 0;
-  while (nextTag(reader, kMessageBoxLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 50000: reader->readStringRef(message); break;
-      case 50001: {
+      case kLevel.tag("message"): reader->readStringRef(message); break;
+      case kLevel.tag("messageImage"): {
         TRef read(reader->readImageRef());
         if (!reader->hasFailed()) image = read.get();
         break;
       }
-      case 50002: box->setType(reader->readU8()); break;
-      case 50003: placement = static_cast<int>(reader->readU32()); break;
-      case 50004: box->setMessageAlignment(reader->readU8()); break;
-      case 50005: reader->readStringRef(first); break;
-      case 50006: reader->readStringRef(second); break;
-      case 50007: {
+      case kLevel.tag("boxType"): box->setType(reader->readU8()); break;
+      case kLevel.tag("imagePlacement"): placement = static_cast<int>(reader->readU32()); break;
+      case kLevel.tag("messageAlign"): box->setMessageAlignment(reader->readU8()); break;
+      case kLevel.tag("button1"): reader->readStringRef(first); break;
+      case kLevel.tag("button2"): reader->readStringRef(second); break;
+      case kLevel.tag("subMessage"): {
         TString text;
         reader->readStringRef(text);
         if (!reader->hasFailed()) box->setSubMessage(text);

@@ -2,28 +2,14 @@
 
 #include "ui/TResourceFileReader.h"
 #include "widgets/TProgressBar.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kProgressBarLevelEnd = 53999;
-}
-
-const TClass StdReaderProgressBar::s_class = {"StdReaderProgressBar", &StdReaderProgressBar::create};
-
-TObject* StdReaderProgressBar::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderProgressBar();
+constexpr const restab::Level& kLevel = restab::kProgressBarLevel;
 }
 
 StdReaderProgressBar::StdReaderProgressBar() = default;
 StdReaderProgressBar::~StdReaderProgressBar() = default;
-
-const TClass* StdReaderProgressBar::getClass() const { return &s_class; }
-
-bool StdReaderProgressBar::isKindOf(const TClass* classRecord) {
-  return classRecord == &TComponentReader::s_class || TClass::isRootClass(classRecord) ||
-         TComponentReader::isKindOf(classRecord);
-}
 
 TComponent* StdReaderProgressBar::createComponent(TResourceFileReader* reader) {
   auto* bar = new TProgressBar();
@@ -36,24 +22,24 @@ TComponent* StdReaderProgressBar::readProperties(TResourceFileReader* reader, TC
   auto* bar = dynamic_cast<TProgressBar*>(component);
   if (!bar) return component;
   int tag = 0;
-  while (nextTag(reader, kProgressBarLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
-      case 53000: {
+      case kLevel.tag("maximum"): {
         const int v = static_cast<int>(reader->readU32());
         if (!reader->hasFailed()) bar->setMaximum(v);
         break;
       }
-      case 53001: {
+      case kLevel.tag("minimum"): {
         const int v = static_cast<int>(reader->readU32());
         if (!reader->hasFailed()) bar->setMinimum(v);
         break;
       }
-      case 53002: {
+      case kLevel.tag("value"): {
         const int v = static_cast<int>(reader->readU32());
         if (!reader->hasFailed()) bar->setValue(v);
         break;
       }
-      case 53003: {
+      case kLevel.tag("option0"): {
         const bool on = reader->readBool();
         if (!reader->hasFailed()) bar->setOption0(on);
         break;

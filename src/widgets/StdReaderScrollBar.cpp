@@ -2,28 +2,14 @@
 
 #include "ui/TResourceFileReader.h"
 #include "widgets/TScrollBar.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
-constexpr int kScrollBarLevelEnd = 11999;
+constexpr const restab::Level& kLevel = restab::kScrollBarLevel;
 }
-
-const TClass StdReaderScrollBar::s_class = {"StdReaderScrollBar", &StdReaderScrollBar::create};
-
-TObject* StdReaderScrollBar::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderScrollBar();
-}
-
-const TClass* StdReaderScrollBar::getClass() const { return &s_class; }
 
 StdReaderScrollBar::StdReaderScrollBar() = default;
 StdReaderScrollBar::~StdReaderScrollBar() = default;
-
-bool StdReaderScrollBar::isKindOf(const TClass* classRecord) {
-  return classRecord == &TComponentReader::s_class || TClass::isRootClass(classRecord) ||
-         TComponentReader::isKindOf(classRecord);
-}
 
 TComponent* StdReaderScrollBar::createComponent(TResourceFileReader* reader) {
   auto* bar = new TScrollBar();
@@ -35,7 +21,7 @@ TComponent* StdReaderScrollBar::readProperties(TResourceFileReader* reader, TCom
   if (!TComponentReader::readProperties(reader, component)) return nullptr;
   // No tags of its own: anything in the level's range is passed over.
   int tag = 0;
-  while (nextTag(reader, kScrollBarLevelEnd, tag)) {
+  while (nextTag(reader, kLevel.rangeEnd, tag)) {
   }
   return component;
 }

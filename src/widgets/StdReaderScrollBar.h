@@ -1,17 +1,15 @@
 #pragma once
 // Reads scroll-bar records: the component level only; the bar has no tags.
+#include "base/TClassDecl.h"
 #include "ui/TComponentReader.h"
 
 class StdReaderScrollBar : public TComponentReader {
+  QEV_CLASS(StdReaderScrollBar, TComponentReader, kindOf::base | kindOf::root | kindOf::chain);
+
  public:
   StdReaderScrollBar();
   ~StdReaderScrollBar() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-
   TComponent* createComponent(TResourceFileReader* reader) override;
-  bool isKindOf(const TClass* classRecord) override;
   TComponent* readProperties(TResourceFileReader* reader, TComponent* component) override;
 };

@@ -1,16 +1,14 @@
 #pragma once
 // Reads a slider record: the progress-bar level unchanged.
+#include "base/TClassDecl.h"
 #include "widgets/StdReaderProgressBar.h"
 
 class StdReaderSlider : public StdReaderProgressBar {
+  QEV_CLASS(StdReaderSlider, StdReaderProgressBar, kindOf::base | kindOf::chain);
+
  public:
   StdReaderSlider();
   ~StdReaderSlider() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-
   TComponent* createComponent(TResourceFileReader* reader) override;
-  bool isKindOf(const TClass* classRecord) override;
 };

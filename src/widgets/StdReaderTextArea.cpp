@@ -2,23 +2,14 @@
 
 #include "ui/TResourceFileReader.h"
 #include "widgets/TTextArea.h"
+#include "widgets/WidgetLevels.h"
 
-const TClass StdReaderTextArea::s_class = {"StdReaderTextArea", &StdReaderTextArea::create};
-
-TObject* StdReaderTextArea::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new StdReaderTextArea();
+namespace {
+constexpr const restab::Level& kLevel = restab::kTextAreaLevel;
 }
 
 StdReaderTextArea::StdReaderTextArea() = default;
 StdReaderTextArea::~StdReaderTextArea() = default;
-
-const TClass* StdReaderTextArea::getClass() const { return &s_class; }
-
-bool StdReaderTextArea::isKindOf(const TClass* classRecord) {
-  return classRecord == &StdReaderTextField::s_class || StdReaderTextField::isKindOf(classRecord);
-}
 
 TComponent* StdReaderTextArea::createComponent(TResourceFileReader* reader) {
   auto* area = new TTextArea();
@@ -30,7 +21,7 @@ TComponent* StdReaderTextArea::readProperties(TResourceFileReader* reader, TComp
   if (!StdReaderTextField::readProperties(reader, component)) return nullptr;
   auto* area = dynamic_cast<TTextArea*>(component);
   if (!area) return component;
-  area->setScrollBarAlways(hasFlag(21));
-  area->setScrollBarEnabled(hasFlag(22));
+  area->setScrollBarAlways(hasFlag(kLevel.flag("scrollBarAlways")));
+  area->setScrollBarEnabled(hasFlag(kLevel.flag("scrollBarEnabled")));
   return component;
 }

@@ -211,6 +211,9 @@ inline constexpr Flag kMediaFlags[] = {
 };
 inline constexpr Level kMediaLevel = {"media", 102999, true, kMediaTags, kMediaFlags};
 
+// The scroll bar has no tags; its reader passes over its range.
+inline constexpr Level kScrollBarLevel = {"scrollBar", 11999, true, {}, {}};
+
 inline constexpr Tag kScrollPaneTags[] = {
     {12000, "optionField2", Form::U8},
 };

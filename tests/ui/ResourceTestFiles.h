@@ -88,8 +88,9 @@ inline std::string readFile(const std::string& path) {
   return ss.str();
 }
 
-// Runs the resource compiler; its exit status.
-inline int rescomp(const std::string& source, const std::string& output) {
+// Runs the resource compiler; its exit status. Its messages go to the file
+// errors names.
+inline int rescomp(const std::string& source, const std::string& output, const std::string& errors = "/dev/null") {
   const std::string tool = QEV_BINARY_DIR "/tools/rescomp/rescomp";
   std::vector<std::string> args = {tool, "-o", output, source};
   std::vector<char*> argv;
@@ -98,7 +99,7 @@ inline int rescomp(const std::string& source, const std::string& output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -28,7 +28,7 @@ const std::vector<ComponentClassDef>& componentClasses() {
       // Soft-key pane records are read by the scroll-pane reader.
       {3, "SoftkeyPane", "TScrollPane", {C, K, SP}, true, false, 12},
       {10, "Label", "TLabel", {C, L}, false, false, 10},
-      {11, "ScrollBar", "TScrollBar", {C}, false, false, 11},
+      {11, "ScrollBar", "TScrollBar", {C, &kScrollBarLevel}, false, false, 11},
       {12, "ScrollPane", "TScrollPane", {C, K, SP}, true, false, 12},
       {13, "List", "TList", {C, K, SP, &kListLevel}, true, true, 13},
       {14, "TextField", "TTextField", {C, TF}, false, false, 14},
@@ -159,7 +159,7 @@ std::string checkTables() {
     if (c.listTemplates && !findTagInChain(c, "templates"))
       return std::string(c.element) + ": list without a template tag";
   }
-  return {};
+  return checkLookTables();
 }
 
 }  // namespace rescomp

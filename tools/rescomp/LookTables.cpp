@@ -1,62 +1,48 @@
-// Look record layouts (section 8): per look class its base and its own fields
-// in record order, each with its value type and the value written when the
-// source leaves it out. A record starts with the type word, then the fields
-// of the base classes, then the class's own. Classes whose layout is not
-// written here yet are marked undefined and refused by the compiler.
+// The look classes of section 8: per class its base, the component type id
+// its records carry and its record layout, which is the look's own
+// (src/uiset/LookLayouts.h). A record starts with the type word, then the
+// fields of the base classes, then the class's own. Classes whose layout is
+// not written yet have none and are refused by the compiler.
 #include "ResourceTables.h"
 
+#include <set>
+
+#include "uiset/LookLayouts.h"
+
 namespace rescomp {
-namespace {
-
-using F = FieldType;
-
-}  // namespace
 
 const std::vector<LookClassDef>& lookClasses() {
   static const std::vector<LookClassDef> looks = {
-      {"YuxsUiWindow", nullptr, 2, false, {}},
-      {"YuxsUiSoftkeyPane", nullptr, 3, false, {}},
-      {"YuxsUiLabel", nullptr, 10, true,
-       {
-           {"font", F::FontRef, ""},              // 10001
-           {"focusedColor", F::Color, "0"},       // 10002
-           {"focusedColor2", F::Color, "0"},      // 10003
-           {"focusableColor", F::Color, "0"},     // 10004
-           {"focusableColor2", F::Color, "0"},    // 10005
-           {"disabledColor", F::Color, "0"},      // 10006
-           {"disabledColor2", F::Color, "0"},     // 10007
-           {"marqueeStep", F::I16, "0"},          // 10008
-           {"paintBackground", F::Bool, "0"},     // 10010
-           {"lineHeight", F::U32, "0"},           // 10011
-           {"lineSpacing", F::U32, "0"},          // 10012
-       }},
-      {"YuxsUiScrollBar", nullptr, 11, false, {}},
-      {"YuxsUiScrollPane", nullptr, 12, false, {}},
-      {"YuxsUiList", "YuxsUiScrollPane", 13, false, {}},
-      {"YuxsUiTextField", nullptr, 14, false, {}},
-      {"YuxsUiFrame", "YuxsUiWindow", 20, false, {}},
-      {"YuxsUiDialog", "YuxsUiFrame", 21, false, {}},
-      {"YuxsUiMenu", nullptr, 22, false, {}},
-      {"YuxsUiImageLabel", "YuxsUiLabel", 25, false, {}},
-      {"YuxsUiButton", "YuxsUiImageLabel", 26, false, {}},
-      {"YuxsUiCheckBox", "YuxsUiImageLabel", 27, false, {}},
-      {"YuxsUiRadioButton", "YuxsUiImageLabel", 28, false, {}},
-      {"YuxsUiSpin", "YuxsUiImageLabel", 29, false, {}},
-      {"YuxsUiTextArea", "YuxsUiTextField", 30, false, {}},
-      {"YuxsUiMessageBox", "YuxsUiDialog", 50, false, {}},
-      {"YuxsUiStandardDialog", "YuxsUiDialog", 51, false, {}},
-      {"YuxsUiComboBox", nullptr, 52, false, {}},
-      {"YuxsUiProgressBar", nullptr, 53, false, {}},
-      {"YuxsUiSlider", "YuxsUiProgressBar", 54, false, {}},
-      {"YuxsUiSearchField", "YuxsUiTextField", 71, false, {}},
-      {"YuxsUiSubTitle", nullptr, 72, false, {}},
-      {"YuxsUiTitle", "YuxsUiImageLabel", 73, false, {}},
-      {"YuxsUiMenubar", nullptr, 74, false, {}},
-      {"YuxsUiTimePicker", "YuxsUiDialog", 76, false, {}},
-      {"YuxsUiTab", nullptr, 77, false, {}},
-      {"YuxsUiCalendar", "YuxsUiDialog", 78, false, {}},
-      {"YuxsUiLabelEx", nullptr, 100, false, {}},
-      {"YuxsUiSlidingTab", nullptr, 101, false, {}},
+      {"YuxsUiWindow", nullptr, 2, nullptr},
+      {"YuxsUiSoftkeyPane", nullptr, 3, nullptr},
+      {"YuxsUiLabel", nullptr, 10, &restab::kLabelLook},
+      {"YuxsUiScrollBar", nullptr, 11, nullptr},
+      {"YuxsUiScrollPane", nullptr, 12, nullptr},
+      {"YuxsUiList", "YuxsUiScrollPane", 13, nullptr},
+      {"YuxsUiTextField", nullptr, 14, nullptr},
+      {"YuxsUiFrame", "YuxsUiWindow", 20, nullptr},
+      {"YuxsUiDialog", "YuxsUiFrame", 21, nullptr},
+      {"YuxsUiMenu", nullptr, 22, nullptr},
+      {"YuxsUiImageLabel", "YuxsUiLabel", 25, nullptr},
+      {"YuxsUiButton", "YuxsUiImageLabel", 26, nullptr},
+      {"YuxsUiCheckBox", "YuxsUiImageLabel", 27, nullptr},
+      {"YuxsUiRadioButton", "YuxsUiImageLabel", 28, nullptr},
+      {"YuxsUiSpin", "YuxsUiImageLabel", 29, nullptr},
+      {"YuxsUiTextArea", "YuxsUiTextField", 30, nullptr},
+      {"YuxsUiMessageBox", "YuxsUiDialog", 50, nullptr},
+      {"YuxsUiStandardDialog", "YuxsUiDialog", 51, nullptr},
+      {"YuxsUiComboBox", nullptr, 52, nullptr},
+      {"YuxsUiProgressBar", nullptr, 53, nullptr},
+      {"YuxsUiSlider", "YuxsUiProgressBar", 54, nullptr},
+      {"YuxsUiSearchField", "YuxsUiTextField", 71, nullptr},
+      {"YuxsUiSubTitle", nullptr, 72, nullptr},
+      {"YuxsUiTitle", "YuxsUiImageLabel", 73, nullptr},
+      {"YuxsUiMenubar", nullptr, 74, nullptr},
+      {"YuxsUiTimePicker", "YuxsUiDialog", 76, nullptr},
+      {"YuxsUiTab", nullptr, 77, nullptr},
+      {"YuxsUiCalendar", "YuxsUiDialog", 78, nullptr},
+      {"YuxsUiLabelEx", nullptr, 100, nullptr},
+      {"YuxsUiSlidingTab", nullptr, 101, nullptr},
   };
   return looks;
 }
@@ -73,42 +59,47 @@ const LookClassDef* findLookByType(int typeId) {
   return nullptr;
 }
 
+namespace {
+
+void appendFields(const LookLayoutDef& layout, std::vector<FieldDef>& out) {
+  if (layout.base) appendFields(*layout.base, out);
+  for (const restab::LookField& f : layout.fields) out.push_back({f.name, f.form, f.defaultValue});
+}
+
+// Whether the class's layout names its class and base, has unique field
+// names, and uses only what the compiler writes (plain fields so far);
+// empty when it does.
+std::string checkLook(const LookClassDef& look) {
+  const std::string name = look.className;
+  const LookLayoutDef* layout = look.layout;
+  if (!layout) return {};
+  if (name != layout->className) return name + ": the layout is that of " + layout->className;
+  const LookClassDef* base = look.baseName ? findLookByName(look.baseName) : nullptr;
+  if (look.baseName && !base) return name + ": unknown base " + look.baseName;
+  if ((base ? base->layout : nullptr) != layout->base) return name + ": the layout's base is not its class's base";
+  std::set<std::string> names = {"name", "id", "class"};
+  for (const LookLayoutDef* l = layout; l; l = l->base)
+    for (const restab::LookField& f : l->fields) {
+      if (!names.insert(f.name).second) return name + ": field name " + f.name + " twice";
+      if (!f.isPlain()) return name + ": field " + f.name + " is counted or embedded, which is not written yet";
+    }
+  return {};
+}
+
+}  // namespace
+
 std::vector<FieldDef> lookRecordFields(const LookClassDef& look) {
   std::vector<FieldDef> fields;
-  if (look.baseName)
-    if (const LookClassDef* base = findLookByName(look.baseName)) fields = lookRecordFields(*base);
-  fields.insert(fields.end(), look.fields.begin(), look.fields.end());
+  if (look.layout) appendFields(*look.layout, fields);
   return fields;
 }
 
-bool lookRecordDefined(const LookClassDef& look) {
-  if (!look.defined) return false;
-  if (!look.baseName) return true;
-  const LookClassDef* base = findLookByName(look.baseName);
-  return base && lookRecordDefined(*base);
-}
+bool lookRecordDefined(const LookClassDef& look) { return look.layout != nullptr; }
 
-const char* fieldTypeName(FieldType type) {
-  switch (type) {
-    case F::U8: return "u8";
-    case F::Bool: return "bool";
-    case F::I16: return "i16";
-    case F::U32: return "u32";
-    case F::ResourceId: return "id";
-    case F::Color: return "colour";
-    case F::KeyCode: return "key";
-    case F::Rect16: return "rect16";
-    case F::Rect: return "rect";
-    case F::Insets: return "insets";
-    case F::Point: return "point";
-    case F::Size: return "size";
-    case F::StringRef: return "string";
-    case F::InlineString: return "inline string";
-    case F::ImageRef: return "image";
-    case F::FontRef: return "font";
-    case F::ImageBackground: return "image background";
-  }
-  return "?";
+std::string checkLookTables() {
+  for (const auto& l : lookClasses())
+    if (std::string fault = checkLook(l); !fault.empty()) return fault;
+  return {};
 }
 
 }  // namespace rescomp

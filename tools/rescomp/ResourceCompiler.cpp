@@ -17,6 +17,8 @@
 #include "ResourceFileWriter.h"
 #include "ResourceTables.h"
 #include "TextEncoder.h"
+#include "ui/ComponentLevels.h"
+#include "widgets/WidgetLevels.h"
 
 namespace rescomp {
 namespace {
@@ -24,6 +26,14 @@ namespace {
 constexpr uint32_t kMaxLocalId = 0x3FFFFF;
 constexpr int kMaxFileId = 511;
 constexpr size_t kMaxStringBytes = 65535;
+
+// Tags and flags the compiler treats specially, by their readers' names.
+constexpr int kTagComponentId = restab::kComponentLevel.tag("componentId");
+constexpr int kTagMinBounds = restab::kComponentLevel.tag("minBounds");
+constexpr int kTagMaxBounds = restab::kComponentLevel.tag("maxBounds");
+constexpr int kFlagAutoSize = restab::kComponentLevel.flag("autoSize");
+constexpr int kTagItemsPerPage = restab::kListLevel.tag("itemsPerPage");
+constexpr int kFlagItemsPerPage = restab::kListLevel.flag("itemsPerPageEnabled");
 
 enum class Kind { Component, Image, Font, String, Data, IntArray, StringArray, Look };
 
@@ -578,7 +588,7 @@ class Compiler {
           }
       if (done) continue;
       const TagDef* tag = findTagInChain(cls, an);
-      if (tag && tag->tag == 10) fail(n, "the component id comes from name or id");
+      if (tag && tag->tag == kTagComponentId) fail(n, "the component id comes from name or id");
       if (tag && tag->isList())
         fail(n, an + " (tag " + std::to_string(tag->tag) + ") is written as <" + tag->itemElement + "> elements");
       if (tag) {
@@ -593,9 +603,9 @@ class Compiler {
     }
 
     // Values the reader reads and then drops unless a flag bit says otherwise.
-    if ((scalars.count(5) || scalars.count(6)) && !(flags & (1u << 3)))
+    if ((scalars.count(kTagMinBounds) || scalars.count(kTagMaxBounds)) && !(flags & (1u << kFlagAutoSize)))
       fail(n, "minBounds and maxBounds take effect only with autoSize");
-    if (cls.listTemplates && scalars.count(13003) && !(flags & (1u << 24)))
+    if (cls.listTemplates && scalars.count(kTagItemsPerPage) && !(flags & (1u << kFlagItemsPerPage)))
       fail(n, "itemsPerPage takes effect only with itemsPerPageEnabled");
 
     std::vector<pugi::xml_node> kids;
@@ -640,9 +650,9 @@ class Compiler {
     const uint32_t componentId = idOf(n);
     for (const LevelDef* l : cls.chain) {
       for (const TagDef& t : l->tags) {
-        if (t.tag == 10) {
+        if (t.tag == kTagComponentId) {
           if (componentId) {
-            w.u32(10);
+            w.u32(static_cast<uint32_t>(kTagComponentId));
             w.u32(componentId);
           }
           continue;

@@ -2,9 +2,11 @@
 // The tables that drive both the compiler and the dumper: the component
 // classes with their reader chains (whose levels are the readers' own tag
 // tables, src/ui/ComponentLevels.h and src/widgets/WidgetLevels.h) and the
-// field layouts of the look records. Adding a widget level means adding its
-// table beside its reader and its class row to ComponentTables.cpp; a look
-// layout means rows in LookTables.cpp; no code changes.
+// look classes with their record layouts (the looks' own, in
+// src/uiset/LookLayouts.h). Adding a widget level means adding its table
+// beside its reader and its class row to ComponentTables.cpp; a look layout
+// means its table in LookLayouts.h and a pointer to it in LookTables.cpp; no
+// code changes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ using CountType = restab::Count;
 using TagDef = restab::Tag;
 using FlagDef = restab::Flag;
 using LevelDef = restab::Level;
+using LookLayoutDef = restab::LookLayout;
 
 // A component type of the resource files, the element that writes it and the
 // levels its reader reads, from the root.
@@ -34,15 +37,14 @@ struct ComponentClassDef {
   int lookTypeId;         // type id of the look that reads a ui record; 0 = none
 };
 
-// A look record layout: the class it fills, its base, and its own fields in
-// record order (the base's fields come first). A layout that is not written
-// yet cannot be compiled: the look would read past the record.
+// A look class of the resource files: its name, its base, the component type
+// id its records carry, and its record layout. A class whose layout is not
+// written yet cannot be compiled: the look would read past the record.
 struct LookClassDef {
   const char* className;
   const char* baseName;  // null for a look directly on TComponentUi
   int typeId;
-  bool defined;
-  std::vector<FieldDef> fields;
+  const LookLayoutDef* layout;  // null: not written yet
 };
 
 const std::vector<ComponentClassDef>& componentClasses();
@@ -54,7 +56,7 @@ const LookClassDef* findLookByName(const std::string& name);
 const LookClassDef* findLookByType(int typeId);
 // Every field of a look record in file order, base classes first.
 std::vector<FieldDef> lookRecordFields(const LookClassDef& look);
-// False when the look or one of its bases has no written layout.
+// False when the look has no written layout.
 bool lookRecordDefined(const LookClassDef& look);
 
 // Finds the level and tag of a property name within a chain; null when the
@@ -69,8 +71,11 @@ const ComponentClassDef* findClassWithTag(const std::string& name, const TagDef*
 bool keyCodeFromName(const std::string& name, uint32_t& code);
 std::string keyCodeName(uint32_t code);
 
-// Checks the tables' own consistency (rising ranges, unique names per chain).
+// Checks the tables' own consistency (rising ranges, unique names per chain,
+// look layouts that match their classes and that the compiler can write).
 // Returns an empty string when they are sound.
 std::string checkTables();
+// The look part of checkTables.
+std::string checkLookTables();
 
 }  // namespace rescomp
