@@ -1,5 +1,6 @@
 #include "widgets/WidgetClasses.h"
 
+#include "ui/TSoftkeyPane.h"
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderButton.h"
 #include "widgets/StdReaderCheckBox.h"
@@ -15,6 +16,7 @@
 #include "widgets/StdReaderScrollPane.h"
 #include "widgets/StdReaderSearchField.h"
 #include "widgets/StdReaderSlider.h"
+#include "widgets/StdReaderSoftkeyPane.h"
 #include "widgets/StdReaderTextArea.h"
 #include "widgets/StdReaderTextField.h"
 #include "widgets/TButton.h"
@@ -72,7 +74,19 @@ const TClass* const kRecords[] = {
     &StdReaderTextField::s_class,
     &TSearchField::s_class,
     &StdReaderSearchField::s_class,
+    &StdReaderSoftkeyPane::s_class,
 };
+
+// The soft-key pane's parts: caption buttons, its progress bar and the
+// placeholders of its key components.
+TComponent* makePaneButton() { return new TButton(); }
+void setPaneButtonText(TComponent* button, const TString& text) {
+  if (auto* label = dynamic_cast<TLabel*>(button)) label->setText(text);
+}
+TComponent* makePaneProgressBar() { return new TProgressBar(100, 0, 0); }
+TComponent* makePaneImageLabel() { return new TImageLabel(); }
+const TSoftkeyPane::Parts kPaneParts = {&makePaneButton, &setPaneButtonText, &makePaneProgressBar,
+                                        &makePaneImageLabel};
 
 bool g_installed = false;
 
@@ -92,6 +106,7 @@ void WidgetClasses::registerAll() {
 bool WidgetClasses::install() {
   if (g_installed) return true;
   if (!TZIM_addClassRegistrar(&WidgetClasses::registerAll)) return false;
+  TSoftkeyPane::setParts(&kPaneParts);
   g_installed = true;
   if (TZIM_getStartCount() > 0) registerAll();
   return true;
