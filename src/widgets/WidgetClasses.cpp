@@ -17,6 +17,9 @@
 #include "widgets/StdReaderSearchField.h"
 #include "widgets/StdReaderSlider.h"
 #include "widgets/StdReaderSoftkeyPane.h"
+#include "widgets/StdReaderMenubar.h"
+#include "widgets/StdReaderSubTitle.h"
+#include "widgets/StdReaderTitle.h"
 #include "widgets/StdReaderTextArea.h"
 #include "widgets/StdReaderTextField.h"
 #include "widgets/TButton.h"
@@ -26,6 +29,7 @@
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
+#include "widgets/TMenubar.h"
 #include "widgets/TMessageBox.h"
 #include "widgets/TProgressBar.h"
 #include "widgets/TRadioButton.h"
@@ -33,8 +37,10 @@
 #include "widgets/TScrollPane.h"
 #include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
+#include "widgets/TSubTitle.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
+#include "widgets/TTitle.h"
 
 namespace {
 
@@ -75,6 +81,12 @@ const TClass* const kRecords[] = {
     &TSearchField::s_class,
     &StdReaderSearchField::s_class,
     &StdReaderSoftkeyPane::s_class,
+    &TSubTitle::s_class,
+    &StdReaderSubTitle::s_class,
+    &TTitle::s_class,
+    &StdReaderTitle::s_class,
+    &TMenubar::s_class,
+    &StdReaderMenubar::s_class,
 };
 
 // The soft-key pane's parts: caption buttons, its progress bar and the
