@@ -17,6 +17,8 @@
 #include "widgets/StdReaderSearchField.h"
 #include "widgets/StdReaderSlider.h"
 #include "widgets/StdReaderSoftkeyPane.h"
+#include "widgets/StdReaderLabelEx.h"
+#include "widgets/StdReaderMedia.h"
 #include "widgets/StdReaderMenubar.h"
 #include "widgets/StdReaderSubTitle.h"
 #include "widgets/StdReaderTitle.h"
@@ -28,7 +30,9 @@
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TLabelEx.h"
 #include "widgets/TList.h"
+#include "widgets/TMedia.h"
 #include "widgets/TMenubar.h"
 #include "widgets/TMessageBox.h"
 #include "widgets/TProgressBar.h"
@@ -87,6 +91,10 @@ const TClass* const kRecords[] = {
     &StdReaderTitle::s_class,
     &TMenubar::s_class,
     &StdReaderMenubar::s_class,
+    &TLabelEx::s_class,
+    &StdReaderLabelEx::s_class,
+    &TMedia::s_class,
+    &StdReaderMedia::s_class,
 };
 
 // The soft-key pane's parts: caption buttons, its progress bar and the

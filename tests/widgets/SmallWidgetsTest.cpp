@@ -1,10 +1,13 @@
-// Titles, sub-titles and menu bars: the title image's tap events, the menu
-// bar's slots with and without the more button and its press, slide and
-// release events, and the three readers on a record compiled by rescomp.
+// Titles, sub-titles, menu bars, extended labels and media components: the
+// title image's tap events, the menu bar's slots with and without the more
+// button and its press, slide and release events, the extended label's
+// layout, the media state table, and the readers on records compiled by
+// rescomp.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "base/TObjTString.h"
 #include "base/TRef.h"
 #include "graphics/TImage.h"
 #include "ui/ResourceTestFiles.h"
@@ -12,6 +15,8 @@
 #include "ui/TResourceReader.h"
 #include "ui/TWindow.h"
 #include "widgets/TLabel.h"
+#include "widgets/TLabelEx.h"
+#include "widgets/TMedia.h"
 #include "widgets/TMenubar.h"
 #include "widgets/TSubTitle.h"
 #include "widgets/TTitle.h"
@@ -46,7 +51,7 @@ class HitLook : public widgettest::PlainLook {
   int slots_;
 };
 
-class TitleMenubarTest : public widgettest::WidgetFixture {
+class SmallWidgetsTest : public widgettest::WidgetFixture {
  protected:
   std::vector<int> codes(TComponent* c) {
     std::vector<int> out;
@@ -66,7 +71,7 @@ class TitleMenubarTest : public widgettest::WidgetFixture {
   TRef image_;
 };
 
-TEST_F(TitleMenubarTest, TheTitleImageAnswersTaps) {
+TEST_F(SmallWidgetsTest, TheTitleImageAnswersTaps) {
   auto* title = new TTitle();
   place(title, TRectangle(0, 0, 480, 60));
   title->setUi(new TitleLook(), true);
@@ -87,7 +92,7 @@ TEST_F(TitleMenubarTest, TheTitleImageAnswersTaps) {
   EXPECT_EQ(codes(title).front(), TTitle::kPressedEvent);
 }
 
-TEST_F(TitleMenubarTest, MenubarSlotsAndTheMoreButton) {
+TEST_F(SmallWidgetsTest, MenubarSlotsAndTheMoreButton) {
   TMenubar bar;
   bar.addItem(nullptr, nullptr);  // a pair of nones is ignored
   EXPECT_EQ(bar.getItemCount(), 0);
@@ -107,7 +112,7 @@ struct MenubarTap {
   int expectedCode;  // the event the tap ends in before 10
 };
 
-TEST_F(TitleMenubarTest, TapsOnSlotsAndOnTheMoreButton) {
+TEST_F(SmallWidgetsTest, TapsOnSlotsAndOnTheMoreButton) {
   const MenubarTap taps[] = {
       {5, true, 4, TMenubar::kMoreEvent},  // five buttons: slot 4 is the more button
       {3, true, 3, TMenubar::kMoreEvent},  // three buttons: the slot after them
@@ -135,7 +140,7 @@ TEST_F(TitleMenubarTest, TapsOnSlotsAndOnTheMoreButton) {
   }
 }
 
-TEST_F(TitleMenubarTest, SlidingToAnotherSlotCancelsTheTap) {
+TEST_F(SmallWidgetsTest, SlidingToAnotherSlotCancelsTheTap) {
   auto* bar = new TMenubar();
   for (int i = 0; i < 3; ++i) bar->addItem(image(), image());
   place(bar, TRectangle(0, 700, 480, 100));
@@ -153,7 +158,7 @@ TEST_F(TitleMenubarTest, SlidingToAnotherSlotCancelsTheTap) {
   EXPECT_EQ(bar->getPressedIndex(), -1);
 }
 
-TEST_F(TitleMenubarTest, ReadersBuildTitleSubTitleAndMenubar) {
+TEST_F(SmallWidgetsTest, ReadersBuildTitleSubTitleAndMenubar) {
   folder_.write("resources/.keep", "");
   ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/headers/Headers.xml", folder_.path() + "resources/Headers.res"),
             0);
@@ -163,7 +168,7 @@ TEST_F(TitleMenubarTest, ReadersBuildTitleSubTitleAndMenubar) {
   auto* form = dynamic_cast<TWindow*>(holder.as<TComponent>());
   ASSERT_NE(form, nullptr);
   TContainer* client = form->getClientContainer();
-  ASSERT_EQ(client->getChildCount(), 3);
+  ASSERT_EQ(client->getChildCount(), 5);
 
   auto* title = dynamic_cast<TTitle*>(client->getChildAt(0));
   ASSERT_NE(title, nullptr);
@@ -182,7 +187,79 @@ TEST_F(TitleMenubarTest, ReadersBuildTitleSubTitleAndMenubar) {
   EXPECT_NE(bar->getItemImage(1, false), nullptr);
   EXPECT_EQ(bar->getItemImage(1, true), nullptr);
   EXPECT_NE(bar->getItemImage(4, true), nullptr);
+
+  auto* notes = dynamic_cast<TLabelEx*>(client->getChildAt(3));
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->getText(), TString("\xC1\xD9\xB0\xC5\xB8\xAE"));  // "줄거리"
+  EXPECT_EQ(notes->getRect(), TRectangle(8, 8, 464, 184));
+  EXPECT_FALSE(notes->isFlag0());
+
+  auto* clip = dynamic_cast<TMedia*>(client->getChildAt(4));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->getSource(), TString("trailer.3gp"));
+  EXPECT_EQ(clip->getWidth(), 320);
+  EXPECT_EQ(clip->getHeight(), 240);
+  EXPECT_TRUE(clip->isOption0());
   reader.release();
+}
+
+TEST_F(SmallWidgetsTest, AnExtendedLabelReportsEveryLayout) {
+  auto* label = place(new TLabelEx(), TRectangle(0, 0, 200, 100));
+  EXPECT_TRUE(label->isFlag0());
+  label->setText(TString("abc"));
+  EXPECT_TRUE(label->isUiLayoutDirty());
+  label->doLayout();
+  EXPECT_FALSE(label->isUiLayoutDirty());
+  auto* margin = dynamic_cast<TObjTString*>(label->get(TString("scrollPane.outlineMargin")));
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(margin->getString(), TString("applied"));
+  label->doLayout();
+  EXPECT_EQ(handler->count(ZIM_EVENT_RESIZED), 2);
+  label->setText(TString("abc"));  // the same text marks nothing
+  EXPECT_FALSE(label->isUiLayoutDirty());
+}
+
+struct MediaStep {
+  int answer;
+  int state;  // afterwards
+  int event;  // sent, 0 for none
+};
+
+TEST_F(SmallWidgetsTest, MediaAnswersMoveTheStateAndRaiseEvents) {
+  const std::vector<std::vector<MediaStep>> runs = {
+      {{2, 2, 33}, {-1, 3, 39}},  // paused from playing
+      {{4, 4, 35}, {-1, 4, 39}},  // -1 leaves other states
+      {{1, 1, 32}, {5, 3, 36}},   // the end without repeat
+      {{3, 3, 34}, {-2, 3, 38}, {-3, 0, 37}, {0, 0, 0}},
+  };
+  for (const auto& run : runs) {
+    auto* media = place(new TMedia(), TRectangle(0, 0, 10, 10));
+    for (const MediaStep& step : run) {
+      handler->seen.clear();
+      EXPECT_TRUE(media->applyMediaAnswer(step.answer));
+      EXPECT_EQ(media->getState(), step.state) << "answer " << step.answer;
+      EXPECT_EQ(codes(media), step.event ? std::vector<int>{step.event} : std::vector<int>{});
+    }
+    window->removeChild(media);
+  }
+  auto* looping = place(new TMedia(), TRectangle(0, 0, 10, 10));
+  looping->setOption0(true);
+  looping->applyMediaAnswer(5);
+  EXPECT_EQ(looping->getState(), 5);  // repeats instead of stopping
+  EXPECT_FALSE(looping->applyMediaAnswer(6));
+  EXPECT_FALSE(looping->applyMediaAnswer(-4));
+
+  // Only media events reach the platform; it plays nothing here.
+  TEvent key = uitest::keyEvent(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+  EXPECT_FALSE(looping->processKeyEvent(key));
+  TEvent tap = touchEvent(ZIM_TOUCH_PRESS, 1, 1);
+  EXPECT_FALSE(looping->processKeyEvent(tap));
+  TEvent media;
+  media.setMediaEvent(1, 2, 0);
+  handler->seen.clear();
+  EXPECT_TRUE(looping->processKeyEvent(media));
+  EXPECT_EQ(looping->getState(), 0);
+  EXPECT_TRUE(codes(looping).empty());
 }
 
 }  // namespace
