@@ -16,6 +16,7 @@
 #include "widgets/StdReaderScrollPane.h"
 #include "widgets/StdReaderSearchField.h"
 #include "widgets/StdReaderSlider.h"
+#include "widgets/StdReaderSlidingTab.h"
 #include "widgets/StdReaderSoftkeyPane.h"
 #include "widgets/StdReaderLabelEx.h"
 #include "widgets/StdReaderMedia.h"
@@ -41,6 +42,7 @@
 #include "widgets/TScrollPane.h"
 #include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
+#include "widgets/TSlidingTab.h"
 #include "widgets/TSubTitle.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
@@ -95,6 +97,8 @@ const TClass* const kRecords[] = {
     &StdReaderLabelEx::s_class,
     &TMedia::s_class,
     &StdReaderMedia::s_class,
+    &TSlidingTab::s_class,
+    &StdReaderSlidingTab::s_class,
 };
 
 // The soft-key pane's parts: caption buttons, its progress bar and the

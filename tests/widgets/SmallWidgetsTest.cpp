@@ -168,7 +168,7 @@ TEST_F(SmallWidgetsTest, ReadersBuildTitleSubTitleAndMenubar) {
   auto* form = dynamic_cast<TWindow*>(holder.as<TComponent>());
   ASSERT_NE(form, nullptr);
   TContainer* client = form->getClientContainer();
-  ASSERT_EQ(client->getChildCount(), 5);
+  ASSERT_EQ(client->getChildCount(), 6);
 
   auto* title = dynamic_cast<TTitle*>(client->getChildAt(0));
   ASSERT_NE(title, nullptr);
@@ -194,7 +194,7 @@ TEST_F(SmallWidgetsTest, ReadersBuildTitleSubTitleAndMenubar) {
   EXPECT_EQ(notes->getRect(), TRectangle(8, 8, 464, 184));
   EXPECT_FALSE(notes->isFlag0());
 
-  auto* clip = dynamic_cast<TMedia*>(client->getChildAt(4));
+  auto* clip = dynamic_cast<TMedia*>(client->getChildAt(5));
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->getSource(), TString("trailer.3gp"));
   EXPECT_EQ(clip->getWidth(), 320);
