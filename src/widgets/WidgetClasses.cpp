@@ -22,6 +22,7 @@
 #include "widgets/StdReaderMedia.h"
 #include "widgets/StdReaderMenubar.h"
 #include "widgets/StdReaderSubTitle.h"
+#include "widgets/StdReaderTimePicker.h"
 #include "widgets/StdReaderTitle.h"
 #include "widgets/StdReaderTextArea.h"
 #include "widgets/StdReaderTextField.h"
@@ -46,6 +47,7 @@
 #include "widgets/TSubTitle.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
+#include "widgets/TTimePicker.h"
 #include "widgets/TTitle.h"
 
 namespace {
@@ -99,6 +101,8 @@ const TClass* const kRecords[] = {
     &StdReaderMedia::s_class,
     &TSlidingTab::s_class,
     &StdReaderSlidingTab::s_class,
+    &TTimePicker::s_class,
+    &StdReaderTimePicker::s_class,
 };
 
 // The soft-key pane's parts: caption buttons, its progress bar and the
