@@ -2,12 +2,25 @@
 
 #include <cstring>
 
+#include "base/TClassRegistry.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TAnimationManager.h"
 #include "ui/TContainer.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
+
+namespace {
+
+// Whether the window is a dialog. Dialogs are a widget class, which this
+// layer knows only by its registered record.
+bool isDialog(TWindow* window) {
+  TClassRegistry* registry = TClass::getRegistry();
+  const TClass* dialog = registry ? registry->get(TString("TDialog")) : nullptr;
+  return dialog && (window->getClass() == dialog || window->isKindOf(dialog));
+}
+
+}  // namespace
 
 TAnimationKind8::TAnimationKind8(TAnimationManager* manager, TComponent* target, bool removeWhenDone)
     : TAnimationKind0(manager, target, removeWhenDone) {}
@@ -36,7 +49,8 @@ bool TAnimationKind8::attach(CZimGraphics* screen) {
   const int at = stack->indexOf(window);
   TWindow* below = at > 0 ? stack->getWindowAt(at - 1) : nullptr;
   CZimGraphics* background = TAnimationManager::getOffscreenGraphics();
-  if (below && background && !manager->isBackgroundPrepared()) {
+  // Only a dialog shows the window below it, dimmed, behind the zoom.
+  if (below && background && isDialog(window) && !manager->isBackgroundPrepared()) {
     TRectangle screenRect;
     screen->getScreenRect(screenRect);
     TContainer* client = below->getClientContainer();

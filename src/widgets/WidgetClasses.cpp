@@ -1,5 +1,6 @@
 #include "widgets/WidgetClasses.h"
 
+#include "ui/TSoftkeyPane.h"
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderButton.h"
 #include "widgets/StdReaderCheckBox.h"
@@ -15,6 +16,14 @@
 #include "widgets/StdReaderScrollPane.h"
 #include "widgets/StdReaderSearchField.h"
 #include "widgets/StdReaderSlider.h"
+#include "widgets/StdReaderSlidingTab.h"
+#include "widgets/StdReaderSoftkeyPane.h"
+#include "widgets/StdReaderLabelEx.h"
+#include "widgets/StdReaderMedia.h"
+#include "widgets/StdReaderMenubar.h"
+#include "widgets/StdReaderSubTitle.h"
+#include "widgets/StdReaderTimePicker.h"
+#include "widgets/StdReaderTitle.h"
 #include "widgets/StdReaderTextArea.h"
 #include "widgets/StdReaderTextField.h"
 #include "widgets/TButton.h"
@@ -23,7 +32,10 @@
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TLabelEx.h"
 #include "widgets/TList.h"
+#include "widgets/TMedia.h"
+#include "widgets/TMenubar.h"
 #include "widgets/TMessageBox.h"
 #include "widgets/TProgressBar.h"
 #include "widgets/TRadioButton.h"
@@ -31,8 +43,12 @@
 #include "widgets/TScrollPane.h"
 #include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
+#include "widgets/TSlidingTab.h"
+#include "widgets/TSubTitle.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
+#include "widgets/TTimePicker.h"
+#include "widgets/TTitle.h"
 
 namespace {
 
@@ -72,7 +88,33 @@ const TClass* const kRecords[] = {
     &StdReaderTextField::s_class,
     &TSearchField::s_class,
     &StdReaderSearchField::s_class,
+    &StdReaderSoftkeyPane::s_class,
+    &TSubTitle::s_class,
+    &StdReaderSubTitle::s_class,
+    &TTitle::s_class,
+    &StdReaderTitle::s_class,
+    &TMenubar::s_class,
+    &StdReaderMenubar::s_class,
+    &TLabelEx::s_class,
+    &StdReaderLabelEx::s_class,
+    &TMedia::s_class,
+    &StdReaderMedia::s_class,
+    &TSlidingTab::s_class,
+    &StdReaderSlidingTab::s_class,
+    &TTimePicker::s_class,
+    &StdReaderTimePicker::s_class,
 };
+
+// The soft-key pane's parts: caption buttons, its progress bar and the
+// placeholders of its key components.
+TComponent* makePaneButton() { return new TButton(); }
+void setPaneButtonText(TComponent* button, const TString& text) {
+  if (auto* label = dynamic_cast<TLabel*>(button)) label->setText(text);
+}
+TComponent* makePaneProgressBar() { return new TProgressBar(100, 0, 0); }
+TComponent* makePaneImageLabel() { return new TImageLabel(); }
+const TSoftkeyPane::Parts kPaneParts = {&makePaneButton, &setPaneButtonText, &makePaneProgressBar,
+                                        &makePaneImageLabel};
 
 bool g_installed = false;
 
@@ -92,6 +134,7 @@ void WidgetClasses::registerAll() {
 bool WidgetClasses::install() {
   if (g_installed) return true;
   if (!TZIM_addClassRegistrar(&WidgetClasses::registerAll)) return false;
+  TSoftkeyPane::setParts(&kPaneParts);
   g_installed = true;
   if (TZIM_getStartCount() > 0) registerAll();
   return true;

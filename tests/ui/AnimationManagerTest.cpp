@@ -24,6 +24,14 @@ constexpr uint16_t kDialog = 0xFFFF;    // 0xFFFFFF
 constexpr uint16_t kGreen = 0x07E0;     // 0x00FF00
 constexpr uint16_t kYellow = 0xFFE0;    // 0xFFFF00
 
+// The dialog zoom shows the window below only behind a dialog, a widget
+// class this library's tests know by its registered record alone.
+const TClass kDialogRecord = {"TDialog", nullptr};
+class TestDialog : public uitest::DimWindow {
+ public:
+  const TClass* getClass() const override { return &kDialogRecord; }
+};
+
 class Recorder : public IAnimationCallback {
  public:
   bool onAnimationStep(void* argument) override {
@@ -43,6 +51,7 @@ class AnimationManagerTest : public uitest::WindowFixture {
  protected:
   void SetUp() override {
     uitest::WindowFixture::SetUp();
+    TClass::registerClass(&kDialogRecord);
     TAnimationManager::install();
     stack_ = new TWindowStack();
     stack_->addRef();
@@ -80,7 +89,7 @@ class AnimationManagerTest : public uitest::WindowFixture {
     return c;
   }
   TWindow* pushDialog() {
-    dialog_ = new uitest::DimWindow();
+    dialog_ = new TestDialog();
     dialog_->addRef();
     dialog_->setBounds(TRectangle(90, 250, 300, 300));
     dialog_->setUi(new FillLook(TColor(0xFFFFFF), TColor(0xFFFFFF)), true);

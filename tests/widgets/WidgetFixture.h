@@ -46,10 +46,17 @@ class PlainLook : public TComponentUi {
   int layouts = 0;
 };
 
-class WidgetFixture : public uitest::WindowFixture {
+// The widget classes are installed before anything else of a fixture is
+// made: the window stack's soft-key pane makes its keys from them.
+struct WidgetClassesInstalled {
+  WidgetClassesInstalled() { installed = WidgetClasses::install(); }
+  bool installed = false;
+};
+
+class WidgetFixture : private WidgetClassesInstalled, public uitest::WindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WidgetClasses::install());
+    ASSERT_TRUE(installed);
     uitest::WindowFixture::SetUp();
     window = new TWindow();
     window->addRef();

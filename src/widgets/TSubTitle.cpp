@@ -1,0 +1,4 @@
+#include "widgets/TSubTitle.h"
+
+TSubTitle::TSubTitle() = default;
+TSubTitle::~TSubTitle() = default;
