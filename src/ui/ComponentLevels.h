@@ -80,4 +80,10 @@ inline constexpr Flag kWindowFlags[] = {
 };
 inline constexpr Level kWindowLevel = {"window", 2999, true, kWindowTags, kWindowFlags};
 
+// The reader chain of each record type this library reads: its levels from
+// the root. A record of a type without a reader is read past with them.
+inline constexpr const Level* kContainerChain[] = {&kComponentLevel, &kContainerLevel};
+inline constexpr const Level* kWindowChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel};
+inline constexpr RecordChain kFrameworkChains[] = {{1, kContainerChain}, {2, kWindowChain}};
+
 }  // namespace restab

@@ -87,6 +87,12 @@ struct Level {
   }
 };
 
+// The levels a record type's reader reads, from the root.
+struct RecordChain {
+  int typeId;
+  std::span<const Level* const> levels;
+};
+
 struct LookLayout;
 
 // One field of a look record, in record order. A plain field holds one value

@@ -57,7 +57,11 @@ bool TContainerReader::readChildrenInto(TResourceFileReader* reader, TContainer*
   }
   for (int i = 0; i < count; ++i) {
     TComponent* child = reader->readComponentRecord();
-    if (!child) return false;
+    if (!child) {
+      // A record read past (its type has no reader) leaves the rest readable.
+      if (reader->wasRecordSkipped()) continue;
+      return false;
+    }
     container->add(child);
   }
   return true;

@@ -9,6 +9,7 @@
 #include "base/TFile.h"
 #include "base/TFont.h"
 #include "base/TIntHash.h"
+#include "ui/ComponentLevels.h"
 #include "base/TIntStringHash.h"
 #include "base/TMemoryFile.h"
 #include "graphics/TBackground.h"
@@ -140,6 +141,7 @@ struct TResourceFileReader::Record {
   int64_t limit = 0;  // end of the record being read
   bool failed = false;
   int depth = 0;
+  bool skipped = false;  // the last component record was read past
 };
 
 const TClass TResourceFileReader::s_class = {"TResourceFileReader", nullptr};
@@ -882,8 +884,106 @@ TComponent* TResourceFileReader::readComponentById(int id, bool useCache) {
   return component;
 }
 
+namespace {
+
+// The chain tables: the framework's own first, then those added.
+constexpr int kMaxChainTables = 4;
+std::span<const restab::RecordChain> g_chainTables[kMaxChainTables] = {restab::kFrameworkChains};
+int g_chainTableCount = 1;
+
+std::span<const restab::Level* const> chainFor(int typeId, bool hasChildren) {
+  for (int i = 0; i < g_chainTableCount; ++i)
+    for (const restab::RecordChain& chain : g_chainTables[i])
+      if (chain.typeId == typeId) return chain.levels;
+  // A type nobody knows: what every record has.
+  static constexpr const restab::Level* kComponentOnly[] = {&restab::kComponentLevel};
+  if (hasChildren) return restab::kContainerChain;
+  return kComponentOnly;
+}
+
+const restab::Tag* tagIn(std::span<const restab::Level* const> levels, int tag) {
+  for (const restab::Level* level : levels)
+    for (const restab::Tag& t : level->tags)
+      if (t.tag == tag) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+void TResourceFileReader::addRecordChains(std::span<const restab::RecordChain> chains) {
+  for (int i = 0; i < g_chainTableCount; ++i)
+    if (g_chainTables[i].data() == chains.data()) return;
+  if (g_chainTableCount < kMaxChainTables) g_chainTables[g_chainTableCount++] = chains;
+}
+
+void TResourceFileReader::skipValue(restab::Form form) {
+  using restab::Form;
+  TString text;
+  switch (form) {
+    case Form::U8:
+    case Form::Bool: readU8(); break;
+    case Form::I16: readI16(); break;
+    case Form::Rect16:
+      for (int i = 0; i < 4; ++i) readI16();
+      break;
+    case Form::Rect:
+    case Form::Insets:
+      for (int i = 0; i < 4; ++i) readU32();
+      break;
+    case Form::Point:
+    case Form::Size:
+      readU32();
+      readU32();
+      break;
+    case Form::StringRef: {
+      // Only the reference is read; a string resource is not looked up.
+      if (readU8() != 0 && readInt() != 0) break;
+      readInlineString(text);
+      break;
+    }
+    case Form::InlineString: readInlineString(text); break;
+    case Form::ImageBackground:
+      readU32();
+      for (int i = 0; i < 4; ++i) readI16();
+      break;
+    default: readU32(); break;  // every other form is one word
+  }
+}
+
+// The property list by the chain's tags (a tag the chain lacks carries no
+// value, as in the readers), then the children, each read or read past.
+void TResourceFileReader::skipRecordBody(int typeId, uint32_t childCount) {
+  const std::span<const restab::Level* const> levels = chainFor(typeId, childCount != 0);
+  while (!hasFailed()) {
+    const uint32_t word = readU32();
+    if (hasFailed() || word == 0xFFFFFFFFu) break;
+    const restab::Tag* tag = tagIn(levels, static_cast<int>(word));
+    if (!tag) continue;
+    if (!tag->isList()) {
+      skipValue(tag->form);
+      continue;
+    }
+    const uint32_t n = tag->count == restab::Count::U8 ? readU8() : readU32();
+    for (uint32_t i = 0; i < n && !hasFailed(); ++i)
+      for (const restab::Field& field : tag->itemFields) skipValue(field.form);
+  }
+  if (hasFailed() || childCount == 0) return;
+  if (getDepth() >= kMaxDepth) {
+    setFailed();
+    return;
+  }
+  setDepth(getDepth() + 1);
+  for (uint32_t i = 0; i < childCount && !hasFailed(); ++i) {
+    if (TComponent* child = readComponentRecord()) discard(child);
+  }
+  setDepth(getDepth() - 1);
+}
+
+bool TResourceFileReader::wasRecordSkipped() const { return m_record && m_record->skipped; }
+
 TComponent* TResourceFileReader::readComponentRecord() {
   if (!m_record || hasFailed()) return nullptr;
+  m_record->skipped = false;
   if (m_record->depth >= kMaxDepth) {
     setFailed();
     return nullptr;
@@ -898,8 +998,16 @@ TComponent* TResourceFileReader::readComponentRecord() {
     else if (tag == 2) readerFlags = readU32();
   }
   if (hasFailed()) return nullptr;
-  TComponentReader* reader = getComponentReader(static_cast<int>(typeWord & 0x3FFFFFu));
-  if (!reader) return nullptr;
+  const int typeId = static_cast<int>(typeWord & 0x3FFFFFu);
+  TComponentReader* reader = getComponentReader(typeId);
+  if (!reader) {
+    if (readU32() == 3) readInt();
+    else if (!hasFailed()) stepBack(4);
+    if (!hasFailed()) skipRecordBody(typeId, childCount);
+    m_record->skipped = !hasFailed();
+    m_record->failed = false;
+    return nullptr;
+  }
   TRef holdReader(reader);
   reader->setReaderFlags(readerFlags);
   int uiId = 0;
@@ -908,7 +1016,11 @@ TComponent* TResourceFileReader::readComponentRecord() {
   if (hasFailed()) return nullptr;
 
   TComponent* component = reader->createComponent(this);
-  if (!component) return nullptr;
+  if (!component) {
+    // Where the stream stands is not known: the record is lost.
+    setFailed();
+    return nullptr;
+  }
   if (hasFailed()) {
     discard(component);
     return nullptr;

@@ -10,6 +10,7 @@
 // leaves the value all ones (so a tag loop meets the end tag -1) and marks the
 // read failed: a component record read that way yields no component.
 #include <cstdint>
+#include <span>
 
 #include "base/CZimPoint.h"
 #include "base/TDimension.h"
@@ -17,6 +18,7 @@
 #include "base/TRectangle.h"
 #include "base/TRef.h"
 #include "base/TString.h"
+#include "ui/ReaderTable.h"
 
 class TBackground;
 class TClass;
@@ -75,7 +77,16 @@ class TResourceFileReader : public TObject {
   const TClass* getClass() const override;
 
   virtual TComponentReader* getComponentReader(int typeId);
+  // The next component record; null when the record is damaged (hasFailed)
+  // and also for a record whose type has no reader, which is read past
+  // whole (wasRecordSkipped) so that the records after it are still read.
+  // A record without a reader that cannot be read past ends the reading of
+  // its siblings as before, without failing its parent.
   virtual TComponent* readComponentRecord();
+  bool wasRecordSkipped() const;
+  // Reader chains of record types, which let a record without a reader be
+  // read past: the framework's own are known, the higher layers add theirs.
+  static void addRecordChains(std::span<const restab::RecordChain> chains);
   // New arrays (delete[]); null when absent or damaged, count untouched.
   virtual uint32_t* readIntArray(int id, int& count);
   virtual TString* readStringArray(int id, int& count);
@@ -169,6 +180,9 @@ class TResourceFileReader : public TObject {
   void cachePut(int which, int id, TObject* object);
   enum { CACHE_COMPONENTS, CACHE_IMAGES, CACHE_FONTS, CACHE_UIS, CACHE_READERS, CACHE_COUNT };
   void setDepth(int depth);
+  // Reads past the properties and children of a record without a reader.
+  void skipRecordBody(int typeId, uint32_t childCount);
+  void skipValue(restab::Form form);
   // The component reader cache, also used by the derived reader.
   TObject* cachedReader(int typeId);
   void cacheReader(int typeId, TObject* reader);

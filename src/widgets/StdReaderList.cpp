@@ -84,7 +84,11 @@ bool StdReaderList::readChildren(TResourceFileReader* reader, TComponent* compon
   if (!list) return StdReaderScrollPane::readChildren(reader, component, count);
   for (int i = 0; i < count; ++i) {
     TComponent* child = reader->readComponentRecord();
-    if (!child) return false;
+    if (!child) {
+      // A record read past (its type has no reader) leaves the rest readable.
+      if (reader->wasRecordSkipped()) continue;
+      return false;
+    }
     const ItemTemplate* t = i < static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(i)] : nullptr;
     TRef hold(child);
     const int index = list->getItemCount();

@@ -1,5 +1,6 @@
 #include "widgets/WidgetClasses.h"
 
+#include "ui/TResourceFileReader.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderButton.h"
@@ -49,6 +50,7 @@
 #include "widgets/TTextField.h"
 #include "widgets/TTimePicker.h"
 #include "widgets/TTitle.h"
+#include "widgets/WidgetLevels.h"
 
 namespace {
 
@@ -135,6 +137,7 @@ bool WidgetClasses::install() {
   if (g_installed) return true;
   if (!TZIM_addClassRegistrar(&WidgetClasses::registerAll)) return false;
   TSoftkeyPane::setParts(&kPaneParts);
+  TResourceFileReader::addRecordChains(restab::kWidgetChains);
   g_installed = true;
   if (TZIM_getStartCount() > 0) registerAll();
   return true;

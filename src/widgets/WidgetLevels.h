@@ -3,6 +3,7 @@
 // chain. The widget readers and tools/rescomp both read them
 // (ui/ReaderTable.h); a level whose widget has no reader yet is here for the
 // compiler already.
+#include "ui/ComponentLevels.h"
 #include "ui/ReaderTable.h"
 
 namespace restab {
@@ -249,5 +250,70 @@ inline constexpr Tag kComboBoxTags[] = {
 inline constexpr Level kComboBoxLevel = {"comboBox", 52999, true, kComboBoxTags, {}};
 
 inline constexpr Level kSubTitleLevel = {"subTitle", 72999, true, {}, {}};
+
+// The reader chain of each widget record type: its levels from the root
+// (soft-key pane records are read by the scroll-pane reader; the spin reader
+// skips the label levels). A record of a type without a reader is read past
+// with them, and tools/rescomp writes records along them.
+inline constexpr const Level* kSoftkeyPaneChain[] = {&kComponentLevel, &kContainerLevel, &kScrollPaneLevel};
+inline constexpr const Level* kLabelChain[] = {&kComponentLevel, &kLabelLevel};
+inline constexpr const Level* kScrollBarChain[] = {&kComponentLevel, &kScrollBarLevel};
+inline constexpr const Level* kScrollPaneChain[] = {&kComponentLevel, &kContainerLevel, &kScrollPaneLevel};
+inline constexpr const Level* kListChain[] = {&kComponentLevel, &kContainerLevel, &kScrollPaneLevel, &kListLevel};
+inline constexpr const Level* kTextFieldChain[] = {&kComponentLevel, &kTextFieldLevel};
+inline constexpr const Level* kFrameChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel, &kFrameLevel};
+inline constexpr const Level* kDialogChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel, &kFrameLevel, &kDialogLevel};
+inline constexpr const Level* kMenuChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel, &kFrameLevel, &kDialogLevel, &kMenuLevel};
+inline constexpr const Level* kImageLabelChain[] = {&kComponentLevel, &kLabelLevel, &kImageLabelLevel};
+inline constexpr const Level* kButtonChain[] = {&kComponentLevel, &kLabelLevel, &kImageLabelLevel, &kButtonLevel};
+inline constexpr const Level* kCheckBoxChain[] = {&kComponentLevel, &kLabelLevel, &kImageLabelLevel, &kCheckBoxLevel};
+inline constexpr const Level* kRadioButtonChain[] = {&kComponentLevel, &kLabelLevel, &kImageLabelLevel, &kRadioButtonLevel};
+inline constexpr const Level* kSpinChain[] = {&kComponentLevel, &kSpinLevel};
+inline constexpr const Level* kTextAreaChain[] = {&kComponentLevel, &kTextFieldLevel, &kTextAreaLevel};
+inline constexpr const Level* kMessageBoxChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel, &kFrameLevel, &kDialogLevel, &kMessageBoxLevel};
+inline constexpr const Level* kStandardDialogChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel, &kFrameLevel, &kDialogLevel, &kStandardDialogLevel};
+inline constexpr const Level* kComboBoxChain[] = {&kComponentLevel, &kContainerLevel, &kComboBoxLevel};
+inline constexpr const Level* kProgressBarChain[] = {&kComponentLevel, &kProgressBarLevel};
+inline constexpr const Level* kSliderChain[] = {&kComponentLevel, &kProgressBarLevel};
+inline constexpr const Level* kSearchFieldChain[] = {&kComponentLevel, &kTextFieldLevel, &kSearchFieldLevel};
+inline constexpr const Level* kSubTitleChain[] = {&kComponentLevel, &kContainerLevel, &kSubTitleLevel};
+inline constexpr const Level* kTitleChain[] = {&kComponentLevel, &kLabelLevel, &kImageLabelLevel, &kTitleLevel};
+inline constexpr const Level* kMenubarChain[] = {&kComponentLevel, &kMenubarLevel};
+inline constexpr const Level* kTimePickerChain[] = {&kComponentLevel, &kContainerLevel, &kWindowLevel, &kFrameLevel, &kDialogLevel, &kTimePickerLevel};
+inline constexpr const Level* kTabChain[] = {&kComponentLevel, &kTabLevel};
+inline constexpr const Level* kLabelExChain[] = {&kComponentLevel, &kLabelExLevel};
+inline constexpr const Level* kSlidingTabChain[] = {&kComponentLevel, &kSlidingTabLevel};
+inline constexpr const Level* kMediaChain[] = {&kComponentLevel, &kMediaLevel};
+inline constexpr RecordChain kWidgetChains[] = {
+    {3, kSoftkeyPaneChain},
+    {10, kLabelChain},
+    {11, kScrollBarChain},
+    {12, kScrollPaneChain},
+    {13, kListChain},
+    {14, kTextFieldChain},
+    {20, kFrameChain},
+    {21, kDialogChain},
+    {22, kMenuChain},
+    {25, kImageLabelChain},
+    {26, kButtonChain},
+    {27, kCheckBoxChain},
+    {28, kRadioButtonChain},
+    {29, kSpinChain},
+    {30, kTextAreaChain},
+    {50, kMessageBoxChain},
+    {51, kStandardDialogChain},
+    {52, kComboBoxChain},
+    {53, kProgressBarChain},
+    {54, kSliderChain},
+    {71, kSearchFieldChain},
+    {72, kSubTitleChain},
+    {73, kTitleChain},
+    {74, kMenubarChain},
+    {76, kTimePickerChain},
+    {77, kTabChain},
+    {100, kLabelExChain},
+    {101, kSlidingTabChain},
+    {102, kMediaChain},
+};
 
 }  // namespace restab

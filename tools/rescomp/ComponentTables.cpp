@@ -11,51 +11,52 @@
 namespace rescomp {
 using namespace restab;
 
+namespace {
+
+// The levels of a type's reader chain, from the readers' own chain tables.
+std::vector<const LevelDef*> chainOf(int typeId) {
+  for (const RecordChain& c : kFrameworkChains)
+    if (c.typeId == typeId) return {c.levels.begin(), c.levels.end()};
+  for (const RecordChain& c : kWidgetChains)
+    if (c.typeId == typeId) return {c.levels.begin(), c.levels.end()};
+  return {};
+}
+
+}  // namespace
+
 const std::vector<ComponentClassDef>& componentClasses() {
-  static const LevelDef* C = &kComponentLevel;
-  static const LevelDef* K = &kContainerLevel;
-  static const LevelDef* W = &kWindowLevel;
-  static const LevelDef* FR = &kFrameLevel;
-  static const LevelDef* D = &kDialogLevel;
-  static const LevelDef* L = &kLabelLevel;
-  static const LevelDef* IL = &kImageLabelLevel;
-  static const LevelDef* TF = &kTextFieldLevel;
-  static const LevelDef* SP = &kScrollPaneLevel;
-  static const LevelDef* PB = &kProgressBarLevel;
   static const std::vector<ComponentClassDef> classes = {
-      {1, "Container", "TContainer", {C, K}, true, false, 0},
-      {2, "Window", "TWindow", {C, K, W}, true, false, 2},
-      // Soft-key pane records are read by the scroll-pane reader.
-      {3, "SoftkeyPane", "TScrollPane", {C, K, SP}, true, false, 12},
-      {10, "Label", "TLabel", {C, L}, false, false, 10},
-      {11, "ScrollBar", "TScrollBar", {C, &kScrollBarLevel}, false, false, 11},
-      {12, "ScrollPane", "TScrollPane", {C, K, SP}, true, false, 12},
-      {13, "List", "TList", {C, K, SP, &kListLevel}, true, true, 13},
-      {14, "TextField", "TTextField", {C, TF}, false, false, 14},
-      {20, "Frame", "TFrame", {C, K, W, FR}, true, false, 20},
-      {21, "Dialog", "TDialog", {C, K, W, FR, D}, true, false, 21},
-      {22, "Menu", "TMenu", {C, K, W, FR, D, &kMenuLevel}, true, false, 22},
-      {25, "ImageLabel", "TImageLabel", {C, L, IL}, false, false, 25},
-      {26, "Button", "TButton", {C, L, IL, &kButtonLevel}, false, false, 26},
-      {27, "CheckBox", "TCheckBox", {C, L, IL, &kCheckBoxLevel}, false, false, 27},
-      {28, "RadioButton", "TRadioButton", {C, L, IL, &kRadioButtonLevel}, false, false, 28},
-      // The spin reader skips the label levels.
-      {29, "Spin", "TSpin", {C, &kSpinLevel}, false, false, 29},
-      {30, "TextArea", "TTextArea", {C, TF, &kTextAreaLevel}, false, false, 30},
-      {50, "MessageBox", "TMessageBox", {C, K, W, FR, D, &kMessageBoxLevel}, true, false, 50},
-      {51, "StandardDialog", "TStandardDialog", {C, K, W, FR, D, &kStandardDialogLevel}, true, false, 51},
-      {52, "ComboBox", "TComboBox", {C, K, &kComboBoxLevel}, true, false, 52},
-      {53, "ProgressBar", "TProgressBar", {C, PB}, false, false, 53},
-      {54, "Slider", "TSlider", {C, PB}, false, false, 54},
-      {71, "SearchField", "TSearchField", {C, TF, &kSearchFieldLevel}, false, false, 71},
-      {72, "SubTitle", "TSubTitle", {C, K, &kSubTitleLevel}, true, false, 72},
-      {73, "Title", "TTitle", {C, L, IL, &kTitleLevel}, false, false, 73},
-      {74, "Menubar", "TMenubar", {C, &kMenubarLevel}, false, false, 74},
-      {76, "TimePicker", "TTimePicker", {C, K, W, FR, D, &kTimePickerLevel}, true, false, 76},
-      {77, "Tab", "TTab", {C, &kTabLevel}, false, false, 77},
-      {100, "LabelEx", "TLabelEx", {C, &kLabelExLevel}, false, false, 100},
-      {101, "SlidingTab", "TSlidingTab", {C, &kSlidingTabLevel}, false, false, 101},
-      {102, "Media", "TMedia", {C, &kMediaLevel}, false, false, 0},
+      {1, "Container", "TContainer", chainOf(1), true, false, 0},
+      {2, "Window", "TWindow", chainOf(2), true, false, 2},
+      {3, "SoftkeyPane", "TScrollPane", chainOf(3), true, false, 12},
+      {10, "Label", "TLabel", chainOf(10), false, false, 10},
+      {11, "ScrollBar", "TScrollBar", chainOf(11), false, false, 11},
+      {12, "ScrollPane", "TScrollPane", chainOf(12), true, false, 12},
+      {13, "List", "TList", chainOf(13), true, true, 13},
+      {14, "TextField", "TTextField", chainOf(14), false, false, 14},
+      {20, "Frame", "TFrame", chainOf(20), true, false, 20},
+      {21, "Dialog", "TDialog", chainOf(21), true, false, 21},
+      {22, "Menu", "TMenu", chainOf(22), true, false, 22},
+      {25, "ImageLabel", "TImageLabel", chainOf(25), false, false, 25},
+      {26, "Button", "TButton", chainOf(26), false, false, 26},
+      {27, "CheckBox", "TCheckBox", chainOf(27), false, false, 27},
+      {28, "RadioButton", "TRadioButton", chainOf(28), false, false, 28},
+      {29, "Spin", "TSpin", chainOf(29), false, false, 29},
+      {30, "TextArea", "TTextArea", chainOf(30), false, false, 30},
+      {50, "MessageBox", "TMessageBox", chainOf(50), true, false, 50},
+      {51, "StandardDialog", "TStandardDialog", chainOf(51), true, false, 51},
+      {52, "ComboBox", "TComboBox", chainOf(52), true, false, 52},
+      {53, "ProgressBar", "TProgressBar", chainOf(53), false, false, 53},
+      {54, "Slider", "TSlider", chainOf(54), false, false, 54},
+      {71, "SearchField", "TSearchField", chainOf(71), false, false, 71},
+      {72, "SubTitle", "TSubTitle", chainOf(72), true, false, 72},
+      {73, "Title", "TTitle", chainOf(73), false, false, 73},
+      {74, "Menubar", "TMenubar", chainOf(74), false, false, 74},
+      {76, "TimePicker", "TTimePicker", chainOf(76), true, false, 76},
+      {77, "Tab", "TTab", chainOf(77), false, false, 77},
+      {100, "LabelEx", "TLabelEx", chainOf(100), false, false, 100},
+      {101, "SlidingTab", "TSlidingTab", chainOf(101), false, false, 101},
+      {102, "Media", "TMedia", chainOf(102), false, false, 0},
   };
   return classes;
 }
