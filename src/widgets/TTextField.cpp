@@ -11,8 +11,13 @@
 #include "ui/TApplication.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
+#include "ui/TWindow.h"
+#include "ui/TWindowStack.h"
+#include "ui/TWindowTransition.h"
 #include "widgets/TMultiLineTextLayout.h"
+#include "widgets/TImageLabel.h"
 #include "widgets/TScrollPane.h"
+#include "widgets/TStandardDialog.h"
 
 namespace {
 constexpr uint32_t kCaretPhase = 1u << 0;
@@ -519,21 +524,82 @@ void TTextField::setInputMode(int requested) {
   if (m_record->lastMode == -1) m_record->lastMode = m == 1 ? 2 : m;
   const int before = m_record->inputMode;
   m_record->inputMode = m;
+  TComponentUi* ui = getUi();
   if (m == 1) {
-    // The picker dialog is not part of this widget set yet: the mode is
-    // recorded and the event tells the window, with no dialog.
-    fireEvent(EVENT_PICKER_OPENED, 0);
+    openPicker();
     return;
   }
-  if (before == 1) m_record->picker = nullptr;
+  if (before == 1) closePicker();
   if (auto* mode = m_record->inputModeObject.as<TInputModeIndicator>()) mode->setMode(kModeIndex[m]);
-  if (!TApplication::isTouchMode() && isFocused() && hasOption(kSoftkeyTexts)) {
-    TComponentUi* ui = getUi();
+  TWindow* window = getWindow();
+  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  if (TApplication::isTouchMode() || !isFocused() || !stack || !stack->getSoftkeyPane()) return;
+  if (hasOption(kSoftkeyImages)) {
+    // The right key shows the mode's icon.
+    static const int kIcons[5] = {14032, 0, 14034, 14035, 14036};
+    auto* icon = ui ? static_cast<TImage*>(ui->getProperty(kIcons[m])) : nullptr;
+    TRef label(new TImageLabel());
+    if (auto* right = label.as<TImageLabel>()) {
+      right->setImage(icon, false, false);
+      setSoftkeyComponents(dynamic_cast<TComponent*>(get(TString("softkeyComp.left"))),
+                           dynamic_cast<TComponent*>(get(TString("softkeyComp.center"))), right, true);
+    }
+  }
+  if (hasOption(kSoftkeyTexts)) {
     static const int kNames[5] = {14025, 0, 14027, 14028, 14029};
     auto* name = ui ? static_cast<TString*>(ui->getProperty(kNames[m])) : nullptr;
     TString left, center, right;
     getSoftkeyTexts(left, center, right);
     setSoftkeyTexts(left, center, name ? *name : TString());
+  }
+}
+
+// The picker dialog of input mode 1: titled by the look, holding the
+// field's text, pushed on the field's stack and announced with event 37.
+void TTextField::openPicker() {
+  TComponentUi* ui = getUi();
+  auto* title = ui ? static_cast<TString*>(ui->getProperty(14024)) : nullptr;
+  TRef made(new TStandardDialog(title ? *title : TString(), 2));
+  auto* dialog = made.as<TStandardDialog>();
+  if (!dialog) return;
+  dialog->setBounds(TRectangle(0, 0, 240, 200));
+  dialog->setFocusable(true);
+  dialog->put(TString(TStandardDialog::kCallerProperty), this);
+  if (getText().length() > 0) dialog->copyFieldFromCaller(getCaretPosition());
+  if (!TApplication::isTouchMode() && ui) {
+    if (hasOption(kSoftkeyImages)) {
+      TRef left(new TImageLabel()), center(new TImageLabel());
+      if (auto* l = left.as<TImageLabel>()) l->setImage(static_cast<TImage*>(ui->getProperty(14031)), false, false);
+      if (auto* c = center.as<TImageLabel>()) c->setImage(static_cast<TImage*>(ui->getProperty(14033)), false, false);
+      dialog->setSoftkeyComponents(left.as<TComponent>(), center.as<TComponent>(), nullptr, true);
+    } else if (hasOption(kSoftkeyTexts)) {
+      auto* left = static_cast<TString*>(ui->getProperty(14030));
+      auto* center = static_cast<TString*>(ui->getProperty(14026));
+      dialog->setSoftkeyTexts(left ? *left : TString(), center ? *center : TString(), TString());
+    }
+  }
+  TWindow* window = getWindow();
+  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  if (stack && stack->pushWindow(dialog, nullptr) >= 0) m_record->picker = dialog;
+  fireEvent(EVENT_PICKER_OPENED, reinterpret_cast<intptr_t>(dialog));
+}
+
+// Leaving the picker mode closes the picker dialog: the top window when it
+// is a picker other than the field's own window, at once and without a
+// transition.
+void TTextField::closePicker() {
+  TComponent* picker = m_record->picker;
+  m_record->picker = nullptr;
+  TWindow* window = getWindow();
+  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  if (stack) {
+    TWindow* top = stack->getTopWindow();
+    if (top && top != window && dynamic_cast<TStandardDialog*>(top)) {
+      const TWindowTransition none = {0, 0, 0, -1, -1};
+      stack->removeWindow(&none, true);
+    }
+  } else if (auto* dialog = dynamic_cast<TStandardDialog*>(picker)) {
+    dialog->close();
   }
 }
 

@@ -167,6 +167,8 @@ class TTextField : public TComponent, public ITimer {
   struct Record;
   bool hasOption(uint32_t bit) const;
   void setOption(uint32_t bit, bool on);
+  void openPicker();
+  void closePicker();
   void wipeKeypadBuffer();
   void deleteCharBeforeCaret(bool& removed);
   void applyText(const TString& text);

@@ -19,6 +19,7 @@
 #include "widgets/StdReaderSlider.h"
 #include "widgets/StdReaderSlidingTab.h"
 #include "widgets/StdReaderSoftkeyPane.h"
+#include "widgets/StdReaderStandardDialog.h"
 #include "widgets/StdReaderLabelEx.h"
 #include "widgets/StdReaderMedia.h"
 #include "widgets/StdReaderMenubar.h"
@@ -45,6 +46,7 @@
 #include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
 #include "widgets/TSlidingTab.h"
+#include "widgets/TStandardDialog.h"
 #include "widgets/TSubTitle.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
@@ -105,6 +107,8 @@ const TClass* const kRecords[] = {
     &StdReaderSlidingTab::s_class,
     &TTimePicker::s_class,
     &StdReaderTimePicker::s_class,
+    &TStandardDialog::s_class,
+    &StdReaderStandardDialog::s_class,
 };
 
 // The soft-key pane's parts: caption buttons, its progress bar and the
