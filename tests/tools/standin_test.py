@@ -6,11 +6,13 @@ import base64
 import ctypes
 import ctypes.util
 import datetime
+import hashlib
 import json
 import os
 import random
 import shutil
 import socket
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -62,9 +64,16 @@ class Response:
 def http_get(port, target, host="127.0.0.1", timeout=10.0):
     """One request as the client sends it (note the extra CR LF at the end);
     reads everything until the server closes."""
+    return http_raw(port, ("GET %s HTTP/1.0\r\nHOST: %s\r\n\r\n\r\n" % (target, host)).encode("ascii"),
+                    timeout=timeout)
+
+
+def http_raw(port, request, timeout=10.0):
+    """Sends the bytes of a request and reads everything until the server
+    closes: (Response, "closed" or "reset")."""
     s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
     try:
-        s.sendall(("GET %s HTTP/1.0\r\nHOST: %s\r\n\r\n\r\n" % (target, host)).encode("ascii"))
+        s.sendall(request)
         data = b""
         while True:
             try:
@@ -152,21 +161,49 @@ def utf8_fits_client(body):
 
 # -- the server under test -----------------------------------------------------
 
+RESERVE_HOST = "reserve.example"
+MOVIE_HOST = "movie.example"
+
+
 class Server:
+    """The stand-in as a process. Its requests name reserve.example and
+    movie.example as their hosts; its stderr is read as it comes."""
+
     def __init__(self, state=None, extra=()):
-        args = [sys.executable, STANDIN, "--port", "0", "--today", TODAY.strftime("%Y%m%d")]
+        args = [sys.executable, STANDIN, "--port", "0", "--today", TODAY.strftime("%Y%m%d"),
+                "--reserve-host", RESERVE_HOST, "--movie-host", MOVIE_HOST]
         if state:
             args += ["--state", state]
         self.proc = subprocess.Popen(args + list(extra), stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
+        self.err_lines = []
+        self._err_changed = threading.Condition()
+        self._err_reader = threading.Thread(target=self._read_err, daemon=True)
+        self._err_reader.start()
         line = self.proc.stdout.readline()
         if not line.startswith("PORT "):
             self.stop()
-            raise RuntimeError("stand-in did not start: %r %s" % (line, self.proc.stderr.read()))
+            raise RuntimeError("stand-in did not start: %r %s" % (line, "".join(self.err_lines)))
         self.port = int(line.split()[1])
 
-    def get(self, target, **kw):
-        return http_get(self.port, target, **kw)[0]
+    def _read_err(self):
+        for line in self.proc.stderr:
+            with self._err_changed:
+                self.err_lines.append(line)
+                self._err_changed.notify_all()
+
+    def err_line(self, start, timeout=10.0):
+        """The newest stderr line beginning with start, waiting for one."""
+        with self._err_changed:
+            self._err_changed.wait_for(lambda: any(l.startswith(start) for l in self.err_lines), timeout)
+            found = [l for l in self.err_lines if l.startswith(start)]
+        return found[-1] if found else None
+
+    def get(self, target, host=None, **kw):
+        if host is None:
+            movie = target.lower().startswith(("/qevwebservice/", "/upload/"))
+            host = MOVIE_HOST if movie else RESERVE_HOST
+        return http_get(self.port, target, host=host, **kw)[0]
 
     def control(self, path):
         r = self.get("/_standin/" + path)
@@ -177,6 +214,8 @@ class Server:
         return [json.loads(l) for l in self.control("log").splitlines() if l]
 
     def stop(self):
+        if self.proc.stdout.closed:
+            return
         if self.proc.poll() is None:
             self.proc.terminate()
             try:
@@ -184,6 +223,8 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        self._err_reader.join(10)
+        self.stdout_rest = self.proc.stdout.read()
         self.proc.stdout.close()
         self.proc.stderr.close()
 
@@ -404,7 +445,9 @@ class GifTest(unittest.TestCase):
 
 # -- the services --------------------------------------------------------------------
 
-class ServiceTest(unittest.TestCase):
+class SharedServer(unittest.TestCase):
+    """One stand-in for all tests of the class."""
+
     @classmethod
     def setUpClass(cls):
         cls.server = Server()
@@ -413,7 +456,10 @@ class ServiceTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.stop()
 
-    def get(self, target, status=200, host="127.0.0.1"):
+
+class ServiceTest(SharedServer):
+
+    def get(self, target, status=200, host=None):
         r = self.server.get(target, host=host)
         self.assertEqual(r.status, status, r.raw[:300])
         # what the client's HTTP layer needs: an HTTP/1.0 status line, few head
@@ -425,6 +471,7 @@ class ServiceTest(unittest.TestCase):
         return r.body
 
     def test_every_request_type(self):
+        self.server.control("log/clear")
         rows = {}
 
         def utf8(body):
@@ -514,6 +561,8 @@ class ServiceTest(unittest.TestCase):
         self.assertRegex(kv(price, "generalCost0"), r"^[1-9]\d+$")
         self.assertRegex(kv(price, "studentCost0"), r"^[1-9]\d+$")
         self.assertTrue(price.endswith("&"))
+        # every request above is in the client's form
+        self.assertEqual([(e["path"], e["deviation"]) for e in self.server.log() if e["deviation"]], [])
 
     def test_refusals(self):
         # a wrong access key and unknown codes give empty replies, not errors
@@ -535,22 +584,34 @@ class ServiceTest(unittest.TestCase):
         self.get("/RESERVE/ticket/booking/booking2.aspx?pageCode=XYZ", status=404)
 
 
-class BookingTest(unittest.TestCase):
-    """Seat holds, payments, the reservation list and cancellations, kept in
-    the state file across restarts."""
+def reserve_target(show, seats, phone=PHONE, jumin=JUMIN, theater="1002", user_name=None):
+    """A seat hold of a show on TOMORROW."""
+    return ("/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX?UserId=%s&UserName=%s&JuminNo=%s&Theater=%s"
+            "&Screen=%02d&PlayYMD=%s&PlayNum=%s&Seats=%s&PlayCl=%s&AuthKey=%s"
+            % (enc(phone), enc(user_name or phone), enc(jumin), theater, int(show["Screen"]), TOMORROW,
+               show["PlayNum"], ",".join(seats), show["PlayCl"], ACCESS_KEY))
 
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="standin-")
-        self.state = os.path.join(self.dir, "state.sqlite")
-        self.server = Server(self.state)
 
-    def tearDown(self):
-        self.server.stop()
-        shutil.rmtree(self.dir, ignore_errors=True)
+def phone_payment(reserve_id, mob, sms, phone_id, show, phone=PHONE, jumin=JUMIN, user_name=None):
+    """A phone-bill payment of one adult at 9000 for a show of theater 1002."""
+    return ("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s&hpnum=%s"
+            "&hpjuminnum=%s&commid=YUX&hpprice=9000&mob_trans_no=%s&hpsmsval=%s&phoneid=%s&userId=%s"
+            "&userName=%s&juminNum=%s&phone_mobile=%s&generalCnt=1&generalCost=9000&studentCnt=0"
+            "&studentCost=0&totalCost=9000&thearterCode=1002&screenCode=%02d&movieCode=%s&qevYMD=%s"
+            "&playNum=%s&jojoCode=1&timeCode=%s&req_site=YUX"
+            % (reserve_id, phone, enc(jumin), mob, sms, phone_id, enc(phone), enc(user_name or phone),
+               enc(jumin), phone, int(show["Screen"]), show["Movie"], TOMORROW, show["PlayNum"],
+               show["StartHHMM"]))
+
+
+class BookingClient:
+    """The booking requests of the client against self.server."""
+
+    extra = ()
 
     def restart(self):
         self.server.stop()
-        self.server = Server(self.state)
+        self.server = Server(self.state, self.extra)
 
     def get_text(self, target, encoding):
         r = self.server.get(target)
@@ -576,27 +637,24 @@ class BookingTest(unittest.TestCase):
         raise AssertionError("show gone")
 
     def reserve(self, show, seats, phone=PHONE, jumin=JUMIN, theater="1002"):
-        text = self.get_text(
-            "/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX?UserId=%s&UserName=%s&JuminNo=%s&Theater=%s&Screen=%02d"
-            "&PlayYMD=%s&PlayNum=%s&Seats=%s&PlayCl=%s&AuthKey=%s"
-            % (enc(phone), enc(phone), enc(jumin), theater, int(show["Screen"]), TOMORROW, show["PlayNum"],
-               ",".join(seats), show["PlayCl"], ACCESS_KEY), "ascii")
-        return string_result(text)
+        return string_result(self.get_text(reserve_target(show, seats, phone, jumin, theater), "ascii"))
 
-    def pay_card(self, show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002"):
+    def pay_card(self, show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002",
+                 phone=PHONE, jumin=JUMIN, other_jumin=None):
         return self.get_text(
             "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s"
             "&cardNum=%s&cardPwd=12&validPeriod=1228&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
-            "&juminNum=%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
+            "&juminNum=%s%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
             "&totalCost=%d&thearterCode=%s&screenCode=%02d&movieCode=%s&qevYMD=%s&playNum=%s&jojoCode=%s"
             "&timeCode=%s&req_site=YUX"
-            % (reserve_id, card, total, enc(PHONE), enc(PHONE), enc(JUMIN), PHONE, adults, adults * 9000,
+            % (reserve_id, card, total, enc(phone), enc(phone), enc(jumin),
+               "&otherJuminNum=" + other_jumin if other_jumin else "", phone, adults, adults * 9000,
                kids, kids * 7000, total, theater, int(show["Screen"]), show["Movie"], TOMORROW,
                show["PlayNum"], show["PlayCl"], show["StartHHMM"]), "cp949")
 
-    def my_list(self, jumin=JUMIN):
+    def my_list(self, jumin=JUMIN, phone=PHONE):
         text = self.get_text("/RESERVE/ticket/booking/MyReserveList.aspx?userId=%s&juminNo=%s"
-                             % (enc(PHONE), enc(jumin)), "cp949")
+                             % (enc(phone), enc(jumin)), "cp949")
         inner = between(text, "<Reserve>", "</Reserve>")
         return [{a: attr(m, a) for a in RESERVATION_ATTRS + ["Error"]} for m in scan(inner, "<Movie", "/>")]
 
@@ -607,6 +665,20 @@ class BookingTest(unittest.TestCase):
                                 row["PlayYMD"], row["StartHM"]), "utf-8")
         self.assertTrue(utf8_fits_client(text.encode("utf-8")))
         return string_result(text)
+
+
+class BookingTest(BookingClient, unittest.TestCase):
+    """Seat holds, payments, the reservation list and cancellations, kept in
+    the state file across restarts."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="standin-")
+        self.state = os.path.join(self.dir, "state.sqlite")
+        self.server = Server(self.state)
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
 
     def test_book_list_restart_cancel(self):
         show = self.pick_show()
@@ -699,17 +771,14 @@ class BookingTest(unittest.TestCase):
         self.assertEqual(kv(reply, "answer"), "ok")
         mob, phone_id = kv(reply, "mob_trans_no"), kv(reply, "phoneid")
         self.assertTrue(mob and phone_id and reply.endswith("van_cd=" + kv(reply, "van_cd")))
-        code = self.server.log()[-1]["note"]["sms_code"]
+        # the code reaches the user as the handset would show it: on the console
+        line = self.server.err_line("standin: SMS to ")
+        self.assertRegex(line, r"^standin: SMS to \*{7}5678: certification code \d{6}$")
+        code = line.split()[-1]
 
         def pay(sms):
-            return self.get_text(
-                "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s&hpnum=%s"
-                "&hpjuminnum=%s&commid=YUX&hpprice=9000&mob_trans_no=%s&hpsmsval=%s&phoneid=%s&userId=%s"
-                "&userName=%s&juminNum=%s&phone_mobile=%s&generalCnt=1&generalCost=9000&studentCnt=0"
-                "&studentCost=0&totalCost=9000&thearterCode=1002&screenCode=%02d&movieCode=%s&qevYMD=%s"
-                "&playNum=%s&jojoCode=1&timeCode=%s&req_site=YUX"
-                % (reserve_id, PHONE, enc(JUMIN), mob, sms, phone_id, enc(PHONE), enc(PHONE), enc(JUMIN), PHONE,
-                   int(show["Screen"]), show["Movie"], TOMORROW, show["PlayNum"], show["StartHHMM"]), "cp949")
+            return self.get_text(phone_payment(reserve_id, mob, sms, phone_id, show), "cp949")
+
         wrong = "%06d" % ((int(code) + 1) % 1000000)
         self.assertEqual(kv(pay(wrong), "answer"), "error")
         self.assertEqual(kv(pay(""), "answer"), "error")
@@ -722,7 +791,9 @@ class ControlTest(unittest.TestCase):
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="standin-")
         cls.logfile = os.path.join(cls.dir, "log.jsonl")
-        cls.server = Server(extra=["--log", cls.logfile, "--port-file", os.path.join(cls.dir, "port")])
+        # deciphered values as they are: the log test checks them
+        cls.server = Server(extra=["--log", cls.logfile, "--port-file", os.path.join(cls.dir, "port"),
+                                   "--reveal-personal"])
 
     @classmethod
     def tearDownClass(cls):
@@ -770,14 +841,14 @@ class ControlTest(unittest.TestCase):
         ]:
             self.server.control("fault?path=/RESERVE/&kind=%s&count=2" % kind)
             for _ in range(2):
-                r, how = http_get(self.server.port, areas)
+                r, how = http_get(self.server.port, areas, host=RESERVE_HOST)
                 self.assertTrue(check(r, how), (kind, r.raw[:200], how))
             again = self.server.get(areas)
             self.assertEqual((again.status, again.body), (200, full.body), kind)
 
         # a stall sends nothing and ends the connection after its time
         self.server.control("fault?path=/RESERVE/SCHEDULE&kind=stall&seconds=1")
-        r, how = http_get(self.server.port, areas, timeout=20)
+        r, how = http_get(self.server.port, areas, host=RESERVE_HOST, timeout=20)
         self.assertEqual((r.raw, how), (b"", "closed"))
 
         # faults keep to their prefix and, with count 0, stay until cleared
@@ -816,6 +887,200 @@ class ControlTest(unittest.TestCase):
             text = f.read()
         self.assertEqual([json.loads(l) for l in text.splitlines()][-2:], entries)
         self.assertNotIn("1234567812345678", text)
+
+
+def request(target, host="HOST: " + RESERVE_HOST, method="GET", eol="\r\n", extra="\r\n"):
+    """The bytes of a request, by default in the client's exact form."""
+    head = "%s %s HTTP/1.0%s" % (method, target, eol) + (host + eol if host else "") + eol
+    return (head + extra).encode("latin-1")
+
+
+class DeviationTest(SharedServer):
+    """Requests that differ from what the services expect are answered 400
+    with the reason (404 for a path that does not exist), not carried out,
+    and the reason is in the log."""
+
+    def test_each_check(self):
+        areas = "/RESERVE/SCHEDULE_XML/areas.xml"
+        chart = "/qevwebservice/service.asmx/GetMovieChart"
+        show = {"Screen": "01", "PlayNum": "1", "PlayCl": "1", "Movie": "010101", "StartHHMM": "0830"}
+        hold = reserve_target(show, ["A01"], theater="1001")
+        poster = "HOST: " + MOVIE_HOST
+        rows = [
+            # (what, request bytes, status, a piece of the reason)
+            ("the chart path in lower case", request(chart.lower() + "?ChartType=R", poster), 400,
+             "case the service expects: " + chart),
+            ("the chart path like the film lists", request("/QEVWebservice/service.asmx/GetMovieChart?ChartType=R",
+                                                           poster), 400, "case"),
+            ("a poster path in lower case", request("/upload/movie/30101/bp.gif", poster), 400, "case"),
+            ("no HOST header", request(areas, host=None), 400, "no HOST header"),
+            ("the HOST header written Host", request(areas, host="Host: " + RESERVE_HOST), 400,
+             "written 'Host'"),
+            ("without the extra CR LF", request(areas, extra=""), 400, "extra CR LF"),
+            ("head lines ended by LF alone", request(areas, eol="\n"), 400, "not ended by CR LF"),
+            ("a poster naming the poster host", request("/Upload/Movie/30101/bp.gif", "HOST: poster.example"),
+             400, "the movie-information host " + MOVIE_HOST),
+            ("a reservation request naming the movie host", request(areas, poster), 400,
+             "the reservation host " + RESERVE_HOST),
+            ("a key left out", request(schedules().replace("&BookingType=", "")), 400,
+             "query key 5 is 'AuthKey' where the service expects 'BookingType'"),
+            ("keys out of order", request("/RESERVE/SrvGetinfo.asmx/GetTimeTable?MovieCd=&TheaterCd=1001"
+                                          "&PlayYMD=%s&BookingType=&AuthKey=%s" % (TOMORROW, ACCESS_KEY)),
+             400, "query key 1 is 'MovieCd'"),
+            ("a last key missing", request("/RESERVE/ticket/booking/MyReserveList.aspx?userId=" + enc(PHONE)),
+             400, "'juminNo' is missing"),
+            ("a key too many", request(areas + "?AuthKey=" + ACCESS_KEY), 400, "'AuthKey' is not expected"),
+            ("a chart of another kind", request(chart + "?ChartType=M", poster), 400, "ChartType must be 'R'"),
+            ("the chart without its query", request(chart, poster), 400, "'ChartType' is missing"),
+            ("a fixed value changed", request("/RESERVE/ticket/booking/booking2.aspx?pageCode=MOB&hpnum=%s"
+                                              "&JuminNum=&Commid=ABC&hpprice=9000" % PHONE),
+             400, "Commid must be 'YUX'"),
+            ("a raw Base64 value", request(hold.replace(enc(JUMIN), seed.encrypt_to_base64(JUMIN))), 400,
+             "JuminNo is not percent-encoded"),
+            ("a seat hold for another user name", request(reserve_target(show, ["A01"], theater="1001",
+                                                                         user_name="01099998888")),
+             400, "UserName differs from UserId"),
+            ("a phone payment for another user name",
+             request(phone_payment("R1", "M1", "123456", "PH1", show, user_name="Hong")), 400,
+             "userName differs from userId"),
+            ("an unknown path", request("/RESERVE/SrvGetinfo.asmx/GetNothing"), 404, "no such path"),
+            ("an unknown booking page", request("/RESERVE/ticket/booking/booking2.aspx?pageCode=XYZ"), 404,
+             "no booking page 'XYZ'"),
+            ("another method", request(areas, method="POST"), 405, "GET only"),
+        ]
+        for what, raw, status, reason in rows:
+            self.server.control("log/clear")
+            r, _how = http_raw(self.server.port, raw)
+            self.assertEqual(r.status, status, (what, r.raw[:300]))
+            self.assertIn(reason, r.body.decode("utf-8"), what)
+            entries = self.server.log()
+            self.assertEqual(len(entries), 1, what)
+            self.assertIn(reason, entries[0]["deviation"] or "", what)
+            self.assertEqual((entries[0]["status"], entries[0]["note"]), (status, {}), what)   # not carried out
+        # the hold above was refused before the service saw it: its seat is free
+        r = self.server.get(hold)
+        self.assertEqual(r.status, 200)
+        self.assertTrue(string_result(r.body.decode()))
+        self.assertIsNone(self.server.log()[-1]["deviation"])
+
+    def test_the_client_form_passes(self):
+        self.server.control("log/clear")
+        for target in ["/RESERVE/SCHEDULE_XML/areas.xml", "/qevwebservice/service.asmx/GetMovieChart?ChartType=R",
+                       "/Upload/Movie/30101/bp.gif", schedules(area="01")]:
+            self.assertEqual(self.server.get(target).status, 200, target)
+        self.assertEqual([e["deviation"] for e in self.server.log()], [None] * 4)
+
+
+class PrivacyTest(BookingClient, unittest.TestCase):
+    """No personal value in clear in the log, on the console or in the state
+    file; the state keeps only digests whose key is not in it."""
+
+    PHONE = "01077775555"
+    JUMIN = "9001012345678"
+    OTHER = "7001018765432"
+    CARD = "4111222233334444"
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="standin-")
+        self.state = os.path.join(self.dir, "state.sqlite")
+        self.logfile = os.path.join(self.dir, "log.jsonl")
+        self.extra = ["--log", self.logfile]
+        self.server = Server(self.state, self.extra)
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def secrets(self):
+        """Every form of the personal values that would give them away."""
+        out = [self.PHONE, self.JUMIN, self.OTHER, self.CARD]
+        for v in (self.PHONE, self.JUMIN):
+            b64 = seed.encrypt_to_base64(v)
+            out += [b64, url_encode(b64), hashlib.sha256(v.encode()).hexdigest()]
+        return out
+
+    def test_masked_everywhere(self):
+        phone, jumin = self.PHONE, self.JUMIN
+        show = self.pick_show()
+        free = [code for code, st in self.seats(show).items() if st == "Y"]
+        card_hold = self.reserve(show, free[:2], phone=phone, jumin=jumin)
+        reply = self.pay_card(show, card_hold, 2, 0, 18000, card=self.CARD, phone=phone, jumin=jumin,
+                              other_jumin=self.OTHER)
+        self.assertEqual(kv(reply, "answer"), "ok")
+        phone_hold = self.reserve(show, free[2:3], phone=phone, jumin=jumin)
+        cert = self.get_text("/RESERVE/ticket/booking/booking2.aspx?pageCode=MOB&hpnum=%s&JuminNum=%s"
+                             "&Commid=YUX&hpprice=9000" % (phone, jumin), "cp949")
+        line = self.server.err_line("standin: SMS to ")
+        self.assertEqual(line.split()[3], "*******5555:")
+        code = line.split()[-1]
+        reply = self.get_text(phone_payment(phone_hold, kv(cert, "mob_trans_no"), code, kv(cert, "phoneid"),
+                                            show, phone=phone, jumin=jumin), "cp949")
+        self.assertEqual(kv(reply, "answer"), "ok")
+        rows = self.my_list(jumin=jumin, phone=phone)
+        self.assertEqual([r["MemberName"] for r in rows], [phone, phone])
+        self.assertEqual(self.cancel(rows[0], jumin=jumin), "")
+
+        log = self.server.log()
+        self.assertTrue(all(e["deviation"] is None for e in log))
+        served = self.server.control("log")
+        by_route = {e["route"]: e for e in log}
+        card = [e for e in log if "cardNum" in e["query"]][0]
+        self.assertEqual((card["query"]["cardNum"], card["query"]["cardPwd"], card["query"]["validPeriod"]),
+                         ("************4444", "**", "****"))
+        self.assertEqual((card["query"]["phone_mobile"], card["query"]["otherJuminNum"]),
+                         ("*******5555", "*" * 13))
+        self.assertEqual(card["deciphered"], {"userId": "*******5555", "userName": "*******5555",
+                                              "juminNum": "*" * 13})
+        mob = by_route["booking2:MOB"]
+        self.assertEqual((mob["query"]["hpnum"], mob["query"]["JuminNum"], mob["note"]["sms_code"]),
+                         ("*******5555", "*" * 13, "******"))
+        self.assertEqual(by_route["booking2:FINALEX"]["query"]["hpsmsval"], "******")
+        self.server.stop()
+        with open(self.logfile, encoding="utf-8") as f:
+            logged = f.read()
+        console = self.server.stdout_rest + "".join(self.server.err_lines)
+        with open(self.state, "rb") as f:
+            stored = f.read()
+        for secret in self.secrets():
+            for where, text in [("log file", logged), ("log", served), ("console", console),
+                                ("state", stored.decode("latin-1"))]:
+                self.assertNotIn(secret, text, where)
+        self.assertNotIn(code, stored.decode("latin-1"))
+        for path in (self.state, self.state + ".key", self.logfile):
+            self.assertEqual(os.stat(path).st_mode & 0o777, 0o600, path)
+
+        # the state file alone matches nobody: its digest key is not in it
+        alone = os.path.join(self.dir, "alone")
+        os.mkdir(alone)
+        shutil.copy(self.state, alone)
+        self.state = os.path.join(alone, "state.sqlite")
+        self.server = Server(self.state)
+        self.assertEqual(self.my_list(jumin=jumin, phone=phone), [])
+        # with its key the booking is found again
+        self.server.stop()
+        self.state = os.path.join(self.dir, "state.sqlite")
+        self.server = Server(self.state)
+        self.assertEqual(len(self.my_list(jumin=jumin, phone=phone)), 1)
+
+    def test_an_earlier_state_layout_is_dropped(self):
+        self.server.stop()
+        os.remove(self.state)
+        os.remove(self.state + ".key")
+        db = sqlite3.connect(self.state)
+        db.executescript("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                         "CREATE TABLE certifications (mob_trans_no TEXT PRIMARY KEY, hpnum TEXT, code TEXT);")
+        db.executemany("INSERT INTO certifications VALUES (?, ?, '123456')",
+                       [("M%d" % i, self.PHONE) for i in range(500)])
+        db.commit()
+        db.close()
+        os.chmod(self.state, 0o644)
+        self.server = Server(self.state)
+        self.assertEqual(self.server.control("ping"), "ok\n")
+        self.server.stop()
+        with open(self.state, "rb") as f:
+            self.assertNotIn(self.PHONE.encode(), f.read())
+        self.assertEqual(os.stat(self.state).st_mode & 0o777, 0o600)
+        self.server = Server(self.state)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ the movie-information service and the poster image host. Each handler takes the
 decoded query and answers (status, content type, body bytes); the texts are
 UTF-8 or CP949 as the client reads each reply."""
 
+import collections
 import datetime
 import functools
 import re
@@ -23,13 +24,14 @@ POSTER_ID = re.compile(r"[0-9A-Za-z_-]{1,32}\Z")
 _PHONE = re.compile(r"0[0-9]{8,10}\Z")
 _JUMIN = re.compile(r"[0-9]{13}\Z")
 
-# Query keys whose values the client enciphers (SEED, Base64, percent-encoded).
-ENCIPHERED_KEYS = frozenset([
-    "UserId", "UserName", "JuminNo", "userId", "userName", "juminNum", "hpjuminnum",
-    "juminNo", "juminno", "userid",
-])
-# Values never written to the log as they are.
-MASKED_KEYS = frozenset(["cardNum", "cardPwd"])
+# The two services a request belongs to; poster requests name the
+# movie-information host in their HOST header.
+RESERVE = "reserve"
+MOVIE = "movie"
+
+# name: route name ("booking2:<pageCode>" for the booking pages); type: the
+# request type or None; canonical: the path exactly as the client sends it.
+Route = collections.namedtuple("Route", "name type handler canonical service")
 
 
 class Reply:
@@ -41,10 +43,12 @@ class Reply:
 
 
 class Query:
-    """The decoded query of one request: pairs in order, first value wins."""
+    """The decoded query of one request: pairs in order, first value wins;
+    raw holds each value as it was sent (before percent-decoding)."""
 
-    def __init__(self, pairs):
+    def __init__(self, pairs, raw=None):
         self.pairs = pairs
+        self.raw = raw if raw is not None else [v for _, v in pairs]
         self.first = {}
         for k, v in pairs:
             self.first.setdefault(k, v)
@@ -75,19 +79,24 @@ class Services:
         self.seed_key = seed_key
         self.namespace = namespace
         self.fixed_today = today
-        self.routes = {
-            "/reserve/schedule_xml/areas.xml": ("areas", 0, self.areas),
-            "/reserve/srvgetinfo.asmx/getschedules": ("GetSchedules", None, self.schedules),
-            "/reserve/srvgetinfo.asmx/gettimetable": ("GetTimeTable", 4, self.timetable),
-            "/reserve/srvgetinfo.asmx/getmap": ("GetMap", 11, self.seat_map),
-            "/reserve/srvgetinfo.asmx/reserveseatsyux": ("ReserveSeatsYUX", 12, self.reserve_seats),
-            "/reserve/ticket/booking/booking2.aspx": ("booking2", None, self.booking),
-            "/reserve/ticket/booking/myreservelist.aspx": ("MyReserveList", 16, self.my_reservations),
-            "/reserve/ticket/booking/myreservecancel.aspx": ("MyReserveCancel", 17, self.cancel),
-            "/qevwebservice/service.asmx/getrunningmoive": ("GetRunningMoive", 5, self.running_films),
-            "/qevwebservice/service.asmx/getnextmovie": ("GetNextMovie", 6, self.coming_films),
-            "/qevwebservice/service.asmx/getmoviechart": ("GetMovieChart", 18, self.chart),
-        }
+        # (canonical path, route name, request type, service, handler), found
+        # by the path in lower case so that a request in the wrong case is
+        # told apart from one to an unknown path
+        paths = [
+            ("/RESERVE/SCHEDULE_XML/areas.xml", "areas", 0, RESERVE, self.areas),
+            ("/RESERVE/SrvGetinfo.asmx/GetSchedules", "GetSchedules", None, RESERVE, self.schedules),
+            ("/RESERVE/SrvGetinfo.asmx/GetTimeTable", "GetTimeTable", 4, RESERVE, self.timetable),
+            ("/RESERVE/SrvGetinfo.asmx/GetMap", "GetMap", 11, RESERVE, self.seat_map),
+            ("/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX", "ReserveSeatsYUX", 12, RESERVE, self.reserve_seats),
+            ("/RESERVE/ticket/booking/booking2.aspx", "booking2", None, RESERVE, self.booking),
+            ("/RESERVE/ticket/booking/MyReserveList.aspx", "MyReserveList", 16, RESERVE, self.my_reservations),
+            ("/RESERVE/ticket/booking/MyReserveCancel.aspx", "MyReserveCancel", 17, RESERVE, self.cancel),
+            ("/QEVWebservice/service.asmx/GetRunningMoive", "GetRunningMoive", 5, MOVIE, self.running_films),
+            ("/QEVWebservice/service.asmx/GetNextMovie", "GetNextMovie", 6, MOVIE, self.coming_films),
+            # the chart path is the one in lower case
+            ("/qevwebservice/service.asmx/GetMovieChart", "GetMovieChart", 18, MOVIE, self.chart),
+        ]
+        self.routes = {r[0].lower(): r for r in paths}
 
     # -- routing ----------------------------------------------------------
     def today(self):
@@ -97,20 +106,21 @@ class Services:
         return datetime.datetime.combine(self.today(), datetime.datetime.now().time())
 
     def route(self, path, query):
-        """(route name, request type or None, handler) of a path, or None."""
+        """The Route of a path, found ignoring case, or None."""
         p = path.lower()
         if p in self.routes:
-            name, rtype, handler = self.routes[p]
+            canonical, name, rtype, service, handler = self.routes[p]
             if name == "GetSchedules":
                 rtype = self._schedule_type(query)
             elif name == "booking2":
                 code = query.get("pageCode")
                 rtype = {"FINALEX": 13, "PM": 14, "MOB": 15}.get(code)
                 name = "booking2:" + code
-            return name, rtype, handler
+            return Route(name, rtype, handler, canonical, service)
         m = re.match(r"/upload/movie/([^/]*)/bp\.gif\Z", p)
         if m:
-            return "poster", None, self.poster
+            movie = path[m.start(1):m.end(1)]
+            return Route("poster", None, self.poster, "/Upload/Movie/%s/bp.gif" % movie, MOVIE)
         return None
 
     @staticmethod
@@ -269,7 +279,7 @@ class Services:
         if any(s in show.fixture_taken() for s in wanted):
             return refuse("seat taken")
         try:
-            row = self.state.hold(show, user, self.state.hash_jumin(jumin), wanted)
+            row = self.state.hold(show, self.state.user_key(user), self.state.jumin_key(jumin), wanted)
         except SeatTaken:
             return refuse("seat taken")
         return Reply(200, UTF8_XML, self._string_result(row["reserve_id"]),
@@ -334,7 +344,7 @@ class Services:
         if hold is None:
             return fail("좌석 예약 정보가 없습니다. 다시 예매해 주세요.")
         user = self.decipher(q.get("userId"))
-        if user != hold["user_id"]:
+        if user is None or self.state.user_key(user) != hold["user_key"]:
             return fail("예매자 정보가 일치하지 않습니다.")
         jumin = self.decipher(q.get("juminNum"))
         if jumin is None or not _JUMIN.match(jumin):
@@ -356,8 +366,9 @@ class Services:
         if q.has("mob_trans_no") or q.has("hpnum"):
             mob = q.get("mob_trans_no")
             cert = self.state.certification(mob)
-            if (cert is None or cert["phone_id"] != q.get("phoneid") or cert["hpnum"] != q.get("hpnum")
-                    or cert["code"] != q.get("hpsmsval")):
+            if (cert is None or cert["phone_id"] != q.get("phoneid")
+                    or cert["hpnum_key"] != self.state.phone_key(q.get("hpnum"))
+                    or cert["code_key"] != self.state.code_key(q.get("hpsmsval"))):
                 return fail("인증번호가 일치하지 않습니다.")
             if _int(q.get("hpprice")) != expected:
                 return fail("결제 금액이 올바르지 않습니다.")
@@ -373,7 +384,7 @@ class Services:
             if q.get("cardNum").startswith("0000"):
                 return fail("카드 승인이 거절되었습니다.")
             pay_type = "신용카드"
-        row = self.state.pay(reserve_id, self.state.hash_jumin(jumin), pay_type, expected,
+        row = self.state.pay(reserve_id, self.state.jumin_key(jumin), pay_type, expected,
                              adults, kids, mob)
         if row is None:
             return fail("좌석 예약 정보가 없습니다. 다시 예매해 주세요.")
@@ -391,11 +402,11 @@ class Services:
             text = head + '<Movie Error="회원 정보를 확인할 수 없습니다." />\r\n</Reserve>'
             return Reply(200, EUCKR_XML, text.encode("cp949"), {"refused": "member"})
         parts = [head]
-        for b in self.state.bookings(user, self.state.hash_jumin(jumin)):
+        for b in self.state.bookings(self.state.user_key(user), self.state.jumin_key(jumin)):
             film, suffix = catalogue.FILM_BY_CODE.get(b["movie_code"], (None, ""))
             theater = catalogue.THEATER_BY_CODE.get(b["theater"])
             attrs = [
-                ("MemberName", b["user_id"]), ("MovieCD", b["movie_code"]),
+                ("MemberName", user), ("MovieCD", b["movie_code"]),
                 ("MovieName", (film.title + suffix) if film else ""),
                 ("TheaterName", theater[1] if theater else ""), ("TheaterCode", b["theater"]),
                 ("Screen", "%02d" % b["screen"]), ("ReserveId", b["reserve_id"]),
@@ -417,7 +428,7 @@ class Services:
         jumin = self.decipher(q.get("juminno"))
         b = self.state.reservation(q.get("reserve_id"))
         if (b is None or b["state"] == "held" or not user or jumin is None
-                or b["user_id"] != user or b["jumin_hash"] != self.state.hash_jumin(jumin)
+                or b["user_key"] != self.state.user_key(user) or b["jumin_key"] != self.state.jumin_key(jumin)
                 or b["booking_no"] != q.get("booking_no") or b["play_ymd"] != q.get("play_ymd")
                 or b["start_hm"] != q.get("start_hm")):
             return refuse("예매 내역을 찾을 수 없습니다.")

@@ -24,8 +24,11 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import checks                  # noqa: E402
+import privacy                 # noqa: E402
 import seed                    # noqa: E402
-from services import ENCIPHERED_KEYS, MASKED_KEYS, Query, Reply, Services   # noqa: E402
+from privacy import ENCIPHERED_KEYS                      # noqa: E402
+from services import MOVIE, RESERVE, Query, Reply, Services   # noqa: E402
 from state import State        # noqa: E402
 
 DEFAULT_ACCESS_KEY = "ticket_mole"
@@ -35,25 +38,27 @@ FAULT_KINDS = ("500", "404", "nolength", "short", "stall", "close")
 MAX_HEAD_LINE = 4096
 MAX_HEAD_LINES = 64
 READ_TIMEOUT = 15.0
+# The client sends one more CR LF after the blank line of its head, in the
+# same write; this long it may take to arrive.
+EXTRA_CRLF_WAIT = 1.0
 
 _REASONS = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not Allowed",
             500: "Internal Server Error"}
 
 
 def parse_query(text):
-    """Pairs of a query in order; values are percent-decoded (a "+" stays a
-    "+") and read as CP949."""
-    pairs = []
-    if not text:
-        return pairs
-    for item in text.split("&"):
+    """The Query of a request: pairs in order, values percent-decoded (a "+"
+    stays a "+") and read as CP949, and each value as it was sent."""
+    pairs, raw = [], []
+    for item in (text or "").split("&"):
         if not item:
             continue
         key, _, value = item.partition("=")
         k = urllib.parse.unquote_to_bytes(key).decode("cp949", "replace")
         v = urllib.parse.unquote_to_bytes(value).decode("cp949", "replace")
         pairs.append((k, v))
-    return pairs
+        raw.append(value)
+    return Query(pairs, raw)
 
 
 class Faults:
@@ -103,7 +108,12 @@ class RequestLog:
         self._lock = threading.Lock()
         self._entries = []
         self._seq = 0
-        self._file = open(path, "a", encoding="utf-8") if path else None
+        self._file = None
+        if path:
+            # with --reveal-personal it holds personal values: the owner's only
+            fd = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o600)
+            os.fchmod(fd, 0o600)
+            self._file = os.fdopen(fd, "a", encoding="utf-8")
 
     def add(self, entry):
         with self._lock:
@@ -130,12 +140,6 @@ class RequestLog:
             self._file.close()
 
 
-def _mask(key, value):
-    if key == "cardNum":
-        return ("*" * max(0, len(value) - 4)) + value[-4:] if len(value) > 4 else "*" * len(value)
-    return "*" * len(value)
-
-
 class StandIn:
     def __init__(self, args):
         self.args = args
@@ -144,6 +148,8 @@ class StandIn:
         self.services = Services(self.state, args.access_key, args.seed_key, args.namespace, today)
         self.faults = Faults()
         self.log = RequestLog(args.log)
+        self.reveal = args.reveal_personal
+        self.hosts = {}        # service -> the host its requests name; set once bound
         self.stopping = threading.Event()
 
     # -- control paths ------------------------------------------------------
@@ -196,51 +202,61 @@ class StandIn:
         if head is None:
             self._close(sock)
             return
-        method, target, headers = head
+        method, target, headers, rest, form = head
         if target.startswith(("http://", "HTTP://")):
-            rest = target.split("://", 1)[1]
-            target = "/" + rest.split("/", 1)[1] if "/" in rest else "/"
+            rest_of_url = target.split("://", 1)[1]
+            target = "/" + rest_of_url.split("/", 1)[1] if "/" in rest_of_url else "/"
         path, _, query_text = target.partition("?")
-        q = Query(parse_query(query_text))
+        q = parse_query(query_text)
         if path.startswith("/_standin/"):
             self._send(sock, self.control(path, q))
             return
+        # read to the end of the request before anything is answered
+        extra = self._extra_crlf(sock, rest)
+        host_lines = [(n, v) for n, v in headers if n.lower() == "host"]
+        host = host_lines[0][1] if host_lines else ""
+        route = self.services.route(path, q)
+        if method != "GET":
+            deviation = (405, "method %r: the services take GET only" % method)
+        elif form or extra:
+            deviation = (400, form or extra)
+        elif not host_lines:
+            deviation = (400, "the request has no HOST header")
+        elif host_lines[0][0] != "HOST":
+            deviation = (400, "the HOST header is written %r" % host_lines[0][0])
+        elif route is None:
+            deviation = (404, "no such path")
+        else:
+            deviation = checks.check(route, path, q, host, self.hosts)
         entry = {
             "time": datetime.datetime.now().isoformat(timespec="milliseconds"),
-            "client": "%s:%d" % client, "method": method, "host": headers.get("host", ""),
-            "path": path, "route": None, "type": None,
+            "client": "%s:%d" % client, "method": method, "host": host,
+            "path": path, "route": route.name if route else None, "type": route.type if route else None,
             "keys": [k for k, _ in q.pairs],
-            "query": {k: (_mask(k, v) if k in MASKED_KEYS else v) for k, v in q.first.items()},
-            "deciphered": {},
+            "query": {k: privacy.query_value(k, v, self.reveal) for k, v in q.first.items()},
+            "deciphered": {k: privacy.deciphered_value(k, self.services.decipher(v), self.reveal)
+                           for k, v in q.first.items() if k in ENCIPHERED_KEYS},
+            "deviation": deviation[1] if deviation else None,
         }
-        for k, v in q.first.items():
-            if k in ENCIPHERED_KEYS:
-                entry["deciphered"][k] = self.services.decipher(v)
+        if deviation:
+            print("standin: %d for %r: %s" % (deviation[0], path, deviation[1]), file=sys.stderr, flush=True)
         fault = self.faults.take(path)
         entry["fault"] = fault["kind"] if fault else None
-        if method != "GET":
-            reply = Reply(405, "text/plain", b"only GET\n")
-        elif fault and fault["kind"] in ("500", "404", "stall"):
+        if fault and fault["kind"] in ("500", "404", "stall"):
             reply = None      # the request is not carried out
+        elif deviation:
+            reply = Reply(deviation[0], "text/plain; charset=utf-8", (deviation[1] + "\n").encode("utf-8"))
         else:
-            found = self.services.route(path, q)
-            if found is None:
-                reply = Reply(404, "text/plain", b"not found\n")
-            else:
-                entry["route"], entry["type"], handler = found
-                try:
-                    reply = handler(path, q)
-                except Exception as e:   # a fault of the stand-in must not kill the server
-                    print("standin: error in %s: %r" % (path, e), file=sys.stderr)
-                    reply = Reply(500, "text/plain", b"internal error\n")
-        if fault and fault["kind"] in ("500", "404", "stall") and entry["route"] is None:
-            found = self.services.route(path, q)
-            if found:
-                entry["route"], entry["type"] = found[0], found[1]
+            try:
+                reply = route.handler(path, q)
+            except Exception as e:   # a fault of the stand-in must not kill the server
+                print("standin: error in %r: %r" % (path, e), file=sys.stderr)
+                reply = Reply(500, "text/plain", b"internal error\n")
         if reply is not None:
-            entry["note"] = reply.note
+            entry["note"] = privacy.note(reply.note, self.reveal)
             if "sms_code" in reply.note:
-                print("standin: SMS to %s: certification code %s" % (reply.note["hpnum"],
+                # what the handset would show: the user types it into the client
+                print("standin: SMS to %s: certification code %s" % (privacy.tail(reply.note["hpnum"]),
                                                                       reply.note["sms_code"]),
                       file=sys.stderr, flush=True)
         entry["status"] = None if fault and fault["kind"] == "stall" else (
@@ -252,27 +268,64 @@ class StandIn:
             self._fault(sock, fault, reply)
 
     def _read_head(self, sock):
-        f = sock.makefile("rb")
-        try:
-            line = f.readline(MAX_HEAD_LINE)
-            if not line:
-                return None
-            parts = line.decode("latin-1").strip().split()
-            if len(parts) < 2:
-                raise ValueError("bad request line")
-            method, target = parts[0], parts[1]
-            headers = {}
-            for _ in range(MAX_HEAD_LINES):
-                line = f.readline(MAX_HEAD_LINE)
-                if not line or line in (b"\r\n", b"\n"):
-                    break
-                name, _, value = line.decode("latin-1").partition(":")
-                headers.setdefault(name.strip().lower(), value.strip())
-            else:
+        """Reads the request up to the blank line that ends its head: (method,
+        target, header pairs, bytes read after the head, what is wrong with
+        the form of the head or None), or None when nothing came."""
+        data = b""
+        while True:
+            end = data.find(b"\r\n\r\n")
+            if end >= 0:
+                head, rest, form = data[:end], data[end + 4:], None
+                break
+            end = data.find(b"\n\n")
+            if end >= 0:
+                head, rest, form = data[:end], data[end + 2:], "the head lines are not ended by CR LF"
+                break
+            if len(data) > MAX_HEAD_LINE * MAX_HEAD_LINES:
                 raise ValueError("head too long")
-            return method, target, headers
+            chunk = sock.recv(4096)
+            if not chunk:
+                if not data:
+                    return None
+                head, rest, form = data, b"", "the head does not end with a blank line"
+                break
+            data += chunk
+        lines = head.replace(b"\r\n", b"\n").split(b"\n")
+        if len(lines) > MAX_HEAD_LINES or any(len(line) > MAX_HEAD_LINE for line in lines):
+            raise ValueError("head too long")
+        parts = lines[0].decode("latin-1").strip().split()
+        if len(parts) < 2:
+            raise ValueError("bad request line")
+        headers = []
+        for line in lines[1:]:
+            name, _, value = line.decode("latin-1").partition(":")
+            headers.append((name.strip(), value.strip()))
+        return parts[0], parts[1], headers, rest, form
+
+    @staticmethod
+    def _extra_crlf(sock, rest):
+        """None when exactly one more CR LF follows the head, as the client
+        sends it; else what is wrong."""
+        end = time.monotonic() + EXTRA_CRLF_WAIT
+        try:
+            while len(rest) < 2:
+                left = end - time.monotonic()
+                if left <= 0:
+                    break
+                sock.settimeout(left)
+                chunk = sock.recv(64)
+                if not chunk:
+                    break
+                rest += chunk
+        except OSError:
+            pass
         finally:
-            f.close()
+            sock.settimeout(READ_TIMEOUT)
+        if rest[:2] != b"\r\n":
+            return "the request does not end with the extra CR LF after its head"
+        if len(rest) > 2:
+            return "bytes follow the extra CR LF of the request"
+        return None
 
     @staticmethod
     def _head(status, ctype, length):
@@ -321,8 +374,7 @@ class StandIn:
 
     @staticmethod
     def _close(sock):
-        """Ends the reply in order: no reset while the client still sends
-        (its request ends with one more CR LF than the head needs)."""
+        """Ends the reply in order: no reset while a client still sends."""
         try:
             sock.shutdown(socket.SHUT_WR)
             sock.settimeout(2.0)
@@ -367,6 +419,12 @@ def main(argv=None):
     ap.add_argument("--seed-key", default=seed.DEFAULT_KEY, help="SEED key of the enciphered values")
     ap.add_argument("--namespace", default=DEFAULT_NAMESPACE, help="namespace URI of the string results")
     ap.add_argument("--today", default=None, help="YYYYMMDD to use as today (default: the local date)")
+    ap.add_argument("--reserve-host", default=None,
+                    help="HOST of the reservation requests (default: the address and port listened on)")
+    ap.add_argument("--movie-host", default=None,
+                    help="HOST of the movie-information and poster requests (default: as --reserve-host)")
+    ap.add_argument("--reveal-personal", action="store_true",
+                    help="log personal and deciphered values as they are (tests only; card numbers and passwords stay masked)")
     args = ap.parse_args(argv)
     if args.today:
         try:
@@ -378,7 +436,7 @@ def main(argv=None):
 
     try:
         app = StandIn(args)
-    except (sqlite3.Error, OSError) as e:
+    except (sqlite3.Error, OSError, ValueError) as e:
         print("standin: cannot open the state or log file: %s" % e, file=sys.stderr)
         return 2
 
@@ -399,6 +457,8 @@ def main(argv=None):
         app.state.close()
         return 1
     port = server.server_address[1]
+    own = "%s:%d" % ("127.0.0.1" if args.bind in ("", "0.0.0.0") else args.bind, port)
+    app.hosts = {RESERVE: args.reserve_host or own, MOVIE: args.movie_host or own}
     if args.port_file:
         tmp = args.port_file + ".tmp"
         with open(tmp, "w") as f:

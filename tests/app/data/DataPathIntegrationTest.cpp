@@ -14,6 +14,7 @@ namespace {
 
 class DataPath : public StandInFixture {
  protected:
+  DataPath() : StandInFixture(/*revealPersonal=*/true) {}
   int request(int type, const std::function<int()>& call) {
     page.calls.clear();
     if (call() != 0) return -1000;
@@ -109,9 +110,11 @@ TEST_F(DataPath, FromTheAreaListToACancelledBooking) {
 
   // What the service deciphered is what the client was given.
   for (const Json& e : logOf("/RESERVE/ticket/booking/MyReserveCancel.aspx")) {
-    EXPECT_EQ(e["deciphered"]["juminno"].str(), jumin);
-    EXPECT_EQ(e["deciphered"]["userid"].str(), phone);
+    EXPECT_EQ(e.at("deciphered").at("juminno"), jumin);
+    EXPECT_EQ(e.at("deciphered").at("userid"), phone);
   }
+  // Every request was in the form the services expect.
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ extern char** environ;
 
 namespace datatest {
 
-StandIn::StandIn(const std::string& folder) {
+StandIn::StandIn(const std::string& folder, bool revealPersonal) {
   int out[2];
   if (pipe(out) != 0) return;
   std::string script = std::string(QEV_SOURCE_DIR) + "/tools/standin/standin.py";
   std::string state = folder + "standin-state.db";
   std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--state", state};
+  if (revealPersonal) args.push_back("--reveal-personal");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -101,6 +102,14 @@ std::vector<Json> StandIn::log() const {
   while (std::getline(in, line))
     if (!line.empty()) entries.push_back(Json::parse(line));
   return entries;
+}
+
+std::vector<std::string> StandIn::deviations() const {
+  std::vector<std::string> out;
+  for (const Json& e : log())
+    if (e.value("deviation", Json()).is_string())
+      out.push_back(e.value("path", "") + ": " + e["deviation"].get<std::string>());
+  return out;
 }
 
 void StandIn::pointClientHere() const {

@@ -2,21 +2,33 @@
 // Shared pieces of the data tests: the stand-in service as a subprocess, a
 // page that records its completions, and running the UI loop until
 // something has happened.
-#include "MiniJson.h"
 #include "app/data/IRequestTarget.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
 
+// GoogleTest would print a JSON value as a container of itself without end.
+namespace nlohmann {
+inline void PrintTo(const json& value, std::ostream* os) { *os << value.dump(); }
+}  // namespace nlohmann
+
 namespace datatest {
 
-// tools/standin/standin.py on a free loopback port, state in folder.
+// An entry of the stand-in's request log.
+using Json = nlohmann::json;
+
+// tools/standin/standin.py on a free loopback port, state in folder. Its log
+// masks personal values unless revealPersonal asks for them as they are (for
+// tests that check what the client sent).
 class StandIn {
  public:
-  explicit StandIn(const std::string& folder);
+  explicit StandIn(const std::string& folder, bool revealPersonal = false);
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
@@ -32,6 +44,9 @@ class StandIn {
   void clearFaults() const { get("/_standin/faults/clear"); }
   void clearLog() const { get("/_standin/log/clear"); }
   std::vector<Json> log() const;
+  // "path: reason" of every logged request that was not in the form the
+  // services expect (the client reads the 400 replies like any other).
+  std::vector<std::string> deviations() const;
 
   // Points the client's three hosts at this server (environment settings).
   void pointClientHere() const;

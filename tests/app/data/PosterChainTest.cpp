@@ -33,7 +33,7 @@ class PosterChain : public StandInFixture {
   }
   std::vector<std::string> paths() const {
     std::vector<std::string> out;
-    for (const Json& e : standin->log()) out.push_back(e["path"].str());
+    for (const Json& e : standin->log()) out.push_back(e.at("path").get<std::string>());
     return out;
   }
   bool poster(const std::string& code) const { return fs::exists(folder->path() + "PosterImage/" + code + ".gif"); }
@@ -58,6 +58,7 @@ TEST_F(PosterChain, DownloadsEveryPosterAfterTheListsThenPrunes) {
   for (int i = 0; i < 8; ++i) want.push_back("/Upload/Movie/" + std::string(store->runningMovies[i].MovieIdx) + "/bp.gif");
   for (int i = 0; i < 4; ++i) want.push_back("/Upload/Movie/" + std::string(store->comingMovies[i].MovieIdx) + "/bp.gif");
   EXPECT_EQ(paths(), want);
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(poster(store->runningMovies[i].MovieIdx));
   EXPECT_EQ(folder->read("PosterImage/30101.gif").substr(0, 6), "GIF89a");
   EXPECT_FALSE(poster("99999"));
@@ -101,6 +102,7 @@ TEST_F(PosterChain, OnePosterByItsCode) {
   ASSERT_TRUE(runUntil([&] { return page.has(REQ_POSTER, 100); }));
   EXPECT_EQ(page.calls, (Calls{{REQ_POSTER, 7}, {REQ_POSTER, 100}}));
   EXPECT_TRUE(poster("30105"));
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
 // Posters are kept only as images, under the code of their request.

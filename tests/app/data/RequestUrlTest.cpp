@@ -263,7 +263,11 @@ TEST_F(RequestUrls, ValuesCannotAddKeysAndLongUrlsAreRefused) {
   EXPECT_EQ(store->webClient->currentUrl(), "");
 }
 
-class RequestUrlsAtTheStandIn : public StandInFixture {};
+// What the client sent, deciphered values included.
+class RequestUrlsAtTheStandIn : public StandInFixture {
+ protected:
+  RequestUrlsAtTheStandIn() : StandInFixture(/*revealPersonal=*/true) {}
+};
 
 // Splits "path?k=v&k=v" into the path and the pairs.
 void splitUrl(const std::string& url, std::string* path, std::vector<std::pair<std::string, std::string>>* pairs) {
@@ -300,18 +304,19 @@ TEST_F(RequestUrlsAtTheStandIn, TheServiceReceivesTheSameKeysAndValues) {
     std::string path;
     std::vector<std::pair<std::string, std::string>> pairs;
     splitUrl(withHosts(c.url(), h, h, h), &path, &pairs);
-    EXPECT_EQ(e["path"].str(), path) << c.name;
-    const Json& keys = e["keys"];
-    ASSERT_EQ(keys.items.size(), pairs.size()) << c.name;
+    EXPECT_EQ(e.at("path"), path) << c.name;
+    EXPECT_TRUE(e.at("deviation").is_null()) << c.name << ": " << e.at("deviation");
+    const Json& keys = e.at("keys");
+    ASSERT_EQ(keys.size(), pairs.size()) << c.name;
     for (size_t i = 0; i < pairs.size(); ++i) {
       const std::string& key = pairs[i].first;
-      EXPECT_EQ(keys.items[i].str(), key) << c.name;
+      EXPECT_EQ(keys.at(i), key) << c.name;
       if (key == "cardNum" || key == "cardPwd") continue;  // masked in the log
       auto plain = c.plain.find(key);
       if (plain != c.plain.end())
-        EXPECT_EQ(e["deciphered"][key].str(), plain->second) << c.name << " " << key;
+        EXPECT_EQ(e.at("deciphered").at(key), plain->second) << c.name << " " << key;
       else
-        EXPECT_EQ(e["query"][key].str(), percentDecode(pairs[i].second)) << c.name << " " << key;
+        EXPECT_EQ(e.at("query").at(key), percentDecode(pairs[i].second)) << c.name << " " << key;
     }
   }
 }

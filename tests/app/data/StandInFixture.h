@@ -12,10 +12,12 @@ namespace datatest {
 
 class StandInFixture : public StoreFixture {
  protected:
+  // revealPersonal: the stand-in logs deciphered and personal values as they are.
+  explicit StandInFixture(bool revealPersonal = false) : revealPersonal_(revealPersonal) {}
   void SetUp() override {
     StoreFixture::SetUp();
     ASSERT_TRUE(host::initialize());
-    standin = std::make_unique<StandIn>(folder->path());
+    standin = std::make_unique<StandIn>(folder->path(), revealPersonal_);
     ASSERT_TRUE(standin->running());
     standin->pointClientHere();
   }
@@ -32,10 +34,13 @@ class StandInFixture : public StoreFixture {
   std::vector<Json> logOf(const std::string& prefix) const {
     std::vector<Json> out;
     for (const Json& e : standin->log())
-      if (e["path"].str().rfind(prefix, 0) == 0) out.push_back(e);
+      if (e.at("path").get<std::string>().rfind(prefix, 0) == 0) out.push_back(e);
     return out;
   }
   std::unique_ptr<StandIn> standin;
+
+ private:
+  bool revealPersonal_;
 };
 
 }  // namespace datatest

@@ -29,7 +29,7 @@ TEST_F(WebClient, Status500IsSentSixTimesThenEndsWithNetworkFailure) {
   settle();
   std::vector<Json> gets = logOf("/RESERVE/SCHEDULE_XML");
   EXPECT_EQ(gets.size(), 6u);
-  for (const Json& e : gets) EXPECT_EQ(e["method"].str(), "GET");
+  for (const Json& e : gets) EXPECT_EQ(e.at("method"), "GET");
   EXPECT_FALSE(store->webClient->isConnected());
   EXPECT_EQ(store->webClient->connectionState(), -1);
   EXPECT_EQ(store->webClient->currentUrl(), "");
@@ -69,7 +69,7 @@ TEST_F(WebClient, Status400IsReadLikeSuccess) {
   EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_TIMETABLE), 100));
   std::vector<Json> log = logOf("/RESERVE/SrvGetinfo.asmx/GetTimeTable");
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0]["status"].number, 400);
+  EXPECT_EQ(log[0].at("status"), 400);
 }
 
 TEST_F(WebClient, ConnectsAfterTheDelayOnTheVirtualClock) {
