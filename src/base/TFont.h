@@ -13,9 +13,9 @@ class TFont : public TObject {
  public:
   // Size codes: 0 gives 12 pixels, 8 gives 10, 16 gives 14; any other value
   // is stored as 0.
-  enum FontSize { FONT_SIZE_MEDIUM = 0, FONT_SIZE_SMALL = 8, FONT_SIZE_LARGE = 16 };
+  enum FontSize : int { FONT_SIZE_MEDIUM = 0, FONT_SIZE_SMALL = 8, FONT_SIZE_LARGE = 16 };
   // Style bits.
-  enum FontStyle { FONT_STYLE_PLAIN = 0, FONT_STYLE_BOLD = 1, FONT_STYLE_ITALIC = 2, FONT_STYLE_UNDERLINE = 4 };
+  enum FontStyle : int { FONT_STYLE_PLAIN = 0, FONT_STYLE_BOLD = 1, FONT_STYLE_ITALIC = 2, FONT_STYLE_UNDERLINE = 4 };
   // -1 the system Korean face "굴림", anything else "고딕".
   enum FontFace { FONT_FACE_SYSTEM = -1, FONT_FACE_DEFAULT = 0 };
 

@@ -10,6 +10,7 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "platform/ZimPlatform.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -50,11 +51,7 @@ int a = 0, b = 0;
 class TTimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
-    ASSERT_TRUE(host::registerClass(u"TIMERS", paintingProc));
-    window_ = host::createWindow(u"TIMERS", u"", 0, 0, 480, 800);
+    window_ = qevtest::startHeadlessWindow(folder_, u"TIMERS", paintingProc);
     ASSERT_NE(window_, nullptr);
     ZIMPL_procSetCurrentHandle(window_);
     ZIMPL_timerInit();

@@ -3,6 +3,7 @@
 #include "host/BackendSdl.h"
 #include "host/Host.h"
 #include "host/Settings.h"
+#include "support/SdlUnderXvfb.h"
 #include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"
 
@@ -82,13 +83,7 @@ bool takeUntil(unsigned kind, Message* out) {
 // count against the test program.
 void runSdlWindowChecks(const std::string& display) {
   qevtest::TempProgramFolder folder;
-  folder.write("settings.ini", "scale = 1\n");
-  setenv("QEV_BACKEND", "sdl", 1);
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  reloadSettings();
-
-  ASSERT_TRUE(initialize());
+  ASSERT_TRUE(qevtest::startSdlHost(folder, display));
   EXPECT_EQ(backendName(), "sdl");
   BackendSdl* sdl = BackendSdl::running();
   ASSERT_NE(sdl, nullptr);
@@ -177,33 +172,15 @@ void runSdlWindowChecks(const std::string& display) {
   shutdown();
 }
 
-// Runs checks in a child process and expects them to pass there.
-template <typename Checks>
-void inChild(Checks checks) {
-  fflush(stdout);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    alarm(60);
-    checks();
-    fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the SDL checks crashed";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
-}
-
 TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
   if (qevtest::XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
   qevtest::XvfbServer server;
   ASSERT_TRUE(server.start());
-  inChild([&] { runSdlWindowChecks(server.display()); });
+  qevtest::runInChild([&] { runSdlWindowChecks(server.display()); });
 }
 
 TEST(BackendSdlWindow, WithoutADisplayTheStartFails) {
-  inChild([] {
+  qevtest::runInChild([] {
     qevtest::TempProgramFolder folder;
     setenv("QEV_BACKEND", "sdl", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -5,6 +5,7 @@
 #include "host/Host.h"
 #include "host/KeypadHost.h"
 #include "host/Settings.h"
+#include "support/SdlUnderXvfb.h"
 #include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"
 
@@ -80,12 +81,7 @@ void drain() {
 
 void runKeypadChecks(const std::string& display) {
   qevtest::TempProgramFolder folder;
-  folder.write("settings.ini", "scale = 1\n");
-  setenv("QEV_BACKEND", "sdl", 1);
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  reloadSettings();
-  ASSERT_TRUE(initialize());
+  ASSERT_TRUE(qevtest::startSdlHost(folder, display));
   ASSERT_NE(BackendSdl::running(), nullptr);
   ASSERT_TRUE(registerClass(u"OWNER", ownerProc));
   Window owner = createWindow(u"OWNER", u"", 0, 0, 480, 800);
@@ -139,21 +135,7 @@ void runKeypadChecks(const std::string& display) {
 TEST(KeypadSdl, TakesInputMethodTextInTheWindowUnderXvfb) {
   qevtest::XvfbServer server;
   if (!server.start()) GTEST_SKIP() << "no Xvfb";
-  fflush(stdout);
-  // In a child: the X libraries keep allocations to the end, which a leak
-  // checker would count against the test program.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    alarm(60);
-    runKeypadChecks(server.display());
-    fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the SDL checks crashed";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
+  qevtest::runInChild([&] { runKeypadChecks(server.display()); });
 }
 
 }  // namespace

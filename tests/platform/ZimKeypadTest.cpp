@@ -8,9 +8,9 @@
 #include "host/Headless.h"
 #include "host/Host.h"
 #include "host/KeypadHost.h"
-#include "host/Settings.h"
 #include "platform/ZimKeypad.h"
 #include "platform/ZimPlatform.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -22,11 +22,7 @@ host::LResult quietProc(host::Window w, unsigned m, host::WParam wp, host::LPara
 class ZimKeypadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
-    ASSERT_TRUE(host::registerClass(u"MAIN", quietProc));
-    window_ = host::createWindow(u"MAIN", u"", 0, 0, 480, 800);
+    window_ = qevtest::startHeadlessWindow(folder_, u"MAIN", quietProc);
     ASSERT_NE(window_, nullptr);
     host::showWindow(window_, host::SW_SHOW);
     ZIMPL_setKeypadExecuted(0);

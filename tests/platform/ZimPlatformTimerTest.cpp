@@ -5,8 +5,8 @@
 
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
 #include "platform/ZimPlatform.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -22,11 +22,7 @@ host::LResult plainProc(host::Window w, unsigned m, host::WParam wp, host::LPara
 class ZimPlatformTimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
-    ASSERT_TRUE(host::registerClass(u"TIMERS", plainProc));
-    window_ = host::createWindow(u"TIMERS", u"", 0, 0, 480, 800);
+    window_ = qevtest::startHeadlessWindow(folder_, u"TIMERS", plainProc);
     ASSERT_NE(window_, nullptr);
     ZIMPL_procSetCurrentHandle(window_);
     ZIMPL_timerInit();

@@ -15,6 +15,7 @@
 #include "platform/ZimPlatform.h"
 #include "shell/TAppShell.h"
 #include "shell/TMainWindow.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 #include "ui/TApplication.h"
 #include "ui/TWindowStack.h"
@@ -77,9 +78,7 @@ inline TApplication* makeRecordingApp(int, char**) { return new RecordingApp(); 
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
+    ASSERT_TRUE(qevtest::startHeadless(folder_));
     ASSERT_EQ(shell_.init(&makeRecordingApp), 1);
     app_ = RecordingApp::last;
     ASSERT_NE(app_, nullptr);

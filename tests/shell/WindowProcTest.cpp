@@ -17,11 +17,11 @@
 #include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
 #include "platform/ZimPlatform.h"
 #include "shell/MainWndProc.h"
 #include "shell/TAppShell.h"
 #include "shell/TMainWindow.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 #include "ui/TApplication.h"
 #include "ui/TWindowStack.h"
@@ -215,9 +215,7 @@ TEST_F(WindowProcTest, EndRequestDestroysTheWindowAndQuits) {
 // screen shows there.
 TEST(ShellTouchPoint, RotatedTouchHitsThePixelShownThere) {
   qevtest::TempProgramFolder home;
-  home.write("settings.ini", "backend = headless\n");
-  host::reloadSettings();
-  ASSERT_TRUE(host::initialize());
+  ASSERT_TRUE(qevtest::startHeadless(home));
   CZimGraphics::getGraphics(0, true);
   CZimGraphics::setRotateGraphics(true, false);
   CZimGraphics* g = CZimGraphics::getGraphics(0, false);

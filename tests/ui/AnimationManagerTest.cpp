@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "graphics/CZimGraphics.h"
 #include "support/Golden.h"
 #include "ui/TAnimation.h"

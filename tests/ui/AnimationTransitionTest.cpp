@@ -5,7 +5,7 @@
 // frames after the screen turned, and one reference frame.
 #include <gtest/gtest.h>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "base/ZimCodes.h"
 #include "graphics/CZimGraphics.h"
 #include "support/Golden.h"

@@ -45,50 +45,76 @@ inline std::vector<std::pair<int, int>> recordIds(const std::string& b) {
 }
 
 // Opens the file and reads every record it lists; answers whether it opened.
-// The fixed-header reader takes the same files as the tagged one.
+// The fixed-header reader takes the same files as the tagged one. With seen,
+// a line per record tells what was read (its class, size or text), so that
+// two readings can be compared.
 template <class Reader = TResourceFileReader>
-bool exerciseFile(const char* programPath, const std::string& bytes, uint32_t flags) {
+bool exerciseFile(const char* programPath, const std::string& bytes, uint32_t flags, std::string* seen = nullptr) {
   TRef holder(new Reader());
   auto* reader = holder.as<TResourceFileReader>();
   if (!reader->open(programPath, flags, 0)) return false;
+  auto note = [&](int section, int id, const std::string& what) {
+    if (seen) *seen += std::to_string(section) + ":" + std::to_string(id) + " " + what + "\n";
+  };
+  auto className = [](TObject* object) -> std::string {
+    if (!object) return "null";
+    const TClass* record = object->getClass();
+    return record ? record->className : "object";
+  };
   for (const auto& [section, id] : recordIds(bytes)) {
     switch (section) {
       case RES_SECTION_COMPONENTS: {
         TRef a(reader->readComponentById(id, false));
-        reader->readComponentById(id, true);
+        note(section, id, className(a.get()) + " " + className(reader->readComponentById(id, true)));
         break;
       }
       case RES_SECTION_IMAGES: {
         TRef image(reader->readImage(id, false));
         if (image) image.as<TImage>()->getPixels();
+        note(section, id, image ? std::to_string(image.as<TImage>()->getWidth()) + "x" +
+                                     std::to_string(image.as<TImage>()->getHeight())
+                               : "null");
         break;
       }
       case RES_SECTION_FONTS: {
         TRef font(reader->readFont(id, false));
+        note(section, id, className(font.get()));
         break;
       }
       case RES_SECTION_STRINGS: {
         TString s;
         reader->readString(s, id, true);
+        note(section, id, s.c_str());
         break;
       }
       case RES_SECTION_DATA: {
         int size = 0;
-        delete[] reader->readData(id, size);
+        uint8_t* data = reader->readData(id, size);
+        note(section, id, data ? std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)) : "null");
+        delete[] data;
         break;
       }
       case RES_SECTION_INT_ARRAYS: {
         int count = 0;
-        delete[] reader->readIntArray(id, count);
+        uint32_t* values = reader->readIntArray(id, count);
+        std::string text;
+        for (int i = 0; values && i < count; ++i) text += std::to_string(values[i]) + ",";
+        note(section, id, values ? text : "null");
+        delete[] values;
         break;
       }
       case RES_SECTION_STRING_ARRAYS: {
         int count = 0;
-        delete[] reader->readStringArray(id, count);
+        TString* texts = reader->readStringArray(id, count);
+        std::string text;
+        for (int i = 0; texts && i < count; ++i) text += std::string(texts[i].c_str()) + ",";
+        note(section, id, texts ? text : "null");
+        delete[] texts;
         break;
       }
       case RES_SECTION_UIS: {
         TRef ui(reader->readUi(id, false, nullptr));
+        note(section, id, className(ui.get()));
         break;
       }
       default:

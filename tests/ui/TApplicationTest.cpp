@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/TApplication.h"
 #include "ui/TNotificationMapEntry.h"
 

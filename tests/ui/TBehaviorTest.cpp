@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "ComponentFixture.h"
+#include "support/ComponentFixture.h"
 #include "ui/IWindowLoader.h"
 #include "ui/TBehavior.h"
 

@@ -3,7 +3,7 @@
 // that a behaviour sees once per dispatch.
 #include <gtest/gtest.h>
 
-#include "ComponentFixture.h"
+#include "support/ComponentFixture.h"
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"

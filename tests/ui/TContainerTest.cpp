@@ -2,7 +2,7 @@
 // key and touch routing to children, child-driven layout, painting order.
 #include <gtest/gtest.h>
 
-#include "ComponentFixture.h"
+#include "support/ComponentFixture.h"
 #include "base/TObjTString.h"
 
 namespace {

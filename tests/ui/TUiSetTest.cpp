@@ -3,7 +3,7 @@
 // paints for its component.
 #include <gtest/gtest.h>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "base/TTypeID.h"
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"

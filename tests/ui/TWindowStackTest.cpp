@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "graphics/CZimGraphicsImpl.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/IAnimationManager.h"

@@ -2,7 +2,7 @@
 // key, repaint clipping and the input gate of running animations.
 #include <gtest/gtest.h>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "base/TObjTString.h"
 #include "ui/IAnimationManager.h"
 

@@ -2,7 +2,7 @@
 // dims it, painted by the window stack into the screen graphics.
 #include <gtest/gtest.h>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "support/Golden.h"
 
 namespace {

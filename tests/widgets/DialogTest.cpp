@@ -10,7 +10,7 @@
 #include "graphics/CZimGraphics.h"
 #include "base/TClassRegistry.h"
 #include "graphics/TImageImpl.h"
-#include "ui/TestLooks.h"
+#include "support/TestLooks.h"
 #include "widgets/TDialog.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"

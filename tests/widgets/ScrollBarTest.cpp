@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScrollFixture.h"
-#include "ui/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 using scrolltest::BarLook;
 using uitest::touchEvent;

@@ -10,7 +10,7 @@
 #include "base/TColor.h"
 #include "base/TRef.h"
 #include "graphics/TBackground.h"
-#include "ui/ComponentFixture.h"
+#include "support/ComponentFixture.h"
 #include "ui/TComponentUi.h"
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderScrollBar.h"

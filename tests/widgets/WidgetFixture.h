@@ -8,7 +8,7 @@
 #include <map>
 
 #include "ui/TWindowStack.h"
-#include "ui/WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "widgets/WidgetClasses.h"
 
 namespace widgettest {
@@ -16,9 +16,9 @@ namespace widgettest {
 using uitest::Held;
 using uitest::RecordingHandler;
 
-// Paints nothing; hit tests inside (0, 0, width, height); answers integer
+// Paints nothing; hit tests inside its bounds; answers integer
 // properties from a table (10008, the label's marquee step, by default).
-class PlainLook : public TComponentUi {
+class PlainLook : public uitest::BoundsLook {
  public:
   PlainLook() { ints[10008] = 10; }
   bool paint(TComponent* component, CZimGraphics* graphics) override {
@@ -31,11 +31,6 @@ class PlainLook : public TComponentUi {
     (void)component;
     ++layouts;
     return 1;
-  }
-  int contains(TComponent* component, const CZimPoint& point) override {
-    TRectangle b;
-    component->getBounds(b);
-    return TRectangle(0, 0, b.getWidth(), b.getHeight()).contains(point) ? 1 : 0;
   }
   void* getProperty(int id) override {
     auto it = ints.find(id);

@@ -1,6 +1,5 @@
 #include "app/data/CacheFiles.h"
 
-#include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TReplyScanner.h"
@@ -45,18 +44,6 @@ const FavouriteTag kFavouriteTags[] = {
     {"NowViewerRank", &TFavouriteRecord::NowViewerRank},
 };
 
-std::string posterName(const char* folder, const char* code) { return std::string(folder) + "/" + code + ".gif"; }
-
-bool exists(const std::string& name) { return GUPStd_exists(name.c_str(), GUP_ROOT_PROGRAM) == 0; }
-
-int writeProgramFile(const std::string& name, const void* data, size_t n) {
-  int id = GUPStd_fopen(name.c_str(), GUP_OPEN_CREATE, GUP_ROOT_PROGRAM);
-  if (id <= 0) return -1;
-  int r = n ? GUPStd_fwrite(id, data, static_cast<int>(n)) : 0;
-  GUPStd_fclose(id);
-  return r == 0 ? 0 : -1;
-}
-
 void appendTagLine(std::string& out, const char* tag, const char* value) {
   if (!value) return;
   out += '<';
@@ -66,19 +53,6 @@ void appendTagLine(std::string& out, const char* tag, const char* value) {
   out += "</";
   out += tag;
   out += ">\r\n";
-}
-
-void freeRecord(TFavouriteRecord*& record) {
-  if (!record) return;
-  for (const FavouriteTag& t : kFavouriteTags) TDataText::release(record->*t.member);
-  std::free(record);
-  record = nullptr;
-}
-
-bool isImage(const char* body, int length) {
-  if (!body || length < 8) return false;
-  if (std::memcmp(body, "GIF87a", 6) == 0 || std::memcmp(body, "GIF89a", 6) == 0) return true;
-  return std::memcmp(body, "\x89PNG\r\n\x1A\n", 8) == 0;
 }
 
 }  // namespace
@@ -143,43 +117,49 @@ int writeScrapFile(TFavouriteRecord* const* records, int count) {
   return writeProgramFile(kScrapFile, text.data(), text.size());
 }
 
-// --- The store's file operations ---------------------------------------
+// --- Program files -------------------------------------------------------
 
-bool TDataStore::isSafeFileCode(const char* code) {
-  if (!code) return false;
-  size_t n = 0;
-  for (const char* p = code; *p; ++p, ++n) {
-    char c = *p;
-    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
-    if (!ok || n >= 32) return false;
+std::string posterFileName(const char* folder, const char* code) {
+  return std::string(folder) + "/" + code + ".gif";
+}
+
+bool programFileExists(const std::string& name) { return GUPStd_exists(name.c_str(), GUP_ROOT_PROGRAM) == 0; }
+
+int writeProgramFile(const std::string& name, const void* data, size_t n) {
+  int id = GUPStd_fopen(name.c_str(), GUP_OPEN_CREATE, GUP_ROOT_PROGRAM);
+  if (id <= 0) return -1;
+  int r = n ? GUPStd_fwrite(id, data, static_cast<int>(n)) : 0;
+  GUPStd_fclose(id);
+  return r == 0 ? 0 : -1;
+}
+
+void removeProgramFile(const std::string& name) { GUPStd_remove(name.c_str(), GUP_ROOT_PROGRAM); }
+
+std::vector<std::string> listProgramFolder(const char* folder) {
+  std::vector<std::string> names;
+  if (GUPStd_countDir(folder, GUP_ROOT_PROGRAM) <= 0) return names;
+  std::vector<char> listing(2048);
+  int r;
+  while ((r = GUPStd_listDir(folder, listing.data(), static_cast<int>(listing.size()), GUP_ROOT_PROGRAM)) ==
+         GUP_ERR_BUFFER_SMALL) {
+    if (listing.size() >= static_cast<size_t>(kMaxListing)) return names;
+    listing.assign(listing.size() * 2, 0);
   }
-  return n >= 1;
+  if (r != 0) return names;
+  for (const char* p = listing.data(); p < listing.data() + listing.size() && *p; p += std::strlen(p) + 1)
+    names.emplace_back(p);
+  return names;
 }
 
-bool TDataStore::posterFileExists(const char* code) const {
-  return isSafeFileCode(code) && exists(posterName(kPosterFolder, code));
+bool isImageData(const char* body, int length) {
+  if (!body || length < 8) return false;
+  if (std::memcmp(body, "GIF87a", 6) == 0 || std::memcmp(body, "GIF89a", 6) == 0) return true;
+  return std::memcmp(body, "\x89PNG\r\n\x1A\n", 8) == 0;
 }
 
-int TDataStore::writeCacheFile(const void* body, int length, const char* folder, const char* name) {
-  if (!body || length < 0 || !folder || !name) return 0;
-  std::string path = std::string(folder) + "/" + name;
-  if (!exists(path)) writeProgramFile(path, body, static_cast<size_t>(length));
-  return 0;
-}
-
-bool TDataStore::storePoster(const char* code, const char* body, int length, int httpCode) {
-  // Only an image that the service sent as such becomes a cached poster.
-  if (httpCode != 200 || !isImage(body, length) || !isSafeFileCode(code)) return false;
-  writeCacheFile(body, length, kPosterFolder, (std::string(code) + ".gif").c_str());
-  return true;
-}
-
-namespace {
-
-TImage* loadFitted(const char* folder, const char* code, int width, int height) {
-  if (!TDataStore::isSafeFileCode(code)) return nullptr;
+TImage* loadFittedImage(const char* name, int width, int height) {
   std::string bytes;
-  if (!readProgramFile(posterName(folder, code).c_str(), &bytes)) return nullptr;
+  if (!readProgramFile(name, &bytes)) return nullptr;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   host::ImageInfo info = host::imageInfo(data, bytes.size());
   TRectangle fit = fitImageSize(info.width, info.height, width, height);
@@ -187,52 +167,31 @@ TImage* loadFitted(const char* folder, const char* code, int width, int height) 
   return TImage::createImage(data, static_cast<int>(bytes.size()), fit.getWidth(), fit.getHeight());
 }
 
-}  // namespace
+// --- Favourites ------------------------------------------------------------
 
-TImage* TDataStore::loadPoster(const char* movieCode, int width, int height) {
-  return loadFitted(kPosterFolder, movieCode, width, height);
+TFavouriteRecord* copyFavourite(const TFavouriteRecord* record) {
+  auto* fav = static_cast<TFavouriteRecord*>(std::calloc(1, sizeof(TFavouriteRecord)));
+  if (!fav) return nullptr;
+  for (const FavouriteTag& t : kFavouriteTags) fav->*t.member = TDataText::copy(record->*t.member);
+  return fav;
 }
 
-TImage* TDataStore::loadFavouritePoster(const char* movieCode, int width, int height) {
-  return loadFitted(kScrapFolder, movieCode, width, height);
+void freeFavourite(TFavouriteRecord*& record) {
+  if (!record) return;
+  for (const FavouriteTag& t : kFavouriteTags) TDataText::release(record->*t.member);
+  std::free(record);
+  record = nullptr;
 }
 
-void TDataStore::prunePosterFolder() {
-  if (GUPStd_countDir(kPosterFolder, GUP_ROOT_PROGRAM) <= 0) return;
-  std::vector<char> listing(2048);
-  int r;
-  while ((r = GUPStd_listDir(kPosterFolder, listing.data(), static_cast<int>(listing.size()), GUP_ROOT_PROGRAM)) ==
-         GUP_ERR_BUFFER_SMALL) {
-    if (listing.size() >= static_cast<size_t>(kMaxListing)) return;
-    listing.assign(listing.size() * 2, 0);
-  }
-  if (r != 0) return;
-  std::vector<std::string> names;
-  for (const char* p = listing.data(); p < listing.data() + listing.size() && *p; p += std::strlen(p) + 1)
-    names.emplace_back(p);
-  for (const std::string& name : names) {
-    std::string head = name.substr(0, 5);
-    bool listed = false;
-    for (int i = 0; i < runningMovieCount && !listed; ++i) listed = TDataText::equals(runningMovies[i].MovieIdx, head.c_str());
-    for (int i = 0; i < comingMovieCount && !listed; ++i) listed = TDataText::equals(comingMovies[i].MovieIdx, head.c_str());
-    if (!listed) GUPStd_remove((std::string(kPosterFolder) + "/" + name).c_str(), GUP_ROOT_PROGRAM);
-  }
-}
-
-void TDataStore::freeFavourites() {
-  for (int i = 0; i < kMaxFavourites; ++i) freeRecord(favourites[i]);
-  favouriteCount = 0;
-}
-
-void TDataStore::readFavourites() {
+int readScrapFile(TFavouriteRecord** out, int max) {
   std::string text;
-  if (!readProgramFile(kScrapFile, &text)) return;
-  freeFavourites();
+  if (!readProgramFile(kScrapFile, &text)) return -1;
   TReplyScanner::Span table =
       TReplyScanner::enclosed(TReplyScanner::whole(text.data(), text.size()), "<MovieTable>", "</MovieTable>");
   TReplyScanner::Records records(table, "<root>", "</root>");
   TReplyScanner::Span record;
-  while (favouriteCount < kMaxFavourites && records.next(&record)) {
+  int count = 0;
+  while (count < max && records.next(&record)) {
     auto* fav = static_cast<TFavouriteRecord*>(std::calloc(1, sizeof(TFavouriteRecord)));
     if (!fav) break;
     TReplyScanner::Fields fields(record);
@@ -251,55 +210,17 @@ void TDataStore::readFavourites() {
       fav->AverageSpoint = TDataText::copy(cut.c_str());
     }
     if (!complete) {
-      freeRecord(fav);
+      freeFavourite(fav);
       break;
     }
-    favourites[favouriteCount++] = fav;
+    out[count++] = fav;
   }
+  return count;
 }
 
-int TDataStore::addFavourite(const TFavouriteRecord* record) {
-  if (!record || favouriteCount >= kMaxFavourites) return -1;
-  auto* fav = static_cast<TFavouriteRecord*>(std::calloc(1, sizeof(TFavouriteRecord)));
-  if (!fav) return -1;
-  for (const FavouriteTag& t : kFavouriteTags) fav->*t.member = TDataText::copy(record->*t.member);
-  if (isSafeFileCode(fav->MovieIdx)) {
-    std::string poster;
-    if (readProgramFile(posterName(kPosterFolder, fav->MovieIdx).c_str(), &poster)) {
-      std::string copy = posterName(kScrapFolder, fav->MovieIdx);
-      writeProgramFile(copy, poster.data(), poster.size());
-    }
-  }
-  favourites[favouriteCount++] = fav;
-  writeScrapFile(favourites, favouriteCount);
-  return 0;
-}
+// --- The reservation marker ------------------------------------------------
 
-int TDataStore::removeFavourite(const char* movieCode) {
-  if (favouriteCount <= 0) return -1;
-  for (int i = 0; i < favouriteCount; ++i) {
-    if (!favourites[i] || !TDataText::equals(favourites[i]->MovieIdx, movieCode)) continue;
-    if (isSafeFileCode(movieCode)) GUPStd_remove(posterName(kScrapFolder, movieCode).c_str(), GUP_ROOT_PROGRAM);
-    freeRecord(favourites[i]);
-    for (int j = i; j + 1 < favouriteCount; ++j) favourites[j] = favourites[j + 1];
-    favourites[--favouriteCount] = nullptr;
-    break;
-  }
-  writeScrapFile(favourites, favouriteCount);
-  return 0;
-}
-
-int TDataStore::removeAllFavourites() {
-  if (favouriteCount <= 0) return -1;
-  for (int i = 0; i < favouriteCount; ++i)
-    if (favourites[i] && isSafeFileCode(favourites[i]->MovieIdx))
-      GUPStd_remove(posterName(kScrapFolder, favourites[i]->MovieIdx).c_str(), GUP_ROOT_PROGRAM);
-  freeFavourites();
-  writeScrapFile(favourites, 0);
-  return 0;
-}
-
-int TDataStore::saveReservation() {
+int writeReserveFile(const TReservation& r) {
   std::string out;
   std::time_t now = static_cast<std::time_t>(host::utcMillis() / 1000);
   std::tm t{};
@@ -307,7 +228,6 @@ int TDataStore::saveReservation() {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                 t.tm_min);
-  const TReservation& r = reservation;
   const std::pair<const char*, const char*> fields[] = {
       {"MovieCode", r.MovieCode},       {"MovieName", r.MovieName},       {"TheaterCode", r.TheaterCode},
       {"TheaterName", r.TheaterName},   {"AreaCode", r.AreaCode},         {"AreaName", r.AreaName},
@@ -352,5 +272,3 @@ int TDataStore::saveReservation() {
   TDataText::wipeBytes(out.data(), out.size());
   return result;
 }
-
-int TDataStore::hasSavedReservation() const { return exists(kReserveFile) ? 1 : 0; }

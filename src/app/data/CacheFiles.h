@@ -2,13 +2,17 @@
 // The files the data store keeps below the program folder: poster images
 // ("PosterImage/<MovieIdx>.gif"), the favourites with copies of their
 // posters ("ScrapData/scrap.dat", "ScrapData/<MovieIdx>.gif") and the marker
-// of a phone-bill payment under way ("Reserve/myReserveInfo.dat"). The
-// store's own file operations are defined in CacheFiles.cpp beside these.
+// of a phone-bill payment under way ("Reserve/myReserveInfo.dat"): their
+// names, their formats and the file operations the store builds on.
 #include "app/data/TFavouriteRecord.h"
+#include "app/data/TReservation.h"
 #include "base/TRectangle.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+class TImage;
 
 extern const char kPosterFolder[];
 extern const char kReserveFolder[];
@@ -25,9 +29,36 @@ int createCacheFolders();
 TRectangle fitImageFile(const char* name, int width, int height);
 // The same for an image's own size.
 TRectangle fitImageSize(int imageWidth, int imageHeight, int width, int height);
+// The image of the file decoded at the size that fits width x height; null
+// when it cannot be read or decoded.
+TImage* loadFittedImage(const char* name, int width, int height);
+// True for the bytes of a GIF or PNG image.
+bool isImageData(const char* body, int length);
+
+// "<folder>/<code>.gif": a film's poster (the code is checked by the caller).
+std::string posterFileName(const char* folder, const char* code);
+// Files below the program folder.
+bool programFileExists(const std::string& name);
+// The whole file; false when it cannot be read.
+bool readProgramFile(const char* name, std::string* out);
+// Creates or replaces the file; 0 or -1.
+int writeProgramFile(const std::string& name, const void* data, size_t n);
+void removeProgramFile(const std::string& name);
+// The names in the folder; none when it is empty or cannot be listed.
+std::vector<std::string> listProgramFolder(const char* folder);
+
+// A favourite record with copies of the texts of another; null when memory
+// is short. Freed (texts and record) by freeFavourite, which nulls it.
+TFavouriteRecord* copyFavourite(const TFavouriteRecord* record);
+void freeFavourite(TFavouriteRecord*& record);
 // The favourites file's text for these records.
 std::string scrapFileText(TFavouriteRecord* const* records, int count);
 // Writes the favourites file; 0 or -1.
 int writeScrapFile(TFavouriteRecord* const* records, int count);
-// The whole file below the program folder; false when it cannot be read.
-bool readProgramFile(const char* name, std::string* out);
+// Reads up to max records of the favourites file into records, up to the
+// first incomplete one; the number read, -1 when the file cannot be read.
+int readScrapFile(TFavouriteRecord** records, int max);
+
+// Writes the reservation marker with the reservation's fields, stamped with
+// the current UTC minute, readable by the owner only; 0 or -1.
+int writeReserveFile(const TReservation& reservation);

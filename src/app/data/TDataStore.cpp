@@ -4,6 +4,8 @@
 #include "app/data/TBookingReader.h"
 #include "app/data/TDataText.h"
 #include "app/data/TMovieListReader.h"
+#include "app/data/TReplyDispatcher.h"
+#include "app/data/TReplyScanner.h"
 #include "app/data/TRequestBuilder.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TScheduleReader.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -335,6 +338,125 @@ void TDataStore::clearCompletionTarget(IRequestTarget* page) {
   if (m_target == page) m_target = nullptr;
 }
 
+// --- Replies -------------------------------------------------------------
+
+void TDataStore::onReply(int requestType, int status, const char* body, int length, int httpCode) {
+  TReplyDispatcher::dispatch(*this, requestType, status, body, length, httpCode);
+}
+
+void TDataStore::notifyTarget(int requestType, int status) {
+  if (m_target) m_target->onRequestComplete(requestType, status);
+}
+
+namespace {
+
+// Frees the rows a list holds (with its reader's free) and takes others.
+template <class Row>
+void replaceRows(Row*& list, int& count, Row* rows, int n, void (*freeRows)(Row*&, int&)) {
+  freeRows(list, count);
+  list = rows;
+  count = n;
+}
+
+}  // namespace
+
+void TDataStore::setAreas(TAreaRow* rows, int n) {
+  replaceRows(areas, areaCount, rows, n, TScheduleReader::freeAreas);
+}
+
+void TDataStore::setTheaters(TTheaterRow* rows, int n) {
+  replaceRows(theaters, theaterCount, rows, n, TScheduleReader::freeTheaters);
+}
+
+void TDataStore::setMovies(TMovieRow* rows, int n) {
+  replaceRows(movies, movieCount, rows, n, TScheduleReader::freeMovies);
+}
+
+void TDataStore::setTimetable(TTimeTableRow* rows, int n) {
+  replaceRows(timetable, timetableCount, rows, n, TScheduleReader::freeTimetable);
+}
+
+void TDataStore::setPlayDates(char** dates, int n) {
+  replaceRows(playDates, playDateCount, dates, n, TScheduleReader::freePlayDates);
+}
+
+void TDataStore::setMovieList(int which, TMovieIndexRow* index, int indexCount, TMovieDetailRow* details,
+                              int detailCount) {
+  const bool running = which == 0;
+  if (!running && which != 1) {
+    TMovieListReader::freeIndexRows(index, indexCount);
+    TMovieListReader::freeDetailRows(details, detailCount);
+    return;
+  }
+  replaceRows(running ? runningIndex : comingIndex, running ? runningIndexCount : comingIndexCount, index,
+              indexCount, TMovieListReader::freeIndexRows);
+  replaceRows(running ? runningMovies : comingMovies, running ? runningMovieCount : comingMovieCount, details,
+              detailCount, TMovieListReader::freeDetailRows);
+}
+
+void TDataStore::setChart(TMovieDetailRow* rows, int n) {
+  replaceRows(chartRows, chartCount, rows, n, TMovieListReader::freeDetailRows);
+}
+
+void TDataStore::setMyReservations(TMyReservationRow* rows, int n) {
+  replaceRows(myReservations, myReservationCount, rows, n, TBookingReader::freeMyReservations);
+}
+
+void TDataStore::setSeatMap(const TSeatMap& map) {
+  freeSeatMap();
+  seatMap = map;
+}
+
+void TDataStore::setUnitPrices(int adult, int youth) {
+  adultUnitPrice = adult;
+  youthUnitPrice = youth;
+}
+
+void TDataStore::setReplyText(char* TReservation::*field, const char* text, size_t n) {
+  if (isPersonal(field)) TDataText::wipe(reservation.*field);
+  else TDataText::release(reservation.*field);
+  if (text) reservation.*field = TDataText::copy(text, n);
+}
+
+// --- The poster chain ------------------------------------------------------
+
+namespace {
+
+bool isPosterList(int kind) { return kind == REQ_POSTER_RUNNING || kind == REQ_POSTER_COMING; }
+
+}  // namespace
+
+void TDataStore::restartPosterList(int kind) {
+  if (!isPosterList(kind)) return;
+  (kind == REQ_POSTER_RUNNING ? runningPosterCounter : comingPosterCounter) = 0;
+  posterIndex = 0;
+}
+
+void TDataStore::passPoster(int kind) {
+  if (!isPosterList(kind)) return;
+  ++posterIndex;
+  ++(kind == REQ_POSTER_RUNNING ? runningPosterCounter : comingPosterCounter);
+}
+
+bool TDataStore::requestNextMissingPoster(int kind) {
+  if (!isPosterList(kind)) return false;
+  bool running = kind == REQ_POSTER_RUNNING;
+  TMovieDetailRow* rows = running ? runningMovies : comingMovies;
+  int count = running ? runningMovieCount : comingMovieCount;
+  int& counter = running ? runningPosterCounter : comingPosterCounter;
+  while (posterIndex >= 0 && posterIndex < count) {
+    const char* code = rows[posterIndex].MovieIdx;
+    if (isSafeFileCode(code) && !posterFileExists(code)) {
+      counter = posterIndex;
+      sendPosterRequest(kind, code);
+      return true;
+    }
+    // Stored already, or a row without a usable code: passed over.
+    passPoster(kind);
+  }
+  return false;
+}
+
 void TDataStore::setPendingPosterCode(const char* code) {
   TDataText::release(m_pendingPosterCode);
   m_pendingPosterCode = TDataText::copy(code);
@@ -565,3 +687,112 @@ int TDataStore::setCurrentMovie(const char* code) {
   currentMovie = TDataText::copy(code);
   return 1;
 }
+
+// --- Cached files ------------------------------------------------------------
+
+bool TDataStore::isSafeFileCode(const char* code) {
+  if (!code) return false;
+  size_t n = 0;
+  for (const char* p = code; *p; ++p, ++n) {
+    char c = *p;
+    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+    if (!ok || n >= 32) return false;
+  }
+  return n >= 1;
+}
+
+bool TDataStore::posterFileExists(const char* code) const {
+  return isSafeFileCode(code) && programFileExists(posterFileName(kPosterFolder, code));
+}
+
+int TDataStore::writeCacheFile(const void* body, int length, const char* folder, const char* name) {
+  if (!body || length < 0 || !folder || !name) return 0;
+  std::string path = std::string(folder) + "/" + name;
+  if (!programFileExists(path)) writeProgramFile(path, body, static_cast<size_t>(length));
+  return 0;
+}
+
+bool TDataStore::storePoster(const char* code, const char* body, int length, int httpCode) {
+  // Only an image that the service sent as such becomes a cached poster.
+  if (httpCode != 200 || !isImageData(body, length) || !isSafeFileCode(code)) return false;
+  writeCacheFile(body, length, kPosterFolder, (std::string(code) + ".gif").c_str());
+  return true;
+}
+
+TImage* TDataStore::loadPoster(const char* movieCode, int width, int height) {
+  if (!isSafeFileCode(movieCode)) return nullptr;
+  return loadFittedImage(posterFileName(kPosterFolder, movieCode).c_str(), width, height);
+}
+
+TImage* TDataStore::loadFavouritePoster(const char* movieCode, int width, int height) {
+  if (!isSafeFileCode(movieCode)) return nullptr;
+  return loadFittedImage(posterFileName(kScrapFolder, movieCode).c_str(), width, height);
+}
+
+void TDataStore::prunePosterFolder() {
+  for (const std::string& name : listProgramFolder(kPosterFolder)) {
+    std::string head = name.substr(0, 5);
+    bool listed = false;
+    for (int i = 0; i < runningMovieCount && !listed; ++i)
+      listed = TDataText::equals(runningMovies[i].MovieIdx, head.c_str());
+    for (int i = 0; i < comingMovieCount && !listed; ++i)
+      listed = TDataText::equals(comingMovies[i].MovieIdx, head.c_str());
+    if (!listed) removeProgramFile(std::string(kPosterFolder) + "/" + name);
+  }
+}
+
+void TDataStore::freeFavourites() {
+  for (int i = 0; i < kMaxFavourites; ++i) freeFavourite(favourites[i]);
+  favouriteCount = 0;
+}
+
+void TDataStore::readFavourites() {
+  TFavouriteRecord* read[kMaxFavourites] = {};
+  int n = readScrapFile(read, kMaxFavourites);
+  if (n < 0) return;
+  freeFavourites();
+  for (int i = 0; i < n; ++i) favourites[i] = read[i];
+  favouriteCount = n;
+}
+
+int TDataStore::addFavourite(const TFavouriteRecord* record) {
+  if (!record || favouriteCount >= kMaxFavourites) return -1;
+  TFavouriteRecord* fav = copyFavourite(record);
+  if (!fav) return -1;
+  if (isSafeFileCode(fav->MovieIdx)) {
+    std::string poster;
+    if (readProgramFile(posterFileName(kPosterFolder, fav->MovieIdx).c_str(), &poster))
+      writeProgramFile(posterFileName(kScrapFolder, fav->MovieIdx), poster.data(), poster.size());
+  }
+  favourites[favouriteCount++] = fav;
+  writeScrapFile(favourites, favouriteCount);
+  return 0;
+}
+
+int TDataStore::removeFavourite(const char* movieCode) {
+  if (favouriteCount <= 0) return -1;
+  for (int i = 0; i < favouriteCount; ++i) {
+    if (!favourites[i] || !TDataText::equals(favourites[i]->MovieIdx, movieCode)) continue;
+    if (isSafeFileCode(movieCode)) removeProgramFile(posterFileName(kScrapFolder, movieCode));
+    freeFavourite(favourites[i]);
+    for (int j = i; j + 1 < favouriteCount; ++j) favourites[j] = favourites[j + 1];
+    favourites[--favouriteCount] = nullptr;
+    break;
+  }
+  writeScrapFile(favourites, favouriteCount);
+  return 0;
+}
+
+int TDataStore::removeAllFavourites() {
+  if (favouriteCount <= 0) return -1;
+  for (int i = 0; i < favouriteCount; ++i)
+    if (favourites[i] && isSafeFileCode(favourites[i]->MovieIdx))
+      removeProgramFile(posterFileName(kScrapFolder, favourites[i]->MovieIdx));
+  freeFavourites();
+  writeScrapFile(favourites, 0);
+  return 0;
+}
+
+int TDataStore::saveReservation() { return writeReserveFile(reservation); }
+
+int TDataStore::hasSavedReservation() const { return programFileExists(kReserveFile) ? 1 : 0; }

@@ -211,9 +211,35 @@ class TDataStore : public ITimer {
   uint8_t keepListPosition = 0;
   int paymentKind = 0;      // 13 card, 21 phone bill
 
+  // --- What the reply dispatcher hands over. Each list setter frees the
+  // list held and takes the rows (and their texts) given.
+  void setAreas(TAreaRow* rows, int count);
+  void setTheaters(TTheaterRow* rows, int count);
+  void setMovies(TMovieRow* rows, int count);
+  void setTimetable(TTimeTableRow* rows, int count);
+  void setPlayDates(char** dates, int count);
+  void setMovieList(int which, TMovieIndexRow* index, int indexCount, TMovieDetailRow* details,
+                    int detailCount);  // 0 running, 1 coming
+  void setChart(TMovieDetailRow* rows, int count);
+  void setMyReservations(TMyReservationRow* rows, int count);
+  void setSeatMap(const TSeatMap& map);  // takes the map's arrays
+  void setUnitPrices(int adult, int youth);
+  // A reservation field becomes n bytes of a reply's text (null: cleared);
+  // a personal field's old value is wiped.
+  void setReplyText(char* TReservation::*field, const char* text, size_t n);
+  // Tells the waiting page, if any, how a request ended.
+  void notifyTarget(int requestType, int status);
+
   // The follow-ups of the film lists, started by the reply handlers.
   int requestComingMovies();
   int requestChart();
+  // The poster chain over a film list (kind REQ_POSTER_RUNNING or
+  // REQ_POSTER_COMING): back to its first row; on past the current row;
+  // from the current row on, the request of the first poster not stored yet
+  // (true when one was sent; rows without a usable code are passed over).
+  void restartPosterList(int kind);
+  void passPoster(int kind);
+  bool requestNextMissingPoster(int kind);
   // A film code that may name a file: [0-9A-Za-z_-]{1,32}.
   static bool isSafeFileCode(const char* code);
   // Stores a poster reply under the code it was requested for: only a 200
@@ -245,6 +271,4 @@ class TDataStore : public ITimer {
   int m_runningCodeCount = 0;
   int m_comingCodeCount = 0;
   char* m_pendingPosterCode = nullptr;
-
-  friend class TReplyDispatcher;
 };

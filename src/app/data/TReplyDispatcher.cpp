@@ -29,25 +29,16 @@ void replacePlayDates(TDataStore& s, const char* text, size_t length) {
     std::free(dates);
     return;
   }
-  s.freePlayDates();
-  s.playDates = dates;
-  s.playDateCount = n;
+  s.setPlayDates(dates, n);
 }
 
-void replaceText(char*& field, const std::string& value) {
-  TDataText::wipe(field);
-  field = TDataText::copy(value.data(), value.size());
+void notify(TDataStore& s, int type, int status) { s.notifyTarget(type, status); }
+
+void replaceText(TDataStore& s, char* TReservation::*field, const std::string& value) {
+  s.setReplyText(field, value.data(), value.size());
 }
 
 }  // namespace
-
-void TDataStore::onReply(int requestType, int status, const char* body, int length, int httpCode) {
-  TReplyDispatcher::dispatch(*this, requestType, status, body, length, httpCode);
-}
-
-void TReplyDispatcher::notify(TDataStore& store, int type, int status) {
-  if (IRequestTarget* page = store.m_target) page->onRequestComplete(type, status);
-}
 
 int TReplyDispatcher::convert(const char* body, int length, char** out) {
   *out = nullptr;
@@ -67,13 +58,7 @@ int TReplyDispatcher::convert(const char* body, int length, char** out) {
 void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char* body, int length, int httpCode) {
   if (length < 0) length = 0;
   if (status < 0) {
-    if (type == REQ_POSTER_RUNNING) {
-      ++s.posterIndex;
-      ++s.runningPosterCounter;
-    } else if (type == REQ_POSTER_COMING) {
-      ++s.posterIndex;
-      ++s.comingPosterCounter;
-    }
+    s.passPoster(type);
     notify(s, type, status);
     return;
   }
@@ -83,8 +68,9 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       Converted c;
       c.length = convert(body, length, &c.text);
       if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
-      s.freeAreas();
-      s.areaCount = TScheduleReader::readAreas(c.text, static_cast<size_t>(c.length), &s.areas);
+      TAreaRow* rows = nullptr;
+      int count = TScheduleReader::readAreas(c.text, static_cast<size_t>(c.length), &rows);
+      s.setAreas(rows, count);
       return notify(s, type, REQUEST_OK);
     }
     case REQ_SCHEDULES:
@@ -95,11 +81,13 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
       size_t cn = static_cast<size_t>(c.length);
       if (type == REQ_SCHEDULES_AREA) {
-        s.freeTheaters();
-        s.theaterCount = TScheduleReader::readTheaters(c.text, cn, &s.theaters);
+        TTheaterRow* rows = nullptr;
+        int count = TScheduleReader::readTheaters(c.text, cn, &rows);
+        s.setTheaters(rows, count);
       } else {
-        s.freeMovies();
-        s.movieCount = TScheduleReader::readMovies(c.text, cn, &s.movies);
+        TMovieRow* rows = nullptr;
+        int count = TScheduleReader::readMovies(c.text, cn, &rows);
+        s.setMovies(rows, count);
       }
       replacePlayDates(s, c.text, cn);
       return notify(s, type, REQUEST_OK);
@@ -108,29 +96,25 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     case REQ_ALL_SCHEDULES:
       replacePlayDates(s, body, n);
       return notify(s, type, REQUEST_OK);
-    case REQ_TIMETABLE:
-      s.freeTimetable();
-      s.timetableCount = TScheduleReader::readTimetable(body, n, &s.timetable);
+    case REQ_TIMETABLE: {
+      TTimeTableRow* rows = nullptr;
+      int count = TScheduleReader::readTimetable(body, n, &rows);
+      s.setTimetable(rows, count);
       return notify(s, type, REQUEST_OK);
+    }
     case REQ_RUNNING_MOVIES:
     case REQ_COMING_MOVIES: {
       Converted c;
       c.length = convert(body, length, &c.text);
       if (c.length >= 0) {
         size_t cn = static_cast<size_t>(c.length);
-        if (type == REQ_RUNNING_MOVIES) {
-          s.freeMovieIndexRows(0);
-          s.runningIndexCount = TMovieListReader::readIndexRows(c.text, cn, &s.runningIndex);
-          s.freeMovieDetails(0);
-          s.runningMovieCount = TMovieListReader::readDetailRows(c.text, cn, &s.runningMovies);
-          TMovieListReader::sortRunning(s.runningMovies, s.runningMovieCount);
-        } else {
-          s.freeMovieIndexRows(1);
-          s.comingIndexCount = TMovieListReader::readIndexRows(c.text, cn, &s.comingIndex);
-          s.freeMovieDetails(1);
-          s.comingMovieCount = TMovieListReader::readDetailRows(c.text, cn, &s.comingMovies);
-          TMovieListReader::sortComing(s.comingMovies, s.comingMovieCount);
-        }
+        TMovieIndexRow* index = nullptr;
+        int indexCount = TMovieListReader::readIndexRows(c.text, cn, &index);
+        TMovieDetailRow* details = nullptr;
+        int detailCount = TMovieListReader::readDetailRows(c.text, cn, &details);
+        if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(details, detailCount);
+        else TMovieListReader::sortComing(details, detailCount);
+        s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
       }
       // The chain goes on whatever the conversion gave.
       if (type == REQ_RUNNING_MOVIES) s.requestComingMovies();
@@ -142,10 +126,11 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       c.length = convert(body, length, &c.text);
       int result = REQUEST_REFUSED;
       if (c.length >= 0) {
-        s.freeMovieDetails(3);
-        s.chartCount = TMovieListReader::readChart(c.text, static_cast<size_t>(c.length), &s.chartRows);
-        TMovieListReader::completeChart(s.chartRows, s.chartCount, s.runningMovies, s.runningMovieCount,
-                                        s.comingMovies, s.comingMovieCount);
+        TMovieDetailRow* rows = nullptr;
+        int count = TMovieListReader::readChart(c.text, static_cast<size_t>(c.length), &rows);
+        TMovieListReader::completeChart(rows, count, s.runningMovies, s.runningMovieCount, s.comingMovies,
+                                        s.comingMovieCount);
+        s.setChart(rows, count);
         result = REQUEST_OK;
       }
       return afterChart(s, result);
@@ -157,48 +142,53 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     case REQ_POSTER_COMING:
       return afterPoster(s, type, status, body, length, httpCode);
     case REQ_POSTER:
-      if (body && status == REQUEST_OK) s.storePoster(s.m_pendingPosterCode, body, length, httpCode);
-      if (!s.m_target) return;
+      if (body && status == REQUEST_OK) s.storePoster(s.pendingPosterCode(), body, length, httpCode);
+      if (!s.getCompletionTarget()) return;
       notify(s, type, s.posterIndex);
       return notify(s, type, REQUEST_OK);
-    case REQ_SEAT_MAP:
-      TBookingReader::readSeatMap(body, n, s.seatMap);
+    case REQ_SEAT_MAP: {
+      TSeatMap map{};
+      if (TBookingReader::readSeatMap(body, n, map)) s.setSeatMap(map);
       return notify(s, type, REQUEST_OK);
+    }
     case REQ_RESERVE_SEATS: {
       std::string result;
       bool found = TBookingReader::readStringResult(body, n, TRequestBuilder::serviceNamespace().c_str(), &result);
-      TDataText::release(s.reservation.SeatReseserveCode);
-      if (!found || result.empty()) return notify(s, type, REQUEST_REFUSED);
-      s.reservation.SeatReseserveCode = TDataText::copy(result.data(), result.size());
+      if (!found || result.empty()) {
+        s.setReplyText(&TReservation::SeatReseserveCode, nullptr, 0);
+        return notify(s, type, REQUEST_REFUSED);
+      }
+      replaceText(s, &TReservation::SeatReseserveCode, result);
       return notify(s, type, REQUEST_OK);
     }
     case REQ_PAYMENT: {
       TBookingReader::Payment p = TBookingReader::readPayment(body, n);
       s.setMessage(p.message.data(), p.message.size());
       if (p.answer == "error") return notify(s, type, REQUEST_REFUSED);
-      TDataText::release(s.reservation.booking_no);
-      if (p.hasBookingNo) s.reservation.booking_no = TDataText::copy(p.bookingNo.data(), p.bookingNo.size());
+      if (p.hasBookingNo) replaceText(s, &TReservation::booking_no, p.bookingNo);
+      else s.setReplyText(&TReservation::booking_no, nullptr, 0);
       return notify(s, type, REQUEST_OK);
     }
-    case REQ_PRICE:
-      TBookingReader::readPrices(body, n, &s.adultUnitPrice, &s.youthUnitPrice);
+    case REQ_PRICE: {
+      int adult = 0, youth = 0;
+      TBookingReader::readPrices(body, n, &adult, &youth);
+      s.setUnitPrices(adult, youth);
       return notify(s, type, REQUEST_OK);
+    }
     case REQ_MOBILE_AUTH: {
       TBookingReader::Certification c = TBookingReader::readCertification(body, n);
-      replaceText(s.reservation.CertiResult, c.answer);
+      replaceText(s, &TReservation::CertiResult, c.answer);
       s.setMessage(c.message.data(), c.message.size());
-      replaceText(s.reservation.MobTransNo, c.mobTransNo);
-      replaceText(s.reservation.PhoneId, c.phoneId);
-      replaceText(s.reservation.VanCode, c.vanCode);
+      replaceText(s, &TReservation::MobTransNo, c.mobTransNo);
+      replaceText(s, &TReservation::PhoneId, c.phoneId);
+      replaceText(s, &TReservation::VanCode, c.vanCode);
       return notify(s, type, c.answer == "error" ? REQUEST_REFUSED : REQUEST_OK);
     }
     case REQ_MY_RESERVATIONS: {
       std::string message;
       TMyReservationRow* rows = nullptr;
       int count = TBookingReader::readMyReservations(body, n, &rows, &message);
-      s.freeMyReservations();
-      s.myReservations = rows;
-      s.myReservationCount = count;
+      s.setMyReservations(rows, count);
       s.setMessage(message.data(), message.size());
       return notify(s, type, s.serverMessage[0] ? REQUEST_REFUSED : REQUEST_OK);
     }
@@ -218,54 +208,27 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
   }
 }
 
-bool TReplyDispatcher::nextMissingPoster(TDataStore& s, int kind) {
-  bool running = kind == REQ_POSTER_RUNNING;
-  TMovieDetailRow* rows = running ? s.runningMovies : s.comingMovies;
-  int count = running ? s.runningMovieCount : s.comingMovieCount;
-  int& counter = running ? s.runningPosterCounter : s.comingPosterCounter;
-  while (s.posterIndex >= 0 && s.posterIndex < count) {
-    const char* code = rows[s.posterIndex].MovieIdx;
-    if (TDataStore::isSafeFileCode(code) && !s.posterFileExists(code)) {
-      counter = s.posterIndex;
-      s.sendPosterRequest(kind, code);
-      return true;
-    }
-    // Stored already, or a row without a usable code: passed over.
-    ++s.posterIndex;
-    ++counter;
-  }
-  return false;
-}
-
 void TReplyDispatcher::afterChart(TDataStore& s, int chartResult) {
   notify(s, REQ_CHART, 0);
-  s.runningPosterCounter = 0;
-  s.posterIndex = 0;
-  if (nextMissingPoster(s, REQ_POSTER_RUNNING)) return;
-  s.comingPosterCounter = 0;
-  s.posterIndex = 0;
-  if (nextMissingPoster(s, REQ_POSTER_COMING)) return;
+  s.restartPosterList(REQ_POSTER_RUNNING);
+  if (s.requestNextMissingPoster(REQ_POSTER_RUNNING)) return;
+  s.restartPosterList(REQ_POSTER_COMING);
+  if (s.requestNextMissingPoster(REQ_POSTER_COMING)) return;
   s.prunePosterFolder();
   notify(s, REQ_CHART, chartResult);
 }
 
 void TReplyDispatcher::afterPoster(TDataStore& s, int kind, int status, const char* body, int length,
                                    int httpCode) {
-  bool running = kind == REQ_POSTER_RUNNING;
   // A reply is stored under the code its request carried; a poster found in
   // the cache comes without a body.
-  if (body && status == REQUEST_OK) s.storePoster(s.m_pendingPosterCode, body, length, httpCode);
+  if (body && status == REQUEST_OK) s.storePoster(s.pendingPosterCode(), body, length, httpCode);
   notify(s, kind, s.posterIndex);
-  ++s.posterIndex;
-  if (running) {
-    ++s.runningPosterCounter;
-    if (s.posterIndex < s.runningMovieCount && nextMissingPoster(s, REQ_POSTER_RUNNING)) return;
-    s.comingPosterCounter = 0;
-    s.posterIndex = 0;
-    if (nextMissingPoster(s, REQ_POSTER_COMING)) return;
-  } else {
-    ++s.comingPosterCounter;
-    if (s.posterIndex < s.comingMovieCount && nextMissingPoster(s, REQ_POSTER_COMING)) return;
+  s.passPoster(kind);
+  if (s.requestNextMissingPoster(kind)) return;
+  if (kind == REQ_POSTER_RUNNING) {
+    s.restartPosterList(REQ_POSTER_COMING);
+    if (s.requestNextMissingPoster(REQ_POSTER_COMING)) return;
   }
   s.prunePosterFolder();
   notify(s, kind, REQUEST_OK);

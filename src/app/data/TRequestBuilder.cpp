@@ -12,8 +12,6 @@
 namespace {
 
 const char kDefaultHost[] = "127.0.0.1:18080";
-const char kSchedulesPath[] = "/RESERVE/SrvGetinfo.asmx/GetSchedules?";
-const char kBookingPath[] = "/RESERVE/ticket/booking/booking2.aspx?pageCode=";
 
 // A count as a number: a unit price is sent only for persons booked.
 int priceFor(const char* count, int unitPrice) { return TReplyScanner::toInt(count) >= 1 ? unitPrice : 0; }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "TestLooks.h"
-#include "WindowFixture.h"
+#include "support/TestLooks.h"
+#include "support/WindowFixture.h"
 #include "base/TRef.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"

@@ -1,21 +1,20 @@
 #pragma once
-// Shared pieces of the window, window-stack and application tests: a
-// headless host with a main window (timers need one), plain looks that fill
-// their component's bounds, and a notification handler that records events.
+// Shared pieces of the window, window-stack, application and widget tests: a
+// headless host with a main window (timers need one) and a started
+// framework, and a notification handler that records events. The looks are
+// in TestLooks.h.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "base/TColor.h"
-#include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
 #include "platform/ZimPlatform.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
-#include "ui/TComponentUi.h"
+#include "support/TestLooks.h"
 #include "ui/TContainer.h"
 #include "ui/TNotificationHandler.h"
 #include "ui/TWindow.h"
@@ -23,38 +22,6 @@
 #include "ui/TZimFramework.h"
 
 namespace uitest {
-
-// Fills the component's bounds: one colour, another while it is focused or
-// its container's focused child (a window under a dialog keeps its focused
-// child while it has no focus itself); counts
-// its paints and keeps the clip of the last one (in the graphics' own
-// coordinates).
-class FillLook : public TComponentUi {
- public:
-  FillLook(TColor normal, TColor focused) : normal_(normal), focused_(focused) {}
-  bool paint(TComponent* component, CZimGraphics* graphics) override {
-    ++paints;
-    graphics->getClip(lastClip);
-    TRectangle b;
-    component->getBounds(b);
-    TContainer* parent = component->getParent();
-    const bool focused = component->isFocused() || (parent && parent->getFocusedChild() == component);
-    graphics->setColor(focused ? focused_ : normal_);
-    graphics->fillRect(b);
-    return false;
-  }
-  int contains(TComponent* component, const CZimPoint& point) override {
-    TRectangle b;
-    component->getBounds(b);
-    return TRectangle(0, 0, b.getWidth(), b.getHeight()).contains(point) ? 1 : 0;
-  }
-  int paints = 0;
-  TRectangle lastClip;
-
- private:
-  TColor normal_;
-  TColor focused_;
-};
 
 struct Seen {
   TComponent* component;
@@ -109,11 +76,7 @@ class Held {
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("settings.ini", "backend = headless\n" + extraSettings());
-    host::reloadSettings();
-    ASSERT_TRUE(host::initialize());
-    ASSERT_TRUE(host::registerClass(u"UITEST", &host::defWindowProc));
-    window_ = host::createWindow(u"UITEST", u"", 0, 0, 480, 800);
+    window_ = qevtest::startHeadlessWindow(folder_, u"UITEST", &host::defWindowProc, extraSettings());
     ASSERT_NE(window_, nullptr);
     ZIMPL_procSetCurrentHandle(window_);
     TZIM_Initialize();

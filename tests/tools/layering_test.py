@@ -1,0 +1,68 @@
+"""Tests of the layering check (tools/layering/check_layering.py) on a tiny
+tree of its own, tests/fixtures/layering, in which the low library includes
+the high one on purpose."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.environ.get("QEV_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CHECK = os.path.join(SOURCE, "tools", "layering", "check_layering.py")
+FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "layering")
+
+
+def run(root, *layers):
+    args = [sys.executable, CHECK, "--root", root, "--include-dir", "src"]
+    for layer in layers:
+        args += ["--layer", layer]
+    done = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    return done.returncode, done.stdout.splitlines()
+
+
+class LayeringCheck(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        # The fixture without its two wrong includes.
+        self.clean = os.path.join(self.tmp, "tree")
+        shutil.copytree(FIXTURE, self.clean)
+        os.remove(os.path.join(self.clean, "src", "low", "Bad.cpp"))
+        shutil.rmtree(os.path.join(self.clean, "src", "low", "nested"))
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def test_an_include_of_a_higher_library_fails_naming_the_file_and_line(self):
+        code, out = run(FIXTURE, "low=src/low", "extra=src/extra", "high=src/high:low")
+        self.assertEqual(code, 1, out)
+        self.assertIn("src/low/Bad.cpp:3: low includes high/High.h of the higher library high", out)
+        self.assertIn("src/low/nested/Relative.h:3: low includes ../../high/High.h of the higher library high", out)
+        self.assertEqual(out[-1], "layering: 2 violation(s)")
+
+    def test_the_tree_without_the_wrong_includes_passes(self):
+        code, out = run(self.clean, "low=src/low", "extra=src/extra", "high=src/high:low")
+        self.assertEqual(code, 0, out)
+        self.assertEqual(out, ["layering: ok (3 libraries, 1 includes of other libraries)"])
+
+    def test_links_say_what_a_library_uses(self):
+        # high includes low without linking it, and links extra without using it.
+        code, out = run(self.clean, "low=src/low", "extra=src/extra", "high=src/high:extra")
+        self.assertEqual(code, 1, out)
+        self.assertIn("src/high/High.h:2: high includes low/Low.h of low without linking it", out)
+        self.assertIn("high links extra but includes nothing of it", out)
+
+    def test_a_link_goes_down_to_a_known_library(self):
+        code, out = run(self.clean, "low=src/low:high", "high=src/high:low,nowhere")
+        self.assertEqual(code, 1, out)
+        self.assertIn("low links high, which is not below it", out)
+        self.assertIn("high links nowhere, which is no layer", out)
+
+    def test_a_layer_is_given_as_name_and_folder(self):
+        code, _ = run(self.clean, "low")
+        self.assertEqual(code, 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
