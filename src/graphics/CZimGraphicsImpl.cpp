@@ -65,8 +65,11 @@ void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
 
 CZimGraphicsImpl::CZimGraphicsImpl(int index, int width, int height) {
   m_screen = index == 0;
-  m_width = std::max(0, width);
-  m_height = std::max(0, height);
+  // A size beyond the bounds gets no surface: drawing and presenting then
+  // do nothing.
+  if (!isAllowedSize(width, height)) return;
+  m_width = width;
+  m_height = height;
   m_buffer.assign(static_cast<size_t>(m_width) * m_height, 0xFFFF);
 }
 
@@ -479,7 +482,7 @@ TImage* CZimGraphicsImpl::createSnapshot(TComponent* component, TColor backgroun
   SnapshotSizeHook sizeOf = snapshotSizeHook();
   SnapshotPaintHook paint = snapshotPaintHook();
   int w = 0, h = 0;
-  if (!component || !sizeOf || !paint || !sizeOf(component, &w, &h)) return nullptr;
+  if (!component || !sizeOf || !paint || !sizeOf(component, &w, &h) || !isAllowedSize(w, h)) return nullptr;
   size_t total = TRawBlock::requiredSize('0', w, h);
   if (total == 0) return nullptr;
   auto* offscreen = new CZimGraphicsImpl(-1, w, h);

@@ -1,5 +1,6 @@
 #include "graphics/CZimGraphics.h"
 
+#include "base/TRef.h"
 #include "graphics/CZimGraphicsImpl.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
@@ -363,9 +364,10 @@ struct HookLog {
     ++calls;
     last = image;
   }
+  static inline int width = 3, height = 2;
   static bool size(TComponent*, int* w, int* h) {
-    *w = 3;
-    *h = 2;
+    *w = width;
+    *h = height;
     return true;
   }
   static void paint(TComponent*, CZimGraphics* g) {
@@ -415,6 +417,43 @@ TEST_F(Canvas, SnapshotsAreRawImagesOfThePaintedComponent) {
   EXPECT_EQ((std::vector<uint16_t>{0, 0, 0, 0xFFFF}), row(4, 0, 4));
   bg->release();
   shot->release();
+  CZimGraphics::setSnapshotHooks(nullptr, nullptr);
+}
+
+// Offscreen surfaces and snapshots have the bounds of decoded images: a
+// larger request gets nothing, without allocating it.
+TEST(OffscreenGraphics, SizesAreBoundedLikeImages) {
+  struct Case {
+    int w, h;
+    bool made;
+  } cases[] = {{40, 30, true},      {8192, 2048, true}, {1, 8192, true},      {8193, 1, false},   {1, 8193, false},
+               {4097, 4096, false}, {0, 5, false},     {50000, 50000, false}, {70000, 70000, false},
+               {-4, -4, false}};
+  for (const Case& c : cases) {
+    CZimGraphics* g = CZimGraphics::getGraphics(c.w, c.h);
+    EXPECT_EQ(g != nullptr, c.made) << c.w << " x " << c.h;
+    EXPECT_EQ(CZimGraphics::isAllowedSize(c.w, c.h), c.made) << c.w << " x " << c.h;
+    if (!g) continue;
+    TRef hold(g);
+    TRectangle area;
+    g->getScreenRect(area);
+    EXPECT_EQ(area, TRectangle(0, 0, c.w, c.h));
+    EXPECT_NE(g->lockBuffer(), nullptr);
+  }
+
+  auto* component = reinterpret_cast<TComponent*>(&HookLog::calls);  // never dereferenced
+  CZimGraphics::setSnapshotHooks(&HookLog::size, &HookLog::paint);
+  TRef screen(CZimGraphics::getGraphics(4, 4));
+  for (const Case& c : cases) {
+    HookLog::width = c.w;
+    HookLog::height = c.h;
+    if (c.made && static_cast<long long>(c.w) * c.h > 4096) continue;  // small ones only: a snapshot copies
+    TImage* shot = screen.as<CZimGraphics>()->createSnapshot(component, TColor(0));
+    EXPECT_EQ(shot != nullptr, c.made) << c.w << " x " << c.h;
+    TRef held(shot);
+  }
+  HookLog::width = 3;
+  HookLog::height = 2;
   CZimGraphics::setSnapshotHooks(nullptr, nullptr);
 }
 
