@@ -358,33 +358,47 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   }
 }
 
-void CZimGraphicsImpl::plot(int sx, int sy, uint16_t colour, const Box& clip) {
-  if (sx < clip.x0 || sx >= clip.x1 || sy < clip.y0 || sy >= clip.y1) return;
-  pixels()[static_cast<size_t>(sy) * m_width + sx] = colour;
-}
-
 void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {
-  if (!pixels()) return;
-  Box c = surfaceClip();
+  uint16_t* px = pixels();
+  if (!px) return;
+  const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  long long x = static_cast<long long>(from.getX()) + m_originX, y = static_cast<long long>(from.getY()) + m_originY;
+  const long long x0 = static_cast<long long>(from.getX()) + m_originX, y0 = static_cast<long long>(from.getY()) + m_originY;
   const long long x1 = static_cast<long long>(to.getX()) + m_originX, y1 = static_cast<long long>(to.getY()) + m_originY;
-  const long long dx = std::llabs(x1 - x), dy = -std::llabs(y1 - y);
-  const int stepX = x < x1 ? 1 : -1, stepY = y < y1 ? 1 : -1;
-  long long err = dx + dy;
-  // Bresenham; the end point is left out, as a pen stroke to a point does.
-  long long guard = std::max(dx, -dy);
-  while ((x != x1 || y != y1) && guard-- >= 0) {
-    if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1) plot(static_cast<int>(x), static_cast<int>(y), colour, c);
-    long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += stepX;
+  // Bresenham's line, the end point left out as a pen stroke to a point
+  // does. Along the major axis the line takes L one-pixel steps; at step j
+  // the minor axis has moved floor((2 M j + L) / (2 L)) pixels, M being the
+  // line's extent on that axis. Only the steps whose major coordinate lies
+  // inside the clip are walked, so far-away end points cost nothing.
+  const long long adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
+  const bool xMajor = adx >= ady;
+  const long long L = xMajor ? adx : ady, M = xMajor ? ady : adx;
+  if (L == 0) return;
+  const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  const int majorStep = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1;
+  const int minorStep = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
+  const long long lo = xMajor ? c.x0 : c.y0, hi = xMajor ? c.x1 : c.y1;
+  const long long minorLo = xMajor ? c.y0 : c.x0, minorHi = xMajor ? c.y1 : c.x1;
+  long long first = majorStep > 0 ? lo - major0 : major0 - hi + 1;
+  long long last = majorStep > 0 ? hi - major0 : major0 - lo + 1;  // exclusive
+  first = std::max(first, 0LL);
+  last = std::min(last, L);
+  if (first >= last) return;
+  // The minor offset at the first step and the remainder that carries it.
+  const __int128 start = static_cast<__int128>(2 * M) * first + L;
+  long long moved = static_cast<long long>(start / (2 * L));
+  long long rest = static_cast<long long>(start % (2 * L));
+  for (long long j = first; j < last; ++j) {
+    const long long major = major0 + majorStep * j, minor = minor0 + minorStep * moved;
+    if (minor >= minorLo && minor < minorHi) {
+      const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+      px[static_cast<size_t>(y) * m_width + static_cast<size_t>(x)] = colour;
     }
-    if (e2 <= dx) {
-      err += dx;
-      y += stepY;
+    rest += 2 * M;
+    if (rest >= 2 * L) {
+      rest -= 2 * L;
+      ++moved;
     }
   }
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,6 +236,95 @@ TEST_F(Canvas, OnePixelLinesLeaveOutTheEndPoint) {
   g_->drawLine(CZimPoint(7, 7), CZimPoint(7, 7));  // nothing
   EXPECT_EQ(0xFFFF, at(7, 7));
   EXPECT_EQ(4 + 3 + 3, inkCount(0xFFFF));
+}
+
+// The pixels of a one-pixel line walked step by step from its first point,
+// the end point left out: what a clipped line must show inside the clip.
+std::vector<std::pair<int, int>> walkedLine(int x, int y, int x1, int y1) {
+  std::vector<std::pair<int, int>> out;
+  const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+  const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+  int err = dx + dy;
+  while (x != x1 || y != y1) {
+    out.emplace_back(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return out;
+}
+
+TEST_F(Canvas, ClippedLinesShowExactlyThePixelsOfTheWholeLine) {
+  uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range;
+  };
+  for (int n = 0; n < 400; ++n) {
+    const int x0 = next(60), y0 = next(60), x1 = next(60), y1 = next(60);
+    const int ox = next(4), oy = next(4);
+    const int cx = next(3) + 3, cy = next(3) + 3, cw = next(5) + 6, ch = next(5) + 6;
+    g_->reset();
+    g_->setClip(TRectangle(0, 0, 16, 16));
+    g_->setColor(TColor(0xFFFFFF));
+    g_->fillRect(TRectangle(0, 0, 16, 16));
+    g_->setColor(TColor(0));
+    g_->translate(CZimPoint(ox, oy));
+    g_->setClip(TRectangle(cx - ox, cy - oy, cw, ch));  // on the surface: (cx, cy, cw, ch)
+    g_->drawLine(CZimPoint(x0, y0), CZimPoint(x1, y1));
+    std::vector<uint16_t> want(16 * 16, 0xFFFF);
+    for (auto [x, y] : walkedLine(x0 + ox, y0 + oy, x1 + ox, y1 + oy))
+      if (x >= cx && x < std::min(16, cx + cw) && y >= cy && y < std::min(16, cy + ch)) want[y * 16 + x] = 0;
+    ASSERT_EQ(std::vector<uint16_t>(g_->lockBuffer(), g_->lockBuffer() + 16 * 16), want)
+        << "line " << x0 << "," << y0 << " to " << x1 << "," << y1 << " origin " << ox << "," << oy;
+  }
+}
+
+TEST_F(Canvas, LinesWithFarAwayEndPointsDrawOnlyWhatTheClipShows) {
+  const int big = 1 << 30;
+  struct Case {
+    CZimPoint from, to;
+    std::vector<std::pair<int, int>> ink;  // the pixels drawn on the 16 x 16 canvas
+  };
+  auto row = [](int y) {
+    std::vector<std::pair<int, int>> p;
+    for (int x = 0; x < 16; ++x) p.emplace_back(x, y);
+    return p;
+  };
+  auto column = [](int x) {
+    std::vector<std::pair<int, int>> p;
+    for (int y = 0; y < 16; ++y) p.emplace_back(x, y);
+    return p;
+  };
+  std::vector<std::pair<int, int>> diagonal, antiDiagonal, halfSlope;
+  for (int i = 0; i < 16; ++i) {
+    diagonal.emplace_back(i, i);
+    antiDiagonal.emplace_back(15 - i, i);
+    halfSlope.emplace_back(i, (i + 1) / 2);  // from (-2N, -N): step j = x + 2N has moved (j + 1) / 2
+  }
+  const Case cases[] = {
+      {CZimPoint(-2147483647 - 1, 3), CZimPoint(2147483647, 3), row(3)},
+      {CZimPoint(2147483647, 12), CZimPoint(-2147483647 - 1, 12), row(12)},
+      {CZimPoint(5, 2147483647), CZimPoint(5, -2147483647 - 1), column(5)},
+      {CZimPoint(-big, -big), CZimPoint(big, big), diagonal},
+      {CZimPoint(big + 15, -big), CZimPoint(-big + 15, big), antiDiagonal},
+      {CZimPoint(-big, -big / 2), CZimPoint(big, big / 2), halfSlope},
+      {CZimPoint(-big, 100), CZimPoint(big, 101), {}},  // passes below the canvas
+  };
+  for (const Case& c : cases) {
+    open(16, 16, 0xFFFFFF);
+    g_->drawLine(c.from, c.to);
+    std::vector<uint16_t> want(16 * 16, 0xFFFF);
+    for (auto [x, y] : c.ink) want[y * 16 + x] = 0;
+    EXPECT_EQ(std::vector<uint16_t>(g_->lockBuffer(), g_->lockBuffer() + 16 * 16), want)
+        << c.from.getX() << "," << c.from.getY() << " to " << c.to.getX() << "," << c.to.getY();
+  }
 }
 
 TEST_F(Canvas, RectangleOutlineCoversItsBorder) {
