@@ -439,6 +439,9 @@ void CZimGraphicsImpl::drawArc(const TRectangle& square, int startDegrees, int e
 }
 
 void CZimGraphicsImpl::setTaskBarVisible(bool visible) {
+  // The turned screen covers the whole display: its task bar stays hidden
+  // until the screen is upright again.
+  if (visible && isRotatedGraphics()) return;
   if (visible == g_taskBarVisible) return;
   if (host::Window bar = host::findWindow(kTaskBarClass, u"")) {
     host::showWindow(bar, visible ? host::SW_SHOW : host::SW_HIDE);
@@ -460,7 +463,7 @@ void CZimGraphicsImpl::present(const TRectangle& rect) {
   long long x1 = std::min<long long>(m_width, static_cast<long long>(rect.getX()) + rect.getWidth());
   long long y1 = std::min<long long>(m_height, static_cast<long long>(rect.getY()) + rect.getHeight());
   if (x1 <= x0 || y1 <= y0) return;
-  if (g_taskBarVisible) {
+  if (g_taskBarVisible && !isRotatedGraphics()) {
     const int bar = getTaskBarHeight();
     y0 += bar;
     y1 = std::min<long long>(m_height, y1 + bar);
