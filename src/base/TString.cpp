@@ -23,6 +23,10 @@ namespace {
 
 constexpr uint32_t kSystemHeap = 1u << 16;    // made while the system-heap flag was on
 constexpr uint32_t kSeparateData = 2u << 16;  // the characters live in their own block
+// The text may be replaced for every holder (makeRefreshable): its
+// characters live in blocks that are never written after they are filled,
+// each remembering the block it replaced.
+constexpr uint32_t kRefreshable = 4u << 16;
 constexpr uint32_t kEmptyMark = 0xFFFFFFFFu;  // holder count of the empty buffer
 // A buffer with this many holders is copied instead of shared, so that no
 // count ever reaches the empty buffer's mark.
@@ -66,9 +70,34 @@ TString::Buffer* newBufferWith(const char* a, int an, const char* b = nullptr, i
   return buffer;
 }
 
+// A character block of a refreshable buffer: the block it replaced, then the
+// characters and their terminating zero.
+struct TextBlock {
+  TextBlock* replaced;
+  char* characters() { return reinterpret_cast<char*>(this + 1); }
+  static TextBlock* of(char* characters) { return reinterpret_cast<TextBlock*>(characters) - 1; }
+};
+
+TextBlock* newTextBlock(const char* text, int n, TextBlock* replaced) {
+  void* memory = ZIMPL_memCallocApp(static_cast<int>(sizeof(TextBlock)) + n + 1);
+  if (memory == nullptr) return nullptr;
+  auto* block = static_cast<TextBlock*>(memory);
+  block->replaced = replaced;
+  if (n > 0) std::memcpy(block->characters(), text, static_cast<size_t>(n));
+  return block;
+}
+
 void freeBuffer(TString::Buffer* b) {
   TCppSysHeapScope scope((b->flags & kSystemHeap) != 0);
-  if ((b->flags & kSeparateData) != 0) ZIMPL_memFreeApp(b->data);
+  if ((b->flags & kRefreshable) != 0) {
+    for (TextBlock* block = TextBlock::of(b->data); block != nullptr;) {
+      TextBlock* replaced = block->replaced;
+      ZIMPL_memFreeApp(block);
+      block = replaced;
+    }
+  } else if ((b->flags & kSeparateData) != 0) {
+    ZIMPL_memFreeApp(b->data);
+  }
   ZIMPL_memFreeApp(b);
 }
 
@@ -89,9 +118,11 @@ void drop(TString::Buffer* b) {
   if (--b->holders == 0) freeBuffer(b);
 }
 
-// The buffer may be written in place for n bytes.
+// The buffer may be written in place for n bytes. A refreshable buffer is
+// only ever changed by refreshShared: a holder that writes gets its own.
 bool writable(const TString::Buffer* b, int n) {
-  return !isEmptyBuffer(b) && b->holders == 1 && static_cast<int64_t>(b->capacity) >= n;
+  return !isEmptyBuffer(b) && b->holders == 1 && (b->flags & kRefreshable) == 0 &&
+         static_cast<int64_t>(b->capacity) >= n;
 }
 
 int lengthOf(const char* text) {
@@ -163,7 +194,7 @@ TString& TString::operator=(const char* text) {
 void TString::copyFrom(const TString& other) {
   if (other.m_buffer == m_buffer) return;
   int n = other.length();
-  if (isEmptyBuffer(m_buffer) || m_buffer->holders > 1) {
+  if (isEmptyBuffer(m_buffer) || m_buffer->holders > 1 || (m_buffer->flags & kRefreshable) != 0) {
     // Never write into characters that another string holds.
     if (n == 0) {
       adopt(&g_empty);
@@ -187,6 +218,42 @@ void TString::copyFrom(const TString& other) {
   }
   m_buffer->data[n] = 0;
   m_buffer->length = static_cast<uint32_t>(n);
+}
+
+TString TString::makeRefreshable(const TString& text) {
+  const int n = text.length();
+  void* memory = ZIMPL_memCallocApp(static_cast<int>(sizeof(Buffer)));
+  if (memory == nullptr) return text;
+  TextBlock* block = newTextBlock(text.c_str(), n, nullptr);
+  if (block == nullptr) {
+    ZIMPL_memFreeApp(memory);
+    return text;
+  }
+  auto* b = static_cast<Buffer*>(memory);
+  b->data = block->characters();
+  b->holders = 1;
+  b->length = static_cast<uint32_t>(n);
+  b->capacity = static_cast<uint32_t>(n);
+  b->flags = (ZIMPL_memGetCppSysHeap() != 0 ? kSystemHeap : 0) | kRefreshable;
+  return TString(b);
+}
+
+bool TString::isRefreshable() const { return (m_buffer->flags & kRefreshable) != 0 && !isEmptyBuffer(m_buffer); }
+
+bool TString::refreshShared(const TString& text) {
+  if (!isRefreshable()) return false;
+  if (text.m_buffer == m_buffer) return true;
+  const int n = text.length();
+  TextBlock* block = nullptr;
+  {
+    TCppSysHeapScope scope((m_buffer->flags & kSystemHeap) != 0);
+    block = newTextBlock(text.c_str(), n, TextBlock::of(m_buffer->data));
+  }
+  if (block == nullptr) return false;
+  m_buffer->data = block->characters();
+  m_buffer->length = static_cast<uint32_t>(n);
+  m_buffer->capacity = static_cast<uint32_t>(n);
+  return true;
 }
 
 int TString::length() const { return static_cast<int>(m_buffer->length); }

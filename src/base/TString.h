@@ -27,6 +27,17 @@ class TString {
   // Copies the other's characters into this string's own buffer.
   void copyFrom(const TString& other);
 
+  // A text that its maker can replace later for every string that shares it
+  // (a resource file's cached string): a buffer of its own, also for the
+  // empty text. A holder that writes gets a plain buffer of its own, as
+  // with every shared buffer.
+  static TString makeRefreshable(const TString& text);
+  bool isRefreshable() const;
+  // Gives every string on this refreshable buffer the text. Characters are
+  // never overwritten: pointers taken before keep reading the old text while
+  // the buffer lives. False, and nothing changed, for any other buffer.
+  bool refreshShared(const TString& text);
+
   int length() const;
   // Bytes the buffer holds for characters without growing.
   int capacity() const;

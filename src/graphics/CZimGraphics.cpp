@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "host/Host.h"
+#include "host/ImageDecode.h"
 #include "platform/ZimPlatform.h"
 
 #include <algorithm>
@@ -216,8 +217,13 @@ CZimGraphics* CZimGraphics::getGraphics(int index, bool resetIt) {
   return g_screen;
 }
 
+bool CZimGraphics::isAllowedSize(int width, int height) {
+  return width >= 1 && height >= 1 && width <= host::kMaxImageSide && height <= host::kMaxImageSide &&
+         static_cast<long long>(width) * height <= host::kMaxImagePixels;
+}
+
 CZimGraphics* CZimGraphics::getGraphics(int width, int height) {
-  if (width < 1 || height < 1) return nullptr;
+  if (!isAllowedSize(width, height)) return nullptr;
   auto* g = new CZimGraphicsImpl(-1, width, height);
   g->reset();
   return g;

@@ -73,8 +73,12 @@ class CZimGraphics : public TObject {
 
   // The screen graphics (only index 0), created on first use; reset when asked.
   static CZimGraphics* getGraphics(int index, bool reset);
-  // A new offscreen graphics, already reset; the caller owns it.
+  // A new offscreen graphics, already reset; the caller owns it. Null for a
+  // size that isAllowedSize refuses.
   static CZimGraphics* getGraphics(int width, int height);
+  // Whether an offscreen surface or a snapshot of that size may be made: the
+  // bounds of a decoded image (either side and the pixel count).
+  static bool isAllowedSize(int width, int height);
   static void setGraphics(CZimGraphics* graphics, int index);
   static bool isRotatedGraphics();
   // Switches between portrait and the 90-degree turned landscape screen; with

@@ -65,8 +65,11 @@ void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
 
 CZimGraphicsImpl::CZimGraphicsImpl(int index, int width, int height) {
   m_screen = index == 0;
-  m_width = std::max(0, width);
-  m_height = std::max(0, height);
+  // A size beyond the bounds gets no surface: drawing and presenting then
+  // do nothing.
+  if (!isAllowedSize(width, height)) return;
+  m_width = width;
+  m_height = height;
   m_buffer.assign(static_cast<size_t>(m_width) * m_height, 0xFFFF);
 }
 
@@ -355,33 +358,47 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   }
 }
 
-void CZimGraphicsImpl::plot(int sx, int sy, uint16_t colour, const Box& clip) {
-  if (sx < clip.x0 || sx >= clip.x1 || sy < clip.y0 || sy >= clip.y1) return;
-  pixels()[static_cast<size_t>(sy) * m_width + sx] = colour;
-}
-
 void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {
-  if (!pixels()) return;
-  Box c = surfaceClip();
+  uint16_t* px = pixels();
+  if (!px) return;
+  const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  long long x = static_cast<long long>(from.getX()) + m_originX, y = static_cast<long long>(from.getY()) + m_originY;
+  const long long x0 = static_cast<long long>(from.getX()) + m_originX, y0 = static_cast<long long>(from.getY()) + m_originY;
   const long long x1 = static_cast<long long>(to.getX()) + m_originX, y1 = static_cast<long long>(to.getY()) + m_originY;
-  const long long dx = std::llabs(x1 - x), dy = -std::llabs(y1 - y);
-  const int stepX = x < x1 ? 1 : -1, stepY = y < y1 ? 1 : -1;
-  long long err = dx + dy;
-  // Bresenham; the end point is left out, as a pen stroke to a point does.
-  long long guard = std::max(dx, -dy);
-  while ((x != x1 || y != y1) && guard-- >= 0) {
-    if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1) plot(static_cast<int>(x), static_cast<int>(y), colour, c);
-    long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += stepX;
+  // Bresenham's line, the end point left out as a pen stroke to a point
+  // does. Along the major axis the line takes L one-pixel steps; at step j
+  // the minor axis has moved floor((2 M j + L) / (2 L)) pixels, M being the
+  // line's extent on that axis. Only the steps whose major coordinate lies
+  // inside the clip are walked, so far-away end points cost nothing.
+  const long long adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
+  const bool xMajor = adx >= ady;
+  const long long L = xMajor ? adx : ady, M = xMajor ? ady : adx;
+  if (L == 0) return;
+  const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  const int majorStep = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1;
+  const int minorStep = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
+  const long long lo = xMajor ? c.x0 : c.y0, hi = xMajor ? c.x1 : c.y1;
+  const long long minorLo = xMajor ? c.y0 : c.x0, minorHi = xMajor ? c.y1 : c.x1;
+  long long first = majorStep > 0 ? lo - major0 : major0 - hi + 1;
+  long long last = majorStep > 0 ? hi - major0 : major0 - lo + 1;  // exclusive
+  first = std::max(first, 0LL);
+  last = std::min(last, L);
+  if (first >= last) return;
+  // The minor offset at the first step and the remainder that carries it.
+  const __int128 start = static_cast<__int128>(2 * M) * first + L;
+  long long moved = static_cast<long long>(start / (2 * L));
+  long long rest = static_cast<long long>(start % (2 * L));
+  for (long long j = first; j < last; ++j) {
+    const long long major = major0 + majorStep * j, minor = minor0 + minorStep * moved;
+    if (minor >= minorLo && minor < minorHi) {
+      const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+      px[static_cast<size_t>(y) * m_width + static_cast<size_t>(x)] = colour;
     }
-    if (e2 <= dx) {
-      err += dx;
-      y += stepY;
+    rest += 2 * M;
+    if (rest >= 2 * L) {
+      rest -= 2 * L;
+      ++moved;
     }
   }
 }
@@ -422,6 +439,9 @@ void CZimGraphicsImpl::drawArc(const TRectangle& square, int startDegrees, int e
 }
 
 void CZimGraphicsImpl::setTaskBarVisible(bool visible) {
+  // The turned screen covers the whole display: its task bar stays hidden
+  // until the screen is upright again.
+  if (visible && isRotatedGraphics()) return;
   if (visible == g_taskBarVisible) return;
   if (host::Window bar = host::findWindow(kTaskBarClass, u"")) {
     host::showWindow(bar, visible ? host::SW_SHOW : host::SW_HIDE);
@@ -443,7 +463,7 @@ void CZimGraphicsImpl::present(const TRectangle& rect) {
   long long x1 = std::min<long long>(m_width, static_cast<long long>(rect.getX()) + rect.getWidth());
   long long y1 = std::min<long long>(m_height, static_cast<long long>(rect.getY()) + rect.getHeight());
   if (x1 <= x0 || y1 <= y0) return;
-  if (g_taskBarVisible) {
+  if (g_taskBarVisible && !isRotatedGraphics()) {
     const int bar = getTaskBarHeight();
     y0 += bar;
     y1 = std::min<long long>(m_height, y1 + bar);
@@ -479,7 +499,7 @@ TImage* CZimGraphicsImpl::createSnapshot(TComponent* component, TColor backgroun
   SnapshotSizeHook sizeOf = snapshotSizeHook();
   SnapshotPaintHook paint = snapshotPaintHook();
   int w = 0, h = 0;
-  if (!component || !sizeOf || !paint || !sizeOf(component, &w, &h)) return nullptr;
+  if (!component || !sizeOf || !paint || !sizeOf(component, &w, &h) || !isAllowedSize(w, h)) return nullptr;
   size_t total = TRawBlock::requiredSize('0', w, h);
   if (total == 0) return nullptr;
   auto* offscreen = new CZimGraphicsImpl(-1, w, h);

@@ -61,7 +61,6 @@ class CZimGraphicsImpl : public CZimGraphics {
   // The clip in surface coordinates, within the surface.
   Box surfaceClip() const;
   uint16_t* pixels();
-  void plot(int sx, int sy, uint16_t colour, const Box& clip);
   void drawScaled(int x, int y, TImage* image, const TRectangle& target);
 
   TFont* m_font = nullptr;

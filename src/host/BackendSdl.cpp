@@ -1,6 +1,7 @@
 #include "host/BackendSdl.h"
 
 #include "host/Display.h"
+#include "host/ImageDecode.h"
 #include "host/Log.h"
 #include "host/MessageQueue.h"
 #include "host/Settings.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <string>
 
 namespace host {
 namespace {
@@ -69,10 +72,16 @@ unsigned BackendSdl::virtualKey(int keycode, int scancode) {
   }
 }
 
+int BackendSdl::fittingScale(int wanted, int width, int height, int areaWidth, int areaHeight) {
+  int scale = std::max(1, wanted);
+  while (scale > 1 && (static_cast<long long>(width) * scale > areaWidth ||
+                       static_cast<long long>(height) * scale > areaHeight))
+    --scale;
+  return scale;
+}
+
 BackendSdl::~BackendSdl() {
   MessageQueue::instance().setWaker(nullptr);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (g_running == this) {
     g_running = nullptr;
@@ -84,30 +93,33 @@ BackendSdl::~BackendSdl() {
 bool BackendSdl::start() {
   if (g_running) return false;
   start_ = std::chrono::steady_clock::now();
+  // The window's surface is filled in software; left alone, SDL would put a
+  // GPU renderer (and with it a whole OpenGL stack) behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    logSdl("cannot start video");
+    logSdl("cannot open a display to show the window on");
     return false;
   }
   g_running = this;
+  // SDL falls back to drivers that show nothing when no display is there; a
+  // window nobody can see is not a start.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    debugWrite("sdl: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one)\n");
+    return false;
+  }
   g_wakeEvent = SDL_RegisterEvents(1);
   if (g_wakeEvent == static_cast<uint32_t>(-1)) g_wakeEvent = SDL_USEREVENT;
   wakeEvent_ = g_wakeEvent;
-  scale_ = static_cast<int>(std::clamp<long long>(settingInt("scale", 1), 1, 8));
+  wantedScale_ = static_cast<int>(std::clamp<long long>(settingInt("scale", 1), 1, 8));
   const Display& d = Display::instance();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  window_ = SDL_CreateWindow("QEV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, d.width() * scale_,
-                             d.height() * scale_, SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow("QEV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, d.width(), d.height(),
+                             SDL_WINDOW_HIDDEN);
   if (!window_) {
     logSdl("cannot create the window");
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    logSdl("cannot create a renderer");
-    return false;
-  }
-  if (!ensureTexture(d)) return false;
+  fitWindow(d);
   // Keys arrive as keys; text input (and the input method with it) is only
   // for whoever asks for it.
   SDL_StopTextInput();
@@ -120,47 +132,97 @@ uint64_t BackendSdl::now() {
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now() - start_).count());
 }
 
-bool BackendSdl::ensureTexture(const Display& d) {
-  if (texture_ && textureWidth_ == d.width() && textureHeight_ == d.height()) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, d.width(),
-                               d.height());
-  if (!texture_) {
-    logSdl("cannot create the screen texture");
-    textureWidth_ = textureHeight_ = 0;
+void BackendSdl::fitWindow(const Display& d) {
+  if (shownWidth_ == d.width() && shownHeight_ == d.height()) return;
+  int scale = wantedScale_;
+  int index = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect area;
+  if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) == 0 && area.w > 0 && area.h > 0) {
+    scale = fittingScale(wantedScale_, d.width(), d.height(), area.w, area.h);
+    if (scale < wantedScale_)
+      debugWrite("sdl: scale " + std::to_string(wantedScale_) + " does not fit the screen; the window takes scale " +
+                 std::to_string(scale) + "\n");
+  }
+  scale_ = scale;
+  shownWidth_ = d.width();
+  shownHeight_ = d.height();
+  SDL_SetWindowSize(window_, d.width() * scale_, d.height() * scale_);
+}
+
+bool BackendSdl::show(const Display& d, const Rect& r) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) {
+    logSdl("cannot reach the window's surface");
     return false;
   }
-  if (textureWidth_ != 0) SDL_SetWindowSize(window_, d.width() * scale_, d.height() * scale_);
-  textureWidth_ = d.width();
-  textureHeight_ = d.height();
-  // Start from what the surface holds now.
-  SDL_UpdateTexture(texture_, nullptr, d.pixels(), d.pitchPixels() * 2);
+  const int s = scale_;
+  // The window may not have taken a new size yet: only what it holds.
+  const int x0 = std::max(r.left, 0), y0 = std::max(r.top, 0);
+  const int x1 = std::min({r.right, d.width(), target->w / s}), y1 = std::min({r.bottom, d.height(), target->h / s});
+  if (x1 <= x0 || y1 <= y0) return true;
+  SDL_Rect shown{x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
+  if (target->format->BytesPerPixel == 4) {
+    // The usual case: one table lookup per pixel, rows repeated for the scale.
+    if (toWindow_.empty() || toWindowFormat_ != target->format->format) {
+      toWindow_.resize(65536);
+      for (uint32_t v = 0; v < 65536; ++v)
+        toWindow_[v] = SDL_MapRGB(target->format, static_cast<uint8_t>(expand5(v >> 11)),
+                                  static_cast<uint8_t>(expand6((v >> 5) & 63)), static_cast<uint8_t>(expand5(v & 31)));
+      toWindowFormat_ = target->format->format;
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+      logSdl("cannot lock the window's surface");
+      return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * s * 4;
+    for (int y = y0; y < y1; ++y) {
+      const uint16_t* in = d.pixels() + static_cast<size_t>(y) * d.pitchPixels();
+      auto* row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * s * target->pitch +
+                  static_cast<size_t>(x0) * s * 4;
+      auto* out = reinterpret_cast<uint32_t*>(row);
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t v = toWindow_[in[x]];
+        for (int k = 0; k < s; ++k) *out++ = v;
+      }
+      for (int k = 1; k < s; ++k) std::memcpy(row + static_cast<size_t>(k) * target->pitch, row, rowBytes);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  } else {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(d.pixels()), d.width(),
+                                                             d.height(), 16, d.pitchPixels() * 2,
+                                                             SDL_PIXELFORMAT_RGB565);
+    if (!source) {
+      logSdl("cannot wrap the screen");
+      return false;
+    }
+    SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect to = shown;
+    int rc = s == 1 ? SDL_BlitSurface(source, &from, target, &to) : SDL_BlitScaled(source, &from, target, &to);
+    SDL_FreeSurface(source);
+    if (rc != 0) {
+      logSdl("cannot convert the screen");
+      return false;
+    }
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_, &shown, 1) != 0) {
+    logSdl("cannot update the window");
+    return false;
+  }
   return true;
 }
 
-void BackendSdl::render() {
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
-}
-
 bool BackendSdl::present(const Display& d, const Rect& r) {
-  if (!ensureTexture(d)) return false;
-  SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-  const uint16_t* first = d.pixels() + static_cast<size_t>(r.top) * d.pitchPixels() + r.left;
-  if (SDL_UpdateTexture(texture_, &area, first, d.pitchPixels() * 2) != 0) {
-    logSdl("cannot update the screen");
-    return false;
-  }
-  render();
+  fitWindow(d);
+  if (!show(d, r)) return false;
   ++presents_;
   return true;
 }
 
-void BackendSdl::showMain(bool show) {
-  if (show) {
+void BackendSdl::showMain(bool visible) {
+  if (visible) {
     SDL_ShowWindow(window_);
-    render();
+    const Display& d = Display::instance();
+    show(d, Rect{0, 0, d.width(), d.height()});
   } else {
     SDL_HideWindow(window_);
   }
@@ -247,8 +309,11 @@ void BackendSdl::handle(const SDL_Event& ev) {
           ws->postInput(MSG_ACTIVATE, WA_INACTIVE, 0);
           return;
         case SDL_WINDOWEVENT_EXPOSED:
-          render();
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          const Display& d = Display::instance();
+          show(d, Rect{0, 0, d.width(), d.height()});
           return;
+        }
         case SDL_WINDOWEVENT_CLOSE:
           closeMain();
           return;

@@ -1,14 +1,18 @@
 #pragma once
 // The SDL2 backend: the primary surface in a window (scaled by the setting
-// "scale"), keyboard, mouse and focus turned into window messages.
+// "scale", as far as the screen holds it), keyboard, mouse and focus turned
+// into window messages. The surface is converted into the window's own
+// surface; no GPU renderer is loaded. Without a display to show the window
+// on, the start fails.
 #include "host/Backend.h"
 
 #include <chrono>
 #include <cstdint>
 
+#include <vector>
+
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace host {
@@ -34,6 +38,9 @@ class BackendSdl : public Backend {
 
   // The virtual-key code of a key, 0 for keys that are not passed on.
   static unsigned virtualKey(int keycode, int scancode);
+  // The largest scale up to wanted (at least 1) at which a width x height
+  // picture fits an area of areaWidth x areaHeight.
+  static int fittingScale(int wanted, int width, int height, int areaWidth, int areaHeight);
 
   static BackendSdl* running();
   static void setEventHook(EventHook hook);
@@ -43,15 +50,19 @@ class BackendSdl : public Backend {
 
  private:
   void handle(const SDL_Event& event);
-  bool ensureTexture(const Display& display);
-  void render();
+  // Sizes the window for the surface (a turned screen turns the window).
+  void fitWindow(const Display& display);
+  // Converts part of the surface into the window and shows it.
+  bool show(const Display& display, const Rect& rect);
   void closeMain();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
-  int scale_ = 1;
+  int shownWidth_ = 0, shownHeight_ = 0;  // the surface size the window is sized for
+  int wantedScale_ = 1;                   // the setting
+  int scale_ = 1;                         // what fits the screen
+  // RGB565 to the window surface's 32-bit pixel format, made for that format.
+  std::vector<uint32_t> toWindow_;
+  uint32_t toWindowFormat_ = 0;
   int presents_ = 0;
   bool closed_ = false;
   uint32_t wakeEvent_ = 0;

@@ -161,24 +161,15 @@ bool readGif(const uint8_t* data, size_t size, bool infoOnly, Rgba* out) {
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return false;
 
+  // The screen outside the first image stays transparent, as decoders of
+  // the format show it (the background colour is not painted).
+  const bool coversScreen = fx <= 0 && fy <= 0 && fx + fw >= sw && fy + fh >= sh;
   out->width = static_cast<int>(sw);
   out->height = static_cast<int>(sh);
-  out->hasAlpha = transparent >= 0;
+  out->hasAlpha = transparent >= 0 || !coversScreen;
   if (infoOnly) return true;
 
-  // The canvas outside the frame is transparent, or the background colour.
-  uint8_t fill[4] = {0, 0, 0, 0};
-  if (transparent < 0) {
-    fill[3] = 255;
-    if (gif->SColorMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
-      const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
-      fill[0] = c.Red;
-      fill[1] = c.Green;
-      fill[2] = c.Blue;
-    }
-  }
-  out->bytes.resize(static_cast<size_t>(sw) * sh * 4);
-  for (size_t i = 0; i < out->bytes.size(); i += 4) std::memcpy(&out->bytes[i], fill, 4);
+  out->bytes.assign(static_cast<size_t>(sw) * sh * 4, 0);
 
   std::vector<GifPixelType> line(static_cast<size_t>(fw));
   auto putRow = [&](long row) {

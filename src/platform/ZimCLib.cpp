@@ -197,9 +197,9 @@ class Output {
 constexpr int kMaxWidth = 0xFFFF;
 
 // Digits of value in the radix, most significant first; returns their count.
-int toDigits(unsigned value, unsigned radix, char* buffer) {
+int toDigits(uint64_t value, unsigned radix, char* buffer) {
   static const char kDigits[] = "0123456789ABCDEF";
-  char reversed[32];
+  char reversed[64];
   int n = 0;
   do {
     reversed[n++] = kDigits[value % radix];
@@ -242,11 +242,66 @@ void writeText(Output& out, const char* text, size_t length, int width, bool lef
   if (left) out.fill(padChar, pad);
 }
 
+// The length modifier of a conversion: the size of the argument it takes.
+enum class Length { Int, Char, Short, Long, LongLong, Size };
+
+Length readLength(const char*& p) {
+  switch (*p) {
+    case 'h':
+      ++p;
+      if (*p == 'h') {
+        ++p;
+        return Length::Char;
+      }
+      return Length::Short;
+    case 'l':
+      ++p;
+      if (*p == 'l') {
+        ++p;
+        return Length::LongLong;
+      }
+      return Length::Long;
+    case 'z':
+      ++p;
+      return Length::Size;
+    default:
+      return Length::Int;
+  }
+}
+
+// The argument of a signed conversion, taken at the width its modifier names
+// (char and short arrive promoted to int and are cut back).
+int64_t signedArgument(va_list& args, Length length) {
+  switch (length) {
+    case Length::Char: return static_cast<signed char>(va_arg(args, int));
+    case Length::Short: return static_cast<short>(va_arg(args, int));
+    case Length::Long: return va_arg(args, long);
+    case Length::LongLong: return va_arg(args, long long);
+    case Length::Size: return static_cast<int64_t>(va_arg(args, ptrdiff_t));
+    case Length::Int: break;
+  }
+  return va_arg(args, int);
+}
+
+uint64_t unsignedArgument(va_list& args, Length length) {
+  switch (length) {
+    case Length::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
+    case Length::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Length::Long: return va_arg(args, unsigned long);
+    case Length::LongLong: return va_arg(args, unsigned long long);
+    case Length::Size: return va_arg(args, size_t);
+    case Length::Int: break;
+  }
+  return va_arg(args, unsigned);
+}
+
 }  // namespace
 
-int ZIMCLIB_vsnprintf(char* dest, size_t size, const char* format, va_list args) {
+int ZIMCLIB_vsnprintf(char* dest, size_t size, const char* format, va_list arguments) {
   Output out(dest, size);
   if (!format) return out.finish();
+  va_list args;
+  va_copy(args, arguments);
   const char* p = format;
   while (*p && !out.full()) {
     if (*p != '%') {
@@ -270,30 +325,31 @@ int ZIMCLIB_vsnprintf(char* dest, size_t size, const char* format, va_list args)
       if (width > kMaxWidth) width = kMaxWidth;
       ++p;
     }
+    const Length length = readLength(p);
     const char conversion = *p;
     if (conversion == '\0') break;  // an unfinished conversion at the end is dropped
     ++p;
-    char digits[32];
+    char digits[64];
     switch (conversion) {
       case 'd': {
-        const int value = va_arg(args, int);
+        const int64_t value = signedArgument(args, length);
         const bool negative = value < 0;
-        const unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        const uint64_t magnitude = negative ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         writeNumber(out, negative, digits, toDigits(magnitude, 10, digits), width, left, zero);
         break;
       }
       case 'u':
-        writeNumber(out, false, digits, toDigits(va_arg(args, unsigned), 10, digits), width, left, zero);
+        writeNumber(out, false, digits, toDigits(unsignedArgument(args, length), 10, digits), width, left, zero);
         break;
       case 'x':
       case 'X':
-        writeNumber(out, false, digits, toDigits(va_arg(args, unsigned), 16, digits), width, left, zero);
+        writeNumber(out, false, digits, toDigits(unsignedArgument(args, length), 16, digits), width, left, zero);
         break;
       case 'o':
-        writeNumber(out, false, digits, toDigits(va_arg(args, unsigned), 8, digits), width, left, zero);
+        writeNumber(out, false, digits, toDigits(unsignedArgument(args, length), 8, digits), width, left, zero);
         break;
       case 'b':
-        writeNumber(out, false, digits, toDigits(va_arg(args, unsigned), 2, digits), width, left, zero);
+        writeNumber(out, false, digits, toDigits(unsignedArgument(args, length), 2, digits), width, left, zero);
         break;
       case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
@@ -307,11 +363,13 @@ int ZIMCLIB_vsnprintf(char* dest, size_t size, const char* format, va_list args)
         break;
       }
       default:
-        // '%' and any unknown character: written as it is, no argument taken.
+        // '%' and any unknown character: written as it is, no argument taken
+        // (a length modifier before it names no argument either).
         out.put(conversion);
         break;
     }
   }
+  va_end(args);
   return out.finish();
 }
 

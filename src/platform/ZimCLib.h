@@ -6,12 +6,14 @@
 //
 // Formatter rules: characters other than '%' are copied. After '%': an
 // optional '-' (left alignment), an optional '0' (zero padding; blanks when
-// left-aligned), an optional decimal width, then the conversion:
+// left-aligned), an optional decimal width, an optional length modifier,
+// then the conversion:
 //   d signed decimal   u unsigned decimal   x X hexadecimal (upper-case digits)
 //   o octal            b binary             c one character   s a string
 //   %% a '%'
-// d, u, x, X, o, b and c take an int-sized argument, s a pointer (null writes
-// nothing). A negative number's sign comes first and counts one place of the
+// d, u, x, X, o, b and c take an int-sized argument, or the size the length
+// modifier names (hh char, h short, l long, ll long long, z size_t); s takes a
+// pointer (null writes nothing). A negative number's sign comes first and counts one place of the
 // width, padding follows it ("-  42", "-0042"). A width pads to that many
 // characters; it cuts strings to that many bytes (never inside a two-byte
 // character) and never cuts a number. Any other conversion character is

@@ -38,12 +38,33 @@ TWindowStack* windowStack(TApplication* app) {
   return app ? static_cast<TWindowStack*>(app->getMember(0)) : nullptr;
 }
 
+// The main window covers the physical portrait screen. A rotated screen shows
+// its back-buffer pixel (x, y) at window column H - 1 - y, row x (H: the
+// rotated screen's height), so an area of the screen is invalidated where it
+// shows, and a paint rectangle is turned back before it reaches the stack.
+// The rotated screen has no task bar: nothing moves down for it.
+host::Rect windowRectOf(const TRectangle& r, int shiftDown) {
+  if (shellGraphicsRotated()) {
+    const int h = shellScreenHeight();
+    return host::Rect{h - r.getY() - r.getHeight(), r.getX(), h - r.getY(), r.getX() + r.getWidth()};
+  }
+  return host::Rect{r.getX(), r.getY() + shiftDown, r.getX() + r.getWidth(), r.getY() + r.getHeight() + shiftDown};
+}
+
+TRectangle screenRectOf(const host::Rect& r) {
+  if (shellGraphicsRotated()) {
+    const int h = shellScreenHeight();
+    return TRectangle(r.top, h - r.right, r.bottom - r.top, r.right - r.left);
+  }
+  return TRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
 void invalidateScreenRect(host::Window window, TApplication* app, int shiftDown) {
   TWindowStack* stack = windowStack(app);
   if (!stack) return;
   TRectangle r;
   stack->getScreenRect(r);
-  host::Rect rect{r.getX(), r.getY() + shiftDown, r.getX() + r.getWidth(), r.getY() + r.getHeight() + shiftDown};
+  host::Rect rect = windowRectOf(r, shiftDown);
   host::invalidateRect(window, &rect, false);
 }
 
@@ -57,9 +78,7 @@ host::LResult deliver(host::Window window, TEvent& event) {
   TRectangle dirty;
   stack->getDirtyRect(dirty);
   if (dirty.isValid()) {
-    int bar = shellGlobals().taskBarHeight;
-    host::Rect rect{dirty.getX(), dirty.getY() + bar, dirty.getX() + dirty.getWidth(),
-                    dirty.getY() + dirty.getHeight() + bar};
+    host::Rect rect = windowRectOf(dirty, shellGlobals().taskBarHeight);
     host::invalidateRect(window, &rect, false);
     host::updateWindow(window);
   }
@@ -209,8 +228,7 @@ host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wP
         host::beginPaint(window, &paint);
         TApplication* app = currentApplication();
         if (TWindowStack* stack = windowStack(app)) {
-          stack->addDirtyRect(TRectangle(paint.paint.left, paint.paint.top, paint.paint.right - paint.paint.left,
-                                         paint.paint.bottom - paint.paint.top));
+          stack->addDirtyRect(screenRectOf(paint.paint));
           app->repaint();
         }
         host::endPaint(window, &paint);

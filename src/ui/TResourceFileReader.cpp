@@ -321,9 +321,10 @@ bool TResourceFileReader::reopen(const char* name, uint32_t flags, int pathMode)
     for (int i = 0; i < n; ++i) {
       TString text;
       readString(text, keys[i], false);
-      // The cached string object takes the new text; later reads give it.
+      // The cached string takes the new text, and with it every string
+      // handed out from it; no other string's characters are written.
       TIntStringHash::Entry* entry = strings->findEntry(keys[i]);
-      if (entry) entry->value.copyFrom(text);
+      if (entry && !entry->value.refreshShared(text)) entry->value = text;
     }
     delete[] keys;
   }
@@ -704,7 +705,10 @@ TString& TResourceFileReader::readString(TString& out, int id, bool useCache) {
     }
   }
   if (cache) {
+    // Strings handed out from the cache share a text that a re-open with
+    // the string-refresh bit replaces for all of them.
     TCppSysHeapScope sysHeap(isSystemObject());
+    text = TString::makeRefreshable(text);
     if (!m_record->strings) m_record->strings = new TIntStringHash();
     if (m_record->strings) m_record->strings.as<TIntStringHash>()->put(id, text);
   }

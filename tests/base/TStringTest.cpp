@@ -299,4 +299,53 @@ TEST(TString, SystemHeapBuffersLiveAcrossScopes) {
   EXPECT_EQ(text(outside), "made in the system heap");
 }
 
+// A refreshable text reaches every string that shares it and no other one;
+// a holder that writes leaves it; characters read before stay readable.
+TEST(TString, RefreshableTextReachesItsHoldersOnly) {
+  TString source("first");
+  TString shared = TString::makeRefreshable(source);
+  EXPECT_TRUE(shared.isRefreshable());
+  EXPECT_FALSE(source.isRefreshable());
+  TString copy = shared;
+  TString writer = shared;
+  writer += "!";  // its own buffer now
+  EXPECT_FALSE(writer.isRefreshable());
+  const char* before = copy.c_str();
+
+  ASSERT_TRUE(shared.refreshShared(TString(kHangul)));
+  EXPECT_EQ(text(shared), kHangul);
+  EXPECT_EQ(text(copy), kHangul);
+  EXPECT_EQ(copy.length(), 4);
+  EXPECT_EQ(text(writer), "first!");
+  EXPECT_EQ(text(source), "first");
+  EXPECT_STREQ(before, "first");
+
+  // Writing through a holder, even the only one, never touches the shared text.
+  TString alone = TString::makeRefreshable(TString("abc"));
+  alone.getBuffer(3)[0] = 'x';
+  EXPECT_EQ(text(alone), "xbc");
+  EXPECT_FALSE(alone.isRefreshable());
+  TString target = TString::makeRefreshable(TString("abc"));
+  TString follower = target;
+  target.copyFrom(TString("zz"));
+  EXPECT_EQ(text(follower), "abc");
+
+  // The empty text gets a buffer of its own: other empty strings stay empty.
+  TString empty = TString::makeRefreshable(TString());
+  TString emptyCopy = empty;
+  ASSERT_TRUE(empty.refreshShared(TString("full")));
+  EXPECT_EQ(text(emptyCopy), "full");
+  EXPECT_TRUE(TString().isEmpty());
+  EXPECT_TRUE(TString("").isEmpty());
+  ASSERT_TRUE(empty.refreshShared(TString()));
+  EXPECT_TRUE(emptyCopy.isEmpty());
+
+  // Plain strings refuse.
+  TString plain("plain");
+  TString plainCopy = plain;
+  EXPECT_FALSE(plain.refreshShared(TString("other")));
+  EXPECT_FALSE(TString().refreshShared(TString("other")));
+  EXPECT_EQ(text(plainCopy), "plain");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "graphics/CZimGraphics.h"
 
+#include "base/TRef.h"
 #include "graphics/CZimGraphicsImpl.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -234,6 +238,95 @@ TEST_F(Canvas, OnePixelLinesLeaveOutTheEndPoint) {
   EXPECT_EQ(4 + 3 + 3, inkCount(0xFFFF));
 }
 
+// The pixels of a one-pixel line walked step by step from its first point,
+// the end point left out: what a clipped line must show inside the clip.
+std::vector<std::pair<int, int>> walkedLine(int x, int y, int x1, int y1) {
+  std::vector<std::pair<int, int>> out;
+  const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+  const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+  int err = dx + dy;
+  while (x != x1 || y != y1) {
+    out.emplace_back(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return out;
+}
+
+TEST_F(Canvas, ClippedLinesShowExactlyThePixelsOfTheWholeLine) {
+  uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range;
+  };
+  for (int n = 0; n < 400; ++n) {
+    const int x0 = next(60), y0 = next(60), x1 = next(60), y1 = next(60);
+    const int ox = next(4), oy = next(4);
+    const int cx = next(3) + 3, cy = next(3) + 3, cw = next(5) + 6, ch = next(5) + 6;
+    g_->reset();
+    g_->setClip(TRectangle(0, 0, 16, 16));
+    g_->setColor(TColor(0xFFFFFF));
+    g_->fillRect(TRectangle(0, 0, 16, 16));
+    g_->setColor(TColor(0));
+    g_->translate(CZimPoint(ox, oy));
+    g_->setClip(TRectangle(cx - ox, cy - oy, cw, ch));  // on the surface: (cx, cy, cw, ch)
+    g_->drawLine(CZimPoint(x0, y0), CZimPoint(x1, y1));
+    std::vector<uint16_t> want(16 * 16, 0xFFFF);
+    for (auto [x, y] : walkedLine(x0 + ox, y0 + oy, x1 + ox, y1 + oy))
+      if (x >= cx && x < std::min(16, cx + cw) && y >= cy && y < std::min(16, cy + ch)) want[y * 16 + x] = 0;
+    ASSERT_EQ(std::vector<uint16_t>(g_->lockBuffer(), g_->lockBuffer() + 16 * 16), want)
+        << "line " << x0 << "," << y0 << " to " << x1 << "," << y1 << " origin " << ox << "," << oy;
+  }
+}
+
+TEST_F(Canvas, LinesWithFarAwayEndPointsDrawOnlyWhatTheClipShows) {
+  const int big = 1 << 30;
+  struct Case {
+    CZimPoint from, to;
+    std::vector<std::pair<int, int>> ink;  // the pixels drawn on the 16 x 16 canvas
+  };
+  auto row = [](int y) {
+    std::vector<std::pair<int, int>> p;
+    for (int x = 0; x < 16; ++x) p.emplace_back(x, y);
+    return p;
+  };
+  auto column = [](int x) {
+    std::vector<std::pair<int, int>> p;
+    for (int y = 0; y < 16; ++y) p.emplace_back(x, y);
+    return p;
+  };
+  std::vector<std::pair<int, int>> diagonal, antiDiagonal, halfSlope;
+  for (int i = 0; i < 16; ++i) {
+    diagonal.emplace_back(i, i);
+    antiDiagonal.emplace_back(15 - i, i);
+    halfSlope.emplace_back(i, (i + 1) / 2);  // from (-2N, -N): step j = x + 2N has moved (j + 1) / 2
+  }
+  const Case cases[] = {
+      {CZimPoint(-2147483647 - 1, 3), CZimPoint(2147483647, 3), row(3)},
+      {CZimPoint(2147483647, 12), CZimPoint(-2147483647 - 1, 12), row(12)},
+      {CZimPoint(5, 2147483647), CZimPoint(5, -2147483647 - 1), column(5)},
+      {CZimPoint(-big, -big), CZimPoint(big, big), diagonal},
+      {CZimPoint(big + 15, -big), CZimPoint(-big + 15, big), antiDiagonal},
+      {CZimPoint(-big, -big / 2), CZimPoint(big, big / 2), halfSlope},
+      {CZimPoint(-big, 100), CZimPoint(big, 101), {}},  // passes below the canvas
+  };
+  for (const Case& c : cases) {
+    open(16, 16, 0xFFFFFF);
+    g_->drawLine(c.from, c.to);
+    std::vector<uint16_t> want(16 * 16, 0xFFFF);
+    for (auto [x, y] : c.ink) want[y * 16 + x] = 0;
+    EXPECT_EQ(std::vector<uint16_t>(g_->lockBuffer(), g_->lockBuffer() + 16 * 16), want)
+        << c.from.getX() << "," << c.from.getY() << " to " << c.to.getX() << "," << c.to.getY();
+  }
+}
+
 TEST_F(Canvas, RectangleOutlineCoversItsBorder) {
   g_->drawRect(2, 2, 4, 3);
   EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0, 0, 0, 0, 0xFFFF}), row(2, 1, 6));
@@ -363,9 +456,10 @@ struct HookLog {
     ++calls;
     last = image;
   }
+  static inline int width = 3, height = 2;
   static bool size(TComponent*, int* w, int* h) {
-    *w = 3;
-    *h = 2;
+    *w = width;
+    *h = height;
     return true;
   }
   static void paint(TComponent*, CZimGraphics* g) {
@@ -415,6 +509,43 @@ TEST_F(Canvas, SnapshotsAreRawImagesOfThePaintedComponent) {
   EXPECT_EQ((std::vector<uint16_t>{0, 0, 0, 0xFFFF}), row(4, 0, 4));
   bg->release();
   shot->release();
+  CZimGraphics::setSnapshotHooks(nullptr, nullptr);
+}
+
+// Offscreen surfaces and snapshots have the bounds of decoded images: a
+// larger request gets nothing, without allocating it.
+TEST(OffscreenGraphics, SizesAreBoundedLikeImages) {
+  struct Case {
+    int w, h;
+    bool made;
+  } cases[] = {{40, 30, true},      {8192, 2048, true}, {1, 8192, true},      {8193, 1, false},   {1, 8193, false},
+               {4097, 4096, false}, {0, 5, false},     {50000, 50000, false}, {70000, 70000, false},
+               {-4, -4, false}};
+  for (const Case& c : cases) {
+    CZimGraphics* g = CZimGraphics::getGraphics(c.w, c.h);
+    EXPECT_EQ(g != nullptr, c.made) << c.w << " x " << c.h;
+    EXPECT_EQ(CZimGraphics::isAllowedSize(c.w, c.h), c.made) << c.w << " x " << c.h;
+    if (!g) continue;
+    TRef hold(g);
+    TRectangle area;
+    g->getScreenRect(area);
+    EXPECT_EQ(area, TRectangle(0, 0, c.w, c.h));
+    EXPECT_NE(g->lockBuffer(), nullptr);
+  }
+
+  auto* component = reinterpret_cast<TComponent*>(&HookLog::calls);  // never dereferenced
+  CZimGraphics::setSnapshotHooks(&HookLog::size, &HookLog::paint);
+  TRef screen(CZimGraphics::getGraphics(4, 4));
+  for (const Case& c : cases) {
+    HookLog::width = c.w;
+    HookLog::height = c.h;
+    if (c.made && static_cast<long long>(c.w) * c.h > 4096) continue;  // small ones only: a snapshot copies
+    TImage* shot = screen.as<CZimGraphics>()->createSnapshot(component, TColor(0));
+    EXPECT_EQ(shot != nullptr, c.made) << c.w << " x " << c.h;
+    TRef held(shot);
+  }
+  HookLog::width = 3;
+  HookLog::height = 2;
   CZimGraphics::setSnapshotHooks(nullptr, nullptr);
 }
 

@@ -10,7 +10,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
@@ -179,12 +181,119 @@ TEST(BackendSdlWindow, ShowsTheSurfaceAndTurnsEventsIntoMessagesUnderXvfb) {
   qevtest::runInChild([&] { runSdlWindowChecks(server.display()); });
 }
 
+TEST(BackendSdlScale, TheScaleIsCutToWhatTheScreenHolds) {
+  struct Case {
+    int wanted, width, height, areaWidth, areaHeight, scale;
+  } cases[] = {
+      {1, 480, 800, 1920, 1080, 1}, {3, 480, 800, 1920, 1080, 1}, {2, 480, 800, 1920, 1600, 2},
+      {3, 480, 800, 1920, 1700, 2}, {8, 480, 800, 4000, 8000, 8}, {2, 800, 480, 1920, 1080, 2},
+      {3, 800, 480, 1920, 1080, 2}, {2, 480, 800, 100, 100, 1}, {0, 480, 800, 1920, 1080, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BackendSdl::fittingScale(c.wanted, c.width, c.height, c.areaWidth, c.areaHeight), c.scale)
+        << c.wanted << " for " << c.width << "x" << c.height << " on " << c.areaWidth << "x" << c.areaHeight;
+}
+
+// Whether a library of the OpenGL stack is mapped into this process.
+bool openGlLoaded() {
+  FILE* maps = fopen("/proc/self/maps", "r");
+  if (!maps) return false;
+  char line[4096];
+  bool found = false;
+  while (fgets(line, sizeof line, maps)) {
+    std::string l = line;
+    found = found || l.find("libGL") != std::string::npos || l.find("libEGL") != std::string::npos ||
+            l.find("_dri.so") != std::string::npos;
+  }
+  fclose(maps);
+  return found;
+}
+
+// On a 1000 x 1700 screen: scale 3 does not fit, 2 does; the surface reaches
+// the window's own surface converted and scaled, with no renderer and no
+// OpenGL library behind it.
+void runWindowSurfaceChecks(const std::string& display) {
+  qevtest::TempProgramFolder folder;
+  folder.write("settings.ini", "scale = 3\n");
+  setenv("QEV_BACKEND", "sdl", 1);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  reloadSettings();
+  ASSERT_TRUE(initialize());
+  BackendSdl* sdl = BackendSdl::running();
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_EQ(sdl->scale(), 2);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdl->window(), &w, &h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 1600);
+
+  ASSERT_TRUE(registerClass(u"QEVSURFACE", recordProc));
+  Window main = createWindow(u"QEVSURFACE", u"", 0, 0, 480, 800);
+  ASSERT_NE(main, nullptr);
+  showWindow(main, SW_SHOWNORMAL);
+  std::fill(primarySurface(), primarySurface() + primaryPitchPixels() * primaryHeight(), 0);
+  primarySurface()[0] = 0xF800;
+  primarySurface()[799 * primaryPitchPixels() + 479] = 0x001F;
+  present(Rect{0, 0, primaryWidth(), primaryHeight()});
+  EXPECT_EQ(SDL_GetRenderer(sdl->window()), nullptr);
+  SDL_Surface* shown = SDL_GetWindowSurface(sdl->window());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->format->BytesPerPixel, 4);
+  ASSERT_GE(shown->w, 960);
+  ASSERT_GE(shown->h, 1600);
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch)[x];
+  };
+  const uint32_t red = SDL_MapRGB(shown->format, 255, 0, 0), blue = SDL_MapRGB(shown->format, 0, 0, 255);
+  const uint32_t black = SDL_MapRGB(shown->format, 0, 0, 0);
+  EXPECT_EQ(pixel(0, 0), red);
+  EXPECT_EQ(pixel(1, 1), red);
+  EXPECT_EQ(pixel(2, 0), black);
+  EXPECT_EQ(pixel(0, 2), black);
+  EXPECT_EQ(pixel(958, 1598), blue);
+  EXPECT_EQ(pixel(959, 1599), blue);
+  EXPECT_EQ(pixel(957, 1599), black);
+
+  // Turned, the window is 800 x 480 again: scale 2 would not fit 1000 wide.
+  setPrimaryRotated(true);
+  present(Rect{0, 0, primaryWidth(), primaryHeight()});
+  EXPECT_EQ(sdl->scale(), 1);
+  SDL_GetWindowSize(sdl->window(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 480);
+  setPrimaryRotated(false);
+  EXPECT_FALSE(openGlLoaded());
+  shutdown();
+}
+
+TEST(BackendSdlWindow, PresentsThroughTheWindowSurfaceAtAScaleThatFitsUnderXvfb) {
+  if (qevtest::XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  qevtest::XvfbServer server;
+  ASSERT_TRUE(server.start("1000x1700x24"));
+  inChild([&] { runWindowSurfaceChecks(server.display()); });
+}
+
 TEST(BackendSdlWindow, WithoutADisplayTheStartFails) {
   qevtest::runInChild([] {
     qevtest::TempProgramFolder folder;
     setenv("QEV_BACKEND", "sdl", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("DISPLAY", ":999999", 1);
+    reloadSettings();
+    EXPECT_FALSE(initialize());
+    EXPECT_EQ(backendName(), "");
+  });
+}
+
+TEST(BackendSdlWindow, WithNoDisplayNamedTheStartFails) {
+  // SDL would otherwise fall back to a driver that shows nothing.
+  inChild([] {
+    qevtest::TempProgramFolder folder;
+    setenv("QEV_BACKEND", "sdl", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
     reloadSettings();
     EXPECT_FALSE(initialize());
     EXPECT_EQ(backendName(), "");

@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The first frame (2 x 2 at (1, 1)) on a transparent 4 x 4 screen.
         Case{"animated.gif", true,
              {0, 0, 0, 0, 0, R, G, 0, 0, B, R, 0, 0, 0, 0, 0},
+             {0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0}},
+        // A first image smaller than the screen, no transparent index: the
+        // rest of the screen is transparent, not the background colour.
+        Case{"partial.gif", true,
+             {0, 0, 0, 0, 0, R, G, 0, 0, B, W, 0, 0, 0, 0, 0},
              {0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0}}),
     [](const auto& info) {
       std::string n = info.param.file;

@@ -52,6 +52,29 @@ TEST(ZimCLibFormat, Conversions) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// A length modifier takes the argument of the size it names, so that the
+// conversions after it read their own arguments.
+TEST(ZimCLibFormat, LengthModifiersTakeTheArgumentTheyName) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {format("%ld|%s", -5000000000L, "tail"), "-5000000000|tail"},
+      {format("%lld|%s", 123456789012345LL, "x"), "123456789012345|x"},
+      {format("%lu %lx", 18446744073709551615UL, 0xABCDEF0123UL), "18446744073709551615 ABCDEF0123"},
+      {format("%llX|%d", 0xFFFFFFFFFFULL, 7), "FFFFFFFFFF|7"},
+      {format("%zu|%s", static_cast<size_t>(1) << 40, "z"), "1099511627776|z"},
+      {format("%zd", static_cast<ptrdiff_t>(-3)), "-3"},
+      {format("%hd|%hu", 70000, 70000), "4464|4464"},  // cut to a short
+      {format("%hhd|%hhu", 300, 300), "44|44"},
+      {format("%08ld|", -42L), "-0000042|"},
+      {format("%-6lu|", 9UL), "9     |"},
+      {format("%lb", 5L), "101"},
+      {format("%lq%d", 9), "q9"},  // modifier of an unknown conversion: no argument either
+      {format("tail %l"), "tail "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 TEST(ZimCLibFormat, WidthNeverSplitsATwoByteCharacter) {
   // Two CP949 characters (four bytes), then "a".
   const char text[] = "\xB0\xA1\xB0\xA1" "a";

@@ -225,6 +225,19 @@ TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
   EXPECT_EQ(code, std::optional<int>(0));
 }
 
+TEST_F(ProgramTest, WithNoDisplayTheWindowedStartSaysSoAndEndsWithOne) {
+  // No display named at all: SDL must not fall back to a window nobody sees.
+  std::string log = folder_.path() + "qev.log";
+  pid_t qev = spawn({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", QEV_EXECUTABLE},
+                    {"QEV_HOME=" + folder_.path(), "QEV_BACKEND=sdl", "QEV_LOG=1", "ASAN_OPTIONS=detect_leaks=0"},
+                    log);
+  ASSERT_GT(qev, 0);
+  EXPECT_EQ(waitExit(qev, 10000), std::optional<int>(1));
+  std::ifstream in(log);
+  std::string said(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(said.find("no display to show the window on"), std::string::npos) << said;
+}
+
 TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
   // One instance runs per display: a program on another display (another
   // session, or a test running beside this one) is not the running one.

@@ -271,6 +271,24 @@ TEST_F(AnimationManagerTest, TargetOffTheScreenDoesNotStart) {
   EXPECT_FALSE(other.as<TAnimation>()->start(nullptr, nullptr));
 }
 
+// A target larger than any offscreen surface may be gets no snapshot: no
+// kind starts on it, and nothing of that size is allocated.
+TEST_F(AnimationManagerTest, OversizedTargetDoesNotStart) {
+  for (int side : {50000, 70000}) {
+    TComponent* huge = child(TRectangle(0, 0, side, side), TColor(0x00FF00));
+    TAnimationManager* m = manager(page_);
+    for (int kind = 0; kind <= 11; ++kind) {
+      TRef hold(m->createAnimation(kind, huge, true));
+      auto* animation = hold.as<TAnimation>();
+      ASSERT_NE(animation, nullptr) << kind;
+      EXPECT_FALSE(animation->start(nullptr, nullptr)) << "kind " << kind << ", side " << side;
+      EXPECT_EQ(animation->getState(), TAnimation::STATE_IDLE);
+    }
+    EXPECT_EQ(m->countActive(), 0);
+    huge->setVisible(false);
+  }
+}
+
 TEST_F(AnimationManagerTest, VanishLeavesTheBackgroundAndHidesTheTargetUntilItGoes) {
   TComponent* panel = child(TRectangle(100, 100, 100, 100), TColor(0x00FF00));
   paintAll();

@@ -240,4 +240,66 @@ TEST_F(ResourceFileReaderTest, ReopenRefreshesCachesAndKeepsTheOldFileOnFailure)
   EXPECT_STREQ(reader_->readString(again, idOf(1), false).c_str(), "new");
 }
 
+// Strings handed out before a re-open with the string-refresh bit show the
+// new texts, and so do their copies; strings that were never handed out by
+// the reader (the empty string everywhere, a string that shared the caller's
+// old buffer, a holder's own edited copy) are left as they were.
+TEST_F(ResourceFileReaderTest, ReopenWithStringRefreshReachesEveryStringHandedOut) {
+  auto version = [&](const std::string& first, const std::string& second, const std::string& empty) {
+    FileBuilder file(kFile);
+    file.add(RES_SECTION_STRINGS, idOf(1), Bytes().str(first).data());
+    file.add(RES_SECTION_STRINGS, idOf(2), Bytes().str(second).data());
+    file.add(RES_SECTION_STRINGS, idOf(3), Bytes().str(empty).data());
+    return file.build();
+  };
+  ASSERT_TRUE(openBytes(version("old", "short", ""), 0, "a.res"));
+  TString callerText("caller");
+  TString sharesCallerText = callerText;
+  TString first = callerText;
+  reader_->readString(first, idOf(1), true);
+  TString firstCopy = first;
+  TString again;
+  reader_->readString(again, idOf(1), true);  // from the cache
+  TString second, edited, empty, plainEmpty;
+  reader_->readString(second, idOf(2), true);
+  reader_->readString(edited, idOf(2), true);
+  edited += "!";
+  reader_->readString(empty, idOf(3), true);
+  TString uncached;
+  reader_->readString(uncached, idOf(1), false);
+  const char* oldCharacters = first.c_str();
+  ASSERT_STREQ(first.c_str(), "old");
+  ASSERT_TRUE(empty.isEmpty());
+
+  const std::string longer(300, 'n');
+  folder_.write("resources/b.res", version("new", longer, "filled"));
+  ASSERT_TRUE(reader_->reopen("resources\\b.res", TResourceFileReader::REFRESH_STRINGS, 0));
+  EXPECT_STREQ(first.c_str(), "new");
+  EXPECT_STREQ(firstCopy.c_str(), "new");
+  EXPECT_STREQ(again.c_str(), "new");
+  EXPECT_EQ(std::string(second.c_str()), longer);
+  EXPECT_EQ(second.length(), 300);
+  EXPECT_STREQ(empty.c_str(), "filled");
+  EXPECT_STREQ(oldCharacters, "old");  // read before: still the old text, never overwritten
+  EXPECT_STREQ(callerText.c_str(), "caller");
+  EXPECT_STREQ(sharesCallerText.c_str(), "caller");
+  EXPECT_STREQ(edited.c_str(), "short!");
+  EXPECT_STREQ(uncached.c_str(), "old");  // not from the cache: a plain value
+  EXPECT_TRUE(plainEmpty.isEmpty());
+  EXPECT_TRUE(TString().isEmpty());
+  TString later;
+  EXPECT_STREQ(reader_->readString(later, idOf(3), true).c_str(), "filled");
+
+  // A holder writing to a refreshed string gets its own; the others follow on.
+  firstCopy += "er";
+  ASSERT_TRUE(reader_->reopen("resources\\a.res", TResourceFileReader::REFRESH_STRINGS, 0));
+  EXPECT_STREQ(first.c_str(), "old");
+  EXPECT_STREQ(firstCopy.c_str(), "newer");
+  EXPECT_TRUE(empty.isEmpty());
+
+  // Without the bit nothing handed out changes.
+  ASSERT_TRUE(reader_->reopen("resources\\b.res", 0, 0));
+  EXPECT_STREQ(first.c_str(), "old");
+}
+
 }  // namespace
