@@ -44,7 +44,8 @@ const std::vector<ComponentClassDef>& componentClasses() {
       {30, "TextArea", "TTextArea", {C, TF, &kTextAreaLevel}, false, false, 30},
       {50, "MessageBox", "TMessageBox", {C, K, W, FR, D, &kMessageBoxLevel}, true, false, 50},
       {51, "StandardDialog", "TStandardDialog", {C, K, W, FR, D, &kStandardDialogLevel}, true, false, 51},
-      {52, "ComboBox", "TComboBox", {C, K, &kComboBoxLevel}, true, false, 52},
+      // A combo box holds its own three parts only: no child records.
+      {52, "ComboBox", "TComboBox", {C, K, &kComboBoxLevel}, false, false, 52},
       {53, "ProgressBar", "TProgressBar", {C, PB}, false, false, 53},
       {54, "Slider", "TSlider", {C, PB}, false, false, 54},
       {71, "SearchField", "TSearchField", {C, TF, &kSearchFieldLevel}, false, false, 71},
