@@ -3,11 +3,13 @@
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderButton.h"
 #include "widgets/StdReaderCheckBox.h"
+#include "widgets/StdReaderComboBox.h"
 #include "widgets/StdReaderDialog.h"
 #include "widgets/StdReaderFrame.h"
 #include "widgets/StdReaderImageLabel.h"
 #include "widgets/StdReaderLabel.h"
 #include "widgets/StdReaderList.h"
+#include "widgets/StdReaderMenu.h"
 #include "widgets/StdReaderMessageBox.h"
 #include "widgets/StdReaderProgressBar.h"
 #include "widgets/StdReaderRadioButton.h"
@@ -15,15 +17,19 @@
 #include "widgets/StdReaderScrollPane.h"
 #include "widgets/StdReaderSearchField.h"
 #include "widgets/StdReaderSlider.h"
+#include "widgets/StdReaderSpin.h"
+#include "widgets/StdReaderTab.h"
 #include "widgets/StdReaderTextArea.h"
 #include "widgets/StdReaderTextField.h"
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
+#include "widgets/TComboBox.h"
 #include "widgets/TDialog.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
+#include "widgets/TMenu.h"
 #include "widgets/TMessageBox.h"
 #include "widgets/TProgressBar.h"
 #include "widgets/TRadioButton.h"
@@ -31,6 +37,8 @@
 #include "widgets/TScrollPane.h"
 #include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
+#include "widgets/TSpin.h"
+#include "widgets/TTab.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
 
@@ -54,10 +62,14 @@ const TClass* const kRecords[] = {
     &StdReaderScrollPane::s_class,
     &TCheckBox::s_class,
     &StdReaderCheckBox::s_class,
+    &TComboBox::s_class,
+    &StdReaderComboBox::s_class,
     &TDialog::s_class,
     &StdReaderDialog::s_class,
     &TFrame::s_class,
     &StdReaderFrame::s_class,
+    &TMenu::s_class,
+    &StdReaderMenu::s_class,
     &TMessageBox::s_class,
     &StdReaderMessageBox::s_class,
     &TProgressBar::s_class,
@@ -66,6 +78,10 @@ const TClass* const kRecords[] = {
     &StdReaderRadioButton::s_class,
     &TSlider::s_class,
     &StdReaderSlider::s_class,
+    &TSpin::s_class,
+    &StdReaderSpin::s_class,
+    &TTab::s_class,
+    &StdReaderTab::s_class,
     &TTextArea::s_class,
     &StdReaderTextArea::s_class,
     &TTextField::s_class,
