@@ -12,7 +12,19 @@
 #include "ui/ResourceTestFiles.h"
 #include "ui/TResourceFileReader.h"
 #include "ui/TResourceReader.h"
+#include "base/TClassRegistry.h"
+#include "ui/TContainerReader.h"
+#include "widgets/StdReaderComboBox.h"
+#include "widgets/StdReaderDialog.h"
+#include "widgets/StdReaderFrame.h"
+#include "widgets/StdReaderImageLabel.h"
+#include "widgets/StdReaderLabel.h"
 #include "widgets/StdReaderMenu.h"
+#include "widgets/StdReaderSpin.h"
+#include "widgets/StdReaderTab.h"
+#include "widgets/TDialog.h"
+#include "widgets/TFrame.h"
+#include "widgets/TImageLabel.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TList.h"
 #include "widgets/TMenu.h"
@@ -27,6 +39,8 @@ constexpr int kFile = 22;
 int id(int local) { return ZimResourceId::make(kFile, local); }
 const int kTree = id(10), kPlain = id(11), kForm = id(20), kBareCombo = id(22), kDays = id(30), kOnce = id(31),
           kRowTabs = id(40), kSpunTabs = id(41);
+
+using widgettest::Held;
 
 std::string cp(const char* utf8) { return host::utf8ToCp949(utf8); }
 std::string str(const TString& s) { return s.c_str(); }
@@ -177,6 +191,47 @@ TEST_F(ChoiceReaderTest, TabNamesAndLimitInTagOrder) {
   EXPECT_EQ(spun->getSelectedIndex(), 0);
   EXPECT_EQ(str(spun->getTabText(0)), cp("서울"));
   EXPECT_TRUE(spun->isWrap());
+}
+
+TEST_F(ChoiceReaderTest, ClassesAreMadeByNameAndAnswerForTheirAncestors) {
+  TClassRegistry* registry = TClass::getRegistry();
+  ASSERT_NE(registry, nullptr);
+  for (const char* name : {"TMenu", "TComboBox", "TSpin", "TTab", "StdReaderMenu", "StdReaderComboBox",
+                           "StdReaderSpin", "StdReaderTab"}) {
+    const TClass* record = registry->get(TString(name));
+    ASSERT_NE(record, nullptr) << name;
+    TRef made(TClass::newInstance(record, nullptr));
+    ASSERT_TRUE(made) << name;
+    EXPECT_EQ(made->getClass(), record) << name;
+  }
+  struct Case {
+    TObject* object;
+    const TClass* record;
+    bool kind;
+  };
+  Held<TMenu> menu(new TMenu());
+  Held<TComboBox> combo(new TComboBox());
+  Held<TSpin> spin(new TSpin());
+  Held<TTab> tab(new TTab());
+  Held<StdReaderMenu> menuReader(new StdReaderMenu());
+  Held<StdReaderComboBox> comboReader(new StdReaderComboBox());
+  Held<StdReaderSpin> spinReader(new StdReaderSpin());
+  Held<StdReaderTab> tabReader(new StdReaderTab());
+  const Case cases[] = {
+      {menu, &TDialog::s_class, true},          {menu, &TFrame::s_class, true},
+      {menu, &TContainer::s_class, true},       {menu, &TMenu::s_class, false},
+      {combo, &TContainer::s_class, true},      {combo, &TRootClass, true},
+      {combo, &TComboBox::s_class, false},      {spin, &TImageLabel::s_class, true},
+      {spin, &TLabel::s_class, true},           {spin, &TRootClass, true},
+      {spin, &TSpin::s_class, false},           {tab, &TRootClass, true},
+      {tab, &TSpin::s_class, false},            {tab, &TContainer::s_class, false},
+      {menuReader, &StdReaderDialog::s_class, true}, {menuReader, &StdReaderFrame::s_class, true},
+      {menuReader, &StdReaderMenu::s_class, false},  {comboReader, &TContainerReader::s_class, true},
+      {comboReader, &TRootClass, true},         {spinReader, &StdReaderImageLabel::s_class, true},
+      {spinReader, &StdReaderLabel::s_class, true},  {tabReader, &TRootClass, true},
+      {tabReader, &StdReaderLabel::s_class, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.object->isKindOf(c.record), c.kind) << c.record->className;
 }
 
 TEST_F(ChoiceReaderTest, TheCompilerRefusesChildrenOfAComboBox) {
