@@ -138,7 +138,8 @@ TEST_F(ComboBoxTest, SelectionTextAndItemOperations) {
   EXPECT_EQ(combo->getSelectedIndex(), 2);  // the index stays
   EXPECT_EQ(combo->getItemCount(), 2);
   EXPECT_EQ(combo->getChildCount(), 3);
-  EXPECT_EQ(combo->add(new TComponent()), -1);
+  Held<TComponent> stray(new TComponent());
+  EXPECT_EQ(combo->add(stray), -1);
   EXPECT_EQ(combo->getChildCount(), 3);
 
   combo->setDropDownHeight(-1);
