@@ -36,7 +36,7 @@ class MenuListLook : public widgettest::PlainLook {
   int32_t margins[4];
 };
 
-class MenuLook : public TComponentUi {
+class MenuLook : public widgettest::PlainLook {
  public:
   static constexpr int kWidth = 224;
   static constexpr int kRowHeight = 64;
@@ -138,15 +138,6 @@ class MenuLook : public TComponentUi {
     }
     return true;
   }
-
-  int contains(TComponent* component, const CZimPoint& point) override {
-    TRectangle b;
-    component->getBounds(b);
-    return TRectangle(0, 0, b.getWidth(), b.getHeight()).contains(point) ? 1 : 0;
-  }
-
-  int paints = 0;
-  int layouts = 0;
 
  private:
   // A right-pointing chevron with 2-pixel strokes at the row's right end.
