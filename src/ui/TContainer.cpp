@@ -191,6 +191,16 @@ void TContainer::setFocusIndex(int index) {
   if (TComponent* child = getChildAt(index)) setFocusedChild(child);
 }
 
+void TContainer::clearFocusedChild() {
+  Record& r = *m_containerRecord;
+  TRef keepOld(r.focusedChild);
+  auto* old = keepOld.as<TComponent>();
+  if (old == nullptr) return;
+  r.previousFocusIndex = r.focusIndex;
+  takeFocusChild(nullptr, -1);
+  if (old->isFocused()) old->setFocus(false);
+}
+
 bool TContainer::setFocus(bool focused, const TEvent* event) {
   Pin keepSelf(this);
   if (!focused) {

@@ -42,6 +42,8 @@ class TContainer : public TComponent {
   virtual void setFocusedChild(TComponent* child);
   virtual int getFocusIndex();
   virtual void setFocusIndex(int index);
+  // No child keeps the focus: the focused child loses it, the index is -1.
+  void clearFocusedChild();
   virtual int getPreviousFocusIndex();
   virtual bool isSelectToContainer();
   virtual void setSelectToContainer(bool on);

@@ -170,7 +170,8 @@ bool TWindow::handleEvent(TEvent& event) {
       }
     }
   }
-  TNotificationHandler* handler = m_windowRecord->handler;
+  // A window may take its handler from elsewhere (a sub-menu: its menu's).
+  TNotificationHandler* handler = getNotificationHandler();
   if (!handler) return false;
   TRef hold(handler);
   return handler->handleNotification(event);

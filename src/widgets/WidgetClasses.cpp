@@ -5,11 +5,16 @@
 #include "ui/TZimFramework.h"
 #include "widgets/StdReaderButton.h"
 #include "widgets/StdReaderCheckBox.h"
+#include "widgets/StdReaderComboBox.h"
 #include "widgets/StdReaderDialog.h"
 #include "widgets/StdReaderFrame.h"
 #include "widgets/StdReaderImageLabel.h"
 #include "widgets/StdReaderLabel.h"
+#include "widgets/StdReaderLabelEx.h"
 #include "widgets/StdReaderList.h"
+#include "widgets/StdReaderMedia.h"
+#include "widgets/StdReaderMenu.h"
+#include "widgets/StdReaderMenubar.h"
 #include "widgets/StdReaderMessageBox.h"
 #include "widgets/StdReaderProgressBar.h"
 #include "widgets/StdReaderRadioButton.h"
@@ -19,17 +24,17 @@
 #include "widgets/StdReaderSlider.h"
 #include "widgets/StdReaderSlidingTab.h"
 #include "widgets/StdReaderSoftkeyPane.h"
+#include "widgets/StdReaderSpin.h"
 #include "widgets/StdReaderStandardDialog.h"
-#include "widgets/StdReaderLabelEx.h"
-#include "widgets/StdReaderMedia.h"
-#include "widgets/StdReaderMenubar.h"
 #include "widgets/StdReaderSubTitle.h"
-#include "widgets/StdReaderTimePicker.h"
-#include "widgets/StdReaderTitle.h"
+#include "widgets/StdReaderTab.h"
 #include "widgets/StdReaderTextArea.h"
 #include "widgets/StdReaderTextField.h"
+#include "widgets/StdReaderTimePicker.h"
+#include "widgets/StdReaderTitle.h"
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
+#include "widgets/TComboBox.h"
 #include "widgets/TDialog.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
@@ -37,6 +42,7 @@
 #include "widgets/TLabelEx.h"
 #include "widgets/TList.h"
 #include "widgets/TMedia.h"
+#include "widgets/TMenu.h"
 #include "widgets/TMenubar.h"
 #include "widgets/TMessageBox.h"
 #include "widgets/TProgressBar.h"
@@ -46,8 +52,10 @@
 #include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
 #include "widgets/TSlidingTab.h"
+#include "widgets/TSpin.h"
 #include "widgets/TStandardDialog.h"
 #include "widgets/TSubTitle.h"
+#include "widgets/TTab.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextField.h"
 #include "widgets/TTimePicker.h"
@@ -74,10 +82,14 @@ const TClass* const kRecords[] = {
     &StdReaderScrollPane::s_class,
     &TCheckBox::s_class,
     &StdReaderCheckBox::s_class,
+    &TComboBox::s_class,
+    &StdReaderComboBox::s_class,
     &TDialog::s_class,
     &StdReaderDialog::s_class,
     &TFrame::s_class,
     &StdReaderFrame::s_class,
+    &TMenu::s_class,
+    &StdReaderMenu::s_class,
     &TMessageBox::s_class,
     &StdReaderMessageBox::s_class,
     &TProgressBar::s_class,
@@ -86,6 +98,10 @@ const TClass* const kRecords[] = {
     &StdReaderRadioButton::s_class,
     &TSlider::s_class,
     &StdReaderSlider::s_class,
+    &TSpin::s_class,
+    &StdReaderSpin::s_class,
+    &TTab::s_class,
+    &StdReaderTab::s_class,
     &TTextArea::s_class,
     &StdReaderTextArea::s_class,
     &TTextField::s_class,

@@ -45,7 +45,7 @@ const std::vector<ComponentClassDef>& componentClasses() {
       {30, "TextArea", "TTextArea", chainOf(30), false, false, 30},
       {50, "MessageBox", "TMessageBox", chainOf(50), true, false, 50},
       {51, "StandardDialog", "TStandardDialog", chainOf(51), true, false, 51},
-      {52, "ComboBox", "TComboBox", chainOf(52), true, false, 52},
+      {52, "ComboBox", "TComboBox", chainOf(52), false, false, 52},
       {53, "ProgressBar", "TProgressBar", chainOf(53), false, false, 53},
       {54, "Slider", "TSlider", chainOf(54), false, false, 54},
       {71, "SearchField", "TSearchField", chainOf(71), false, false, 71},
