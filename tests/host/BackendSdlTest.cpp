@@ -271,7 +271,7 @@ TEST(BackendSdlWindow, PresentsThroughTheWindowSurfaceAtAScaleThatFitsUnderXvfb)
   if (qevtest::XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
   qevtest::XvfbServer server;
   ASSERT_TRUE(server.start("1000x1700x24"));
-  inChild([&] { runWindowSurfaceChecks(server.display()); });
+  qevtest::runInChild([&] { runWindowSurfaceChecks(server.display()); });
 }
 
 TEST(BackendSdlWindow, WithoutADisplayTheStartFails) {
@@ -288,7 +288,7 @@ TEST(BackendSdlWindow, WithoutADisplayTheStartFails) {
 
 TEST(BackendSdlWindow, WithNoDisplayNamedTheStartFails) {
   // SDL would otherwise fall back to a driver that shows nothing.
-  inChild([] {
+  qevtest::runInChild([] {
     qevtest::TempProgramFolder folder;
     setenv("QEV_BACKEND", "sdl", 1);
     unsetenv("DISPLAY");
