@@ -700,11 +700,6 @@ bool TComponent::paint(CZimGraphics* graphics) {
   return answer;
 }
 
-bool TComponent::isKindOf(const TClass* classRecord) {
-  (void)classRecord;
-  return false;
-}
-
 // --- background animation --------------------------------------------------
 
 void TComponent::setBackgroundAnimation(TImage* animation) {

@@ -157,7 +157,6 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   virtual void getOffset(CZimPoint& out);
   // Own offset plus the offsets of every ancestor up to the window.
   virtual void getAbsolutePosition(CZimPoint& out);
-  bool isKindOf(const TClass* classRecord) override;
   virtual bool sendInputToBehavior(TEvent& event);
   virtual TComponent* getTouchDelegate();
   virtual bool handleDelegatedTouch(TEvent& event, TComponent* from);

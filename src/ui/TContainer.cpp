@@ -37,14 +37,6 @@ struct TContainer::Record {
   TComponent* focused() const { return focusedChild.as<TComponent>(); }
 };
 
-const TClass TContainer::s_class = {"TContainer", &TContainer::create};
-
-TObject* TContainer::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TContainer();
-}
-
 TContainer::TContainer() : m_containerRecord(new Record()) {}
 
 TContainer::~TContainer() {
@@ -61,8 +53,6 @@ TContainer::~TContainer() {
   }
   delete m_containerRecord;
 }
-
-const TClass* TContainer::getClass() const { return &s_class; }
 
 uint32_t TContainer::getContainerFlags() const { return m_containerRecord->flags; }
 
@@ -699,8 +689,6 @@ bool TContainer::paint(CZimGraphics* graphics) {
   graphics->setClip(saved);
   return true;
 }
-
-bool TContainer::isKindOf(const TClass* classRecord) { return classRecord == &s_class; }
 
 void TContainer::applyFlowLayout() {
   if (!isOptionFlag32() || getChildCount() == 0) return;

@@ -142,10 +142,6 @@ struct TResourceFileReader::Record {
   int depth = 0;
 };
 
-const TClass TResourceFileReader::s_class = {"TResourceFileReader", nullptr};
-
-const TClass* TResourceFileReader::getClass() const { return &s_class; }
-
 TResourceFileReader::TResourceFileReader(TResourceReader* owner) : m_record(new (std::nothrow) Record) {
   if (m_record) m_record->owner = owner;
 }

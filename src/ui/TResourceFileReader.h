@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "base/CZimPoint.h"
+#include "base/TClassDecl.h"
 #include "base/TDimension.h"
 #include "base/TObject.h"
 #include "base/TRectangle.h"
@@ -50,6 +51,8 @@ struct ZimResourceId {
 };
 
 class TResourceFileReader : public TObject {
+  QEV_CLASS_RECORD(TResourceFileReader);
+
  public:
   // Open flags.
   enum : uint32_t {
@@ -70,9 +73,6 @@ class TResourceFileReader : public TObject {
 
   explicit TResourceFileReader(TResourceReader* owner = nullptr);
   ~TResourceFileReader() override;
-
-  static const TClass s_class;
-  const TClass* getClass() const override;
 
   virtual TComponentReader* getComponentReader(int typeId);
   virtual TComponent* readComponentRecord();

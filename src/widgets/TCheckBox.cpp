@@ -29,14 +29,6 @@ struct TCheckBox::Record {
   uint8_t touch[3] = {0, 0, 0};
 };
 
-const TClass TCheckBox::s_class = {"TCheckBox", &TCheckBox::create};
-
-TObject* TCheckBox::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TCheckBox();
-}
-
 TCheckBox::TCheckBox() : m_checkRecord(new Record()) {
   m_checkRecord->uncheckedText = TString("Check");
   m_checkRecord->checkedText = TString("UnCheck");
@@ -44,12 +36,6 @@ TCheckBox::TCheckBox() : m_checkRecord(new Record()) {
 }
 
 TCheckBox::~TCheckBox() { delete m_checkRecord; }
-
-const TClass* TCheckBox::getClass() const { return &s_class; }
-
-bool TCheckBox::isKindOf(const TClass* classRecord) {
-  return classRecord == &TImageLabel::s_class || TImageLabel::isKindOf(classRecord);
-}
 
 uint8_t TCheckBox::getState() { return m_checkRecord->state; }
 

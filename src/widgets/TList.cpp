@@ -44,20 +44,6 @@ void applyScrolling(TComponent* c, bool scrolling) {
 bool isKeyDown(const TEvent& e) { return e.getSubType() == TEvent::KEY_DOWN || e.getSubType() == 2; }
 }  // namespace
 
-const TClass TList::s_class = {"TList", &TList::create};
-
-TObject* TList::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TList();
-}
-
-const TClass* TList::getClass() const { return &s_class; }
-
-bool TList::isKindOf(const TClass* classRecord) {
-  return classRecord == &TScrollPane::s_class || TScrollPane::isKindOf(classRecord);
-}
-
 TList::TList() {
   setWrapFocus(true);
   setLayoutMode(2);

@@ -62,14 +62,6 @@ struct TMessageBox::Record : public IAnimationCallback {
   TRef pressed;
 };
 
-const TClass TMessageBox::s_class = {"TMessageBox", &TMessageBox::create};
-
-TObject* TMessageBox::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TMessageBox();
-}
-
 TMessageBox::TMessageBox() : m_boxRecord(zimNew<Record>(this)) {
   setFlag2(true);
   setFlag3(false);
@@ -86,14 +78,8 @@ TMessageBox::~TMessageBox() {
   m_boxRecord = nullptr;
 }
 
-const TClass* TMessageBox::getClass() const { return &s_class; }
-
 int TMessageBox::brokerFunction(TString name, void* arg1, void* arg2, void* arg3) {
   return TDialog::brokerFunction(name, arg1, arg2, arg3);
-}
-
-bool TMessageBox::isKindOf(const TClass* classRecord) {
-  return classRecord == &TDialog::s_class || TDialog::isKindOf(classRecord);
 }
 
 int TMessageBox::getType() const { return m_boxRecord ? static_cast<int>(m_boxRecord->typeWord & kTypeMask) : 0; }

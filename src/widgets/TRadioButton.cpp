@@ -26,26 +26,12 @@ struct TRadioButton::Record {
   TRef label;
 };
 
-const TClass TRadioButton::s_class = {"TRadioButton", &TRadioButton::create};
-
-TObject* TRadioButton::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TRadioButton();
-}
-
 TRadioButton::TRadioButton() : m_radioRecord(new Record()) {
   m_radioRecord->text = TString("Select");
   setImagePlacement(kDefaultPlacement);
 }
 
 TRadioButton::~TRadioButton() { delete m_radioRecord; }
-
-const TClass* TRadioButton::getClass() const { return &s_class; }
-
-bool TRadioButton::isKindOf(const TClass* classRecord) {
-  return classRecord == &TImageLabel::s_class || TImageLabel::isKindOf(classRecord);
-}
 
 bool TRadioButton::hasFlagBit(uint32_t bit) { return (m_radioRecord->flags & bit) != 0; }
 

@@ -85,21 +85,6 @@ struct TScrollPane::Record {
   TRef snapshot;
 };
 
-const TClass TScrollPane::s_class = {"TScrollPane", &TScrollPane::create};
-
-TObject* TScrollPane::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TScrollPane();
-}
-
-const TClass* TScrollPane::getClass() const { return &s_class; }
-
-bool TScrollPane::isKindOf(const TClass* classRecord) {
-  return classRecord == &TContainer::s_class || TClass::isRootClass(classRecord) ||
-         TContainer::isKindOf(classRecord);
-}
-
 TScrollPane::TScrollPane() : m_paneRecord(new Record()) {
   TComponent::setOptionFlag(false);
   setOptionFlag64(true);

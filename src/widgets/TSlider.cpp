@@ -14,23 +14,9 @@ struct TSlider::Record {
   int knobPosition = 0;
 };
 
-const TClass TSlider::s_class = {"TSlider", &TSlider::create};
-
-TObject* TSlider::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TSlider();
-}
-
 TSlider::TSlider() : m_sliderRecord(new Record()) {}
 
 TSlider::~TSlider() { delete m_sliderRecord; }
-
-const TClass* TSlider::getClass() const { return &s_class; }
-
-bool TSlider::isKindOf(const TClass* classRecord) {
-  return classRecord == &TProgressBar::s_class || TProgressBar::isKindOf(classRecord);
-}
 
 bool TSlider::setValue(int value) {
   const bool taken = TProgressBar::setValue(value);

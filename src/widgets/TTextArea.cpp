@@ -22,20 +22,6 @@ struct TTextArea::Record {
   uint32_t flags;
 };
 
-const TClass TTextArea::s_class = {"TTextArea", &TTextArea::create};
-
-TObject* TTextArea::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TTextArea();
-}
-
-const TClass* TTextArea::getClass() const { return &s_class; }
-
-bool TTextArea::isKindOf(const TClass* classRecord) {
-  return classRecord == &TTextField::s_class || TTextField::isKindOf(classRecord);
-}
-
 TTextArea::TTextArea() : m_area(zimNew<Record>()) {
   if (m_area) m_area->flags = kBarEnabled;
   setMaxLength(kAreaMaxLength);

@@ -90,18 +90,6 @@ struct TTextField::Record {
   char maskChar;
 };
 
-const TClass TTextField::s_class = {"TTextField", &TTextField::create};
-
-TObject* TTextField::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TTextField();
-}
-
-const TClass* TTextField::getClass() const { return &s_class; }
-
-bool TTextField::isKindOf(const TClass* classRecord) { return TClass::isRootClass(classRecord); }
-
 TTextField::TTextField() : m_record(zimNew<Record>()) {
   if (!m_record) return;
   m_record->lastMode = -1;
