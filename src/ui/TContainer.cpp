@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "graphics/CZimGraphics.h"
@@ -444,9 +443,8 @@ void TContainer::fireChildFocusHidden() {
 // --- input -----------------------------------------------------------------
 
 bool TContainer::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() == TEvent::MEDIA_EVENT) {
     // The component word is only trusted when it names a component below.
     uintptr_t word = event.getComponentWord();
@@ -506,10 +504,8 @@ bool TContainer::processKeyEvent(TEvent& event) {
 }
 
 bool TContainer::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const CZimPoint point = event.getPoint();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   const bool release = action == ZIM_TOUCH_RELEASE;

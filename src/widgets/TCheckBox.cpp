@@ -1,6 +1,5 @@
 #include "widgets/TCheckBox.h"
 
-#include "base/TEventGuard.h"
 #include "base/TRef.h"
 #include "ui/TContainer.h"
 #include "ui/TSoftkeyPane.h"
@@ -160,9 +159,8 @@ void TCheckBox::toggle(TEvent* keyEvent) {
 }
 
 bool TCheckBox::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (!isFocusable() || !isEnabled()) return false;
   if (event.getType() == TEvent::KEY_EVENT && event.getSubType() == TEvent::KEY_DOWN &&
       event.getKeyValue() == keyFor(m_checkRecord->softkeyPosition)) {
@@ -173,11 +171,8 @@ bool TCheckBox::processKeyEvent(TEvent& event) {
 }
 
 bool TCheckBox::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
-  if (processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   if (event.getSubType() == ZIM_TOUCH_RELEASE && isFocusVisible()) toggle(nullptr);
   return TImageLabel::processTouchEvent(event);
 }

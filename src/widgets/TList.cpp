@@ -979,8 +979,9 @@ bool TList::processKeyEvent(TEvent& event) {
 // ---- touch ----
 
 bool TList::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  if (sendInputToBehavior(event)) return true;
+  // The delegate is offered the touch moved into the content below.
+  InputPrologue prologue(this, event, InputPrologue::GATES | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   const CZimPoint point = event.getPoint();
   CZimPoint scroll;

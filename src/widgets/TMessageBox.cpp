@@ -284,8 +284,8 @@ TComponent* TMessageBox::buttonAt(const CZimPoint& point) {
 }
 
 bool TMessageBox::processKeyEvent(TEvent& event) {
-  TRef keep(refCount() > 0 ? this : nullptr);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() == TEvent::MEDIA_EVENT) {
     TComponent* named = event.getComponent();
     return named && named != this ? named->processKeyEvent(event) : false;
@@ -321,9 +321,8 @@ bool TMessageBox::processKeyEvent(TEvent& event) {
 }
 
 bool TMessageBox::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TRef keep(refCount() > 0 ? this : nullptr);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH & ~InputPrologue::GUARD);
+  if (prologue.ended()) return prologue.answer();
   TContainer* client = getClientContainer();
   if (!client || !m_boxRecord) return false;
   TRectangle clientBounds;

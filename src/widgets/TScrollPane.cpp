@@ -701,10 +701,9 @@ void TScrollPane::clearPressedLooks(TComponent* from, bool takeList) {
 }
 
 bool TScrollPane::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event)) return true;
+  // The delegate is offered the touch moved into the content below.
+  InputPrologue prologue(this, event, InputPrologue::TOUCH & ~InputPrologue::DELEGATE);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   const CZimPoint point = event.getPoint();
   const CZimPoint& scroll = m_paneRecord->scroll;

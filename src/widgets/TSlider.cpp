@@ -1,6 +1,5 @@
 #include "widgets/TSlider.h"
 
-#include "base/TEventGuard.h"
 #include "base/TRectangle.h"
 #include "graphics/TImage.h"
 #include "ui/TComponentUi.h"
@@ -61,11 +60,8 @@ void TSlider::setKnobFollowingValue(bool follows) {
 }
 
 bool TSlider::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
-  if (processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   switch (action) {
     case ZIM_TOUCH_PRESS:

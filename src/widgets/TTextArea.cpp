@@ -279,8 +279,9 @@ bool TTextArea::doLayout() {
 }
 
 bool TTextArea::processTouchEvent(TEvent& event) {
-  if (!m_area || !isVisible() || !isFocusable() || !isEnabled()) return false;
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  if (!m_area) return false;
+  InputPrologue prologue(this, event, InputPrologue::GATES | InputPrologue::BEHAVIOR | InputPrologue::DELEGATE);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   if (!isFocused() || isReadOnly()) TComponent::processTouchEvent(event);
   TScrollBar* bar = getScrollBar();

@@ -870,8 +870,9 @@ void TTextField::updatePenSelection() {
 }
 
 bool TTextField::processTouchEvent(TEvent& event) {
-  if (!m_record || !isVisible() || !isFocusable() || !isEnabled()) return false;
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  if (!m_record) return false;
+  InputPrologue prologue(this, event, InputPrologue::GATES | InputPrologue::BEHAVIOR | InputPrologue::DELEGATE);
+  if (prologue.ended()) return prologue.answer();
   const bool wasPressed = isFocusVisible();
   // The press that gives the field its focus only focuses it: the keypad
   // opens on a tap on a field that already had the focus.
