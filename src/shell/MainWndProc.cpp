@@ -43,7 +43,8 @@ void invalidateScreenRect(host::Window window, TApplication* app, int shiftDown)
   if (!stack) return;
   TRectangle r;
   stack->getScreenRect(r);
-  host::Rect rect{r.getX(), r.getY() + shiftDown, r.getX() + r.getWidth(), r.getY() + r.getHeight() + shiftDown};
+  r.move(CZimPoint(0, shiftDown));
+  host::Rect rect = r.toHostRect();
   host::invalidateRect(window, &rect, false);
 }
 
@@ -57,9 +58,8 @@ host::LResult deliver(host::Window window, TEvent& event) {
   TRectangle dirty;
   stack->getDirtyRect(dirty);
   if (dirty.isValid()) {
-    int bar = shellGlobals().taskBarHeight;
-    host::Rect rect{dirty.getX(), dirty.getY() + bar, dirty.getX() + dirty.getWidth(),
-                    dirty.getY() + dirty.getHeight() + bar};
+    dirty.move(CZimPoint(0, shellGlobals().taskBarHeight));
+    host::Rect rect = dirty.toHostRect();
     host::invalidateRect(window, &rect, false);
     host::updateWindow(window);
   }
@@ -77,15 +77,15 @@ host::LResult forward(host::Window window, unsigned message, host::WParam wParam
   return host::defWindowProc(window, message, wParam, lParam);
 }
 
-// The keypad dialog's result becomes key 256 (text) or 257 (closed).
+// The keypad dialog's result becomes a keypad-text or keypad-closed key.
 host::LResult keypadClosed(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam,
-                           int keyValue) {
+                           ZimKeyValue keyValue) {
   if (!ZIMPL_isKeypadExecuted()) return host::defWindowProc(window, message, wParam, lParam);
   ZIMPL_setKeypadExecuted(0);
   TApplication* app = currentApplication();
   if (!app) return 0;
   TEvent event;
-  event.setKeyEvent(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(keyValue), 0);
+  event.setKeyEvent(TEvent::KEY_DOWN, keyValue, 0);
   app->processEvent(event);
   if (TWindowStack* stack = windowStack(app)) {
     TRectangle screen;
@@ -130,26 +130,26 @@ int shellKeyValue(host::WParam vk) {
     case host::VK_CLEAR:
     case host::VK_ESCAPE:
     case host::VK_DELETE:
-      return 3;
+      return ZIM_KEY_BACK;
     case host::VK_RETURN:
     case host::VK_SELECT:
-      return 9;
+      return ZIM_KEY_SELECT;
     case host::VK_END:
     case host::VK_F4:
-      return 2;
+      return ZIM_KEY_END;
     case host::VK_LEFT:
-      return 7;
+      return ZIM_KEY_LEFT;
     case host::VK_UP:
-      return 5;
+      return ZIM_KEY_UP;
     case host::VK_RIGHT:
-      return 8;
+      return ZIM_KEY_RIGHT;
     case host::VK_DOWN:
-      return 6;
+      return ZIM_KEY_DOWN;
     default:
       break;
   }
-  if (vk >= host::VK_0 && vk <= host::VK_9) return static_cast<int>(vk);
-  if (vk >= host::VK_NUMPAD0 && vk <= host::VK_NUMPAD9) return static_cast<int>(vk - host::VK_NUMPAD0 + '0');
+  if (vk >= host::VK_0 && vk <= host::VK_9) return static_cast<int>(ZIM_KEY_0 + (vk - host::VK_0));
+  if (vk >= host::VK_NUMPAD0 && vk <= host::VK_NUMPAD9) return static_cast<int>(ZIM_KEY_0 + (vk - host::VK_NUMPAD0));
   return -1;
 }
 
@@ -209,8 +209,7 @@ host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wP
         host::beginPaint(window, &paint);
         TApplication* app = currentApplication();
         if (TWindowStack* stack = windowStack(app)) {
-          stack->addDirtyRect(TRectangle(paint.paint.left, paint.paint.top, paint.paint.right - paint.paint.left,
-                                         paint.paint.bottom - paint.paint.top));
+          stack->addDirtyRect(TRectangle::fromHostRect(paint.paint));
           app->repaint();
         }
         host::endPaint(window, &paint);
@@ -232,10 +231,10 @@ host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wP
 
     case host::MSG_COPYDATA:
       storeKeypadText(lParam);
-      return keypadClosed(window, message, wParam, lParam, 256);
+      return keypadClosed(window, message, wParam, lParam, ZIM_KEY_KEYPAD_TEXT);
 
     case host::MSG_KEYPAD_CLOSED:
-      return keypadClosed(window, message, wParam, lParam, 257);
+      return keypadClosed(window, message, wParam, lParam, ZIM_KEY_KEYPAD_CLOSED);
 
     case host::MSG_KEYDOWN:
     case host::MSG_KEYUP: {

@@ -469,7 +469,7 @@ bool TContainer::processKeyEvent(TEvent& event) {
       return true;
     }
   }
-  if (isArrow(key) && (keyType == TEvent::KEY_DOWN || keyType == 2)) {
+  if (isArrow(key) && (keyType == TEvent::KEY_DOWN || keyType == TEvent::KEY_REPEAT)) {
     int index = -1;
     TComponent* found = findFocusableChild(key, &index, -1);
     TComponent* old = r.focused();
@@ -497,7 +497,7 @@ bool TContainer::processKeyEvent(TEvent& event) {
     }
     return true;
   }
-  if (key == ZIM_KEY_SELECT && keyType != 2) {
+  if (key == ZIM_KEY_SELECT && keyType != TEvent::KEY_REPEAT) {
     return isSelectToContainer() && TComponent::processKeyEvent(event);
   }
   return false;

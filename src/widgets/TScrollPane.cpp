@@ -35,7 +35,7 @@ TScrollPane* asExactList(TComponent* c) {
 }
 
 bool isNavKey(int key) { return key >= ZIM_KEY_UP && key <= ZIM_KEY_RIGHT; }
-bool isPageKey(int key) { return key == ZIM_KEY_DEVICE12 || key == ZIM_KEY_DEVICE13; }
+bool isPageKey(int key) { return key == ZIM_KEY_PAGE_UP || key == ZIM_KEY_PAGE_DOWN; }
 
 }  // namespace
 
@@ -545,8 +545,8 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
   const int type = event.getSubType();
   const bool down = type == TEvent::KEY_DOWN;
   const bool page = isPageKey(key) && isOption4();
-  const bool nav = (isNavKey(key) || page) && (down || type == 2);
-  const bool back = key == ZIM_KEY_UP || key == ZIM_KEY_LEFT || key == ZIM_KEY_DEVICE12;
+  const bool nav = (isNavKey(key) || page) && (down || type == TEvent::KEY_REPEAT);
+  const bool back = key == ZIM_KEY_UP || key == ZIM_KEY_LEFT || key == ZIM_KEY_PAGE_UP;
   const int mode = getOptionField2();
   bool offered = false;  // the focused child has had the key
 
@@ -587,7 +587,8 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
     // The child has declined the key already: only what the container does
     // after its child is left.
     if (!offered) return TContainer::processKeyEvent(event);
-    if (key == ZIM_KEY_SELECT && type != 2) return isSelectToContainer() && TComponent::processKeyEvent(event);
+    if (key == ZIM_KEY_SELECT && type != TEvent::KEY_REPEAT)
+      return isSelectToContainer() && TComponent::processKeyEvent(event);
     return false;
   }
   return focusKey(event, back, mode);
@@ -595,8 +596,11 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
 
 bool TScrollPane::focusKey(TEvent& event, bool back, int mode) {
   const int key = event.getKeyValue();
-  if (isPageKey(key)) event.setKeyEvent(static_cast<TEvent::KeyEventType>(event.getSubType() == 2 ? 0 : event.getSubType()),
-                                        back ? ZIM_KEY_UP : ZIM_KEY_DOWN);
+  if (isPageKey(key)) {
+    const int type = event.getSubType();
+    event.setKeyEvent(type == TEvent::KEY_REPEAT ? TEvent::KEY_DOWN : static_cast<TEvent::KeyEventType>(type),
+                      back ? ZIM_KEY_UP : ZIM_KEY_DOWN);
+  }
   const int arrow = event.getKeyValue();
   const int pos = scrollPos();
   const int step = getScrollBar()->getLineStep();

@@ -139,7 +139,7 @@ bool TTextArea::processReadOnlyKey(TEvent& event) {
       markKeyDown(key);
       if (getPendingKeyEvent().getKeyValue() == key) clearPendingKey();
       return true;
-    case 2:
+    case TEvent::KEY_REPEAT:
       if (!isKeyDown(key)) return false;
       setPendingKey(key);
       p = up ? 0 : limit;
@@ -191,7 +191,7 @@ bool TTextArea::processEditKey(TEvent& event, bool& done) {
       restartCaret();
       answer = moveCaretToLine(up ? line - 1 : line + 1);
       break;
-    case 2:
+    case TEvent::KEY_REPEAT:
       if (!isKeyDown(key)) return false;
       setPendingKey(key);
       beginEdit();

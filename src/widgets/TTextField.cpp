@@ -644,7 +644,7 @@ bool TTextField::processKeyEvent(TEvent& event) {
       setUiLayoutDirty(true);
       return answer;
     }
-    case 2: {
+    case TEvent::KEY_REPEAT: {
       if (!isKeyDown(key) || isKeypadOpen()) return false;
       const bool answer = handleKeyRepeat(event);
       setLayoutDirty(true, false);
