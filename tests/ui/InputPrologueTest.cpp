@@ -16,7 +16,6 @@ class Probe : public TComponent {
   static constexpr unsigned GATES = InputPrologue::GATES;
   static constexpr unsigned GUARD = InputPrologue::GUARD;
   static constexpr unsigned PIN = InputPrologue::PIN;
-  static constexpr unsigned BEHAVIOR = InputPrologue::BEHAVIOR;
   static constexpr unsigned DELEGATE = InputPrologue::DELEGATE;
   static constexpr unsigned TOUCH = InputPrologue::TOUCH;
 

@@ -144,11 +144,11 @@ TEST_F(ClassKindTest, RecordsNamesAndCreators) {
 TEST_F(ClassKindTest, EveryClassAgainstEveryRecord) {
   for (const ClassCase& c : cases()) {
     uitest::Held<TObject> object(c.make());
-    const std::string who = c.name ? c.name : "TComponent";
+    TObject& made = *object.get();
+    const std::string who = std::string(c.name ? c.name : "TComponent") + " (" + typeid(made).name() + ")";
     for (const TClass* record : kRecords) {
       EXPECT_EQ(object->isKindOf(record), contains(c.kindOf, record))
-          << who << " (" << typeid(*object.get()).name() << ") isKindOf "
-          << (record ? record->className : "null");
+          << who << " isKindOf " << (record ? record->className : "null");
     }
   }
 }
