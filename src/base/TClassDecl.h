@@ -9,7 +9,8 @@
 // gives the class its record s_class (named after the class, creating it with
 // its default constructor), the creator create, getClass and isKindOf.
 // QEV_ABSTRACT_CLASS gives a record whose creator is null, for classes that
-// are never made from their record.
+// are never made from their record. QEV_CLASS_RECORD gives only a record
+// without creator and getClass: the class keeps its base's isKindOf.
 //
 // The kind-of answers are each class's own and are kept as the class defines
 // them: the flags say which records isKindOf accepts, and chain adds whatever
@@ -61,3 +62,11 @@ bool answer(Self* self, const TClass* record) {
  public:                                                                                     \
   static inline const TClass s_class = {#Cls, nullptr};                                      \
   QEV_CLASS_COMMON_(Cls, Base, kinds)
+
+#define QEV_CLASS_RECORD(Cls)                                                                \
+ public:                                                                                     \
+  static inline const TClass s_class = {#Cls, nullptr};                                      \
+  const TClass* getClass() const override { return &s_class; }                               \
+                                                                                             \
+ private:                                                                                    \
+  static_assert(true, "")

@@ -13,7 +13,9 @@ class TComponent;
 class TEvent {
  public:
   enum EventType { KEY_EVENT = 0, TOUCH_EVENT = 1, MEDIA_EVENT = 2, COMPONENT_EVENT = 3 };
-  enum KeyEventType : int { KEY_DOWN = 0, KEY_UP = 1 };
+  // Key-down and key-up come from the window procedure; a key repeat (a long
+  // press) only from the framework's own code.
+  enum KeyEventType : int { KEY_DOWN = 0, KEY_UP = 1, KEY_REPEAT = 2 };
   // Flag bit 0: a component event, a forwarded window message, or an event
   // that the window stack dropped.
   enum : uint32_t { FLAG_MARKED = 1u, FLAG_RESERVED = 2u };

@@ -1,5 +1,6 @@
 #include "base/TTimer.h"
 
+#include "base/TRectangle.h"
 #include "host/Host.h"
 #include "platform/ZimPlatform.h"
 
@@ -10,9 +11,8 @@ namespace {
 int g_timerTaskBarHeight = 0;
 
 void measureTaskBar() {
-  host::Window bar = host::findWindow(u"HHTaskBar", u"");
-  host::Rect r;
-  if (bar && host::isWindowVisible(bar) && host::getWindowRect(bar, &r)) g_timerTaskBarHeight = r.bottom - r.top;
+  int height = 0;
+  if (host::measureTaskBar(true, height)) g_timerTaskBarHeight = height;
 }
 
 }  // namespace
@@ -67,6 +67,6 @@ void TTimer::_onTimer(TTimer* timer) {
   if (!invalidate) return;
   int rect[4];
   if (!ZIMPL_getCurrentDirtyRect(rect) || rect[2] <= 0 || rect[3] <= 0) return;
-  host::Rect r{rect[0], rect[1] + g_timerTaskBarHeight, rect[0] + rect[2], rect[1] + rect[3] + g_timerTaskBarHeight};
+  host::Rect r = TRectangle(rect[0], rect[1] + g_timerTaskBarHeight, rect[2], rect[3]).toHostRect();
   host::invalidateRect(ZIMPL_procGetCurrentHandle(), &r, false);
 }

@@ -18,6 +18,8 @@ enum ZimKeyValue : int {
   ZIM_KEY_SOFT2 = 11,  // right soft key
   ZIM_KEY_DEVICE12 = 12,
   ZIM_KEY_DEVICE13 = 13,
+  ZIM_KEY_PAGE_UP = ZIM_KEY_DEVICE12,    // the page keys of scroll panes and lists
+  ZIM_KEY_PAGE_DOWN = ZIM_KEY_DEVICE13,
   ZIM_KEY_DEVICE16 = 16,
   ZIM_KEY_POUND = 35,  // '#'
   ZIM_KEY_STAR = 42,   // '*'

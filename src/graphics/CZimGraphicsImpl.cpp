@@ -18,8 +18,6 @@ namespace {
 
 bool g_taskBarVisible = true;
 
-const char16_t kTaskBarClass[] = u"HHTaskBar";
-
 // Clamps a long coordinate into int range for the box arithmetic.
 int clampInt(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
@@ -443,7 +441,7 @@ void CZimGraphicsImpl::setTaskBarVisible(bool visible) {
   // until the screen is upright again.
   if (visible && isRotatedGraphics()) return;
   if (visible == g_taskBarVisible) return;
-  if (host::Window bar = host::findWindow(kTaskBarClass, u"")) {
+  if (host::Window bar = host::findWindow(host::kTaskBarClass, u"")) {
     host::showWindow(bar, visible ? host::SW_SHOW : host::SW_HIDE);
     if (visible) host::updateWindow(bar);
   }
@@ -451,10 +449,8 @@ void CZimGraphicsImpl::setTaskBarVisible(bool visible) {
 }
 
 int CZimGraphicsImpl::getTaskBarHeight() {
-  host::Window bar = host::findWindow(kTaskBarClass, u"");
-  host::Rect r;
-  if (!bar || !host::getWindowRect(bar, &r)) return 0;
-  return std::max(0, r.bottom - r.top);
+  int height = 0;
+  return host::measureTaskBar(false, height) ? std::max(0, height) : 0;
 }
 
 void CZimGraphicsImpl::present(const TRectangle& rect) {

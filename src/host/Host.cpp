@@ -177,4 +177,12 @@ void setPrimaryRotated(bool rotated) {
 
 int taskBarHeight() { return ws() ? ws()->taskBarHeight() : 0; }
 
+bool measureTaskBar(bool visibleOnly, int& height) {
+  Window bar = findWindow(kTaskBarClass, u"");
+  Rect r;
+  if (!bar || (visibleOnly && !isWindowVisible(bar)) || !getWindowRect(bar, &r)) return false;
+  height = r.bottom - r.top;
+  return true;
+}
+
 }  // namespace host

@@ -180,8 +180,12 @@ void present(const Rect& rect);
 // is cleared and the virtual-screen metrics follow.
 void setPrimaryRotated(bool rotated);
 
-// The task-bar stand-in ("HHTaskBar"): its height comes from the setting
-// "taskbar_height"; it can be shown and hidden like a window.
+// The task-bar stand-in, the window of class kTaskBarClass: its height comes
+// from the setting "taskbar_height"; it can be shown and hidden like a window.
+inline constexpr char16_t kTaskBarClass[] = u"HHTaskBar";
 int taskBarHeight();
+// Measures the task-bar window: bottom minus top of its rectangle. False when
+// there is no such window or, with visibleOnly, while it is hidden.
+bool measureTaskBar(bool visibleOnly, int& height);
 
 }  // namespace host

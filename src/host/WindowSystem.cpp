@@ -22,8 +22,6 @@ std::atomic<WindowSystem*> g_current{nullptr};
 // exclusively while stop() takes it away.
 std::shared_mutex g_lifetime;
 
-const char16_t kTaskBarClass[] = u"HHTaskBar";
-
 LResult ignoreAll(Window, unsigned, WParam, LParam) { return 0; }
 
 bool matches(const std::u16string& want, const std::u16string& have) { return want.empty() || want == have; }

@@ -48,7 +48,9 @@ host::Rect windowRectOf(const TRectangle& r, int shiftDown) {
     const int h = shellScreenHeight();
     return host::Rect{h - r.getY() - r.getHeight(), r.getX(), h - r.getY(), r.getX() + r.getWidth()};
   }
-  return host::Rect{r.getX(), r.getY() + shiftDown, r.getX() + r.getWidth(), r.getY() + r.getHeight() + shiftDown};
+  TRectangle moved(r);
+  moved.move(CZimPoint(0, shiftDown));
+  return moved.toHostRect();
 }
 
 TRectangle screenRectOf(const host::Rect& r) {
@@ -56,7 +58,7 @@ TRectangle screenRectOf(const host::Rect& r) {
     const int h = shellScreenHeight();
     return TRectangle(r.top, h - r.right, r.bottom - r.top, r.right - r.left);
   }
-  return TRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return TRectangle::fromHostRect(r);
 }
 
 void invalidateScreenRect(host::Window window, TApplication* app, int shiftDown) {
@@ -96,15 +98,15 @@ host::LResult forward(host::Window window, unsigned message, host::WParam wParam
   return host::defWindowProc(window, message, wParam, lParam);
 }
 
-// The keypad dialog's result becomes key 256 (text) or 257 (closed).
+// The keypad dialog's result becomes a keypad-text or keypad-closed key.
 host::LResult keypadClosed(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam,
-                           int keyValue) {
+                           ZimKeyValue keyValue) {
   if (!ZIMPL_isKeypadExecuted()) return host::defWindowProc(window, message, wParam, lParam);
   ZIMPL_setKeypadExecuted(0);
   TApplication* app = currentApplication();
   if (!app) return 0;
   TEvent event;
-  event.setKeyEvent(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(keyValue), 0);
+  event.setKeyEvent(TEvent::KEY_DOWN, keyValue, 0);
   app->processEvent(event);
   if (TWindowStack* stack = windowStack(app)) {
     TRectangle screen;
@@ -149,26 +151,26 @@ int shellKeyValue(host::WParam vk) {
     case host::VK_CLEAR:
     case host::VK_ESCAPE:
     case host::VK_DELETE:
-      return 3;
+      return ZIM_KEY_BACK;
     case host::VK_RETURN:
     case host::VK_SELECT:
-      return 9;
+      return ZIM_KEY_SELECT;
     case host::VK_END:
     case host::VK_F4:
-      return 2;
+      return ZIM_KEY_END;
     case host::VK_LEFT:
-      return 7;
+      return ZIM_KEY_LEFT;
     case host::VK_UP:
-      return 5;
+      return ZIM_KEY_UP;
     case host::VK_RIGHT:
-      return 8;
+      return ZIM_KEY_RIGHT;
     case host::VK_DOWN:
-      return 6;
+      return ZIM_KEY_DOWN;
     default:
       break;
   }
-  if (vk >= host::VK_0 && vk <= host::VK_9) return static_cast<int>(vk);
-  if (vk >= host::VK_NUMPAD0 && vk <= host::VK_NUMPAD9) return static_cast<int>(vk - host::VK_NUMPAD0 + '0');
+  if (vk >= host::VK_0 && vk <= host::VK_9) return static_cast<int>(ZIM_KEY_0 + (vk - host::VK_0));
+  if (vk >= host::VK_NUMPAD0 && vk <= host::VK_NUMPAD9) return static_cast<int>(ZIM_KEY_0 + (vk - host::VK_NUMPAD0));
   return -1;
 }
 
@@ -250,10 +252,10 @@ host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wP
 
     case host::MSG_COPYDATA:
       storeKeypadText(lParam);
-      return keypadClosed(window, message, wParam, lParam, 256);
+      return keypadClosed(window, message, wParam, lParam, ZIM_KEY_KEYPAD_TEXT);
 
     case host::MSG_KEYPAD_CLOSED:
-      return keypadClosed(window, message, wParam, lParam, 257);
+      return keypadClosed(window, message, wParam, lParam, ZIM_KEY_KEYPAD_CLOSED);
 
     case host::MSG_KEYDOWN:
     case host::MSG_KEYUP: {

@@ -12,10 +12,9 @@ namespace {
 TAppShell* g_shell = nullptr;
 
 // The height of the system task bar when it is shown, else 0.
-int visibleTaskBarHeight(host::Window bar) {
-  host::Rect r;
-  if (bar && host::isWindowVisible(bar) && host::getWindowRect(bar, &r)) return r.bottom - r.top;
-  return 0;
+int visibleTaskBarHeight() {
+  int height = 0;
+  return host::measureTaskBar(true, height) ? height : 0;
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ TMainWindow* TAppShell::getMainWindow() const { return static_cast<TMainWindow*>
 
 int TAppShell::init(ApplicationFactory factory) {
   ShellGlobals& globals = shellGlobals();
-  globals.taskBarHeight = visibleTaskBarHeight(host::findWindow(u"HHTaskBar", u""));
+  globals.taskBarHeight = visibleTaskBarHeight();
   // The widget classes and their readers join the class registry at start.
   WidgetClasses::install();
   TZIM_Initialize();
@@ -68,7 +67,7 @@ int TAppShell::init(ApplicationFactory factory) {
   host::updateWindow(window->getHandle());
 
   globals.inactive = 0;
-  globals.taskBar = host::findWindow(u"HHTaskBar", u"");
+  globals.taskBar = host::findWindow(host::kTaskBarClass, u"");
   return 1;
 }
 

@@ -25,10 +25,8 @@ bool TMainWindow::init(host::WindowProc proc, int width, int height) {
   m_x = 0;
   m_y = 0;
   m_style = kWindowStyle;
-  host::Rect bar;
-  host::Window taskBar = host::findWindow(u"HHTaskBar", u"");
-  if (!taskBar || !host::getWindowRect(taskBar, &bar)) bar = host::Rect{};
-  m_taskBarHeight = bar.bottom - bar.top < 0 ? 0 : bar.bottom - bar.top;
+  int bar = 0;
+  m_taskBarHeight = host::measureTaskBar(false, bar) && bar > 0 ? bar : 0;
   registerClass();
   return create() != 0;
 }

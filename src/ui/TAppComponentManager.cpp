@@ -12,10 +12,6 @@ struct TAppComponentManager::Record {
   TRef fourth;
 };
 
-const TClass TAppComponentManager::s_class = {"TAppComponentManager", nullptr};
-
-const TClass* TAppComponentManager::getClass() const { return &s_class; }
-
 TAppComponentManager::TAppComponentManager() : m_record(new (std::nothrow) Record) {}
 
 TAppComponentManager::~TAppComponentManager() { delete m_record; }

@@ -1,6 +1,7 @@
 #pragma once
 // Supplies the looks of the components that an application's own resource
 // files describe: it holds the UI set they come from.
+#include "base/TClassDecl.h"
 #include "base/TObject.h"
 #include "base/TRef.h"
 
@@ -9,12 +10,11 @@ class TComponentUi;
 class TUiSet;
 
 class TAppComponentManager : public TObject {
+  QEV_CLASS_RECORD(TAppComponentManager);
+
  public:
   TAppComponentManager();
   ~TAppComponentManager() override;
-
-  static const TClass s_class;
-  const TClass* getClass() const override;
 
   // The set's shared look of the class; null without set or entry.
   TComponentUi* getComponentUi(const TClass* componentClass);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "base/TDispatchToken.h"
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
@@ -623,9 +622,23 @@ bool TComponent::processTouchByDelegate(TEvent& event) {
 
 // --- input -----------------------------------------------------------------
 
+TComponent::InputPrologue::InputPrologue(TComponent* component, TEvent& event, unsigned steps) {
+  if ((steps & GATES) != 0 && (!component->isVisible() || !component->isFocusable() || !component->isEnabled())) {
+    m_ended = true;
+    return;
+  }
+  if ((steps & GUARD) != 0) m_guard.emplace(component->getTokenSlot());
+  if ((steps & PIN) != 0) m_pin.emplace(component);
+  if (((steps & BEHAVIOR) != 0 && component->sendInputToBehavior(event)) ||
+      ((steps & DELEGATE) != 0 && component->processTouchByDelegate(event))) {
+    m_ended = true;
+    m_answer = true;
+  }
+}
+
 bool TComponent::processKeyEvent(TEvent& event) {
-  TEventGuard guard(m_record->token);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() != TEvent::KEY_EVENT || event.getSubType() != TEvent::KEY_DOWN) return false;
   int code;
   switch (event.getKeyValue()) {
@@ -639,9 +652,8 @@ bool TComponent::processKeyEvent(TEvent& event) {
 }
 
 bool TComponent::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(m_record->token);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH & ~InputPrologue::PIN);
+  if (prologue.ended()) return prologue.answer();
   CZimPoint point = event.getPoint();
   const TRectangle bounds = m_record->bounds;
   point.x += bounds.getX();
@@ -698,11 +710,6 @@ bool TComponent::paint(CZimGraphics* graphics) {
   bool answer = look->paint(this, graphics);
   graphics->setClip(saved);
   return answer;
-}
-
-bool TComponent::isKindOf(const TClass* classRecord) {
-  (void)classRecord;
-  return false;
 }
 
 // --- background animation --------------------------------------------------

@@ -5,11 +5,13 @@
 // draws nothing itself: painting and layout go through its look, and repaints
 // are only marks handed to its window, which the window stack paints later.
 #include <cstdint>
+#include <optional>
 
 #include "base/CZimPoint.h"
 #include "base/IObject.h"
 #include "base/TClass.h"
 #include "base/TEvent.h"
+#include "base/TEventGuard.h"
 #include "base/TObjectHash.h"
 #include "base/TRectangle.h"
 #include "base/TRef.h"
@@ -157,7 +159,6 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   virtual void getOffset(CZimPoint& out);
   // Own offset plus the offsets of every ancestor up to the window.
   virtual void getAbsolutePosition(CZimPoint& out);
-  bool isKindOf(const TClass* classRecord) override;
   virtual bool sendInputToBehavior(TEvent& event);
   virtual TComponent* getTouchDelegate();
   virtual bool handleDelegatedTouch(TEvent& event, TComponent* from);
@@ -206,6 +207,37 @@ class TComponent : public TObjectHash, public IAnimationCallback {
 
    private:
     TObject* m_object;
+  };
+
+  // The start the key and touch handlers share, held on the handler's stack
+  // for its whole work. It runs the steps it is given, in this order: the
+  // gates (input to a component that is not visible, focusable and enabled
+  // is not taken), the event guard and a pin on the component, the
+  // behaviour (offered the raw input first) and the touch delegate. When a
+  // step ends the handling, the handler returns answer(): false after a
+  // gate, true when the behaviour or the delegate took the input.
+  class InputPrologue {
+   public:
+    enum Step : unsigned {
+      GATES = 1u << 0,
+      GUARD = 1u << 1,
+      PIN = 1u << 2,
+      BEHAVIOR = 1u << 3,
+      DELEGATE = 1u << 4,
+      TOUCH = GATES | GUARD | PIN | BEHAVIOR | DELEGATE,
+    };
+    InputPrologue(TComponent* component, TEvent& event, unsigned steps);
+    InputPrologue(const InputPrologue&) = delete;
+    InputPrologue& operator=(const InputPrologue&) = delete;
+
+    bool ended() const { return m_ended; }
+    bool answer() const { return m_answer; }
+
+   private:
+    std::optional<TEventGuard> m_guard;
+    std::optional<Pin> m_pin;  // released before the guard ends
+    bool m_ended = false;
+    bool m_answer = false;
   };
 
   void setFlag(uint32_t flag, bool on);

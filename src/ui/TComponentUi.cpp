@@ -27,21 +27,9 @@ class TTypedProperty : public TObject {
 
 }  // namespace
 
-const TClass TComponentUi::s_class = {"TComponentUi", &TComponentUi::create};
-
-TObject* TComponentUi::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TComponentUi();
-}
-
 TComponentUi::TComponentUi() = default;
 
 TComponentUi::~TComponentUi() = default;
-
-const TClass* TComponentUi::getClass() const { return &s_class; }
-
-bool TComponentUi::isKindOf(const TClass* classRecord) { return classRecord == &s_class; }
 
 TBackground* TComponentUi::getBackground(TComponent* component) {
   if (component == nullptr) return nullptr;

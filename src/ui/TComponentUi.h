@@ -8,6 +8,7 @@
 
 #include "base/CZimPoint.h"
 #include "base/TClass.h"
+#include "base/TClassDecl.h"
 #include "base/TObjectHash.h"
 #include "base/TRef.h"
 
@@ -16,16 +17,13 @@ class TBackground;
 class TComponent;
 
 class TComponentUi : public TObjectHash {
+  // The record's creator makes a plain look that paints only the background.
+  QEV_CLASS(TComponentUi, TObjectHash, kindOf::self);
+
  public:
   TComponentUi();
   ~TComponentUi() override;
 
-  static const TClass s_class;
-  // A plain look that paints only the background.
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-
-  bool isKindOf(const TClass* classRecord) override;
   // Null when the component's "bg.shows" is "false" or its background for
   // the current state is absent or of type 0.
   virtual TBackground* getBackground(TComponent* component);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "graphics/CZimGraphics.h"
@@ -37,14 +36,6 @@ struct TContainer::Record {
   TComponent* focused() const { return focusedChild.as<TComponent>(); }
 };
 
-const TClass TContainer::s_class = {"TContainer", &TContainer::create};
-
-TObject* TContainer::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TContainer();
-}
-
 TContainer::TContainer() : m_containerRecord(new Record()) {}
 
 TContainer::~TContainer() {
@@ -61,8 +52,6 @@ TContainer::~TContainer() {
   }
   delete m_containerRecord;
 }
-
-const TClass* TContainer::getClass() const { return &s_class; }
 
 uint32_t TContainer::getContainerFlags() const { return m_containerRecord->flags; }
 
@@ -464,9 +453,8 @@ void TContainer::fireChildFocusHidden() {
 // --- input -----------------------------------------------------------------
 
 bool TContainer::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() == TEvent::MEDIA_EVENT) {
     // The component word is only trusted when it names a component below.
     uintptr_t word = event.getComponentWord();
@@ -491,7 +479,7 @@ bool TContainer::processKeyEvent(TEvent& event) {
       return true;
     }
   }
-  if (isArrow(key) && (keyType == TEvent::KEY_DOWN || keyType == 2)) {
+  if (isArrow(key) && (keyType == TEvent::KEY_DOWN || keyType == TEvent::KEY_REPEAT)) {
     int index = -1;
     TComponent* found = findFocusableChild(key, &index, -1);
     TComponent* old = r.focused();
@@ -519,17 +507,15 @@ bool TContainer::processKeyEvent(TEvent& event) {
     }
     return true;
   }
-  if (key == ZIM_KEY_SELECT && keyType != 2) {
+  if (key == ZIM_KEY_SELECT && keyType != TEvent::KEY_REPEAT) {
     return isSelectToContainer() && TComponent::processKeyEvent(event);
   }
   return false;
 }
 
 bool TContainer::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const CZimPoint point = event.getPoint();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   const bool release = action == ZIM_TOUCH_RELEASE;
@@ -709,8 +695,6 @@ bool TContainer::paint(CZimGraphics* graphics) {
   graphics->setClip(saved);
   return true;
 }
-
-bool TContainer::isKindOf(const TClass* classRecord) { return classRecord == &s_class; }
 
 void TContainer::applyFlowLayout() {
   if (!isOptionFlag32() || getChildCount() == 0) return;

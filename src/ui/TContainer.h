@@ -5,11 +5,14 @@
 // the point, paints itself and then its children, and lays the children out:
 // a child whose height changed pushes the siblings below it, and the container
 // follows the size of its children.
+#include "base/TClassDecl.h"
 #include "ui/TComponent.h"
 
 class TObjectVector;
 
 class TContainer : public TComponent {
+  QEV_CLASS(TContainer, TComponent, kindOf::self);
+
  public:
   // Container flag bits.
   enum : uint32_t {
@@ -25,10 +28,6 @@ class TContainer : public TComponent {
 
   TContainer();
   ~TContainer() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
 
   virtual int getLayoutMode();
   virtual void setLayoutMode(int mode);
@@ -82,7 +81,6 @@ class TContainer : public TComponent {
   bool doLayout() override;
   bool paint(CZimGraphics* graphics) override;
   bool computeAutoBounds(TRectangle& out) override;
-  bool isKindOf(const TClass* classRecord) override;
 
   uint32_t getContainerFlags() const;
   void clearTouchLinks() override;

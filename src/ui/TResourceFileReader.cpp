@@ -144,10 +144,6 @@ struct TResourceFileReader::Record {
   bool skipped = false;  // the last component record was read past
 };
 
-const TClass TResourceFileReader::s_class = {"TResourceFileReader", nullptr};
-
-const TClass* TResourceFileReader::getClass() const { return &s_class; }
-
 TResourceFileReader::TResourceFileReader(TResourceReader* owner) : m_record(new (std::nothrow) Record) {
   if (m_record) m_record->owner = owner;
 }

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "base/CZimPoint.h"
+#include "base/TClassDecl.h"
 #include "base/TDimension.h"
 #include "base/TObject.h"
 #include "base/TRectangle.h"
@@ -52,6 +53,8 @@ struct ZimResourceId {
 };
 
 class TResourceFileReader : public TObject {
+  QEV_CLASS_RECORD(TResourceFileReader);
+
  public:
   // Open flags.
   enum : uint32_t {
@@ -72,9 +75,6 @@ class TResourceFileReader : public TObject {
 
   explicit TResourceFileReader(TResourceReader* owner = nullptr);
   ~TResourceFileReader() override;
-
-  static const TClass s_class;
-  const TClass* getClass() const override;
 
   virtual TComponentReader* getComponentReader(int typeId);
   // The next component record; null when the record is damaged (hasFailed)

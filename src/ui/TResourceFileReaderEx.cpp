@@ -18,10 +18,6 @@ struct TResourceFileReaderEx::ExRecord {
   TRef readers;  // TIntHash by type id
 };
 
-const TClass TResourceFileReaderEx::s_class = {"TResourceFileReaderEx", nullptr};
-
-const TClass* TResourceFileReaderEx::getClass() const { return &s_class; }
-
 TResourceFileReaderEx::TResourceFileReaderEx(TResourceReader* owner)
     : TResourceFileReader(owner), m_ex(new (std::nothrow) ExRecord) {}
 

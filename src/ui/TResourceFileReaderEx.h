@@ -3,17 +3,17 @@
 // {i16 type id, i16 child count, u32 reader flags, i32 look id}, whose
 // readers come from a table of reader classes by type id and whose looks come
 // from a component manager's UI set.
+#include "base/TClassDecl.h"
 #include "ui/TResourceFileReader.h"
 
 class TAppComponentManager;
 
 class TResourceFileReaderEx : public TResourceFileReader {
+  QEV_CLASS_RECORD(TResourceFileReaderEx);
+
  public:
   explicit TResourceFileReaderEx(TResourceReader* owner = nullptr);
   ~TResourceFileReaderEx() override;
-
-  static const TClass s_class;
-  const TClass* getClass() const override;
 
   TComponentReader* getComponentReader(int typeId) override;
   TComponent* readComponentRecord() override;

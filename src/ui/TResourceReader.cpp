@@ -25,10 +25,6 @@ struct TResourceReader::Record {
   uint8_t cacheFlag = 0;
 };
 
-const TClass TResourceReader::s_class = {"TResourceReader", nullptr};
-
-const TClass* TResourceReader::getClass() const { return &s_class; }
-
 TResourceReader::TResourceReader() : m_record(new (std::nothrow) Record) {
   if (!g_readers) {
     TCppSysHeapScope sysHeap(true);

@@ -6,6 +6,7 @@
 // actions of behaviours.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "base/TObject.h"
 #include "base/TRef.h"
 #include "base/TString.h"
@@ -19,12 +20,11 @@ class TPtrArray;
 class TResourceFileReader;
 
 class TResourceReader : public TObject, public IWindowLoader {
+  QEV_CLASS_RECORD(TResourceReader);
+
  public:
   TResourceReader();
   ~TResourceReader() override;
-
-  static const TClass s_class;
-  const TClass* getClass() const override;
 
   // A file already added under the same name answers true; a file that
   // cannot be opened answers false and adds nothing.

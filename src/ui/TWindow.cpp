@@ -28,12 +28,6 @@ const char kTouchDowned[] = "TWindow.touchDowned";
 
 }  // namespace
 
-const TClass TWindow::s_class = {"TWindow", &TWindow::create};
-
-TObject* TWindow::create(const TClass*, void*) { return new TWindow(); }
-
-const TClass* TWindow::getClass() const { return &s_class; }
-
 TWindow::TWindow() : m_windowRecord(new Record) {
   TContainer::setFocusable(true);
   TContainer::setWindow(this);
@@ -219,10 +213,6 @@ bool TWindow::processKeyEvent(TEvent& event) {
 }
 
 bool TWindow::computeAutoBounds(TRectangle&) { return true; }
-
-bool TWindow::isKindOf(const TClass* classRecord) {
-  return classRecord == &s_class || classRecord == &TContainer::s_class || TContainer::isKindOf(classRecord);
-}
 
 int TWindow::add(TComponent* child) {
   TContainer* client = getClientContainer();

@@ -7,6 +7,7 @@
 // manager. It turns component events into notifications, closes itself on an
 // unhandled back key and clips repaint requests to its own area.
 #include "base/IObject.h"
+#include "base/TClassDecl.h"
 #include "ui/TContainer.h"
 #include "ui/TWindowTransition.h"
 
@@ -14,6 +15,8 @@ class IAnimationManager;
 class TNotificationHandler;
 
 class TWindow : public TContainer {
+  QEV_CLASS(TWindow, TContainer, kindOf::self | kindOf::base | kindOf::chain);
+
  public:
   // Window flag bits.
   enum : uint32_t {
@@ -25,10 +28,6 @@ class TWindow : public TContainer {
 
   TWindow();
   ~TWindow() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
 
   virtual TNotificationHandler* getNotificationHandler();
   virtual void setNotificationHandler(TNotificationHandler* handler);
@@ -68,7 +67,6 @@ class TWindow : public TContainer {
   void repaintRect(const TRectangle& rect) override;
   bool processKeyEvent(TEvent& event) override;
   bool computeAutoBounds(TRectangle& out) override;
-  bool isKindOf(const TClass* classRecord) override;
   // Children go into (and out of) the client container.
   int add(TComponent* child) override;
   bool insertChild(int index, TComponent* child) override;

@@ -1,6 +1,5 @@
 #include "widgets/TCheckBox.h"
 
-#include "base/TEventGuard.h"
 #include "base/TRef.h"
 #include "ui/TContainer.h"
 #include "ui/TSoftkeyPane.h"
@@ -29,14 +28,6 @@ struct TCheckBox::Record {
   uint8_t touch[3] = {0, 0, 0};
 };
 
-const TClass TCheckBox::s_class = {"TCheckBox", &TCheckBox::create};
-
-TObject* TCheckBox::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TCheckBox();
-}
-
 TCheckBox::TCheckBox() : m_checkRecord(new Record()) {
   m_checkRecord->uncheckedText = TString("Check");
   m_checkRecord->checkedText = TString("UnCheck");
@@ -44,12 +35,6 @@ TCheckBox::TCheckBox() : m_checkRecord(new Record()) {
 }
 
 TCheckBox::~TCheckBox() { delete m_checkRecord; }
-
-const TClass* TCheckBox::getClass() const { return &s_class; }
-
-bool TCheckBox::isKindOf(const TClass* classRecord) {
-  return classRecord == &TImageLabel::s_class || TImageLabel::isKindOf(classRecord);
-}
 
 uint8_t TCheckBox::getState() { return m_checkRecord->state; }
 
@@ -174,9 +159,8 @@ void TCheckBox::toggle(TEvent* keyEvent) {
 }
 
 bool TCheckBox::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (!isFocusable() || !isEnabled()) return false;
   if (event.getType() == TEvent::KEY_EVENT && event.getSubType() == TEvent::KEY_DOWN &&
       event.getKeyValue() == keyFor(m_checkRecord->softkeyPosition)) {
@@ -187,11 +171,8 @@ bool TCheckBox::processKeyEvent(TEvent& event) {
 }
 
 bool TCheckBox::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
-  if (processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   if (event.getSubType() == ZIM_TOUCH_RELEASE && isFocusVisible()) toggle(nullptr);
   return TImageLabel::processTouchEvent(event);
 }

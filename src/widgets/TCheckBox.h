@@ -4,22 +4,20 @@
 // group. While focused it can name its action on one soft key.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "base/TString.h"
 #include "ui/ITouchEventReceiver.h"
 #include "widgets/TImageLabel.h"
 
 class TCheckBox : public TImageLabel, public ITouchEventReceiver {
+  QEV_CLASS(TCheckBox, TImageLabel, kindOf::base | kindOf::chain);
+
  public:
   static constexpr int kCheckedEvent = 96;
   static constexpr int kUncheckedEvent = 97;
 
   TCheckBox();
   ~TCheckBox() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   bool setFocus(bool focused, const TEvent* event = nullptr) override;
   bool processKeyEvent(TEvent& event) override;

@@ -12,14 +12,6 @@ struct TDialog::Record {
   TRef timer;
 };
 
-const TClass TDialog::s_class = {"TDialog", &TDialog::create};
-
-TObject* TDialog::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TDialog();
-}
-
 TDialog::TDialog() : m_dialogRecord(zimNew<Record>()) {
   setCloseOnOutsideTouch(false);
   if (TContainer* client = getClientContainer()) client->setOptionFlag64(true);
@@ -36,14 +28,8 @@ TDialog::~TDialog() {
   m_dialogRecord = nullptr;
 }
 
-const TClass* TDialog::getClass() const { return &s_class; }
-
 int TDialog::brokerFunction(TString name, void* arg1, void* arg2, void* arg3) {
   return TFrame::brokerFunction(name, arg1, arg2, arg3);
-}
-
-bool TDialog::isKindOf(const TClass* classRecord) {
-  return classRecord == &TFrame::s_class || TFrame::isKindOf(classRecord);
 }
 
 void TDialog::setDialogFlag(uint32_t flag, bool on) {

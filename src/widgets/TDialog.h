@@ -5,12 +5,15 @@
 #include <cstdint>
 
 #include "base/ITimer.h"
+#include "base/TClassDecl.h"
 #include "widgets/TFrame.h"
 
 class TTimer;
 class TWindowStack;
 
 class TDialog : public TFrame, public ITimer {
+  QEV_CLASS(TDialog, TFrame, kindOf::base | kindOf::chain);
+
  public:
   // Dialog flag bits.
   enum : uint32_t {
@@ -25,11 +28,7 @@ class TDialog : public TFrame, public ITimer {
   TDialog();
   ~TDialog() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
   int brokerFunction(TString name, void* arg1, void* arg2, void* arg3) override;
-  bool isKindOf(const TClass* classRecord) override;
 
   bool isDimBackground() override;
   void setDimBackground(bool dim) override;

@@ -11,14 +11,6 @@ struct TFrame::Record {
   TRef titleLabel;
 };
 
-const TClass TFrame::s_class = {"TFrame", &TFrame::create};
-
-TObject* TFrame::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TFrame();
-}
-
 TFrame::TFrame() : m_frameRecord(zimNew<Record>()) {
   buildTitleBar();
   setTitle(TString());
@@ -29,14 +21,8 @@ TFrame::~TFrame() {
   m_frameRecord = nullptr;
 }
 
-const TClass* TFrame::getClass() const { return &s_class; }
-
 int TFrame::brokerFunction(TString name, void* arg1, void* arg2, void* arg3) {
   return TWindow::brokerFunction(name, arg1, arg2, arg3);
-}
-
-bool TFrame::isKindOf(const TClass* classRecord) {
-  return classRecord == &TWindow::s_class || TWindow::isKindOf(classRecord);
 }
 
 void TFrame::buildTitleBar() {

@@ -3,6 +3,7 @@
 // direct child of the frame, holding one image label that shows the frame's
 // title text and title image. Text and image are kept as the frame's
 // properties "frame.text" and "frame.image"; the look lays the bar out.
+#include "base/TClassDecl.h"
 #include "base/TString.h"
 #include "ui/TWindow.h"
 
@@ -10,6 +11,8 @@ class TImage;
 class TImageLabel;
 
 class TFrame : public TWindow {
+  QEV_CLASS(TFrame, TWindow, kindOf::base | kindOf::chain);
+
  public:
   static constexpr const char* kTextProperty = "frame.text";
   static constexpr const char* kImageProperty = "frame.image";
@@ -17,11 +20,7 @@ class TFrame : public TWindow {
   TFrame();
   ~TFrame() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
   int brokerFunction(TString name, void* arg1, void* arg2, void* arg3) override;
-  bool isKindOf(const TClass* classRecord) override;
 
   // Both made on first use; null only when memory ran out.
   TContainer* getTitleBar();

@@ -22,20 +22,6 @@ struct TImageLabel::Record {
   TRectangle rect;
 };
 
-const TClass TImageLabel::s_class = {"TImageLabel", &TImageLabel::create};
-
-TObject* TImageLabel::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TImageLabel();
-}
-
-const TClass* TImageLabel::getClass() const { return &s_class; }
-
-bool TImageLabel::isKindOf(const TClass* classRecord) {
-  return classRecord == &TLabel::s_class || TLabel::isKindOf(classRecord);
-}
-
 void TImageLabel::init() {
   if (m_record) m_record->flags = static_cast<uint32_t>(kDefaultPlacement) << kPlacementShift;
   setAlignment(17);

@@ -7,12 +7,15 @@
 #include <cstdint>
 
 #include "base/CZimPoint.h"
+#include "base/TClassDecl.h"
 #include "base/TRectangle.h"
 #include "widgets/TLabel.h"
 
 class TImage;
 
 class TImageLabel : public TLabel {
+  QEV_CLASS(TImageLabel, TLabel, kindOf::base | kindOf::chain);
+
  public:
   // Image sides of the placement code.
   enum ImageSide { SIDE_LEFT = 1, SIDE_RIGHT = 4, SIDE_ABOVE = 8, SIDE_BELOW = 32 };
@@ -22,11 +25,6 @@ class TImageLabel : public TLabel {
   explicit TImageLabel(const TString& text);
   explicit TImageLabel(TImage* image);
   ~TImageLabel() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   bool setFocus(bool focused, const TEvent* event = nullptr) override;
   bool doLayout() override;

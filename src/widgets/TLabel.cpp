@@ -33,20 +33,6 @@ struct TLabel::Record {
   TString altText;
 };
 
-const TClass TLabel::s_class = {"TLabel", &TLabel::create};
-
-TObject* TLabel::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TLabel();
-}
-
-const TClass* TLabel::getClass() const { return &s_class; }
-
-bool TLabel::isKindOf(const TClass* classRecord) {
-  return TClass::isRootClass(classRecord) || TComponent::isKindOf(classRecord);
-}
-
 TLabel::TLabel() : m_record(zimNew<Record>()) {
   if (!m_record) return;
   m_record->flags = MARQUEE_ON_FOCUS | (static_cast<uint32_t>(kDefaultAlignment) << kAlignShift);

@@ -8,6 +8,7 @@
 
 #include "base/ITimer.h"
 #include "base/TClass.h"
+#include "base/TClassDecl.h"
 #include "base/TString.h"
 #include "ui/TComponent.h"
 
@@ -15,6 +16,8 @@ class TTextLayout;
 class TTimer;
 
 class TLabel : public TComponent, public ITimer {
+  QEV_CLASS(TLabel, TComponent, kindOf::root | kindOf::chain);
+
  public:
   // Marquee modes and states.
   enum MarqueeMode { MARQUEE_ON_FOCUS = 2, MARQUEE_ALWAYS = 3, MARQUEE_NEVER = 4 };
@@ -28,11 +31,6 @@ class TLabel : public TComponent, public ITimer {
   TLabel();
   explicit TLabel(const TString& text);
   ~TLabel() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   virtual void setAltTextEnabled(bool enabled);
   // Made on first use with the label's alignment; null when memory ran out.

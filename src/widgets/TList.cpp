@@ -12,16 +12,6 @@
 #include "widgets/TScrollBar.h"
 
 namespace {
-constexpr int kKeyUp = 5;
-constexpr int kKeyDown = 6;
-constexpr int kKeyLeft = 7;
-constexpr int kKeyRight = 8;
-constexpr int kKeySelect = 9;
-constexpr int kKeyPageUp = 12;
-constexpr int kKeyPageDown = 13;
-constexpr int kKeyStar = 42;
-constexpr int kKeyHash = 35;
-constexpr int kEventFocusChanged = 32;
 constexpr int kIconAlignment = 9;
 const char* const kEssence = "listItem.essence";
 const char* const kShowsFocusBar = "list.showsFocusBar";
@@ -41,22 +31,8 @@ void applyScrolling(TComponent* c, bool scrolling) {
   label->setAltTextEnabled(!scrolling);
 }
 
-bool isKeyDown(const TEvent& e) { return e.getSubType() == TEvent::KEY_DOWN || e.getSubType() == 2; }
+bool isKeyDown(const TEvent& e) { return e.getSubType() == TEvent::KEY_DOWN || e.getSubType() == TEvent::KEY_REPEAT; }
 }  // namespace
-
-const TClass TList::s_class = {"TList", &TList::create};
-
-TObject* TList::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TList();
-}
-
-const TClass* TList::getClass() const { return &s_class; }
-
-bool TList::isKindOf(const TClass* classRecord) {
-  return classRecord == &TScrollPane::s_class || TScrollPane::isKindOf(classRecord);
-}
 
 TList::TList() {
   setWrapFocus(true);
@@ -350,7 +326,7 @@ bool TList::setItem(int index, TComponent* component, void* data, bool enabled) 
   TRef hold(component);
   if (old->isFocusable() != enabled && !enabled && old->isFocused()) {
     int next = -1;
-    if (findFocusableChild(kKeyDown, &next) && next >= 0 && next != index) setFocusIndex(next);
+    if (findFocusableChild(ZIM_KEY_DOWN, &next) && next >= 0 && next != index) setFocusIndex(next);
   }
   component->setFocusable(enabled);
   component->setEnabled(enabled);
@@ -629,7 +605,7 @@ bool TList::selectionRule(TEvent& event) {
 }
 
 void TList::sendSelectKey(TEvent& event) {
-  event.setKeyEvent(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(kKeySelect));
+  event.setKeyEvent(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
 }
 
 bool TList::jumpTo(int target, TEvent& event, bool fromTimer) {
@@ -663,7 +639,7 @@ bool TList::jumpTo(int target, TEvent& event, bool fromTimer) {
       showPageOf(target);
       if (newFirst != first) {
         scrolled = true;
-        fireEvent(kEventFocusChanged, newFirst);
+        fireEvent(ZIM_EVENT_CHILD_FOCUS_MOVED, newFirst);
         fireEvent(EVENT_PAGE_CHANGED, 0);
       }
     }
@@ -690,8 +666,8 @@ bool TList::jumpTo(int target, TEvent& event, bool fromTimer) {
 }
 
 bool TList::digitKey(TEvent& event, int key) {
-  if (event.getSubType() == 2) return false;
-  const bool shortcutKey = key == kKeyStar || key == kKeyHash;
+  if (event.getSubType() == TEvent::KEY_REPEAT) return false;
+  const bool shortcutKey = key == ZIM_KEY_STAR || key == ZIM_KEY_POUND;
   if (!isDigitJump() || (shortcutKey && !isShortcutKeys())) {
     TComponent* row = getFocusedChild();
     return row != nullptr && row->processKeyEvent(event);
@@ -702,7 +678,7 @@ bool TList::digitKey(TEvent& event, int key) {
     }
     return false;
   }
-  const int digit = key - '0';
+  const int digit = key - ZIM_KEY_0;
   if (isMultiDigit()) {
     if (!m_numberTimer) {
       m_numberTimer = new TTimer(false);
@@ -733,7 +709,7 @@ void TList::onTimer(void* userData) {
   m_typedNumber = 0;
   if (!pending || (isShortcutKeys() && hasItemShortcut(n)) || n < 0 || n >= getItemCount()) return;
   TEvent event;
-  event.setKeyEvent(TEvent::KEY_DOWN, static_cast<ZimKeyValue>('0'));
+  event.setKeyEvent(TEvent::KEY_DOWN, ZIM_KEY_0);
   jumpTo(n, event, true);
 }
 
@@ -741,7 +717,7 @@ bool TList::upDownKey(TEvent& event, bool down) {
   const int cur = getFocusIndex();
   const int count = getItemCount();
   int n = -1;
-  if (!findFocusableChild(down ? kKeyDown : kKeyUp, &n) || n < 0) return false;
+  if (!findFocusableChild(down ? ZIM_KEY_DOWN : ZIM_KEY_UP, &n) || n < 0) return false;
   int first = 0, last = -1;
   getVisibleRange(first, last);
   if (isPaged()) {
@@ -799,7 +775,7 @@ bool TList::pageKey(TEvent& event, bool down) {
   const int per = std::max(1, m_itemsPerPage);
   if (isPaged()) {
     int n = -1;
-    if (!findFocusableChild(down ? kKeyDown : kKeyUp, &n) || n < 0) return false;
+    if (!findFocusableChild(down ? ZIM_KEY_DOWN : ZIM_KEY_UP, &n) || n < 0) return false;
     bool changed = false;
     int target = n;
     if (down) {
@@ -849,7 +825,7 @@ bool TList::pageKey(TEvent& event, bool down) {
   // A list in one piece: turn over when the focus sits at the edge of the
   // visible rows, else move it to that edge.
   int next = -1;
-  findFocusableChild(down ? kKeyDown : kKeyUp, &next);
+  findFocusableChild(down ? ZIM_KEY_DOWN : ZIM_KEY_UP, &next);
   const bool atEdge = down ? (cur == last || next > last || next < cur) : (cur == first || next < first || next > cur);
   if (atEdge) {
     const bool atEnd = down ? last >= count - 1 : first <= 0;
@@ -957,44 +933,46 @@ bool TList::processKeyEvent(TEvent& event) {
   if (sendInputToBehavior(event)) return true;
   const bool isKey = event.getType() == TEvent::KEY_EVENT;
   const int key = isKey ? event.getKeyValue() : 0;
-  if (isKey && getSelectionMode() == MODE_NONE && !(key == kKeySelect && isSelectToContainer())) {
+  if (isKey && getSelectionMode() == MODE_NONE && !(key == ZIM_KEY_SELECT && isSelectToContainer())) {
     TComponent* row = getFocusedChild();
     if (!row) return TComponent::processKeyEvent(event);
     if (row->isVisible() && row->isFocusable() && row->isEnabled() && row->processKeyEvent(event)) {
-      if (key == kKeySelect && event.getSubType() == TEvent::KEY_DOWN) fireChildSelected();
+      if (key == ZIM_KEY_SELECT && event.getSubType() == TEvent::KEY_DOWN) fireChildSelected();
       return true;
     }
   }
   if (!getFocusedChild() || !isKey) return false;
   if (!isKeyDown(event)) return TScrollPane::processKeyEvent(event);
   switch (key) {
-    case kKeyPageDown:
+    case ZIM_KEY_PAGE_DOWN:
       return pageKey(event, true);
-    case kKeyPageUp:
+    case ZIM_KEY_PAGE_UP:
       return pageKey(event, false);
-    case kKeyLeft:
+    case ZIM_KEY_LEFT:
       return sideKey(event, false);
-    case kKeyRight:
+    case ZIM_KEY_RIGHT:
       return sideKey(event, true);
-    case kKeyUp:
+    case ZIM_KEY_UP:
       return upDownKey(event, false);
-    case kKeyDown:
+    case ZIM_KEY_DOWN:
       return upDownKey(event, true);
-    case kKeySelect:
-      if (event.getSubType() == 2) return false;
+    case ZIM_KEY_SELECT:
+      if (event.getSubType() == TEvent::KEY_REPEAT) return false;
       return selectionRule(event);
     default:
       break;
   }
-  if ((key >= '0' && key <= '9') || key == kKeyStar || key == kKeyHash) return digitKey(event, key);
+  if ((key >= ZIM_KEY_0 && key <= ZIM_KEY_9) || key == ZIM_KEY_STAR || key == ZIM_KEY_POUND)
+    return digitKey(event, key);
   return TScrollPane::processKeyEvent(event);
 }
 
 // ---- touch ----
 
 bool TList::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  if (sendInputToBehavior(event)) return true;
+  // The delegate is offered the touch moved into the content below.
+  InputPrologue prologue(this, event, InputPrologue::GATES | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   const CZimPoint point = event.getPoint();
   CZimPoint scroll;
@@ -1032,7 +1010,7 @@ bool TList::processTouchEvent(TEvent& event) {
     setTouchActive(false);
     if (inRow(row)) {
       TEvent key(event);
-      key.setKeyEvent(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(kKeySelect));
+      key.setKeyEvent(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
       processKeyEvent(key);
       setFocusBarVisible(false);
       if (key.getType() == TEvent::COMPONENT_EVENT) sendEvent(key);

@@ -5,6 +5,7 @@
 // focus bar for the stylus, item shortcuts and a digit-key number entry.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "base/TRef.h"
 #include "base/TString.h"
 #include "widgets/TScrollPane.h"
@@ -23,6 +24,8 @@ class TListItem : public TObject {
 };
 
 class TList : public TScrollPane {
+  QEV_CLASS(TList, TScrollPane, kindOf::base | kindOf::chain);
+
  public:
   enum : int { MODE_MULTIPLE = 2, MODE_NONE = 4, MODE_SINGLE = 5 };
   enum : uint32_t {
@@ -48,11 +51,6 @@ class TList : public TScrollPane {
 
   TList();
   ~TList() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   virtual bool isSelected(int index);
   virtual int getSelectedIndex();

@@ -62,14 +62,6 @@ struct TMessageBox::Record : public IAnimationCallback {
   TRef pressed;
 };
 
-const TClass TMessageBox::s_class = {"TMessageBox", &TMessageBox::create};
-
-TObject* TMessageBox::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TMessageBox();
-}
-
 TMessageBox::TMessageBox() : m_boxRecord(zimNew<Record>(this)) {
   setFlag2(true);
   setFlag3(false);
@@ -86,14 +78,8 @@ TMessageBox::~TMessageBox() {
   m_boxRecord = nullptr;
 }
 
-const TClass* TMessageBox::getClass() const { return &s_class; }
-
 int TMessageBox::brokerFunction(TString name, void* arg1, void* arg2, void* arg3) {
   return TDialog::brokerFunction(name, arg1, arg2, arg3);
-}
-
-bool TMessageBox::isKindOf(const TClass* classRecord) {
-  return classRecord == &TDialog::s_class || TDialog::isKindOf(classRecord);
 }
 
 int TMessageBox::getType() const { return m_boxRecord ? static_cast<int>(m_boxRecord->typeWord & kTypeMask) : 0; }
@@ -298,8 +284,8 @@ TComponent* TMessageBox::buttonAt(const CZimPoint& point) {
 }
 
 bool TMessageBox::processKeyEvent(TEvent& event) {
-  TRef keep(refCount() > 0 ? this : nullptr);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() == TEvent::MEDIA_EVENT) {
     TComponent* named = event.getComponent();
     return named && named != this ? named->processKeyEvent(event) : false;
@@ -335,9 +321,8 @@ bool TMessageBox::processKeyEvent(TEvent& event) {
 }
 
 bool TMessageBox::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TRef keep(refCount() > 0 ? this : nullptr);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH & ~InputPrologue::GUARD);
+  if (prologue.ended()) return prologue.answer();
   TContainer* client = getClientContainer();
   if (!client || !m_boxRecord) return false;
   TRectangle clientBounds;

@@ -7,6 +7,7 @@
 // the result code of the button that closed it.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "widgets/TDialog.h"
 
 class TComponent;
@@ -23,6 +24,8 @@ enum TMessageBoxResult {
 };
 
 class TMessageBox : public TDialog {
+  QEV_CLASS(TMessageBox, TDialog, kindOf::base | kindOf::chain);
+
  public:
   static constexpr int kTypeCount = 12;
   static constexpr int kEventClosed = 160;
@@ -35,11 +38,7 @@ class TMessageBox : public TDialog {
   TMessageBox();
   ~TMessageBox() override;
 
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
   int brokerFunction(TString name, void* arg1, void* arg2, void* arg3) override;
-  bool isKindOf(const TClass* classRecord) override;
 
   bool processKeyEvent(TEvent& event) override;
   bool processTouchEvent(TEvent& event) override;

@@ -12,14 +12,6 @@ struct TProgressBar::Record {
   int value = 0;
 };
 
-const TClass TProgressBar::s_class = {"TProgressBar", &TProgressBar::create};
-
-TObject* TProgressBar::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TProgressBar();
-}
-
 TProgressBar::TProgressBar() : m_barRecord(new Record()) {}
 
 TProgressBar::TProgressBar(int maximum, int minimum, int value) : m_barRecord(new Record()) {
@@ -43,12 +35,6 @@ TProgressBar::TProgressBar(int maximum, int minimum, int value) : m_barRecord(ne
 }
 
 TProgressBar::~TProgressBar() { delete m_barRecord; }
-
-const TClass* TProgressBar::getClass() const { return &s_class; }
-
-bool TProgressBar::isKindOf(const TClass* classRecord) {
-  return TClass::isRootClass(classRecord) || TComponent::isKindOf(classRecord);
-}
 
 int TProgressBar::getMaximum() { return m_barRecord->maximum; }
 

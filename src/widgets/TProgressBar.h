@@ -5,9 +5,12 @@
 // slider.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "ui/TComponent.h"
 
 class TProgressBar : public TComponent {
+  QEV_CLASS(TProgressBar, TComponent, kindOf::root | kindOf::chain);
+
  public:
   static constexpr int kValueChangedEvent = 32;
 
@@ -15,11 +18,6 @@ class TProgressBar : public TComponent {
   // An empty range (maximum <= minimum) falls back to 0..100.
   TProgressBar(int maximum, int minimum, int value);
   ~TProgressBar() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   virtual int getMaximum();
   // Refused when an explicit range would become empty; no event, no repaint.

@@ -1,6 +1,5 @@
 #include "widgets/TRadioButton.h"
 
-#include "base/TEventGuard.h"
 #include "base/TRef.h"
 #include "ui/TContainer.h"
 #include "ui/TSoftkeyPane.h"
@@ -26,26 +25,12 @@ struct TRadioButton::Record {
   TRef label;
 };
 
-const TClass TRadioButton::s_class = {"TRadioButton", &TRadioButton::create};
-
-TObject* TRadioButton::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TRadioButton();
-}
-
 TRadioButton::TRadioButton() : m_radioRecord(new Record()) {
   m_radioRecord->text = TString("Select");
   setImagePlacement(kDefaultPlacement);
 }
 
 TRadioButton::~TRadioButton() { delete m_radioRecord; }
-
-const TClass* TRadioButton::getClass() const { return &s_class; }
-
-bool TRadioButton::isKindOf(const TClass* classRecord) {
-  return classRecord == &TImageLabel::s_class || TImageLabel::isKindOf(classRecord);
-}
 
 bool TRadioButton::hasFlagBit(uint32_t bit) { return (m_radioRecord->flags & bit) != 0; }
 
@@ -172,9 +157,8 @@ void TRadioButton::updateSoftkeyLabel() {
 }
 
 bool TRadioButton::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (!isFocusable() || !isEnabled()) return false;
   if (event.getType() == TEvent::KEY_EVENT && event.getSubType() == TEvent::KEY_DOWN &&
       event.getKeyValue() == keyFor(m_radioRecord->softkeyPosition)) {
@@ -188,11 +172,8 @@ bool TRadioButton::processKeyEvent(TEvent& event) {
 }
 
 bool TRadioButton::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
-  if (processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   if (event.getSubType() == ZIM_TOUCH_RELEASE && isFocusVisible()) {
     if (!isSelected()) {
       setSelected(true);

@@ -4,21 +4,19 @@
 // While focused and not selected it can name its action on one soft key.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "base/TString.h"
 #include "ui/ITouchEventReceiver.h"
 #include "widgets/TImageLabel.h"
 
 class TRadioButton : public TImageLabel, public ITouchEventReceiver {
+  QEV_CLASS(TRadioButton, TImageLabel, kindOf::base | kindOf::chain);
+
  public:
   static constexpr int kSelectedEvent = 96;
 
   TRadioButton();
   ~TRadioButton() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   bool setFocus(bool focused, const TEvent* event = nullptr) override;
   bool processKeyEvent(TEvent& event) override;

@@ -29,20 +29,6 @@ struct TScrollBar::Record {
   uint32_t flags = kMissedBit;
 };
 
-const TClass TScrollBar::s_class = {"TScrollBar", &TScrollBar::create};
-
-TObject* TScrollBar::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TScrollBar();
-}
-
-const TClass* TScrollBar::getClass() const { return &s_class; }
-
-bool TScrollBar::isKindOf(const TClass* classRecord) {
-  return TClass::isRootClass(classRecord) || TComponent::isKindOf(classRecord);
-}
-
 TScrollBar::TScrollBar() : m_barRecord(new Record()) {}
 
 TScrollBar::~TScrollBar() { delete m_barRecord; }

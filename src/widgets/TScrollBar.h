@@ -8,10 +8,13 @@
 #include <cstdint>
 
 #include "base/CZimPoint.h"
+#include "base/TClassDecl.h"
 #include "base/TRef.h"
 #include "ui/TComponent.h"
 
 class TScrollBar : public TComponent {
+  QEV_CLASS(TScrollBar, TComponent, kindOf::root | kindOf::chain);
+
  public:
   // Parts of the bar as the look's hit test answers them.
   enum Part { PART_NONE = 0, PART_LINE_BACK = 1, PART_PAGE_BACK = 2, PART_PAGE_FORWARD = 3, PART_LINE_FORWARD = 4,
@@ -24,11 +27,6 @@ class TScrollBar : public TComponent {
 
   TScrollBar();
   ~TScrollBar() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   virtual int getValue();
   // Stores the value; nothing repaints.

@@ -35,7 +35,7 @@ TScrollPane* asExactList(TComponent* c) {
 }
 
 bool isNavKey(int key) { return key >= ZIM_KEY_UP && key <= ZIM_KEY_RIGHT; }
-bool isPageKey(int key) { return key == ZIM_KEY_DEVICE12 || key == ZIM_KEY_DEVICE13; }
+bool isPageKey(int key) { return key == ZIM_KEY_PAGE_UP || key == ZIM_KEY_PAGE_DOWN; }
 
 }  // namespace
 
@@ -84,21 +84,6 @@ struct TScrollPane::Record {
   TColor snapshotColor = TColor(0xFFFFFF);
   TRef snapshot;
 };
-
-const TClass TScrollPane::s_class = {"TScrollPane", &TScrollPane::create};
-
-TObject* TScrollPane::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TScrollPane();
-}
-
-const TClass* TScrollPane::getClass() const { return &s_class; }
-
-bool TScrollPane::isKindOf(const TClass* classRecord) {
-  return classRecord == &TContainer::s_class || TClass::isRootClass(classRecord) ||
-         TContainer::isKindOf(classRecord);
-}
 
 TScrollPane::TScrollPane() : m_paneRecord(new Record()) {
   TComponent::setOptionFlag(false);
@@ -560,8 +545,8 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
   const int type = event.getSubType();
   const bool down = type == TEvent::KEY_DOWN;
   const bool page = isPageKey(key) && isOption4();
-  const bool nav = (isNavKey(key) || page) && (down || type == 2);
-  const bool back = key == ZIM_KEY_UP || key == ZIM_KEY_LEFT || key == ZIM_KEY_DEVICE12;
+  const bool nav = (isNavKey(key) || page) && (down || type == TEvent::KEY_REPEAT);
+  const bool back = key == ZIM_KEY_UP || key == ZIM_KEY_LEFT || key == ZIM_KEY_PAGE_UP;
   const int mode = getOptionField2();
   bool offered = false;  // the focused child has had the key
 
@@ -602,7 +587,8 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
     // The child has declined the key already: only what the container does
     // after its child is left.
     if (!offered) return TContainer::processKeyEvent(event);
-    if (key == ZIM_KEY_SELECT && type != 2) return isSelectToContainer() && TComponent::processKeyEvent(event);
+    if (key == ZIM_KEY_SELECT && type != TEvent::KEY_REPEAT)
+      return isSelectToContainer() && TComponent::processKeyEvent(event);
     return false;
   }
   return focusKey(event, back, mode);
@@ -610,8 +596,11 @@ bool TScrollPane::processKeyEvent(TEvent& event) {
 
 bool TScrollPane::focusKey(TEvent& event, bool back, int mode) {
   const int key = event.getKeyValue();
-  if (isPageKey(key)) event.setKeyEvent(static_cast<TEvent::KeyEventType>(event.getSubType() == 2 ? 0 : event.getSubType()),
-                                        back ? ZIM_KEY_UP : ZIM_KEY_DOWN);
+  if (isPageKey(key)) {
+    const int type = event.getSubType();
+    event.setKeyEvent(type == TEvent::KEY_REPEAT ? TEvent::KEY_DOWN : static_cast<TEvent::KeyEventType>(type),
+                      back ? ZIM_KEY_UP : ZIM_KEY_DOWN);
+  }
   const int arrow = event.getKeyValue();
   const int pos = scrollPos();
   const int step = getScrollBar()->getLineStep();
@@ -716,10 +705,9 @@ void TScrollPane::clearPressedLooks(TComponent* from, bool takeList) {
 }
 
 bool TScrollPane::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event)) return true;
+  // The delegate is offered the touch moved into the content below.
+  InputPrologue prologue(this, event, InputPrologue::TOUCH & ~InputPrologue::DELEGATE);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   const CZimPoint point = event.getPoint();
   const CZimPoint& scroll = m_paneRecord->scroll;

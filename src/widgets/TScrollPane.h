@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/ITimer.h"
+#include "base/TClassDecl.h"
 #include "base/TColor.h"
 #include "base/TRef.h"
 #include "ui/TContainer.h"
@@ -18,6 +19,8 @@ class TScrollBar;
 class TTimer;
 
 class TScrollPane : public TContainer, public ITimer {
+  QEV_CLASS(TScrollPane, TContainer, kindOf::base | kindOf::root | kindOf::chain);
+
  public:
   // Flag bits of the pane.
   enum : uint32_t {
@@ -47,11 +50,6 @@ class TScrollPane : public TContainer, public ITimer {
 
   TScrollPane();
   ~TScrollPane() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   virtual bool isOption4();
   virtual void setOption4(bool on);

@@ -3,17 +3,15 @@
 // the search-button word. With the word 0 it behaves as a text field.
 #include <cstdint>
 
+#include "base/TClassDecl.h"
 #include "widgets/TTextField.h"
 
 class TSearchField : public TTextField {
+  QEV_CLASS(TSearchField, TTextField, kindOf::base | kindOf::chain);
+
  public:
   TSearchField();
   ~TSearchField() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   bool processKeyEvent(TEvent& event) override;
   bool processTouchEvent(TEvent& event) override;

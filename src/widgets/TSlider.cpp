@@ -1,6 +1,5 @@
 #include "widgets/TSlider.h"
 
-#include "base/TEventGuard.h"
 #include "base/TRectangle.h"
 #include "graphics/TImage.h"
 #include "ui/TComponentUi.h"
@@ -14,23 +13,9 @@ struct TSlider::Record {
   int knobPosition = 0;
 };
 
-const TClass TSlider::s_class = {"TSlider", &TSlider::create};
-
-TObject* TSlider::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TSlider();
-}
-
 TSlider::TSlider() : m_sliderRecord(new Record()) {}
 
 TSlider::~TSlider() { delete m_sliderRecord; }
-
-const TClass* TSlider::getClass() const { return &s_class; }
-
-bool TSlider::isKindOf(const TClass* classRecord) {
-  return classRecord == &TProgressBar::s_class || TProgressBar::isKindOf(classRecord);
-}
 
 bool TSlider::setValue(int value) {
   const bool taken = TProgressBar::setValue(value);
@@ -75,11 +60,8 @@ void TSlider::setKnobFollowingValue(bool follows) {
 }
 
 bool TSlider::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
-  if (processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   switch (action) {
     case ZIM_TOUCH_PRESS:

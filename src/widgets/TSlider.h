@@ -2,9 +2,12 @@
 // A progress bar whose value the user sets with the stylus: pressing the
 // track or dragging the knob. Events 9 and 10 mark the start and the end of
 // a stylus gesture; event 32 reports each change of the value.
+#include "base/TClassDecl.h"
 #include "widgets/TProgressBar.h"
 
 class TSlider : public TProgressBar {
+  QEV_CLASS(TSlider, TProgressBar, kindOf::base | kindOf::chain);
+
  public:
   // Parts of the look's hit test.
   enum Part { PART_INSIDE = 0, PART_OUTSIDE = 1, PART_KNOB = 2, PART_TRACK = 3 };
@@ -16,11 +19,6 @@ class TSlider : public TProgressBar {
 
   TSlider();
   ~TSlider() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   // After any call the knob follows the value again.
   bool setValue(int value) override;

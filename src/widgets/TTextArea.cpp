@@ -22,20 +22,6 @@ struct TTextArea::Record {
   uint32_t flags;
 };
 
-const TClass TTextArea::s_class = {"TTextArea", &TTextArea::create};
-
-TObject* TTextArea::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TTextArea();
-}
-
-const TClass* TTextArea::getClass() const { return &s_class; }
-
-bool TTextArea::isKindOf(const TClass* classRecord) {
-  return classRecord == &TTextField::s_class || TTextField::isKindOf(classRecord);
-}
-
 TTextArea::TTextArea() : m_area(zimNew<Record>()) {
   if (m_area) m_area->flags = kBarEnabled;
   setMaxLength(kAreaMaxLength);
@@ -153,7 +139,7 @@ bool TTextArea::processReadOnlyKey(TEvent& event) {
       markKeyDown(key);
       if (getPendingKeyEvent().getKeyValue() == key) clearPendingKey();
       return true;
-    case 2:
+    case TEvent::KEY_REPEAT:
       if (!isKeyDown(key)) return false;
       setPendingKey(key);
       p = up ? 0 : limit;
@@ -205,7 +191,7 @@ bool TTextArea::processEditKey(TEvent& event, bool& done) {
       restartCaret();
       answer = moveCaretToLine(up ? line - 1 : line + 1);
       break;
-    case 2:
+    case TEvent::KEY_REPEAT:
       if (!isKeyDown(key)) return false;
       setPendingKey(key);
       beginEdit();
@@ -293,8 +279,9 @@ bool TTextArea::doLayout() {
 }
 
 bool TTextArea::processTouchEvent(TEvent& event) {
-  if (!m_area || !isVisible() || !isFocusable() || !isEnabled()) return false;
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  if (!m_area) return false;
+  InputPrologue prologue(this, event, InputPrologue::GATES | InputPrologue::BEHAVIOR | InputPrologue::DELEGATE);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   if (!isFocused() || isReadOnly()) TComponent::processTouchEvent(event);
   TScrollBar* bar = getScrollBar();

@@ -2,11 +2,14 @@
 // The multi-line text field: its layout wraps, up and down move the caret
 // between lines, a vertical scroll bar follows the caret, and a read-only
 // area is a scrolling text viewer.
+#include "base/TClassDecl.h"
 #include "widgets/TTextField.h"
 
 class TScrollBar;
 
 class TTextArea : public TTextField {
+  QEV_CLASS(TTextArea, TTextField, kindOf::base | kindOf::chain);
+
  public:
   TTextArea();
   ~TTextArea() override;
@@ -17,11 +20,6 @@ class TTextArea : public TTextField {
   static constexpr int kSpacingProperty = 30001;
   static constexpr int kBarWidth2Property = 30002;
   static constexpr int kBarWidth3Property = 30003;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   void setLineSpacing(int spacing, bool fixed) override;
   bool moveCaret(int direction) override;

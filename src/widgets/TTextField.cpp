@@ -95,18 +95,6 @@ struct TTextField::Record {
   char maskChar;
 };
 
-const TClass TTextField::s_class = {"TTextField", &TTextField::create};
-
-TObject* TTextField::create(const TClass* record, void* argument) {
-  (void)record;
-  (void)argument;
-  return new TTextField();
-}
-
-const TClass* TTextField::getClass() const { return &s_class; }
-
-bool TTextField::isKindOf(const TClass* classRecord) { return TClass::isRootClass(classRecord); }
-
 TTextField::TTextField() : m_record(zimNew<Record>()) {
   if (!m_record) return;
   m_record->lastMode = -1;
@@ -722,7 +710,7 @@ bool TTextField::processKeyEvent(TEvent& event) {
       setUiLayoutDirty(true);
       return answer;
     }
-    case 2: {
+    case TEvent::KEY_REPEAT: {
       if (!isKeyDown(key) || isKeypadOpen()) return false;
       const bool answer = handleKeyRepeat(event);
       setLayoutDirty(true, false);
@@ -948,8 +936,9 @@ void TTextField::updatePenSelection() {
 }
 
 bool TTextField::processTouchEvent(TEvent& event) {
-  if (!m_record || !isVisible() || !isFocusable() || !isEnabled()) return false;
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  if (!m_record) return false;
+  InputPrologue prologue(this, event, InputPrologue::GATES | InputPrologue::BEHAVIOR | InputPrologue::DELEGATE);
+  if (prologue.ended()) return prologue.answer();
   const bool wasPressed = isFocusVisible();
   // The press that gives the field its focus only focuses it: the keypad
   // opens on a tap on a field that already had the focus.

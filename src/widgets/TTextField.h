@@ -9,6 +9,7 @@
 
 #include "base/ITimer.h"
 #include "base/TClass.h"
+#include "base/TClassDecl.h"
 #include "base/TEvent.h"
 #include "base/TString.h"
 #include "ui/TComponent.h"
@@ -30,6 +31,8 @@ class TInputModeIndicator : public TObject {
 };
 
 class TTextField : public TComponent, public ITimer {
+  QEV_CLASS(TTextField, TComponent, kindOf::root);
+
  public:
   // Component events of the field.
   enum : int {
@@ -51,11 +54,6 @@ class TTextField : public TComponent, public ITimer {
 
   TTextField();
   ~TTextField() override;
-
-  static const TClass s_class;
-  static TObject* create(const TClass* record, void* argument);
-  const TClass* getClass() const override;
-  bool isKindOf(const TClass* classRecord) override;
 
   virtual void setLineSpacing(int spacing, bool fixed);
   virtual void setMasked(bool masked, bool devicePassword);

@@ -111,6 +111,10 @@ TEST_F(HostTest, WindowsAreFoundByClassAndTitle) {
 TEST_F(HostTest, NoTaskBarByDefault) {
   EXPECT_EQ(findWindow(u"HHTaskBar", u""), nullptr);
   EXPECT_EQ(taskBarHeight(), 0);
+  int height = -1;
+  EXPECT_FALSE(measureTaskBar(false, height));
+  EXPECT_FALSE(measureTaskBar(true, height));
+  EXPECT_EQ(height, -1);
 }
 
 class TaskBarTest : public HostFixture {
@@ -128,8 +132,16 @@ TEST_F(TaskBarTest, TaskBarStandInCanBeMeasuredShownAndHidden) {
   EXPECT_EQ(r.right, 480);
   EXPECT_EQ(r.bottom, 26);
   EXPECT_EQ(taskBarHeight(), 26);
+  int height = 0;
+  EXPECT_TRUE(measureTaskBar(true, height));
+  EXPECT_EQ(height, 26);
   EXPECT_TRUE(showWindow(bar, SW_HIDE));
   EXPECT_FALSE(isWindowVisible(bar));
+  // Hidden, it is still measured unless only a shown bar counts.
+  height = 0;
+  EXPECT_FALSE(measureTaskBar(true, height));
+  EXPECT_TRUE(measureTaskBar(false, height));
+  EXPECT_EQ(height, 26);
   EXPECT_TRUE(enableWindow(bar, true));
   EXPECT_TRUE(showWindow(bar, SW_SHOW));
   EXPECT_TRUE(isWindowVisible(bar));

@@ -107,7 +107,7 @@ TEST_F(ListKeysTest, SelectInSingleModeSendsTheChangeThenTheSelection) {
   handler->seen.clear();
   EXPECT_TRUE(press(kSelect));  // item 0 is already selected
   EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 0u);
-  EXPECT_EQ(count(33), 1u);
+  EXPECT_EQ(count(ZIM_EVENT_CHILD_SELECTED), 1u);
   press(kDown);
   handler->seen.clear();
   EXPECT_TRUE(press(kSelect));
@@ -126,7 +126,7 @@ TEST_F(ListKeysTest, SelectInMultipleModeTogglesTheMark) {
   press(kSelect);
   EXPECT_FALSE(list->isSelected(0));
   EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 2u);
-  EXPECT_EQ(count(33), 2u);
+  EXPECT_EQ(count(ZIM_EVENT_CHILD_SELECTED), 2u);
 }
 
 TEST_F(ListKeysTest, SingleDigitsJumpToTheirItems) {
@@ -135,7 +135,7 @@ TEST_F(ListKeysTest, SingleDigitsJumpToTheirItems) {
   handler->seen.clear();
   EXPECT_TRUE(press('1'));  // mode 4: focus and then select on item 0
   EXPECT_EQ(list->getFocusIndex(), 0);
-  EXPECT_EQ(count(33), 1u);
+  EXPECT_EQ(count(ZIM_EVENT_CHILD_SELECTED), 1u);
   list->setSelectionMode(TList::MODE_SINGLE);
   EXPECT_TRUE(press('7'));
   EXPECT_EQ(list->getFocusIndex(), 6);
@@ -192,7 +192,7 @@ TEST_F(ListKeysTest, ATapSelectsTheItemAndADragDoesNot) {
   EXPECT_EQ(list->getSelectedIndex(), 2);
   EXPECT_FALSE(list->isFocusBarVisible());
   EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 1u);
-  EXPECT_EQ(count(33), 1u);
+  EXPECT_EQ(count(ZIM_EVENT_CHILD_SELECTED), 1u);
 
   handler->seen.clear();
   touch(ZIM_TOUCH_PRESS, 20, 275);

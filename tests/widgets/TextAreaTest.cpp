@@ -57,20 +57,20 @@ TEST_F(TextAreaTest, UpAndDownMoveTheCaretBetweenLines) {
   area->setText("abc\ndef\nghi");
   area->setCaretPosition(2);
   ASSERT_EQ(area->getTextLayout()->getLineCount(), 3);
-  EXPECT_FALSE(key(0, ZIM_KEY_UP));  // the focus may leave upwards
-  key(1, ZIM_KEY_UP);
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_UP));  // the focus may leave upwards
+  key(TEvent::KEY_UP, ZIM_KEY_UP);
   EXPECT_EQ(line(), 0);
-  EXPECT_TRUE(key(0, ZIM_KEY_DOWN));
-  EXPECT_TRUE(key(1, ZIM_KEY_DOWN));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_DOWN));
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_DOWN));
   EXPECT_EQ(line(), 1);
   // A long press goes to the last line; its key up does nothing more.
-  key(0, ZIM_KEY_UP);
-  key(1, ZIM_KEY_UP);
+  key(TEvent::KEY_DOWN, ZIM_KEY_UP);
+  key(TEvent::KEY_UP, ZIM_KEY_UP);
   EXPECT_EQ(line(), 0);
-  key(0, ZIM_KEY_DOWN);
-  EXPECT_TRUE(key(2, ZIM_KEY_DOWN));
+  key(TEvent::KEY_DOWN, ZIM_KEY_DOWN);
+  EXPECT_TRUE(key(TEvent::KEY_REPEAT, ZIM_KEY_DOWN));
   EXPECT_EQ(line(), 2);
-  EXPECT_TRUE(key(1, ZIM_KEY_DOWN));
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_DOWN));
   EXPECT_EQ(line(), 2);
 }
 
@@ -80,20 +80,20 @@ TEST_F(TextAreaTest, ReadOnlyViewerScrollsByLinesWithinTheText) {
   TTextLayout* layout = area->getTextLayout();
   const int limit = layout->getTextHeight() - 60;
   ASSERT_GT(limit, 0);
-  EXPECT_FALSE(key(0, ZIM_KEY_UP));
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_UP));
   const int step = area->getLineHeight() + area->getLineSpacing();
-  ASSERT_TRUE(key(0, ZIM_KEY_DOWN));
-  EXPECT_TRUE(key(1, ZIM_KEY_DOWN));
+  ASSERT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_DOWN));
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_DOWN));
   EXPECT_EQ(area->getScrollPosition(), step);
   for (int i = 0; i < 20; ++i) {
-    key(0, ZIM_KEY_DOWN);
-    key(1, ZIM_KEY_DOWN);
+    key(TEvent::KEY_DOWN, ZIM_KEY_DOWN);
+    key(TEvent::KEY_UP, ZIM_KEY_DOWN);
   }
   EXPECT_EQ(area->getScrollPosition(), limit);
   EXPECT_EQ(area->getScrollBar()->getValue(), limit);
-  EXPECT_FALSE(key(0, ZIM_KEY_DOWN));
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_DOWN));
   // Any other key tells the window.
-  key(0, ZIM_KEY_1);
+  key(TEvent::KEY_DOWN, ZIM_KEY_1);
   EXPECT_EQ(handler->count(TTextField::EVENT_READ_ONLY), 1);
 }
 

@@ -106,42 +106,42 @@ TEST_F(TextFieldTest, MaskingIsRefusedWhileKoreanOrPickerModeIsAllowed) {
 }
 
 TEST_F(TextFieldTest, BackKeyEventsAndDeletion) {
-  EXPECT_FALSE(key(0, ZIM_KEY_BACK));
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
   EXPECT_EQ(sent(TTextField::EVENT_BACK_ON_EMPTY), 1);
   field->setText(("ab" + cp("가")).c_str());
-  EXPECT_TRUE(key(0, ZIM_KEY_BACK));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
   EXPECT_EQ(str(field->getText()), "ab" + cp("가"));  // deleted at key up
-  EXPECT_TRUE(key(1, ZIM_KEY_BACK));
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_BACK));
   EXPECT_EQ(str(field->getText()), "ab");
   EXPECT_EQ(sent(TTextField::EVENT_CHANGED), 1);
   // A long press deletes everything before the caret; its key up does nothing more.
   field->setText("hello");
   field->setCaretPosition(3);
-  key(0, ZIM_KEY_BACK);
-  EXPECT_TRUE(key(2, ZIM_KEY_BACK));
+  key(TEvent::KEY_DOWN, ZIM_KEY_BACK);
+  EXPECT_TRUE(key(TEvent::KEY_REPEAT, ZIM_KEY_BACK));
   EXPECT_EQ(str(field->getText()), "lo");
-  EXPECT_TRUE(key(1, ZIM_KEY_BACK));
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_BACK));
   EXPECT_EQ(str(field->getText()), "lo");
 }
 
 TEST_F(TextFieldTest, ArrowKeysMoveTheCaretAndRightAtTheEndAppendsASpace) {
   field->setText("ab");
-  key(0, ZIM_KEY_RIGHT);
-  EXPECT_TRUE(key(1, ZIM_KEY_RIGHT));
+  key(TEvent::KEY_DOWN, ZIM_KEY_RIGHT);
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_RIGHT));
   EXPECT_EQ(str(field->getText()), "ab ");
   EXPECT_EQ(field->getCaretPosition(), 3);
-  key(0, ZIM_KEY_LEFT);
-  key(2, ZIM_KEY_LEFT);
+  key(TEvent::KEY_DOWN, ZIM_KEY_LEFT);
+  key(TEvent::KEY_REPEAT, ZIM_KEY_LEFT);
   EXPECT_EQ(field->getCaretPosition(), 0);
-  key(1, ZIM_KEY_LEFT);
-  key(0, ZIM_KEY_RIGHT);
-  key(2, ZIM_KEY_RIGHT);
+  key(TEvent::KEY_UP, ZIM_KEY_LEFT);
+  key(TEvent::KEY_DOWN, ZIM_KEY_RIGHT);
+  key(TEvent::KEY_REPEAT, ZIM_KEY_RIGHT);
   EXPECT_EQ(field->getCaretPosition(), 3);
   // A full field refuses the space with event 33.
   field->setMaxLength(3);
-  key(1, ZIM_KEY_RIGHT);
-  key(0, ZIM_KEY_RIGHT);
-  key(1, ZIM_KEY_RIGHT);
+  key(TEvent::KEY_UP, ZIM_KEY_RIGHT);
+  key(TEvent::KEY_DOWN, ZIM_KEY_RIGHT);
+  key(TEvent::KEY_UP, ZIM_KEY_RIGHT);
   EXPECT_EQ(str(field->getText()), "ab ");
   EXPECT_EQ(sent(TTextField::EVENT_FULL), 1);
 }
@@ -149,17 +149,17 @@ TEST_F(TextFieldTest, ArrowKeysMoveTheCaretAndRightAtTheEndAppendsASpace) {
 TEST_F(TextFieldTest, LongPressDigitInsertsAndMasksIt) {
   field->setOptionField6(4);
   field->setMasked(true, false);
-  key(0, ZIM_KEY_7);
-  EXPECT_TRUE(key(2, ZIM_KEY_7));
+  key(TEvent::KEY_DOWN, ZIM_KEY_7);
+  EXPECT_TRUE(key(TEvent::KEY_REPEAT, ZIM_KEY_7));
   EXPECT_EQ(str(field->getText()), "7");
   EXPECT_EQ(str(field->getTextLayout()->getText()), "*");
-  EXPECT_TRUE(key(1, ZIM_KEY_7));  // ends the long press
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_7));  // ends the long press
   EXPECT_EQ(str(field->getText()), "7");
 }
 
 TEST_F(TextFieldTest, ReadOnlyFieldSendsEvent36) {
   field->setReadOnly(true);
-  EXPECT_FALSE(key(0, ZIM_KEY_1));
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_1));
   EXPECT_EQ(sent(TTextField::EVENT_READ_ONLY), 1);
 }
 
@@ -178,16 +178,16 @@ TEST_F(TextFieldTest, KeypadRoundTrip) {
   // The shell turns the answer into key 256; here the test delivers it.
   ZIMPL_setKeypadExecuted(0);
   ZIMPL_setKeypadStr(cp("영화 예매").c_str());
-  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
   EXPECT_EQ(str(field->getText()), cp("영화 예매"));
   EXPECT_EQ(sent(TTextField::EVENT_KEYPAD_APPLIED), 1);
   EXPECT_EQ(sent(TTextField::EVENT_CHANGED), 1);
   // Repeat byte 255 applies no text but still reports.
   ZIMPL_setKeypadStr("zzz");
-  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT, 255));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT, 255));
   EXPECT_EQ(str(field->getText()), cp("영화 예매"));
   EXPECT_EQ(sent(TTextField::EVENT_CHANGED), 2);
-  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_CLOSED));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_CLOSED));
   EXPECT_EQ(sent(TTextField::EVENT_KEYPAD_CLOSED), 1);
 }
 
@@ -216,7 +216,7 @@ TEST_F(TextFieldTest, CaretBlinksWhileFocusedAndStopsOnFocusLoss) {
 TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
   field->setMaxLength(4);
   ZIMPL_setKeypadStr("123456789");
-  EXPECT_TRUE(key(0, ZIM_KEY_KEYPAD_TEXT));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
   EXPECT_EQ(str(field->getText()), "1234");
 }
 
