@@ -248,6 +248,18 @@ int TWindowStack::pushWindow(TWindow* window, const TWindowTransition* transitio
   } else {
     remove(window);
     index = -1;
+    // The refused window must not stay the pane's window: it goes back to
+    // the window on top.
+    if (pane) {
+      TWindow* top = getTopWindow();
+      pane->setWindow(top);
+      pane->clear();
+      if (top) {
+        preparePaneFor(top);
+        TComponent* focused = top->getFocusedComponent(true);
+        pane->updateFromComponent(focused ? focused : top);
+      }
+    }
   }
   if (index >= 0 && animator)
     animator->start(window, chosen.showEffect, chosen.duration, chosen.steps, chosen.option);

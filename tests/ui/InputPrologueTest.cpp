@@ -3,7 +3,7 @@
 // their order.
 #include <gtest/gtest.h>
 
-#include "ComponentFixture.h"
+#include "support/ComponentFixture.h"
 #include "base/TDispatchToken.h"
 #include "ui/TBehavior.h"
 

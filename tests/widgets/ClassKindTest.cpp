@@ -18,7 +18,7 @@
 #include "ui/TResourceReader.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/TWindow.h"
-#include "ui/WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TDialog.h"
@@ -87,8 +87,8 @@ std::vector<ClassCase> cases() {
       {nullptr, nullptr, false, maker<TComponent>(), {}},
       {"TComponentUi", &TComponentUi::s_class, true, maker<TComponentUi>(), {&TComponentUi::s_class}},
       {"TContainer", &TContainer::s_class, true, maker<TContainer>(), {&TContainer::s_class}},
-      // The soft-key pane answers with the container's record and its answers.
-      {"TContainer", &TContainer::s_class, true, maker<TSoftkeyPane>(), {&TContainer::s_class}},
+      // The soft-key pane has its own record and answers for its base's.
+      {"TSoftkeyPane", &TSoftkeyPane::s_class, true, maker<TSoftkeyPane>(), {&TContainer::s_class}},
       {"TWindow", &TWindow::s_class, true, maker<TWindow>(), {&TWindow::s_class, &TContainer::s_class}},
       {"TResourceFileReader", &TResourceFileReader::s_class, false, maker<TResourceFileReader>(), {}},
       {"TResourceFileReaderEx", &TResourceFileReaderEx::s_class, false, maker<TResourceFileReaderEx>(), {}},

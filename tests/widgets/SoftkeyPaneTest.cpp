@@ -141,6 +141,26 @@ TEST_F(SoftkeyPaneTest, KeyComponentsReplaceTheCaptionsAndChangesHideTheProgress
   EXPECT_FALSE(pane->isActive());
 }
 
+TEST_F(SoftkeyPaneTest, AWindowTheStackRefusesLeavesThePaneWithTheWindowOnTop) {
+  struct Refusing : TWindow {
+    bool onAttached(TWindowStack* stack) override {
+      (void)stack;
+      return false;
+    }
+  };
+  field->setSoftkeyTexts(TString("Menu"), TString(""), TString(""));
+  field->requestFocus(0);
+  {
+    TRef refused(new Refusing());
+    EXPECT_EQ(stack.pushWindow(refused.as<TWindow>(), nullptr), -1);
+  }
+  // The refused window is gone; the pane serves the window on top again.
+  EXPECT_EQ(pane->getWindow(), window);
+  EXPECT_EQ(caption(0), TString("Menu"));
+  pane->clear();  // touches the keys' windows: none may dangle
+  EXPECT_FALSE(pane->isActive());
+}
+
 TEST_F(SoftkeyPaneTest, ThePaneHasItsOwnClassAndIsMadeByName) {
   EXPECT_STREQ(TSoftkeyPane::s_class.className, "TSoftkeyPane");
   EXPECT_TRUE(pane->isKindOf(&TContainer::s_class));
