@@ -12,19 +12,20 @@ namespace {
 constexpr uint32_t kPartMask = 0xFu;
 constexpr uint32_t kMissedBit = 1u << 4;
 
-// The numbers are kept in 16 bits; larger values saturate instead of
-// wrapping round into the opposite sign.
-int16_t toI16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+// Lengths are never negative.
+int nonNegative(int v) { return std::max(v, 0); }
 
 }  // namespace
 
 struct TScrollBar::Record {
-  int16_t value = 0;
-  int16_t maximum = 0;
-  int16_t pageSize = 0;
+  // The numbers take the whole int range: content may be far longer than
+  // 32767 pixels.
+  int value = 0;
+  int maximum = 0;
+  int pageSize = 0;
   int32_t orientation = 0;
-  int16_t lineStep = 0;
-  int16_t dragStartValue = 0;
+  int lineStep = 0;
+  int dragStartValue = 0;
   CZimPoint dragStart;
   uint32_t flags = kMissedBit;
 };
@@ -34,18 +35,18 @@ TScrollBar::TScrollBar() : m_barRecord(new Record()) {}
 TScrollBar::~TScrollBar() { delete m_barRecord; }
 
 int TScrollBar::getValue() { return m_barRecord->value; }
-void TScrollBar::setValue(int value) { m_barRecord->value = toI16(value); }
+void TScrollBar::setValue(int value) { m_barRecord->value = value; }
 int TScrollBar::getMaximum() { return m_barRecord->maximum; }
 
 void TScrollBar::setMaximum(int maximum) {
-  m_barRecord->maximum = toI16(maximum);
+  m_barRecord->maximum = nonNegative(maximum);
   setUiLayoutDirty(true);
 }
 
 int TScrollBar::getPageSize() { return m_barRecord->pageSize; }
-void TScrollBar::setPageSize(int pageSize) { m_barRecord->pageSize = toI16(pageSize); }
+void TScrollBar::setPageSize(int pageSize) { m_barRecord->pageSize = nonNegative(pageSize); }
 int TScrollBar::getLineStep() { return m_barRecord->lineStep; }
-void TScrollBar::setLineStep(int step) { m_barRecord->lineStep = toI16(step); }
+void TScrollBar::setLineStep(int step) { m_barRecord->lineStep = nonNegative(step); }
 int TScrollBar::getOrientation() { return m_barRecord->orientation; }
 void TScrollBar::setOrientation(int orientation) { m_barRecord->orientation = orientation; }
 int TScrollBar::getPressedPart() const { return static_cast<int>(m_barRecord->flags & kPartMask); }

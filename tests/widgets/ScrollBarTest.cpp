@@ -136,9 +136,20 @@ TEST_F(ScrollBarTest, OtherActionsAndDegenerateNumbers) {
   ASSERT_EQ(b.bar->handleTouch(&b.owner, touchEvent(ZIM_TOUCH_PRESS, 5, 10), b.out), 8);
   ASSERT_EQ(b.bar->getPressedPart(), TScrollBar::PART_THUMB);
   EXPECT_EQ(b.touch(ZIM_TOUCH_MOVE, 15), 8);
-  // The numbers are 16-bit: larger ones saturate instead of turning negative.
+  // Content longer than 32767 pixels keeps its numbers, and a value taken
+  // from the stylus stays within 0 .. maximum - page.
   b.bar->setMaximum(40000);
-  EXPECT_EQ(b.bar->getMaximum(), 32767);
+  EXPECT_EQ(b.bar->getMaximum(), 40000);
+  b.bar->setPageSize(500);
+  struct PageForward : BarLook {
+    int contains(TComponent*, const CZimPoint&) override { return TScrollBar::PART_PAGE_FORWARD; }
+  };
+  b.bar->setUi(new PageForward(), true);
+  b.bar->setValue(39400);
+  b.touch(ZIM_TOUCH_PRESS, 15);
+  EXPECT_EQ(b.bar->getValue(), 39500);
+  b.bar->setMaximum(-3);  // a length is never negative
+  EXPECT_EQ(b.bar->getMaximum(), 0);
 }
 
 TEST_F(ScrollBarTest, SetMaximumAsksForANewLayoutAndGetOrCreateFillsTheSlot) {
