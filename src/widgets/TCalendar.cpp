@@ -249,10 +249,8 @@ bool TCalendar::processKeyEvent(TEvent& event) {
 }
 
 bool TCalendar::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   TContainer* client = getClientContainer();
   if (!client) return false;
   TRectangle clientBounds;

@@ -352,10 +352,9 @@ void TComboBox::pressParts(const CZimPoint& point) {
 }
 
 bool TComboBox::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event,
+                         InputPrologue::GATES | InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   const CZimPoint point = event.getPoint();
   TRectangle bounds;

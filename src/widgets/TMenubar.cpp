@@ -33,10 +33,8 @@ bool TMenubar::setFocus(bool focused, const TEvent* event) {
 }
 
 bool TMenubar::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   switch (action) {
     case ZIM_TOUCH_PRESS:

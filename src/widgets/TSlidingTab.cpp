@@ -344,10 +344,8 @@ bool TSlidingTab::touchArrow(TEvent& event, bool left) {
 }
 
 bool TSlidingTab::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   TComponent::processTouchEvent(event);
   if (touchArrow(event, true)) return startSlide(false, true);
   if (touchArrow(event, false)) return startSlide(true, true);

@@ -173,10 +173,8 @@ bool TSpin::processKeyEvent(TEvent& event) {
 }
 
 bool TSpin::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const int action = event.getSubType();
   switch (action) {
     case ZIM_TOUCH_PRESS:

@@ -299,10 +299,8 @@ bool TStandardDialog::processKeyEvent(TEvent& event) {
 }
 
 bool TStandardDialog::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   TContainer* client = getClientContainer();
   TContainer* grid = getGrid();
   if (event.getSubType() == ZIM_TOUCH_RELEASE && client && grid && client->isVisible()) {

@@ -267,10 +267,8 @@ bool TTab::processKeyEvent(TEvent& event) {
 }
 
 bool TTab::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   TComponent::processTouchEvent(event);
   TSpin* spin = getSpin();
   TContainer* row = getTabRow();

@@ -162,10 +162,8 @@ bool TTimePicker::processKeyEvent(TEvent& event) {
 }
 
 bool TTimePicker::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   const int part = contains(event);
   const CZimPoint point = event.getPoint();

@@ -6,10 +6,8 @@ TTitle::TTitle() { setFocusable(true); }
 TTitle::~TTitle() = default;
 
 bool TTitle::processTouchEvent(TEvent& event) {
-  if (!isVisible() || !isFocusable() || !isEnabled()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH);
+  if (prologue.ended()) return prologue.answer();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   // The look answers 1 on the image, 0 beside it, -1 without an image.
   if (contains(event) == 1) {
