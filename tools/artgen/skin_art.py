@@ -194,7 +194,7 @@ def sheet():
         "button_normal": panel(32, 11, WHITE, SEPARATOR),
         "button_focused": panel(32, 11, focus_white, ACCENT_STRONG),
         "button_disabled": panel(32, 11, SEPARATOR),
-        "dialog_bg": panel(40, 12, BLACK, alpha=0.68),
+        "dialog_bg": panel(40, 12, BLACK, alpha=0.70),
         "softkey_bg": bar(8, 8, NAVY),
         "softkey_focused": panel(32, 10, ACCENT_STRONG),
         "check_normal": check_strip(ACCENT, OUTLINE),
