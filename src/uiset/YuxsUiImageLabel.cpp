@@ -68,7 +68,11 @@ int YuxsUiImageLabel::layout(TComponent* component) {
         if (s == 1) w -= m_imageMargins.getWidth();
         else if (s == 4) w -= m_imageMargins.getX();
       }
-      T = TRectangle(0, 0, w, label->getLineHeight());
+      // A layout that keeps no line height answers 0: then the height its
+      // laid-out line takes.
+      int h = label->getLineHeight();
+      if (h <= 0) h = text->getTextHeight();
+      T = TRectangle(0, 0, w, h);
     }
     if (s == 1 || s == 4 || s == 8 || s == 32) M.alignBeside(T, s, a);
     else T = TRectangle(0, 0, T.getWidth(), T.getHeight());
