@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "SkinFixture.h"
 #include "graphics/CZimGraphics.h"
@@ -148,6 +149,23 @@ class GalleryTest : public skintest::SkinFixture {
     return qevtest::matchesGolden(name, g->lockBuffer(), screen.getWidth(), screen.getHeight(), screen.getWidth());
   }
 
+  // With QEV_GALLERY_SHOW=1 (and the sdl backend) the screen is shown in
+  // its window until the window is closed.
+  void showWhileOpen() {
+    const char* show = std::getenv("QEV_GALLERY_SHOW");
+    if (!show || std::string(show) != "1") return;
+    TRectangle screen;
+    stack_.getScreenRect(screen);
+    host::showWindow(window_, host::SW_SHOW);
+    while (host::isWindowVisible(window_)) {
+      stack_.getGraphics()->present(screen);
+      host::Message m;
+      while (host::peekMessage(&m, true)) host::dispatchMessage(&m);
+      if (!host::isWindowVisible(window_)) break;
+      host::waitMessage();
+    }
+  }
+
   void TearDown() override {
     stack_.removeAllWindows();
     CZimGraphics::setRotateGraphics(false, false);
@@ -164,6 +182,7 @@ TEST_F(GalleryTest, PortraitGallery) {
   build();
   ASSERT_TRUE(paint());
   EXPECT_TRUE(matches("skin_gallery_480x800"));
+  showWhileOpen();
 }
 
 TEST_F(GalleryTest, LandscapeGallery) {
