@@ -18,6 +18,8 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ui/TResourceFileReader.h"
+#include "ui/TUiSetRegistry.h"
+#include "widgets/TLabel.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiButton.h"
 #include "uiset/YuxsUiCheckBox.h"
@@ -309,6 +311,32 @@ TEST_F(LookRecordTest, AComponentNamesOnlyALookOfItsOwnFile) {
   EXPECT_NE(folder_.read("rescomp.err").find("page.xml:1: error: ui: look 'other.Plain' lies in another file"),
             std::string::npos)
       << folder_.read("rescomp.err");
+}
+
+// A skin whose label record breaks off: the shared label look keeps
+// nothing of it, not even the fields read before the break.
+class DamagedSkinTest : private skintest::ClassesInstalled, public uitest::WindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(installed);
+    restest::Bytes label;
+    label.u32(10).u32(0).u32(0x123456).u32(0x654321);  // type, font, two colours, then nothing
+    restest::Bytes window;
+    window.u32(2).u32(0).i16(0).i16(0).i16(0).i16(0);
+    folder_.write("resources/yuxs30.res", restest::FileBuilder(1)
+                                               .add(RES_SECTION_UIS, 0x40000A, label.data())
+                                               .add(RES_SECTION_UIS, 0x400002, window.data())
+                                               .build());
+    uitest::WindowFixture::SetUp();
+  }
+};
+
+TEST_F(DamagedSkinTest, ASharedLookWhoseRecordBreaksOffKeepsItsDefaults) {
+  auto* label = dynamic_cast<YuxsUiLabel*>(TUiSetRegistry::findAnyComponentUi(&TLabel::s_class));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(*static_cast<int*>(label->getProperty(10002)), 0);
+  EXPECT_EQ(*static_cast<int*>(label->getProperty(10003)), 0);
+  EXPECT_NE(dynamic_cast<YuxsUiWindow*>(TUiSetRegistry::findAnyComponentUi(&TWindow::s_class)), nullptr);
 }
 
 }  // namespace
