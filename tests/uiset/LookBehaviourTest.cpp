@@ -15,7 +15,11 @@
 #include "ui/TSoftkeyPane.h"
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
+#include "uiset/YuxsUiButton.h"
 #include "uiset/YuxsUiLabel.h"
+#include "uiset/YuxsUiTitle.h"
+#include "widgets/TButton.h"
+#include "widgets/TTitle.h"
 #include "uiset/YuxsUiSlider.h"
 #include "uiset/YuxsUiSoftkeyPane.h"
 #include "widgets/TCheckBox.h"
@@ -200,6 +204,29 @@ TEST_F(LookBehaviourTest, ProgressFillAndSliderThumbFollowTheValue) {
     EXPECT_EQ(sliderLook->contains(slider, CZimPoint(t.thumbX + 16, 18)), 2);
   }
   EXPECT_EQ(sliderLook->contains(slider, CZimPoint(-1, 18)), 1);
+}
+
+TEST_F(LookBehaviourTest, TitleButtonBoxAndButtonShadowColour) {
+  auto* title = place(new TTitle(), TRectangle(16, 100, 448, 52));
+  YuxsUiTitle* look = static_cast<YuxsUiTitle*>(title->getUi());
+  // The 32-pixel button image 16 pixels from the right, its box 5 pixels wider all round.
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 - 32 - 5, 5)), 1);
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 + 4, 46)), 1);
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 - 32 - 6, 20)), 0);
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 + 5, 20)), 0);
+  TRef plain(new YuxsUiTitle());
+  EXPECT_EQ(plain.as<YuxsUiTitle>()->contains(title, CZimPoint(420, 20)), -1) << "no button image";
+
+  auto* button = place(new TButton(), TRectangle(16, 200, 200, 56));
+  button->setText(cp("예매"));
+  button->setFocusable(true);
+  auto* buttonLook = static_cast<YuxsUiButton*>(button->getUi());
+  paint();
+  EXPECT_EQ(buttonLook->getFont()->getShadowColor(), TColor(0x213556));
+  button->requestFocus(0);
+  button->setFocusVisible(true, false);
+  paint();
+  EXPECT_EQ(buttonLook->getFont()->getShadowColor(), TColor(0xFF0000));
 }
 
 TEST(SoftkeyCells, TheCentreCellTakesTheOddPixels) {

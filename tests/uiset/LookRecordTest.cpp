@@ -313,6 +313,58 @@ TEST_F(LookRecordTest, AComponentNamesOnlyALookOfItsOwnFile) {
       << folder_.read("rescomp.err");
 }
 
+// String references as the reader reads them, on hand-written bytes: flag
+// 0 and an inline text (5 + n bytes), flag 1 and an id (5), flag 1 and id 0
+// followed by an inline text (9 + n).
+constexpr restab::LookField kTextFields[] = {
+    {"inline", restab::Form::StringRef, "", 1},
+    {"byId", restab::Form::StringRef, "", 2},
+    {"zeroId", restab::Form::StringRef, "", 3},
+    {"after", restab::Form::U32, "0", 4},
+};
+constexpr restab::LookLayout kTextLook = {"YuxsUiLabel", nullptr, kTextFields};
+
+class TextLook : public YuxsUiLabel {
+ public:
+  int readSkin(TObject* stream) override {
+    const int answer = lookrecord::read(stream, kTextLook, this);
+    left = static_cast<Reader*>(stream)->left();
+    return answer;
+  }
+  void storeField(const restab::LookField& f, lookrecord::Value& v) {
+    if (f.propertyId == 4) after = v.word;
+    else texts[f.propertyId - 1] = std::string(v.text.c_str());
+  }
+  std::string texts[3];
+  int after = 0;
+  int64_t left = -1;
+};
+
+TEST_F(LookRecordTest, StringReferencesTakeTheirThreeForms) {
+  const int text = ZimResourceId::make(kFileId, 3);
+  restest::Bytes r;
+  r.u32(10);
+  r.u8(0).u32(2).raw("ab");
+  r.u8(1).u32(static_cast<uint32_t>(text));
+  r.u8(1).u32(0).u32(3).raw("xyz");
+  r.u32(7);
+  restest::Bytes str;
+  str.str("id");
+  folder_.write("resources/looks.res", restest::FileBuilder(kFileId)
+                                           .add(RES_SECTION_STRINGS, static_cast<uint32_t>(text), str.data())
+                                           .add(RES_SECTION_UIS, ZimResourceId::make(kFileId, 7), r.data())
+                                           .build());
+  open();
+  TRef look(new TextLook());
+  auto* t = look.as<TextLook>();
+  ASSERT_EQ(reader_->readUi(ZimResourceId::make(kFileId, 7), false, t), t);
+  EXPECT_EQ(t->texts[0], "ab");
+  EXPECT_EQ(t->texts[1], "id");
+  EXPECT_EQ(t->texts[2], "xyz");
+  EXPECT_EQ(t->after, 7);
+  EXPECT_EQ(t->left, 0);
+}
+
 // A skin whose label record breaks off: the shared label look keeps
 // nothing of it, not even the fields read before the break.
 class DamagedSkinTest : private skintest::ClassesInstalled, public uitest::WindowFixture {
