@@ -8,6 +8,7 @@
 #include "SkinFixture.h"
 #include "base/TFont.h"
 #include "base/TObjTString.h"
+#include "graphics/TBackground.h"
 #include "graphics/CZimGraphics.h"
 #include "host/CodePage.h"
 #include "ids/yuxs30.h"
@@ -227,6 +228,39 @@ TEST_F(LookBehaviourTest, TitleButtonBoxAndButtonShadowColour) {
   button->setFocusVisible(true, false);
   paint();
   EXPECT_EQ(buttonLook->getFont()->getShadowColor(), TColor(0xFF0000));
+}
+
+TEST_F(LookBehaviourTest, OwnKeyComponentsTakeTheKeyCellsWhenAskedAndBackgroundRules) {
+  TSoftkeyPane* pane = stack_.getSoftkeyPane();
+  auto* left = new TImageLabel();
+  pane->setImages(left, nullptr, nullptr);
+  pane->put(TString("softkeyComp.useDefaultPos"), new TObjTString(TString("TRUE")));
+  pane->getUi()->layout(pane);
+  TRectangle own, key;
+  left->getBounds(own);
+  pane->getKeyButton(0)->getBounds(key);
+  EXPECT_EQ(own, key);
+  EXPECT_EQ(own, TRectangle(8, 10, 160 - 16, 76 - 20));
+
+  // The pane's own state background wins over the look's.
+  TComponentUi* paneLook = pane->getUi();
+  TBackground* lookBackground = paneLook->getBackground(pane);
+  ASSERT_NE(lookBackground, nullptr);
+  TRef own2(new TBackground());
+  own2.as<TBackground>()->setColor(TColor(0x00FF00));
+  pane->setBackgroundForState(own2.as<TBackground>(), TComponent::BG_NORMAL);
+  EXPECT_EQ(paneLook->getBackground(pane), own2.get());
+
+  // "bg.shows" = "false" takes a label's background away but not a window's.
+  auto* label = place(new TLabel(cp("예매")), TRectangle(0, 0, 100, 30));
+  TRef labelBackground(new TBackground());
+  labelBackground.as<TBackground>()->setColor(TColor(0x00FF00));
+  label->setBackgroundForState(labelBackground.as<TBackground>(), TComponent::BG_NORMAL);
+  EXPECT_EQ(label->getUi()->getBackground(label), labelBackground.get());
+  label->put(TString("bg.shows"), new TObjTString(TString("false")));
+  EXPECT_EQ(label->getUi()->getBackground(label), nullptr);
+  window_->put(TString("bg.shows"), new TObjTString(TString("false")));
+  EXPECT_NE(window_->getUi()->getBackground(window_), nullptr) << "the look's window background";
 }
 
 TEST(SoftkeyCells, TheCentreCellTakesTheOddPixels) {
