@@ -23,8 +23,11 @@ void YuxsUiFrame::dressTitle(TFrame* frame, TImage* fallbackImage) {
   label->setUi(getTitleLook(), true);
   label->setText(frame->getTitle());
   TImage* image = frame->getImage();
-  label->setImage(image ? image : fallbackImage, true, false);
-  label->setAnimating(true);
+  if (!image) image = fallbackImage;
+  // Setting the same image again would reset its drawn rectangle and lay
+  // the label out anew at every layout of the frame.
+  if (label->getImage(true) != image) label->setImage(image, true, false);
+  if (!label->isAnimating()) label->setAnimating(true);
 }
 
 int YuxsUiFrame::layout(TComponent* component) {
