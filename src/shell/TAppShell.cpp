@@ -5,6 +5,7 @@
 #include "shell/TMainWindow.h"
 #include "ui/TApplication.h"
 #include "ui/TZimFramework.h"
+#include "uiset/UiSetClasses.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -44,6 +45,7 @@ int TAppShell::init(ApplicationFactory factory) {
   globals.taskBarHeight = visibleTaskBarHeight();
   // The widget classes and their readers join the class registry at start.
   WidgetClasses::install();
+  UiSetClasses::install();
   TZIM_Initialize();
 
   TMainWindow* window = new TMainWindow();

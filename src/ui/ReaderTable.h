@@ -97,9 +97,11 @@ struct LookLayout;
 
 // One field of a look record, in record order. A plain field holds one value
 // of its form. A counted field holds a count word and then that many values
-// of its form (item i answers propertyId + i). An embedded field holds a
+// of its form (item i answers propertyId + i); in the sources it is one
+// attribute listing the items. An embedded field holds a
 // whole owned look, the fields of its layout (base first) without a type
-// word of their own; its form is unused. Names are unique within a record:
+// word of their own; its form is unused; in the sources it is a child
+// element of the field's name. Names are unique within a record:
 // two fields of one property (a width and a height) each have their own.
 struct LookField {
   const char* name;                      // attribute or element name in the sources
@@ -109,6 +111,7 @@ struct LookField {
   Count count = Count::None;             // counted fields
   const char* itemElement = nullptr;     // element name of one counted item in the sources
   const LookLayout* embedded = nullptr;  // embedded fields
+  int maxCount = 0;                      // counted fields: most items the look keeps (0: the count word's range)
 
   constexpr bool isPlain() const { return count == Count::None && embedded == nullptr; }
 };

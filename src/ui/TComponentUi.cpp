@@ -18,6 +18,8 @@ class TTypedProperty : public TObject {
   int id() const { return m_id; }
   TTypeID* type() const { return getTypeID(m_typeCode); }
   void* field() const { return m_field; }
+  // Codes 8 to 12 hold counted references (TRef members).
+  bool isObject() const { return m_typeCode >= 8 && m_typeCode <= 12; }
 
  private:
   int m_id;
@@ -67,7 +69,9 @@ int TComponentUi::applyFonts(TComponent* component) {
 }
 
 TComponentUi* TComponentUi::getInstance(bool forceNew) {
-  if (!forceNew && refCount() <= 1) return this;
+  // A look that someone holds is never handed out again: a part that asks
+  // for its own look gets a copy it may change.
+  if (!forceNew && refCount() == 0) return this;
   TObject* made = TClass::newInstance(getClass(), nullptr);
   if (made == nullptr) return nullptr;
   auto* copy = static_cast<TComponentUi*>(made);
@@ -105,6 +109,12 @@ bool TComponentUi::setProperty(int id, const void* value) {
   TRef found;
   if (table == nullptr || !table->get(id, found)) return false;
   auto* property = found.as<TTypedProperty>();
+  // Object properties take the object itself; the others the data laid
+  // out as the member.
+  if (property->isObject()) {
+    static_cast<TRef*>(property->field())->assign(static_cast<TObject*>(const_cast<void*>(value)));
+    return true;
+  }
   TTypeID* type = property->type();
   if (type == nullptr) return false;
   type->copy(property->field(), value);

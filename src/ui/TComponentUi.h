@@ -18,7 +18,7 @@ class TComponent;
 
 class TComponentUi : public TObjectHash {
   // The record's creator makes a plain look that paints only the background.
-  QEV_CLASS(TComponentUi, TObjectHash, kindOf::self);
+  QEV_CLASS(TComponentUi, TObjectHash, kindOf::root);
 
  public:
   TComponentUi();
@@ -34,8 +34,8 @@ class TComponentUi : public TObjectHash {
   virtual int reserved();
   virtual int layout(TComponent* component);
   virtual int applyFonts(TComponent* component);
-  // Without forceNew, the look itself when no one else holds it; otherwise a
-  // new look of the same class with this look's data copied in.
+  // A new look of the same class with this look's data copied in; without
+  // forceNew a look that nothing holds yet is answered itself.
   virtual TComponentUi* getInstance(bool forceNew);
   // Reads the look's record from the skin file; the reader is the resource
   // file reader positioned at the record.
@@ -44,9 +44,11 @@ class TComponentUi : public TObjectHash {
   // (looks answer part codes).
   virtual int contains(TComponent* component, const CZimPoint& point);
   // Typed properties: the value type's answer for the member (its address,
-  // or for references the object held); null for an unknown id.
+  // or for references the object held); null for an unknown id. The
+  // isKindOf answer is true for the look's proper bases and the root.
   virtual void* getProperty(int id);
-  // Copies the value (laid out as the member) into the member.
+  // Copies the value (laid out as the member) into the member; for object
+  // properties (codes 8 to 12) value is the object itself, held by reference.
   virtual bool setProperty(int id, const void* value);
   virtual int copyFrom(TComponentUi* source);
   // Copies this look's data into target (a new look when null).

@@ -19,6 +19,7 @@
 #include "ui/TComponentReader.h"
 #include "ui/TComponentReaderCreatorTable.h"
 #include "ui/TComponentUi.h"
+#include "ui/TUiSet.h"
 #include "ui/TContainer.h"
 #include "ui/TContainerReader.h"
 #include "ui/TResourceReader.h"
@@ -789,8 +790,14 @@ TComponentUi* TResourceFileReader::readUiRecord(const uint8_t* record, TComponen
   if (hasFailed()) return nullptr;
   TCppSysHeapScope sysHeap(isSystemObject());
   bool made = false;
-  if (!ui) {
-    const TClass* componentClass = getClassForType(static_cast<int>(typeWord & 0x3FFFFFu));
+  const TClass* componentClass = getClassForType(static_cast<int>(typeWord & 0x3FFFFFu));
+  if (ui) {
+    // The record must be one of the look it fills: another class's fields
+    // would be misread.
+    TUiSet* set = TUiSetRegistry::findByName(TString("yuxs"));
+    const TClass* lookClass = set && componentClass ? set->getLookClass(componentClass) : nullptr;
+    if (set && (!componentClass || (lookClass && lookClass != ui->getClass()))) return nullptr;
+  } else {
     if (!componentClass) return nullptr;
     ui = TUiSetRegistry::createComponentUi(componentClass, TString("yuxs"));
     if (!ui) return nullptr;

@@ -83,11 +83,22 @@ TComponentUi* TUiSet::getComponentUi(const TClass* componentClass) {
     if (look == nullptr) return nullptr;
     TRef keep(look);
     if (entry->lookResourceId != 0 && g_skinReader != nullptr && m_record->reader) {
-      g_skinReader(m_record->reader.get(), entry->lookResourceId, true, look);
+      // A record that fails to read leaves nothing of itself: the look keeps
+      // its class's defaults.
+      if (!g_skinReader(m_record->reader.get(), entry->lookResourceId, true, look)) {
+        look = newComponentUi(componentClass);
+        if (look == nullptr) return nullptr;
+        keep = look;
+      }
     }
     entry->look = look;
   }
   return entry->look.as<TComponentUi>();
+}
+
+const TClass* TUiSet::getLookClass(const TClass* componentClass) const {
+  TUiSetEntry* entry = m_record->find(componentClass);
+  return entry ? entry->lookClass : nullptr;
 }
 
 TComponentUi* TUiSet::newComponentUi(const TClass* componentClass) {

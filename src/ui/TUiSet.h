@@ -29,6 +29,8 @@ class TUiSet : public TObject {
   void registerUi(const TClass* componentClass, const TClass* lookClass, bool eager, int lookResourceId);
   // The shared look of the class, made on first use; null without entry.
   TComponentUi* getComponentUi(const TClass* componentClass);
+  // The look class the set maps the component class to; null without entry.
+  const TClass* getLookClass(const TClass* componentClass) const;
   // A new, unshared look of the class's look class with no skin read.
   TComponentUi* newComponentUi(const TClass* componentClass);
 

@@ -22,8 +22,10 @@ using restest::FileBuilder;
 namespace {
 
 // A window look that reads one word of its record.
+extern const TClass kTestWindowLook;
 class TestWindowLook : public TComponentUi {
  public:
+  const TClass* getClass() const override { return &kTestWindowLook; }
   static TObject* create(const TClass*, void*) { return new TestWindowLook(); }
   int readSkin(TObject* stream) override {
     word = static_cast<TResourceFileReader*>(stream)->readU32();

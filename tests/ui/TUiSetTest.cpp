@@ -187,7 +187,12 @@ TEST_F(TUiSetTest, TypedPropertiesReadAndWriteTheLooksMembers) {
   EXPECT_FALSE(look->setProperty(-1, &seven));
 
   // A copy is a new look of the same class with the data copied.
-  EXPECT_EQ(look->getInstance(false), look.get());
+  // A look that someone holds is never handed out again: without force,
+  // too, a copy comes back.
+  {
+    TRef own(look->getInstance(false));
+    EXPECT_NE(own.get(), look.get());
+  }
   TComponentUi* copy = look->getInstance(true);
   TRef copyRef(copy);
   ASSERT_NE(copy, look.get());

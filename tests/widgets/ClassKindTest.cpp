@@ -85,7 +85,7 @@ const TClass* root = &TRootClass;
 std::vector<ClassCase> cases() {
   return {
       {nullptr, nullptr, false, maker<TComponent>(), {}},
-      {"TComponentUi", &TComponentUi::s_class, true, maker<TComponentUi>(), {&TComponentUi::s_class}},
+      {"TComponentUi", &TComponentUi::s_class, true, maker<TComponentUi>(), {&TRootClass}},
       {"TContainer", &TContainer::s_class, true, maker<TContainer>(), {&TContainer::s_class}},
       // The soft-key pane has its own record and answers for its base's.
       {"TSoftkeyPane", &TSoftkeyPane::s_class, true, maker<TSoftkeyPane>(), {&TContainer::s_class}},

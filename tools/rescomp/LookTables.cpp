@@ -13,30 +13,30 @@ namespace rescomp {
 
 const std::vector<LookClassDef>& lookClasses() {
   static const std::vector<LookClassDef> looks = {
-      {"YuxsUiWindow", nullptr, 2, nullptr},
-      {"YuxsUiSoftkeyPane", nullptr, 3, nullptr},
+      {"YuxsUiWindow", nullptr, 2, &restab::kWindowLook},
+      {"YuxsUiSoftkeyPane", nullptr, 3, &restab::kSoftkeyPaneLook},
       {"YuxsUiLabel", nullptr, 10, &restab::kLabelLook},
       {"YuxsUiScrollBar", nullptr, 11, nullptr},
       {"YuxsUiScrollPane", nullptr, 12, nullptr},
       {"YuxsUiList", "YuxsUiScrollPane", 13, nullptr},
       {"YuxsUiTextField", nullptr, 14, nullptr},
-      {"YuxsUiFrame", "YuxsUiWindow", 20, nullptr},
-      {"YuxsUiDialog", "YuxsUiFrame", 21, nullptr},
+      {"YuxsUiFrame", "YuxsUiWindow", 20, &restab::kFrameLook},
+      {"YuxsUiDialog", "YuxsUiFrame", 21, &restab::kDialogLook},
       {"YuxsUiMenu", nullptr, 22, nullptr},
-      {"YuxsUiImageLabel", "YuxsUiLabel", 25, nullptr},
-      {"YuxsUiButton", "YuxsUiImageLabel", 26, nullptr},
-      {"YuxsUiCheckBox", "YuxsUiImageLabel", 27, nullptr},
-      {"YuxsUiRadioButton", "YuxsUiImageLabel", 28, nullptr},
+      {"YuxsUiImageLabel", "YuxsUiLabel", 25, &restab::kImageLabelLook},
+      {"YuxsUiButton", "YuxsUiImageLabel", 26, &restab::kButtonLook},
+      {"YuxsUiCheckBox", "YuxsUiImageLabel", 27, &restab::kCheckBoxLook},
+      {"YuxsUiRadioButton", "YuxsUiImageLabel", 28, &restab::kRadioButtonLook},
       {"YuxsUiSpin", "YuxsUiImageLabel", 29, nullptr},
       {"YuxsUiTextArea", "YuxsUiTextField", 30, nullptr},
       {"YuxsUiMessageBox", "YuxsUiDialog", 50, nullptr},
       {"YuxsUiStandardDialog", "YuxsUiDialog", 51, nullptr},
       {"YuxsUiComboBox", nullptr, 52, nullptr},
-      {"YuxsUiProgressBar", nullptr, 53, nullptr},
-      {"YuxsUiSlider", "YuxsUiProgressBar", 54, nullptr},
+      {"YuxsUiProgressBar", nullptr, 53, &restab::kProgressBarLook},
+      {"YuxsUiSlider", "YuxsUiProgressBar", 54, &restab::kSliderLook},
       {"YuxsUiSearchField", "YuxsUiTextField", 71, nullptr},
-      {"YuxsUiSubTitle", nullptr, 72, nullptr},
-      {"YuxsUiTitle", "YuxsUiImageLabel", 73, nullptr},
+      {"YuxsUiSubTitle", nullptr, 72, &restab::kSubTitleLook},
+      {"YuxsUiTitle", "YuxsUiImageLabel", 73, &restab::kTitleLook},
       {"YuxsUiMenubar", nullptr, 74, nullptr},
       {"YuxsUiTimePicker", "YuxsUiDialog", 76, nullptr},
       {"YuxsUiTab", nullptr, 77, nullptr},
@@ -61,14 +61,25 @@ const LookClassDef* findLookByType(int typeId) {
 
 namespace {
 
-void appendFields(const LookLayoutDef& layout, std::vector<FieldDef>& out) {
-  if (layout.base) appendFields(*layout.base, out);
-  for (const restab::LookField& f : layout.fields) out.push_back({f.name, f.form, f.defaultValue});
+// Whether one layout (and each embedded one) has unique field names, a
+// count word on every counted field and a layout behind every embedded one.
+std::string checkLayout(const std::string& owner, const LookLayoutDef* layout) {
+  std::set<std::string> names = {"name", "id", "class"};
+  for (const LookLayoutDef* l = layout; l; l = l->base)
+    for (const restab::LookField& f : l->fields) {
+      if (!names.insert(f.name).second) return owner + ": field name " + f.name + " twice";
+      if (f.embedded && f.count != restab::Count::None) return owner + ": field " + f.name + " is counted and embedded";
+      if (f.embedded) {
+        if (std::string fault = checkLayout(owner + "." + f.name, f.embedded); !fault.empty()) return fault;
+        if (f.defaultValue == nullptr || *f.defaultValue != 0) return owner + ": embedded field " + f.name + " takes no value";
+      }
+      if (f.count == restab::Count::U8 && f.maxCount > 255) return owner + ": field " + f.name + " counts past a byte";
+    }
+  return {};
 }
 
-// Whether the class's layout names its class and base, has unique field
-// names, and uses only what the compiler writes (plain fields so far);
-// empty when it does.
+// Whether the class's layout names its class and base and is sound; empty
+// when it is.
 std::string checkLook(const LookClassDef& look) {
   const std::string name = look.className;
   const LookLayoutDef* layout = look.layout;
@@ -77,20 +88,15 @@ std::string checkLook(const LookClassDef& look) {
   const LookClassDef* base = look.baseName ? findLookByName(look.baseName) : nullptr;
   if (look.baseName && !base) return name + ": unknown base " + look.baseName;
   if ((base ? base->layout : nullptr) != layout->base) return name + ": the layout's base is not its class's base";
-  std::set<std::string> names = {"name", "id", "class"};
-  for (const LookLayoutDef* l = layout; l; l = l->base)
-    for (const restab::LookField& f : l->fields) {
-      if (!names.insert(f.name).second) return name + ": field name " + f.name + " twice";
-      if (!f.isPlain()) return name + ": field " + f.name + " is counted or embedded, which is not written yet";
-    }
-  return {};
+  return checkLayout(name, layout);
 }
 
 }  // namespace
 
-std::vector<FieldDef> lookRecordFields(const LookClassDef& look) {
-  std::vector<FieldDef> fields;
-  if (look.layout) appendFields(*look.layout, fields);
+std::vector<const restab::LookField*> layoutFields(const LookLayoutDef& layout) {
+  std::vector<const restab::LookField*> fields;
+  if (layout.base) fields = layoutFields(*layout.base);
+  for (const restab::LookField& f : layout.fields) fields.push_back(&f);
   return fields;
 }
 

@@ -564,6 +564,8 @@ class Compiler {
         const Symbol* sym = nullptr;
         uint32_t id = resolve(n, a.value(), Kind::Look, &sym);
         if (id == 0) fail(n, "ui: look name missing");
+        if (static_cast<int>(id >> 22) != self_.fileId)
+          fail(n, "ui: look '" + trim(a.value()) + "' lies in another file; a component names a look of its own file");
         if (sym && sym->lookType != cls.lookTypeId) {
           const LookClassDef* want = findLookByType(cls.lookTypeId);
           fail(n, "ui: look '" + trim(a.value()) + "' is not a " + (want ? want->className : "look of this class") +
@@ -802,7 +804,58 @@ class Compiler {
     if (!look) fail(n, "unknown look class '" + cls + "'");
     if (!lookRecordDefined(*look)) fail(n, "the record layout of " + cls + " is not defined yet");
     w.u32(static_cast<uint32_t>(look->typeId));
-    writeFields(n, lookRecordFields(*look), {"name", "id", "class"}, w);
+    writeLookFields(n, *look->layout, {"name", "id", "class"}, w);
+  }
+
+  // The fields of a look layout from n: plain fields from attributes,
+  // counted ones from an attribute listing the items, embedded looks from
+  // the child element of the field's name (all defaults when absent). A null
+  // n gives every field its default.
+  void writeLookFields(const pugi::xml_node& n, const LookLayoutDef& layout, const std::set<std::string>& skip,
+                       ByteWriter& w) {
+    const std::vector<const restab::LookField*> fields = layoutFields(layout);
+    auto named = [&](const std::string& name) -> const restab::LookField* {
+      for (const restab::LookField* f : fields)
+        if (name == f->name) return f;
+      return nullptr;
+    };
+    for (pugi::xml_attribute a : n.attributes()) {
+      std::string an = a.name();
+      if (skip.count(an)) continue;
+      const restab::LookField* f = named(an);
+      if (!f) fail(n, "unknown attribute '" + an + "' on <" + n.name() + ">");
+      if (f->embedded) fail(n, an + " is a look of its own, written as a <" + an + "> element");
+    }
+    std::set<std::string> seen;
+    for (pugi::xml_node c : n.children()) {
+      if (c.type() == pugi::node_element) {
+        const restab::LookField* f = named(c.name());
+        if (!f || !f->embedded) fail(c, "<" + std::string(n.name()) + "> holds no <" + c.name() + ">");
+        if (!seen.insert(c.name()).second) fail(c, "<" + std::string(c.name()) + "> given twice");
+      } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && !trim(c.value()).empty()) {
+        fail(n, "<" + std::string(n.name()) + "> holds no text");
+      }
+    }
+    for (const restab::LookField* f : fields) {
+      if (f->embedded) {
+        writeLookFields(n ? n.child(f->name) : pugi::xml_node(), *f->embedded, {}, w);
+        continue;
+      }
+      pugi::xml_attribute a = n ? n.attribute(f->name) : pugi::xml_attribute();
+      if (!a && !f->defaultValue) fail(n, "<" + std::string(n.name()) + "> needs " + f->name);
+      const std::string text = a ? a.value() : f->defaultValue;
+      if (f->isPlain()) {
+        writeField(n, f->name, f->form, text, w);
+        continue;
+      }
+      const std::vector<std::string> items = tokens(text);
+      const size_t most = f->maxCount > 0 ? static_cast<size_t>(f->maxCount) : (f->count == CountType::U8 ? 255 : 0xFFFFFFFFu);
+      if (items.size() > most)
+        fail(n, std::string(f->name) + ": " + std::to_string(items.size()) + " items, at most " + std::to_string(most));
+      if (f->count == CountType::U8) w.u8(static_cast<uint32_t>(items.size()));
+      else w.u32(static_cast<uint32_t>(items.size()));
+      for (const std::string& item : items) writeField(n, f->name, f->form, item, w);
+    }
   }
 
   std::string idsHeader() const {

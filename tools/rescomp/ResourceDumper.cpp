@@ -127,6 +127,33 @@ std::string fieldsText(std::span<const FieldDef> fields, ByteReader& r) {
   return s;
 }
 
+// A look record's fields as the reader reads them: plain fields by form,
+// counted ones as [items], embedded looks as name{fields}.
+std::string lookText(const LookLayoutDef& layout, ByteReader& r) {
+  std::string s;
+  for (const restab::LookField* f : layoutFields(layout)) {
+    if (!s.empty()) s += ' ';
+    s += f->name;
+    if (f->embedded) {
+      s += '{' + lookText(*f->embedded, r) + '}';
+      continue;
+    }
+    s += '=';
+    if (f->isPlain()) {
+      s += fieldText(f->form, r);
+      continue;
+    }
+    const uint32_t n = f->count == CountType::U8 ? r.u8() : r.u32();
+    s += '[';
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i) s += ' ';
+      s += fieldText(f->form, r);
+    }
+    s += ']';
+  }
+  return s;
+}
+
 void hexLines(const std::string& bytes, const std::string& indent, std::string& out) {
   const size_t shown = bytes.size() > 256 ? 256 : bytes.size();
   for (size_t i = 0; i < shown; i += 16) {
@@ -255,7 +282,7 @@ class Dumper {
         const LookClassDef* look = findLookByType(typeId);
         line("  look type " + std::to_string(typeId) + (look ? std::string(" ") + look->className : " (unknown)"));
         if (look && lookRecordDefined(*look)) {
-          line("    " + fieldsText(lookRecordFields(*look), r));
+          line("    " + lookText(*look->layout, r));
           leftOver(r);
         } else {
           hexLines(file_.substr(r.pos(), r.remaining()), "    ", out_);

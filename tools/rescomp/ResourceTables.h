@@ -54,8 +54,9 @@ const ComponentClassDef* findComponentByType(int typeId);
 const std::vector<LookClassDef>& lookClasses();
 const LookClassDef* findLookByName(const std::string& name);
 const LookClassDef* findLookByType(int typeId);
-// Every field of a look record in file order, base classes first.
-std::vector<FieldDef> lookRecordFields(const LookClassDef& look);
+// Every field of a layout in record order, base classes first (embedded
+// fields stand for the fields of their own layout).
+std::vector<const restab::LookField*> layoutFields(const LookLayoutDef& layout);
 // False when the look has no written layout.
 bool lookRecordDefined(const LookClassDef& look);
 

@@ -1,0 +1,41 @@
+#include "uiset/YuxsUiButton.h"
+
+#include "base/TFont.h"
+#include "ui/TApplication.h"
+#include "uiset/LookLayouts.h"
+#include "widgets/TLabel.h"
+#include "widgets/TTextLayout.h"
+
+bool YuxsUiButton::paint(TComponent* component, CZimGraphics* graphics) {
+  if (!component || !graphics) return false;
+  auto* label = dynamic_cast<TLabel*>(component);
+  TTextLayout* text = label ? label->getTextLayout() : nullptr;
+  if (TFont* font = getFont(); font && text) {
+    text->setTextEffect(m_textShadow ? TTextLayout::EFFECT_SHADOW : TTextLayout::EFFECT_NONE);
+    const bool lit = component->isFocusVisible() || (!TApplication::isTouchMode() && component->isFocused());
+    font->setShadowColor(TColor(lit ? 0xFF0000u : 0x213556u));
+  }
+  return YuxsUiImageLabel::paint(component, graphics);
+}
+
+void YuxsUiButton::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (f.propertyId == 26000) m_textShadow = v.word != 0;
+}
+
+int YuxsUiButton::readSkin(TObject* stream) {
+  if (!YuxsUiImageLabel::readSkin(stream)) return 0;
+  return lookrecord::read(stream, restab::kButtonLook, this);
+}
+
+int YuxsUiButton::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiButton*>(target);
+  if (!t || !YuxsUiImageLabel::clone(t)) return 0;
+  t->m_textShadow = m_textShadow;
+  return 1;
+}
+
+bool YuxsUiButton::initProperties() {
+  YuxsUiImageLabel::initProperties();
+  defineProperty(26000, 1, &m_textShadow);
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The look of dialogs: a frame look that sizes a dialog to its content when
+// asked, centres it on the screen when asked, and picks the title image by
+// the dialog's value. The message-box and standard-dialog looks derive
+// from it.
+#include "uiset/LookLayouts.h"
+#include "uiset/YuxsUiFrame.h"
+
+class YuxsUiDialog : public YuxsUiFrame {
+  QEV_CLASS(YuxsUiDialog, YuxsUiFrame, kindOf::base | kindOf::chain);
+
+ public:
+  static constexpr int kMaxImages = restab::kDialogImageCount;
+
+  int layout(TComponent* component) override;
+  int readSkin(TObject* stream) override;
+  int clone(TComponentUi* target) override;
+  bool initProperties() override;
+  void storeField(const restab::LookField& field, lookrecord::Value& value);
+
+  int getImageCount() const { return m_imageCount; }
+  TImage* getImage(int index) const;
+
+ private:
+  int m_imageCount = 0;
+  TRef m_images[kMaxImages];
+  TRectangle m_titleImageMargins;
+  TRectangle m_clientMargins;
+  TRectangle m_insets;
+};

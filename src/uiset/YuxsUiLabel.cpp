@@ -1,0 +1,237 @@
+#include "uiset/YuxsUiLabel.h"
+
+#include "base/TFont.h"
+#include "base/TObjTString.h"
+#include "graphics/CZimGraphics.h"
+#include "ui/TApplication.h"
+#include "uiset/LookLayouts.h"
+#include "widgets/TLabel.h"
+#include "widgets/TTextLayout.h"
+
+YuxsUiLabel::YuxsUiLabel() = default;
+YuxsUiLabel::~YuxsUiLabel() = default;
+
+TFont* YuxsUiLabel::getFont() const { return m_font.as<TFont>(); }
+
+int YuxsUiLabel::getColor(State state) const {
+  switch (state) {
+    case STATE_DISABLED: return m_disabledColor;
+    case STATE_FOCUSABLE: return m_focusableColor;
+    case STATE_FOCUSED: return m_focusedColor;
+  }
+  return 0;
+}
+
+YuxsUiLabel::State YuxsUiLabel::stateOf(TComponent* c, bool painting) {
+  if (!c->isEnabled() || !c->isFocusable()) return STATE_DISABLED;
+  if (!c->isFocused()) return STATE_FOCUSABLE;
+  if (painting && TApplication::isTouchMode() && !c->isFocusVisible()) return STATE_FOCUSABLE;
+  return STATE_FOCUSED;
+}
+
+void YuxsUiLabel::applyLayoutStateFont(TLabel* label) {
+  TTextLayout* layout = label->getTextLayout();
+  if (!layout) return;
+  static const char* const kKeys[] = {"fontInfo.disabledFont", "fontInfo.focusableFont", "fontInfo.focusedFont"};
+  if (auto* font = dynamic_cast<TFont*>(label->get(TString(kKeys[stateOf(label, false)])))) layout->setFont(font);
+}
+
+void YuxsUiLabel::applyStateFont(TLabel* label, CZimGraphics* graphics, const char* fontKey, const char* colorKey,
+                                 int defaultColor) {
+  TTextLayout* layout = label->getTextLayout();
+  if (layout)
+    if (auto* font = dynamic_cast<TFont*>(label->get(TString(fontKey)))) layout->setFont(font);
+  int color = defaultColor;
+  if (auto* text = dynamic_cast<TObjTString*>(label->get(TString(colorKey)))) color = text->getString().toInt();
+  graphics->setColor(TColor(static_cast<uint32_t>(color)));
+}
+
+int YuxsUiLabel::layout(TComponent* component) {
+  auto* label = dynamic_cast<TLabel*>(component);
+  if (!label) return 1;
+  TTextLayout* text = label->getTextLayout();
+  if (text && m_font) text->setFont(getFont());
+  if (label->isAltTextEnabled() && label->isMultiLine()) label->setAlignment(9);
+  applyLayoutStateFont(label);
+  label->setLineHeight(m_lineHeight, false);
+  label->setLineSpacing(m_lineSpacing, false);
+  TRectangle bounds;
+  label->getBounds(bounds);
+  if (text) text->setBounds(bounds);
+  label->resetMarquee();
+  label->updateMarquee();
+  makeEllipsisText(label, bounds);
+  return 1;
+}
+
+void YuxsUiLabel::paintText(TLabel* label, CZimGraphics* graphics) {
+  TTextLayout* layout = label->getTextLayout();
+  if (!layout) return;
+  if (m_font && layout->getFontAt(0) != getFont()) layout->setFont(getFont());
+  switch (stateOf(label, true)) {
+    case STATE_DISABLED:
+      applyStateFont(label, graphics, "fontInfo.disabledFont", "fontInfo.disabledFontColor", m_disabledColor);
+      break;
+    case STATE_FOCUSABLE:
+      applyStateFont(label, graphics, "fontInfo.focusableFont", "fontInfo.focusableFontColor", m_focusableColor);
+      break;
+    case STATE_FOCUSED:
+      applyStateFont(label, graphics, "fontInfo.focusedFont", "fontInfo.focusedFontColor", m_focusedColor);
+      break;
+  }
+  const TString remembered = layout->getText();
+  const bool dirty = layout->isDirty();
+  const bool alt = label->isAltTextEnabled();
+  if (alt && label->getMarqueeState() == 0) {
+    const TString shortened = label->getAltText();
+    if (!shortened.isEmpty()) layout->setText(shortened, dirty);
+  }
+  const TRectangle box = layout->getBounds();
+  const int align = layout->getAlignment();
+  int dy = 0;
+  if (align & TRectangle::ALIGN_VCENTER) dy = (box.getHeight() - layout->getTextHeight()) / 2;
+  else if (align & TRectangle::ALIGN_BOTTOM) dy = box.getHeight() - layout->getTextHeight();
+  layout->setOffsetY(dy);
+  layout->setOffsetX(-label->getMarqueeOffset(), label->getMarqueeState() == 2);
+  layout->paint(graphics);
+  if (alt) layout->setText(remembered, false);
+}
+
+bool YuxsUiLabel::paint(TComponent* component, CZimGraphics* graphics) {
+  auto* label = dynamic_cast<TLabel*>(component);
+  if (!label || !graphics) return false;
+  TRectangle saved, bounds, clip;
+  graphics->getClip(saved);
+  label->getBounds(bounds);
+  if (!TRectangle::intersect(clip, saved, bounds)) return false;
+  graphics->setClip(clip);
+  if (m_paintBackground) paintBackground(component, graphics);
+  paintText(label, graphics);
+  graphics->setClip(saved);
+  return true;
+}
+
+int YuxsUiLabel::makeEllipsisText(TLabel* label, const TRectangle& rect) {
+  if (!label) return 0;
+  if (!label->isAltTextEnabled()) return 1;
+  TTextLayout* layout = label->getTextLayout();
+  TFont* font = layout ? layout->getFontAt(0) : nullptr;
+  if (!font || rect.getWidth() <= 0 || rect.getHeight() <= 0) return 0;
+  const TString text = layout->getText();
+  const char* s = text.c_str();
+  const int n = text.length();
+  const int W = rect.getWidth();
+  const int width = font->getStringWidth(s, n);
+  int lines = 1;
+  int available = W;
+  if (label->isMultiLine()) {
+    const int step = font->getHeight() + label->getLineSpacing();
+    lines = step > 0 ? (rect.getHeight() + step - 1) / step : 1;
+    if (lines < 1) lines = 1;
+    available = W * lines;
+  }
+  const char* sample = "\xB0\xA1\xB3\xAA\xB4\xD9";  // the CP949 sample text "가나다"
+  const bool fits = label->isMultiLine() ? available - font->getStringWidth(sample, 6) >= width : available >= width;
+  if (fits) {
+    // A reused label must not keep the shortened form of an earlier text.
+    label->setAltText(TString(""));
+    return 1;
+  }
+  const int dots = font->getStringWidth("..", 2);
+  int lineStart = 0;
+  int remaining = lines;
+  int cut = -1;
+  int i = 0;
+  while (i < n) {
+    const int len = (static_cast<unsigned char>(s[i]) & 0x80) && i + 1 < n ? 2 : 1;
+    const int lineWidth = font->getStringWidth(s + lineStart, i + len - lineStart);
+    if (remaining > 1) {
+      if (lineWidth > W && i > lineStart) {
+        lineStart = i;
+        --remaining;
+        continue;
+      }
+    } else if (lineWidth + dots > W) {
+      cut = i;
+      break;
+    }
+    i += len;
+  }
+  if (cut < 0) return 1;
+  int kept = cut;
+  if (font->getStringWidth(s + lineStart, kept - lineStart) + dots > W) kept -= 1;
+  if (kept < 0) kept = 0;
+  TString shortened = text.substringMbcs(0, kept);
+  label->setAltText(TString((std::string(shortened.c_str()) + "..").c_str()));
+  return 1;
+}
+
+int YuxsUiLabel::replaceFontFace(TRef& font) {
+  auto* old = font.as<TFont>();
+  if (!old) return 0;
+  const TString face = TApplication::getAppName();
+  if (face.isEmpty() || old->getFontName() == face) return 0;
+  TFont* fresh = old->getFontSize() == -1
+                     ? new TFont(face.c_str(), old->getFontSizeEx(), static_cast<TFont::FontStyle>(old->getFontStyle()), 0)
+                     : new TFont(face.c_str(), static_cast<TFont::FontSize>(old->getFontSize()),
+                                 static_cast<TFont::FontStyle>(old->getFontStyle()));
+  if (!fresh) return 0;
+  font = fresh;
+  return 1;
+}
+
+int YuxsUiLabel::applyFonts(TComponent* component) {
+  (void)component;
+  return replaceFontFace(m_font);
+}
+
+void YuxsUiLabel::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  switch (f.propertyId) {
+    case 10001: lookrecord::keep(m_font, v); break;
+    case 10002: m_focusedColor = v.word; break;
+    case 10003: m_focusedColor2 = v.word; break;
+    case 10004: m_focusableColor = v.word; break;
+    case 10005: m_focusableColor2 = v.word; break;
+    case 10006: m_disabledColor = v.word; break;
+    case 10007: m_disabledColor2 = v.word; break;
+    case 10008: m_marqueeStep = v.word; break;
+    case 10010: m_paintBackground = v.word != 0; break;
+    case 10011: m_lineHeight = v.word; break;
+    case 10012: m_lineSpacing = v.word; break;
+    default: break;
+  }
+}
+
+int YuxsUiLabel::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kLabelLook, this); }
+
+int YuxsUiLabel::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiLabel*>(target);
+  if (!t) return 0;
+  t->m_font = m_font;
+  t->m_focusedColor = m_focusedColor;
+  t->m_focusedColor2 = m_focusedColor2;
+  t->m_focusableColor = m_focusableColor;
+  t->m_focusableColor2 = m_focusableColor2;
+  t->m_disabledColor = m_disabledColor;
+  t->m_disabledColor2 = m_disabledColor2;
+  t->m_marqueeStep = m_marqueeStep;
+  t->m_paintBackground = m_paintBackground;
+  t->m_lineHeight = m_lineHeight;
+  t->m_lineSpacing = m_lineSpacing;
+  return 1;
+}
+
+bool YuxsUiLabel::initProperties() {
+  defineProperty(10001, 11, &m_font);
+  defineProperty(10002, 4, &m_focusedColor);
+  defineProperty(10003, 4, &m_focusedColor2);
+  defineProperty(10004, 4, &m_focusableColor);
+  defineProperty(10005, 4, &m_focusableColor2);
+  defineProperty(10006, 4, &m_disabledColor);
+  defineProperty(10007, 4, &m_disabledColor2);
+  defineProperty(10008, 3, &m_marqueeStep);
+  defineProperty(10010, 1, &m_paintBackground);
+  defineProperty(10011, 0, &m_lineHeight);
+  defineProperty(10012, 0, &m_lineSpacing);
+  return true;
+}

@@ -1,0 +1,359 @@
+// What the built looks do with the real skin, by tables: label state
+// colours in pixels, vertical offsets, shortened text; image-label
+// placements; window, frame and dialog client areas with and without the
+// task bar and the soft-key pane; soft-key cells; progress fill and slider
+// thumb; check-box strips.
+#include <gtest/gtest.h>
+
+#include "SkinFixture.h"
+#include "base/TFont.h"
+#include "base/TObjTString.h"
+#include "graphics/TBackground.h"
+#include "graphics/CZimGraphics.h"
+#include "host/CodePage.h"
+#include "ids/yuxs30.h"
+#include "ui/TResourceReader.h"
+#include "ui/TSoftkeyPane.h"
+#include "ui/TUiSet.h"
+#include "ui/TUiSetRegistry.h"
+#include "uiset/YuxsUiButton.h"
+#include "uiset/YuxsUiLabel.h"
+#include "uiset/YuxsUiTitle.h"
+#include "widgets/TButton.h"
+#include "widgets/TTitle.h"
+#include "uiset/YuxsUiSlider.h"
+#include "uiset/YuxsUiSoftkeyPane.h"
+#include "widgets/TCheckBox.h"
+#include "widgets/TDialog.h"
+#include "widgets/TFrame.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TProgressBar.h"
+#include "widgets/TSlider.h"
+#include "widgets/TTextLayout.h"
+
+namespace {
+
+using skintest::Held;
+
+TString cp(const char* utf8) { return TString(host::utf8ToCp949(utf8).c_str()); }
+
+class LookBehaviourTest : public skintest::SkinFixture {
+ protected:
+  void SetUp() override {
+    skintest::SkinFixture::SetUp();
+    window_ = new TWindow();
+    hold_ = window_;
+    stack_.pushWindow(window_, nullptr);
+  }
+  void TearDown() override {
+    stack_.removeAllWindows();
+    skintest::SkinFixture::TearDown();
+  }
+  template <class T>
+  T* place(T* c, const TRectangle& bounds) {
+    c->setBounds(bounds);
+    window_->add(c);
+    return c;
+  }
+  void paint() {
+    TRectangle screen;
+    stack_.getScreenRect(screen);
+    stack_.paint(screen, false, false);
+    stack_.paint(screen, false, false);
+  }
+  // Pixels of the colour (as RGB565) inside the rectangle.
+  int count(const TRectangle& r, uint32_t rgb) {
+    const uint16_t want = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
+    const uint16_t* px = stack_.getGraphics()->lockBuffer();
+    int n = 0;
+    for (int y = r.getY(); y < r.getY() + r.getHeight(); ++y)
+      for (int x = r.getX(); x < r.getX() + r.getWidth(); ++x) n += px[y * 480 + x] == want;
+    return n;
+  }
+  TImage* skinImage(int id) {
+    auto* reader = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader());
+    return reader->readImage(id, true, -1, -1);
+  }
+  TWindowStack stack_;
+  TWindow* window_ = nullptr;
+  TRef hold_;
+};
+
+TEST_F(LookBehaviourTest, APlainLabelPaintsInItsDisabledColourOrItsOverride) {
+  const TRectangle a(16, 100, 300, 40), b(16, 200, 300, 40);
+  auto* plain = place(new TLabel(cp("상영 시간표")), a);
+  auto* blue = place(new TLabel(cp("상영 시간표")), b);
+  blue->put(TString("fontInfo.disabledFontColor"), new TObjTString(TString("255")));
+  ASSERT_FALSE(plain->isFocusable());
+  paint();
+  EXPECT_GT(count(a, 0x000000), 20) << "the skin's disabled colour, black";
+  EXPECT_EQ(count(a, 0x0000FF), 0);
+  EXPECT_GT(count(b, 0x0000FF), 20) << "the colour override";
+  EXPECT_EQ(count(b, 0x000000), 0);
+}
+
+TEST_F(LookBehaviourTest, VerticalOffsetFollowsTheAlignment) {
+  struct Case {
+    int align;
+    int height;
+  } cases[] = {{17, 60}, {33, 60}, {9, 60}, {18, 41}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    auto* label = place(new TLabel(cp("예매")), TRectangle(0, 0, 200, c.height));
+    label->setAlignment(c.align);
+    paint();
+    TTextLayout* layout = label->getTextLayout();
+    const int text = layout->getTextHeight();
+    const int expected = (c.align & 16) ? (c.height - text) / 2 : (c.align & 32) ? c.height - text : 0;
+    EXPECT_EQ(layout->getOffsetY(), expected);
+    window_->getClientContainer()->removeChild(label);
+  }
+}
+
+TEST_F(LookBehaviourTest, ShortenedTextFitsIsClearedWhenTheTextFitsAndNeverSplitsACharacter) {
+  auto* label = place(new TLabel(cp("아주긴영화제목은줄임표로끝이잘립니다")), TRectangle(0, 0, 150, 32));
+  label->setAltTextEnabled(true);
+  paint();
+  TFont* font = label->getTextLayout()->getFontAt(0);
+  ASSERT_NE(font, nullptr);
+  TString alt = label->getAltText();
+  std::string s = alt.c_str();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(s.substr(s.size() - 2), "..");
+  EXPECT_LE(font->getStringWidth(s.c_str(), static_cast<int>(s.size())), 150);
+  EXPECT_EQ(s.size() % 2, 0u) << "two-byte characters kept whole, then the two dots";
+  // The same label with a text that fits shows it, not the earlier shortening.
+  label->setText(cp("예매"));
+  paint();
+  EXPECT_TRUE(label->getAltText().isEmpty());
+  // Too narrow for any character: the dots alone.
+  auto* narrow = place(new TLabel(cp("영화")), TRectangle(0, 40, 12, 32));
+  narrow->setAltTextEnabled(true);
+  paint();
+  EXPECT_EQ(std::string(narrow->getAltText().c_str()), "..");
+}
+
+TEST_F(LookBehaviourTest, ImageLabelPlacementsPutTheTextBesideTheImage) {
+  struct Case {
+    int placement;
+    bool multiLine;
+    int textAlignment;  // of a multi-line layout; 0: not checked
+  } cases[] = {{416, false, 0}, {802, false, 0}, {116, false, 0}, {416, true, 17}, {802, true, 34}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placement);
+    auto* label = place(new TImageLabel(cp("예매")), TRectangle(0, 0, 300, 120));
+    label->setImage(skinImage(yuxs30::DialogInfo), false, false);
+    label->setImagePlacement(c.placement);
+    label->setMultiLine(c.multiLine);
+    label->setAlignment(18);
+    paint();
+    const TRectangle text = label->getTextLayout()->getBounds();
+    const CZimPoint image = label->getImageOffset();  // the content area starts at 0, 0 (no insets)
+    switch (c.placement / 100) {
+      case 4: EXPECT_GE(text.getX(), image.x + 32 + 8) << "right of the image and its margin"; break;
+      case 1: EXPECT_LE(text.getX() + text.getWidth(), image.x) << "left of the image"; break;
+      case 8: EXPECT_LE(text.getY() + text.getHeight(), image.y) << "above the image"; break;
+    }
+    if (c.textAlignment) EXPECT_EQ(label->getTextLayout()->getAlignment(), c.textAlignment);
+    window_->getClientContainer()->removeChild(label);
+  }
+}
+
+TEST_F(LookBehaviourTest, CheckBoxShowsTheHalfOfItsState) {
+  auto* box = place(new TCheckBox(), TRectangle(0, 0, 300, 44));
+  box->setText(cp("자동 로그인"));
+  box->setFocusable(true);
+  paint();
+  EXPECT_EQ(box->getImageRect(), TRectangle(0, 0, 28, 28));
+  box->setState(1);
+  paint();
+  EXPECT_EQ(box->getImageRect(), TRectangle(28, 0, 28, 28));
+}
+
+TEST_F(LookBehaviourTest, ProgressFillAndSliderThumbFollowTheValue) {
+  auto* bar = place(new TProgressBar(100, 0, 0), TRectangle(16, 100, 448, 28));
+  auto* look = static_cast<YuxsUiProgressBar*>(bar->getUi());
+  const TRectangle track = look->getBarRect(bar);
+  EXPECT_EQ(track, TRectangle(0, 8, 448, 12)) << "the track image's height, centred";
+  struct Case {
+    int value;
+    int width;
+  } cases[] = {{0, 0}, {1, 4}, {50, 224}, {100, 448}};
+  for (const Case& c : cases) {
+    bar->setValue(c.value);
+    EXPECT_EQ(look->getFillRect(bar, track).getWidth(), c.width) << c.value;
+  }
+  auto* slider = place(new TSlider(), TRectangle(16, 200, 448, 36));
+  slider->setMaximum(100);
+  auto* sliderLook = static_cast<YuxsUiSlider*>(slider->getUi());
+  const TRectangle sliderTrack = sliderLook->getBarRect(slider);
+  struct Thumb {
+    int value;
+    int fill;
+    int thumbX;
+  } thumbs[] = {{30, 30 * (448 - 32) / 100 + 16, 30 * (448 - 32) / 100}, {100, 448 - 16, 448 - 32}, {1, 4 + 16, 4}};
+  for (const Thumb& t : thumbs) {
+    SCOPED_TRACE(t.value);
+    slider->setValue(t.value);
+    const TRectangle fill = sliderLook->getFillRect(slider, sliderTrack);
+    EXPECT_EQ(fill.getWidth(), t.fill);
+    EXPECT_EQ(slider->getKnobPosition(), t.fill);
+    const TRectangle thumb = sliderLook->getThumbRect(slider, sliderTrack, fill);
+    EXPECT_EQ(thumb, TRectangle(t.thumbX, 2, 32, 32));
+    EXPECT_FALSE(slider->isKnobFollowingValue());
+    EXPECT_EQ(sliderLook->contains(slider, CZimPoint(t.thumbX + 16, 18)), 2);
+  }
+  EXPECT_EQ(sliderLook->contains(slider, CZimPoint(-1, 18)), 1);
+}
+
+TEST_F(LookBehaviourTest, TitleButtonBoxAndButtonShadowColour) {
+  auto* title = place(new TTitle(), TRectangle(16, 100, 448, 52));
+  YuxsUiTitle* look = static_cast<YuxsUiTitle*>(title->getUi());
+  // The 32-pixel button image 16 pixels from the right, its box 5 pixels wider all round.
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 - 32 - 5, 5)), 1);
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 + 4, 46)), 1);
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 - 32 - 6, 20)), 0);
+  EXPECT_EQ(look->contains(title, CZimPoint(448 - 16 + 5, 20)), 0);
+  TRef plain(new YuxsUiTitle());
+  EXPECT_EQ(plain.as<YuxsUiTitle>()->contains(title, CZimPoint(420, 20)), -1) << "no button image";
+
+  auto* button = place(new TButton(), TRectangle(16, 200, 200, 56));
+  button->setText(cp("예매"));
+  button->setFocusable(true);
+  auto* buttonLook = static_cast<YuxsUiButton*>(button->getUi());
+  paint();
+  EXPECT_EQ(buttonLook->getFont()->getShadowColor(), TColor(0x213556));
+  button->requestFocus(0);
+  button->setFocusVisible(true, false);
+  paint();
+  EXPECT_EQ(buttonLook->getFont()->getShadowColor(), TColor(0xFF0000));
+}
+
+TEST_F(LookBehaviourTest, OwnKeyComponentsTakeTheKeyCellsWhenAskedAndBackgroundRules) {
+  TSoftkeyPane* pane = stack_.getSoftkeyPane();
+  auto* left = new TImageLabel();
+  pane->setImages(left, nullptr, nullptr);
+  pane->put(TString("softkeyComp.useDefaultPos"), new TObjTString(TString("TRUE")));
+  pane->getUi()->layout(pane);
+  TRectangle own, key;
+  left->getBounds(own);
+  pane->getKeyButton(0)->getBounds(key);
+  EXPECT_EQ(own, key);
+  EXPECT_EQ(own, TRectangle(8, 10, 160 - 16, 76 - 20));
+
+  // The pane's own state background wins over the look's.
+  TComponentUi* paneLook = pane->getUi();
+  TBackground* lookBackground = paneLook->getBackground(pane);
+  ASSERT_NE(lookBackground, nullptr);
+  TRef own2(new TBackground());
+  own2.as<TBackground>()->setColor(TColor(0x00FF00));
+  pane->setBackgroundForState(own2.as<TBackground>(), TComponent::BG_NORMAL);
+  EXPECT_EQ(paneLook->getBackground(pane), own2.get());
+
+  // "bg.shows" = "false" takes a label's background away but not a window's.
+  auto* label = place(new TLabel(cp("예매")), TRectangle(0, 0, 100, 30));
+  TRef labelBackground(new TBackground());
+  labelBackground.as<TBackground>()->setColor(TColor(0x00FF00));
+  label->setBackgroundForState(labelBackground.as<TBackground>(), TComponent::BG_NORMAL);
+  EXPECT_EQ(label->getUi()->getBackground(label), labelBackground.get());
+  label->put(TString("bg.shows"), new TObjTString(TString("false")));
+  EXPECT_EQ(label->getUi()->getBackground(label), nullptr);
+  window_->put(TString("bg.shows"), new TObjTString(TString("false")));
+  EXPECT_NE(window_->getUi()->getBackground(window_), nullptr) << "the look's window background";
+}
+
+TEST(SoftkeyCells, TheCentreCellTakesTheOddPixels) {
+  struct Case {
+    int width;
+    TRectangle left, centre, right;
+  } cases[] = {{240, {0, 0, 80, 40}, {80, 0, 80, 40}, {160, 0, 80, 40}},
+               {241, {0, 0, 80, 40}, {80, 0, 81, 40}, {161, 0, 80, 40}},
+               {242, {0, 0, 80, 40}, {80, 0, 82, 40}, {162, 0, 80, 40}}};
+  for (const Case& c : cases) {
+    TRectangle cells[3];
+    YuxsUiSoftkeyPane::cells(c.width, 40, cells);
+    EXPECT_EQ(cells[0], c.left) << c.width;
+    EXPECT_EQ(cells[1], c.centre) << c.width;
+    EXPECT_EQ(cells[2], c.right) << c.width;
+  }
+}
+
+// The client areas, on a host whose task bar is 26 pixels high.
+class ClientAreaTest : public LookBehaviourTest {
+ protected:
+  std::string extraSettings() const override { return "taskbar_height = 26\n"; }
+};
+
+TEST_F(ClientAreaTest, WindowsFramesAndDialogsLeaveTheTaskBarAndThePane) {
+  TSoftkeyPane* pane = stack_.getSoftkeyPane();
+  ASSERT_NE(pane, nullptr);
+  paint();
+  TRectangle paneBounds;
+  pane->getBounds(paneBounds);
+  EXPECT_EQ(paneBounds, TRectangle(0, 800 - 76, 480, 76));
+  TRectangle barBounds;
+  pane->getProgressBar()->getBounds(barBounds);
+  EXPECT_EQ(barBounds, TRectangle(160, 0, 320, 76 - 10 - 10)) << "across the centre and right cells";
+  TRectangle key;
+  pane->getKeyButton(1)->getBounds(key);
+  EXPECT_EQ(key, TRectangle(160 + 8, 10, 160 - 16, 76 - 20));
+
+  struct Case {
+    bool taskBar;
+    bool pane;
+    TRectangle window;
+    int frameClientY;
+  } cases[] = {{false, false, {0, 0, 480, 800}, 60},
+               {true, false, {0, 26, 480, 774}, 86},
+               {false, true, {0, 0, 480, 724}, 60},
+               {true, true, {0, 26, 480, 698}, 86}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.taskBar << " " << c.pane);
+    Held<TWindow> window(new TWindow());
+    window->setTaskBarShown(c.taskBar);
+    window->setUsesSoftkeyPane(c.pane);
+    stack_.pushWindow(window, nullptr);
+    window->getUi()->layout(window);
+    TRectangle client;
+    window->getClientContainer()->getBounds(client);
+    EXPECT_EQ(client, c.window);
+    stack_.removeWindow(nullptr, false);
+
+    Held<TFrame> frame(new TFrame());
+    frame->setTaskBarShown(c.taskBar);
+    frame->setUsesSoftkeyPane(c.pane);
+    stack_.pushWindow(frame, nullptr);
+    frame->getUi()->layout(frame);
+    frame->getClientContainer()->getBounds(client);
+    EXPECT_EQ(client, TRectangle(0, c.frameClientY, 480, c.window.getY() + c.window.getHeight() - c.frameClientY));
+    TRectangle title;
+    frame->getTitleBar()->getBounds(title);
+    EXPECT_EQ(title, TRectangle(0, c.window.getY(), 480, 60));
+    stack_.removeWindow(nullptr, false);
+  }
+
+  // A centred dialog, and one sized to its content.
+  Held<TDialog> dialog(new TDialog());
+  dialog->setBounds(TRectangle(0, 0, 300, 200));
+  dialog->setFlag2(true);
+  stack_.pushWindow(dialog, nullptr);
+  dialog->getUi()->layout(dialog);
+  TRectangle d, client;
+  dialog->getBounds(d);
+  EXPECT_EQ(d, TRectangle(90, 300, 300, 200));
+  dialog->getClientContainer()->getBounds(client);
+  EXPECT_EQ(client, TRectangle(16, 4 + 56, 300 - 32, 200 - 4 - 56 - 16)) << "inside the client margins";
+  auto* content = new TLabel(cp("예매"));
+  content->setBounds(TRectangle(10, 10, 200, 40));
+  dialog->add(content);
+  dialog->setFlag3(true);
+  dialog->getUi()->layout(dialog);
+  dialog->getBounds(d);
+  EXPECT_EQ(d.getWidth(), 200 + 2 * 10 + 32);
+  EXPECT_EQ(d.getHeight(), 40 + 2 * 10 + 4 + 16 + 56);
+  EXPECT_EQ(d.getX(), (480 - d.getWidth()) / 2);
+  stack_.removeWindow(nullptr, false);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Draws the art of the skin (resources/art/yuxs30/*.png) from code.
+
+Python standard library only: shapes are sampled 4 x 4 per pixel for their
+coverage and written as 8-bit RGBA PNGs through zlib, so the same script
+always gives the same bytes. Run it with the folder to write into:
+
+    tools/artgen/skin_art.py resources/art/yuxs30
+
+Nine-piece backgrounds keep their edges uniform along their length (the
+skin tiles edges and centre); two-cell strips hold the off state on the left
+and the on state on the right.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+WHITE = (0xFF, 0xFF, 0xFF)
+SEPARATOR = (0xE2, 0xE5, 0xEA)
+ACCENT = (0x25, 0x5A, 0xC5)
+ACCENT_STRONG = (0x31, 0x75, 0xC6)
+FOCUS = (0x56, 0xBD, 0xFF)
+NAVY = (0x21, 0x35, 0x56)
+OUTLINE = (0xB0, 0xB4, 0xBA)
+GREY_TEXT = (0x9E, 0x9E, 0x9E)
+MUTED = (0xD0, 0xD4, 0xDA)
+RED = (0xD6, 0x28, 0x28)
+BLACK = (0, 0, 0)
+
+SS = 4  # samples per pixel along each axis
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+
+    def blend(self, x, y, rgb, alpha):
+        if alpha <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
+            return
+        r0, g0, b0, a0 = self.px[y][x]
+        a0 /= 255.0
+        a = alpha
+        out = a + a0 * (1 - a)
+        if out <= 0:
+            return
+        c = [(rgb[i] * a + (r0, g0, b0)[i] * a0 * (1 - a)) / out for i in range(3)]
+        self.px[y][x] = (round(c[0]), round(c[1]), round(c[2]), round(out * 255))
+
+    def shape(self, inside, rgb, alpha=1.0, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                n = 0
+                for sy in range(SS):
+                    for sx in range(SS):
+                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                            n += 1
+                if n:
+                    self.blend(x, y, rgb, alpha * n / (SS * SS))
+
+    def png(self):
+        raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in self.px)
+        def chunk(kind, data):
+            c = kind + data
+            return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+        head = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                chunk(b"IEND", b""))
+
+
+def rounded(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def frame(outer, inner):
+    return lambda x, y: outer(x, y) and not inner(x, y)
+
+
+def segment(ax, ay, bx, by, width):
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= (width / 2) ** 2
+    return inside
+
+
+def panel(size, radius, fill, line=None, line_width=2, alpha=1.0, line_alpha=1.0):
+    c = Canvas(size, size)
+    c.shape(rounded(0, 0, size, size, radius), fill, alpha)
+    if line:
+        c.shape(frame(rounded(0, 0, size, size, radius),
+                      rounded(line_width, line_width, size - line_width, size - line_width, radius - line_width)),
+                line, line_alpha)
+    return c
+
+
+def tinted(base, tint, alpha):
+    return tuple(round(base[i] * (1 - alpha) + tint[i] * alpha) for i in range(3))
+
+
+def check_cell(c, ox, on, box, mark, line):
+    c.shape(rounded(ox + 2, 2, ox + 26, 26, 5), box if on else WHITE)
+    if not on:
+        c.shape(frame(rounded(ox + 2, 2, ox + 26, 26, 5), rounded(ox + 4.5, 4.5, ox + 23.5, 23.5, 3)), line)
+    else:
+        c.shape(segment(ox + 7.5, 14.5, ox + 12, 19, 3), mark)
+        c.shape(segment(ox + 12, 19, ox + 20.5, 9.5, 3), mark)
+
+
+def check_strip(box, line, mark=WHITE):
+    c = Canvas(56, 28)
+    check_cell(c, 0, False, box, mark, line)
+    check_cell(c, 28, True, box, mark, line)
+    return c
+
+
+def radio_strip(dot, line):
+    c = Canvas(56, 28)
+    for ox, on in ((0, False), (28, True)):
+        c.shape(circle(ox + 14, 14, 12), WHITE)
+        c.shape(ring(ox + 14, 14, 12, 2.5), dot if on else line)
+        if on:
+            c.shape(circle(ox + 14, 14, 6), dot)
+    return c
+
+
+def bar(width, height, rgb, alpha=1.0):
+    c = Canvas(width, height)
+    c.shape(lambda x, y: True, rgb, alpha)
+    return c
+
+
+def pill(width, height, rgb):
+    c = Canvas(width, height)
+    c.shape(rounded(0, 0, width, height, height / 2), rgb)
+    return c
+
+
+def thumb():
+    c = Canvas(32, 32)
+    c.shape(circle(16, 17, 13), BLACK, 0.18)
+    c.shape(circle(16, 16, 13), WHITE)
+    c.shape(ring(16, 16, 13, 3), ACCENT)
+    return c
+
+
+def close_button(rgb, backing=None):
+    c = Canvas(32, 32)
+    if backing:
+        c.shape(circle(16, 16, 15), backing)
+    c.shape(segment(10, 10, 22, 22, 3), rgb)
+    c.shape(segment(22, 10, 10, 22, 3), rgb)
+    return c
+
+
+def badge(rgb, glyph):
+    c = Canvas(32, 32)
+    c.shape(circle(16, 16, 14), rgb)
+    if glyph == "info":
+        c.shape(circle(16, 9.5, 2.2), WHITE)
+        c.shape(rounded(14, 13, 18, 25, 1.5), WHITE)
+    elif glyph == "alert":
+        c.shape(rounded(14, 7, 18, 19, 1.5), WHITE)
+        c.shape(circle(16, 23.5, 2.2), WHITE)
+    elif glyph == "ok":
+        c.shape(segment(9, 16.5, 14, 21.5, 3.2), WHITE)
+        c.shape(segment(14, 21.5, 23, 11, 3.2), WHITE)
+    return c
+
+
+def sheet():
+    focus_white = tinted(WHITE, FOCUS, 60 / 255)
+    return {
+        "window_bg": bar(8, 8, WHITE),
+        "subtitle_bg": bar(8, 8, (0xF2, 0xF4, 0xF7)),
+        "titlebar_bg": bar(8, 8, NAVY),
+        "button_normal": panel(32, 11, WHITE, SEPARATOR),
+        "button_focused": panel(32, 11, focus_white, ACCENT_STRONG),
+        "button_disabled": panel(32, 11, SEPARATOR),
+        "dialog_bg": panel(40, 12, BLACK, alpha=0.70),
+        "softkey_bg": bar(8, 8, NAVY),
+        "softkey_focused": panel(32, 10, ACCENT_STRONG),
+        "check_normal": check_strip(ACCENT, OUTLINE),
+        "check_focused": check_strip(ACCENT, ACCENT_STRONG),
+        "check_disabled": check_strip(OUTLINE, SEPARATOR),
+        "radio_normal": radio_strip(ACCENT, OUTLINE),
+        "radio_focused": radio_strip(ACCENT, ACCENT_STRONG),
+        "radio_disabled": radio_strip(OUTLINE, SEPARATOR),
+        "progress_track": pill(24, 12, SEPARATOR),
+        "progress_track_disabled": pill(24, 12, (0xF0, 0xF1, 0xF3)),
+        "progress_fill": pill(24, 12, ACCENT),
+        "softkey_track": pill(24, 10, (0x3A, 0x4E, 0x70)),
+        "softkey_fill": pill(24, 10, FOCUS),
+        "slider_thumb": thumb(),
+        "title_button": close_button(WHITE),
+        "title_button_pressed": close_button(NAVY, WHITE),
+        "dialog_info": badge(ACCENT, "info"),
+        "dialog_alert": badge(RED, "alert"),
+        "dialog_ok": badge((0x2E, 0x9E, 0x44), "ok"),
+    }
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write("usage: skin_art.py OUTPUT_FOLDER\n")
+        return 2
+    out = argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name, canvas in sorted(sheet().items()):
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(canvas.png())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
