@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/TWindowStack.h"
-#include "ui/WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "uiset/UiSetClasses.h"
 #include "widgets/WidgetClasses.h"
 
