@@ -9,6 +9,26 @@
 
 namespace lookprop {
 
+// Properties named by their widget class, read the same way: the label's
+// marquee step (TLabel::kMarqueeStepProperty, int), the scroll bar's track
+// background (TScrollBar::kTrackBackgroundProperty), the scroll pane's
+// margins (TScrollPane::kMarginsProperty), the slider's knob image and the
+// progress bar's track insets (TSlider::kKnobImageProperty and
+// kTrackInsetsProperty), the text field's text insets
+// (TTextField::kInsetsProperty).
+
+// Text-field look: the picker dialog's title (string), the picker's soft
+// keys (texts and images), and per input mode 0, 2, 3 and 4 its name (the
+// right soft-key caption) and its icon (the right soft-key image); mode 1 is
+// the picker and has neither.
+inline constexpr int kTextFieldPickerTitle = 14024;
+inline constexpr int kTextFieldPickerCenterText = 14026;
+inline constexpr int kTextFieldPickerLeftText = 14030;
+inline constexpr int kTextFieldPickerLeftImage = 14031;
+inline constexpr int kTextFieldPickerCenterImage = 14033;
+inline constexpr int kTextFieldModeNames[5] = {14025, 0, 14027, 14028, 14029};
+inline constexpr int kTextFieldModeIcons[5] = {14032, 0, 14034, 14035, 14036};
+
 // Menu look: the list look of a top-level menu and of deeper levels. The
 // menu reads the list margins (TScrollPane::kMarginsProperty, 12000) from it.
 inline constexpr int kMenuListLookTop = 22000;

@@ -15,6 +15,7 @@
 #include "ui/TWindowStack.h"
 #include "ui/TWindowTransition.h"
 #include "widgets/TMultiLineTextLayout.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TScrollPane.h"
 #include "widgets/TStandardDialog.h"
@@ -524,8 +525,7 @@ void TTextField::setInputMode(int requested) {
   if (TApplication::isTouchMode() || !isFocused() || !stack || !stack->getSoftkeyPane()) return;
   if (hasOption(kSoftkeyImages)) {
     // The right key shows the mode's icon.
-    static const int kIcons[5] = {14032, 0, 14034, 14035, 14036};
-    auto* icon = ui ? static_cast<TImage*>(ui->getProperty(kIcons[m])) : nullptr;
+    auto* icon = ui ? static_cast<TImage*>(ui->getProperty(lookprop::kTextFieldModeIcons[m])) : nullptr;
     TRef label(new TImageLabel());
     if (auto* right = label.as<TImageLabel>()) {
       right->setImage(icon, false, false);
@@ -534,8 +534,7 @@ void TTextField::setInputMode(int requested) {
     }
   }
   if (hasOption(kSoftkeyTexts)) {
-    static const int kNames[5] = {14025, 0, 14027, 14028, 14029};
-    auto* name = ui ? static_cast<TString*>(ui->getProperty(kNames[m])) : nullptr;
+    auto* name = ui ? static_cast<TString*>(ui->getProperty(lookprop::kTextFieldModeNames[m])) : nullptr;
     TString left, center, right;
     getSoftkeyTexts(left, center, right);
     setSoftkeyTexts(left, center, name ? *name : TString());
@@ -546,7 +545,7 @@ void TTextField::setInputMode(int requested) {
 // field's text, pushed on the field's stack and announced with event 37.
 void TTextField::openPicker() {
   TComponentUi* ui = getUi();
-  auto* title = ui ? static_cast<TString*>(ui->getProperty(14024)) : nullptr;
+  auto* title = ui ? static_cast<TString*>(ui->getProperty(lookprop::kTextFieldPickerTitle)) : nullptr;
   TRef made(new TStandardDialog(title ? *title : TString(), 2));
   auto* dialog = made.as<TStandardDialog>();
   if (!dialog) return;
@@ -557,12 +556,12 @@ void TTextField::openPicker() {
   if (!TApplication::isTouchMode() && ui) {
     if (hasOption(kSoftkeyImages)) {
       TRef left(new TImageLabel()), center(new TImageLabel());
-      if (auto* l = left.as<TImageLabel>()) l->setImage(static_cast<TImage*>(ui->getProperty(14031)), false, false);
-      if (auto* c = center.as<TImageLabel>()) c->setImage(static_cast<TImage*>(ui->getProperty(14033)), false, false);
+      if (auto* l = left.as<TImageLabel>()) l->setImage(static_cast<TImage*>(ui->getProperty(lookprop::kTextFieldPickerLeftImage)), false, false);
+      if (auto* c = center.as<TImageLabel>()) c->setImage(static_cast<TImage*>(ui->getProperty(lookprop::kTextFieldPickerCenterImage)), false, false);
       dialog->setSoftkeyComponents(left.as<TComponent>(), center.as<TComponent>(), nullptr, true);
     } else if (hasOption(kSoftkeyTexts)) {
-      auto* left = static_cast<TString*>(ui->getProperty(14030));
-      auto* center = static_cast<TString*>(ui->getProperty(14026));
+      auto* left = static_cast<TString*>(ui->getProperty(lookprop::kTextFieldPickerLeftText));
+      auto* center = static_cast<TString*>(ui->getProperty(lookprop::kTextFieldPickerCenterText));
       dialog->setSoftkeyTexts(left ? *left : TString(), center ? *center : TString(), TString());
     }
   }
