@@ -19,6 +19,31 @@ using namespace datatest;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Under AddressSanitizer, its shadow of the address space (terabytes mapped
+// on demand, holding no program data) is left out: on x86-64 it spans
+// 0x7fff8000 to 0x10007fff8000.
+bool isSanitizerShadow(uintptr_t begin, uintptr_t end) {
+#if defined(__x86_64__)
+  return kAddressSanitizer && begin >= 0x7fff8000ULL && end <= 0x10007fff8000ULL;
+#else
+  (void)begin;
+  (void)end;
+  return false;
+#endif
+}
+
 // The places where needle occurs in the process's writable mappings, read
 // through /proc/self/mem. The scratch buffer is a mapping of its own and is
 // left out; the needle itself lives in read-only data.
@@ -44,7 +69,7 @@ std::vector<uintptr_t> findInWritableMemory(const char* needle) {
       unsigned long begin = 0, end = 0;
       char perms[8] = {};
       if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3) continue;
-      if (perms[0] == 'r' && perms[1] == 'w') regions.emplace_back(begin, end);
+      if (perms[0] == 'r' && perms[1] == 'w' && !isSanitizerShadow(begin, end)) regions.emplace_back(begin, end);
     }
     std::fclose(maps);
   }
