@@ -66,11 +66,14 @@ struct TGupHttpConnection {
   int sendErrno = 0;        // a send that failed on the caller's thread
   unsigned linesUsed = 1;   // lines written so far (for clearing and wiping)
   // Bytes received past the response head; GUPNet_recv hands them out first.
-  char input[kInputSize] = {};
+  char input[kInputSize];   // not zero-filled: only [inputBegin, inputEnd) is read
   unsigned inputBegin = 0;
   unsigned inputEnd = 0;
+  unsigned inputUsed = 0;   // the most of it ever filled (for wiping)
+  long long bodyTaken = 0;  // body bytes handed out by GUPNet_recv
   std::atomic<bool> headRead{false};
   std::atomic<bool> closed{false};
+  std::atomic<bool> shutDown{false};
   std::atomic<int> error{GUP_OK};
 
   ~TGupHttpConnection() {
@@ -79,7 +82,7 @@ struct TGupHttpConnection {
     explicit_bzero(url, sizeof(url));
     explicit_bzero(lines, sizeof(lines[0]) * std::min<unsigned>(linesUsed, kLines));
     explicit_bzero(body, bodyLength);
-    explicit_bzero(input, sizeof(input));
+    explicit_bzero(input, inputUsed);
   }
 };
 
@@ -335,18 +338,25 @@ int readHead(TGupHttpConnection& r) {
   bool waitFirst = true;  // the reply takes the server a moment
   for (;;) {
     while (r.inputBegin < r.inputEnd) {
-      // A line keeps room for its NUL; a 13th line does not fit.
-      if (r.lineCount >= kLines || r.column >= kLineSize - 1) return GUP_ERR_REFUSED;
-      char c = r.input[r.inputBegin++];
+      // A line keeps room for its NUL; a 13th line does not fit. The line's
+      // bytes up to its LF are taken in one piece.
+      if (r.lineCount >= kLines) return GUP_ERR_REFUSED;
+      char* line = r.lines[r.lineCount];
+      const char* from = r.input + r.inputBegin;
+      size_t avail = r.inputEnd - r.inputBegin;
+      size_t room = kLineSize - 1 - r.column;
+      if (room == 0) return GUP_ERR_REFUSED;
+      size_t look = std::min(avail, room);
+      const char* lf = static_cast<const char*>(std::memchr(from, '\n', look));
+      size_t take = lf ? static_cast<size_t>(lf - from) + 1 : look;
       r.linesUsed = r.lineCount + 1;
-      r.lines[r.lineCount][r.column] = c;
-      if (c == '\n') {
-        if (r.column == 1 && r.lines[r.lineCount][0] == '\r') return GUP_OK;
-        ++r.lineCount;
-        r.column = 0;
-      } else {
-        ++r.column;
-      }
+      std::memcpy(line + r.column, from, take);
+      r.column += static_cast<unsigned>(take);
+      r.inputBegin += static_cast<unsigned>(take);
+      if (!lf) continue;  // more of this line to come
+      if (r.column == 2 && line[0] == '\r') return GUP_OK;  // the blank line
+      ++r.lineCount;
+      r.column = 0;
     }
     int n = receive(r, r.input, sizeof(r.input), waitFirst);
     waitFirst = false;
@@ -354,6 +364,7 @@ int readHead(TGupHttpConnection& r) {
     if (n < 0) return n;
     r.inputBegin = 0;
     r.inputEnd = static_cast<unsigned>(n);
+    r.inputUsed = std::max(r.inputUsed, r.inputEnd);
   }
 }
 
@@ -369,6 +380,12 @@ void fail(const Record& r, int error) {
   deliver(r, GUP_ERR_FAILED);
 }
 
+void shutDownOnce(TGupHttpConnection& r) {
+  if (!r.shutDown.exchange(true)) ::shutdown(r.fd, SHUT_RDWR);
+}
+
+long long announcedLength(const TGupHttpConnection& r);
+
 void work(Record r) {
   int e = finishSending(*r);
   if (e == GUP_OK) e = readHead(*r);
@@ -378,6 +395,11 @@ void work(Record r) {
   }
   r->headRead = true;
   deliver(r, GUP_OK);
+  // The caller has taken the whole body in its callback: the connection has
+  // nothing more to give, and it is shut down here, while the caller is still
+  // on its way to close the id, rather than on the caller's thread.
+  long long length = announcedLength(*r);
+  if (length > 0 && r->bodyTaken >= length) shutDownOnce(*r);
 }
 
 // The value of the first response header line that starts with name
@@ -398,6 +420,16 @@ void headerValue(const TGupHttpConnection& r, const char* name, char* out, size_
     out[n] = '\0';
     return;
   }
+}
+
+// The leading decimal number of "Content-Length", -1 when there is none.
+long long announcedLength(const TGupHttpConnection& r) {
+  char value[16];
+  headerValue(r, "Content-Length", value, sizeof(value));
+  if (value[0] < '0' || value[0] > '9') return -1;
+  long long length = 0;
+  for (const char* p = value; *p >= '0' && *p <= '9'; ++p) length = length * 10 + (*p - '0');
+  return length;
 }
 
 }  // namespace
@@ -560,9 +592,8 @@ int GUPNet_httpGetContentLength(int id) {
   char value[16];
   headerValue(*r, "Content-Length", value, sizeof(value));
   if (value[0] == '\0') return 0;
-  if (value[0] < '0' || value[0] > '9') return GUP_ERR_FAILED;
-  long long length = 0;
-  for (const char* p = value; *p >= '0' && *p <= '9'; ++p) length = length * 10 + (*p - '0');
+  long long length = announcedLength(*r);
+  if (length < 0) return GUP_ERR_FAILED;
   long long max = host::settingInt("http_max_body", GUP_HTTP_DEFAULT_MAX_BODY);
   if (max < 0 || max > 0x7FFFFFFF) max = GUP_HTTP_DEFAULT_MAX_BODY;
   if (length > max) return GUP_ERR_FAILED;
@@ -587,10 +618,12 @@ int GUPNet_recv(int socket, void* buffer, int length) {
       unsigned n = std::min<unsigned>(r->inputEnd - r->inputBegin, static_cast<unsigned>(length));
       std::memcpy(buffer, r->input + r->inputBegin, n);
       r->inputBegin += n;
+      r->bodyTaken += n;
       return static_cast<int>(n);
     }
     int n = receive(*r, buffer, static_cast<size_t>(length), false);
     if (n < 0) r->error = n;
+    if (n > 0) r->bodyTaken += n;
     return n < 0 ? GUP_ERR_FAILED : n;
   }
   // A socket of no request in the table (closed already, or not ours).
@@ -631,12 +664,10 @@ int GUPNet_httpClose(int id) {
     g_slots[id - 1].reset();
     --g_used;
     r->closed = true;
-    // Shutting down wakes a worker that waits on the socket; the descriptor
-    // itself is closed with the record, after the worker has let go of it.
-    if (r->socket >= 0) {
-      ::shutdown(r->socket, SHUT_RDWR);
-      r->socket = -1;
-    }
+    r->socket = -1;
   }
+  // Shutting down wakes a worker that waits on the socket; the descriptor
+  // itself is closed with the record, after the worker has let go of it.
+  if (r->fd >= 0) shutDownOnce(*r);
   return GUP_OK;
 }

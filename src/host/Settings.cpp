@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -96,8 +97,20 @@ void loadLocked() {
 }
 
 bool lookup(const std::string& key, std::string& out) {
-  std::string env = "QEV_" + upper(key);
-  if (const char* v = std::getenv(env.c_str())) {
+  // The environment's name, put together without an allocation for the
+  // usual short keys (some settings are asked for on every request).
+  char small[64];
+  std::string large;
+  const char* env = small;
+  if (key.size() + 5 <= sizeof(small)) {
+    std::memcpy(small, "QEV_", 4);
+    for (size_t i = 0; i < key.size(); ++i) small[4 + i] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[i])));
+    small[4 + key.size()] = '\0';
+  } else {
+    large = "QEV_" + upper(key);
+    env = large.c_str();
+  }
+  if (const char* v = std::getenv(env)) {
     out = trim(v);
     return true;
   }

@@ -260,6 +260,52 @@ TEST(GupHttpTest, OneDeadlineBoundsTheWholeRequest) {
   }
 }
 
+TEST(GupHttpTest, AConnectionWhoseBodyWasTakenEndsBeforeTheClose) {
+  // Once the callback has read the whole body and returned, the connection
+  // is shut down without waiting for the id to be closed; one whose body was
+  // not read whole stays until the close.
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+  struct Case {
+    int read;
+    bool endsBeforeClose;
+  } cases[] = {{5, true}, {3, false}};
+  for (const Case& c : cases) {
+    struct Read {
+      std::mutex mutex;
+      std::condition_variable cv;
+      int want = 0;
+      bool done = false;
+    } read;
+    read.want = c.read;
+    size_t before = server.requests().size();
+    int id = GUPNet_httpCreate(localUrl(server.port(), "/x").c_str());
+    GUPNet_httpSetRequest(id, "GET", nullptr, 0);
+    ASSERT_EQ(GUPNet_httpSend(id, [](int, int socket, int status, void* ud) {
+      auto* r = static_cast<Read*>(ud);
+      char buf[8];
+      for (int got = 0; status == 0 && got < r->want;) {
+        int n = GUPNet_recv(socket, buf, r->want - got);
+        if (n <= 0) break;
+        got += n;
+      }
+      std::lock_guard<std::mutex> lock(r->mutex);
+      r->done = true;
+      r->cv.notify_all();
+    }, &read), 0);
+    {
+      std::unique_lock<std::mutex> lock(read.mutex);
+      ASSERT_TRUE(read.cv.wait_for(lock, std::chrono::seconds(20), [&] { return read.done; }));
+    }
+    auto ended = [&] { return server.requests().size() > before; };
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!ended() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ended(), c.endsBeforeClose) << c.read;
+    EXPECT_EQ(GUPNet_httpClose(id), 0);
+    EXPECT_TRUE(server.waitForConnections(before + 1));
+  }
+}
+
 TEST(GupHttpTest, HeadOfTwelveLinesFitsAndThirteenFail) {
   ScriptedHttpServer server;
   std::string head = "HTTP/1.0 200 OK\r\n";
