@@ -25,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 constexpr int kPerRound = 1000;
 constexpr size_t kBodySize = 2048;
 

@@ -70,7 +70,7 @@ struct TGupHttpConnection {
   unsigned inputBegin = 0;
   unsigned inputEnd = 0;
   unsigned inputUsed = 0;   // the most of it ever filled (for wiping)
-  long long bodyTaken = 0;  // body bytes handed out by GUPNet_recv
+  std::atomic<long long> bodyTaken{0};  // body bytes handed out by GUPNet_recv
   std::atomic<bool> headRead{false};
   std::atomic<bool> closed{false};
   std::atomic<bool> shutDown{false};
