@@ -1,7 +1,8 @@
 #pragma once
 // The portable layer's HTTP/1.0 client: a table of at most 12 requests, each
-// sent on a worker thread of its own over a new TCP connection. The worker
-// reads the response head and hands it to the caller's header callback; the
+// over a new TCP connection. GUPNet_httpSend starts the connect and the
+// sending without blocking; a worker thread finishes them, reads the
+// response head and hands it to the caller's header callback; the
 // caller asks for the status and the length and reads the body with
 // GUPNet_recv on that thread, then closes the id. No keep-alive, redirects,
 // chunked transfer or TLS.
@@ -14,7 +15,9 @@
 //
 // The worker takes the head from the socket together with what follows it;
 // GUPNet_recv hands out those first body bytes before it reads the socket
-// again, so the body is read with GUPNet_recv only.
+// again, so the body is read with GUPNet_recv only. When the header callback
+// has taken the whole body ("Content-Length") and returned, the worker shuts
+// the connection down; the id is still to be closed.
 
 // status 0: the head has been read; -1: the request failed. Runs on the
 // worker thread, which ends when it returns. A request closed before its head
