@@ -1,22 +1,22 @@
 // Sequential HTTP/1.0 requests (a new connection each, 2 KiB body) against
-// nginx on loopback: the client beside ApacheBench ("ab -n N -c 1") on the
-// same server. Figures: both request rates and their ratio (client / ab).
-// Both clients run on one CPU, like the single-core handset: the client hands
-// each request to a worker thread and back, and across CPUs those wake-ups
-// cost more than the request itself on loopback.
+// nginx on loopback: the client beside ApacheBench ("ab -n 1000 -c 1") on the
+// same server, neither pinned to a CPU. Rounds of the two alternate so that
+// both see the same load on the machine; the figures are the median rates of
+// the rounds and the median of the per-round ratios (client / ab).
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "gup/GupHttp.h"
 #include "support/NginxServer.h"
@@ -25,15 +25,18 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;
 constexpr int kPerRound = 1000;
 constexpr size_t kBodySize = 2048;
 
+// Where the worker hands its result over, like the UI thread's message
+// queue: one for the whole run.
 struct Waiter {
   std::mutex mutex;
   std::condition_variable cv;
   bool done = false;
   bool ok = false;
+  char body[kBodySize];
 };
 
 // Reads the body the way the web client does, on the worker thread.
@@ -43,42 +46,27 @@ void onHead(int id, int socket, int status, void* userData) {
   if (status == 0 && GUPNet_httpGetStatus(id) == 200) {
     int length = GUPNet_httpGetContentLength(id);
     int got = 0;
-    char buf[2048];
-    while (length > 0 && got < length) {
-      int want = length - got < 2048 ? length - got : 2048;
-      int n = GUPNet_recv(socket, buf, want);
-      if (n <= 0) break;
-      got += n;
+    if (length > 0 && static_cast<size_t>(length) <= sizeof(w->body)) {
+      while (got < length) {
+        int want = length - got < 2048 ? length - got : 2048;
+        int n = GUPNet_recv(socket, w->body + got, want);
+        if (n <= 0) break;
+        got += n;
+      }
     }
     ok = length > 0 && got == length;
   }
-  std::lock_guard<std::mutex> lock(w->mutex);
-  w->ok = ok;
-  w->done = true;
-  w->cv.notify_one();  // under the lock: the waiter's record lives on its stack
+  {
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->ok = ok;
+    w->done = true;
+  }
+  w->cv.notify_one();
 }
 
-// Restricts the calling thread (and what it starts) to the CPU it runs on,
-// for the life of the object.
-class OneCpu {
- public:
-  OneCpu() {
-    sched_getaffinity(0, sizeof(all_), &all_);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    sched_setaffinity(0, sizeof(one), &one);
-  }
-  ~OneCpu() { sched_setaffinity(0, sizeof(all_), &all_); }
-  OneCpu(const OneCpu&) = delete;
-  OneCpu& operator=(const OneCpu&) = delete;
-
- private:
-  cpu_set_t all_;
-};
-
 bool oneRequest(const std::string& url, const std::string& hostHeader) {
-  Waiter w;
+  static Waiter w;
+  w.done = false;  // no worker holds it between requests
   int id = GUPNet_httpCreate(url.c_str());
   if (id < 1) return false;
   GUPNet_httpAddHeader(id, "HOST", hostHeader.c_str());
@@ -93,6 +81,12 @@ bool oneRequest(const std::string& url, const std::string& hostHeader) {
   }
   GUPNet_httpClose(id);
   return w.ok;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Runs ab and answers its "Requests per second", or -1.
@@ -138,15 +132,9 @@ void BM_HttpSequentialVsAb(benchmark::State& state) {
   }
   std::string url = "http://127.0.0.1:" + std::to_string(nginx.port()) + "/body.bin";
   std::string hostHeader = "127.0.0.1:" + std::to_string(nginx.port());
-  // The client and ab each run on one CPU, as on the single-core handset
-  // (ab inherits the mask); nginx, started before, keeps all of them.
-  OneCpu pinned;
   for (int i = 0; i < 100; ++i) oneRequest(url, hostHeader);  // warm up
 
-  // Rounds of the client and of ab in turn, so that both see the same load
-  // on the machine.
-  double clientSeconds = 0;
-  double abSeconds = 0;
+  std::vector<double> clientRates, abRates, ratios;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       auto start = std::chrono::steady_clock::now();
@@ -156,20 +144,22 @@ void BM_HttpSequentialVsAb(benchmark::State& state) {
           return;
         }
       }
-      clientSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       double ab = abRate(url, kPerRound);
       if (ab <= 0) {
         state.SkipWithError("ab did not run");
         return;
       }
-      abSeconds += kPerRound / ab;
+      clientRates.push_back(kPerRound / seconds);
+      abRates.push_back(ab);
+      ratios.push_back(clientRates.back() / ab);
     }
   }
-  double clientRate = kRounds * kPerRound / clientSeconds;
-  double abRateAll = kRounds * kPerRound / abSeconds;
-  state.counters["client_rps"] = clientRate;
-  state.counters["ab_rps"] = abRateAll;
-  state.counters["ratio"] = clientRate / abRateAll;
+  state.counters["client_rps"] = median(clientRates);
+  state.counters["ab_rps"] = median(abRates);
+  state.counters["ratio"] = median(ratios);
+  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_HttpSequentialVsAb)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@ enum GupError {
   GUP_OK = 0,
   GUP_ERR_FAILED = -1,          // general failure
   GUP_ERR_BAD_ID = -2,          // bad id or socket
+  GUP_ERR_REFUSED = -3,         // a request or reply beyond the client's bounds: it would fail again
+  GUP_ERR_TIMED_OUT = -4,       // a request's deadline passed
   GUP_ERR_NO_PATH = -7,         // no network path to the destination
   GUP_ERR_BAD_ARGUMENT = -9,    // bad argument
   GUP_ERR_ALREADY_HELD = -10,   // a data connection is already held

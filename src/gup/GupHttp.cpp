@@ -4,14 +4,15 @@
 #include "gup/GupError.h"
 #include "host/Settings.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,7 +22,7 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
-#include <sys/time.h>
+#include <sys/uio.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +32,9 @@ namespace {
 constexpr int kLines = 12;
 constexpr int kLineSize = 1024;
 constexpr int kMaxHost = 255;
+constexpr int kInputSize = 4096;
+
+using Clock = std::chrono::steady_clock;
 
 // One request. Before sending, line 0 holds the request line and lines 1 to
 // lineCount - 1 the header lines; after sending they hold the response head
@@ -55,17 +59,30 @@ struct TGupHttpConnection {
 
   uint64_t generation = 0;  // distinguishes successive records of one slot
   int fd = -1;              // the socket, closed when the record goes
-  int timeoutMs = GUP_HTTP_DEFAULT_TIMEOUT_MS;
+  Clock::time_point deadline;  // of the whole request, from the connect on
   bool sent = false;
+  bool oversized = false;   // the request text does not fit: nothing is sent
+  size_t sentBytes = 0;     // of the request text
+  int sendErrno = 0;        // a send that failed on the caller's thread
+  unsigned linesUsed = 1;   // lines written so far (for clearing and wiping)
+  // Bytes received past the response head; GUPNet_recv hands them out first.
+  char input[kInputSize];   // not zero-filled: only [inputBegin, inputEnd) is read
+  unsigned inputBegin = 0;
+  unsigned inputEnd = 0;
+  unsigned inputUsed = 0;   // the most of it ever filled (for wiping)
+  std::atomic<long long> bodyTaken{0};  // body bytes handed out by GUPNet_recv
   std::atomic<bool> headRead{false};
   std::atomic<bool> closed{false};
+  std::atomic<bool> shutDown{false};
+  std::atomic<int> error{GUP_OK};
 
   ~TGupHttpConnection() {
     if (fd >= 0) ::close(fd);
     // Booking requests carry personal values in their URL and replies.
     explicit_bzero(url, sizeof(url));
-    explicit_bzero(lines, sizeof(lines));
-    explicit_bzero(body, sizeof(body));
+    explicit_bzero(lines, sizeof(lines[0]) * std::min<unsigned>(linesUsed, kLines));
+    explicit_bzero(body, bodyLength);
+    explicit_bzero(input, inputUsed);
   }
 };
 
@@ -136,6 +153,13 @@ Record find(int id) {
   return g_slots[id - 1];
 }
 
+Record findBySocket(int socket) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (const Record& s : g_slots)
+    if (s && s->socket == socket) return s;
+  return nullptr;
+}
+
 // True while the slot of the record's id still holds this very record.
 bool isCurrent(const TGupHttpConnection& r) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -143,10 +167,13 @@ bool isCurrent(const TGupHttpConnection& r) {
   return s && s->generation == r.generation && !r.closed.load();
 }
 
+// The parts of a URL, pointing into it: nothing of a URL (whose query may
+// carry personal values) is copied anywhere else.
 struct UrlParts {
-  std::string host;
+  const char* host = nullptr;
+  size_t hostLen = 0;
   int port = 80;
-  std::string path;
+  const char* path = "";
 };
 
 bool parseUrl(const char* url, UrlParts& out) {
@@ -154,7 +181,8 @@ bool parseUrl(const char* url, UrlParts& out) {
   if (strncasecmp(p, "http://", 7) == 0) p += 7;
   size_t hostLen = std::strcspn(p, ":/");
   if (hostLen == 0 || hostLen > kMaxHost) return false;
-  out.host.assign(p, hostLen);
+  out.host = p;
+  out.hostLen = hostLen;
   p += hostLen;
   out.port = 0;
   if (*p == ':') {
@@ -173,110 +201,170 @@ bool parseUrl(const char* url, UrlParts& out) {
   return true;
 }
 
-bool resolve(const std::string& host, int port, sockaddr_in& out) {
+bool resolve(const UrlParts& parts, sockaddr_in& out) {
+  char host[kMaxHost + 1];
+  std::memcpy(host, parts.host, parts.hostLen);
+  host[parts.hostLen] = '\0';
   out = {};
   out.sin_family = AF_INET;
-  out.sin_port = htons(static_cast<uint16_t>(port));
-  if (host.find_first_not_of("0123456789.") == std::string::npos)
-    return inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
+  out.sin_port = htons(static_cast<uint16_t>(parts.port));
+  if (std::strspn(host, "0123456789.") == parts.hostLen) return inet_pton(AF_INET, host, &out.sin_addr) == 1;
   addrinfo hints = {};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* list = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0 || !list) return false;
+  if (getaddrinfo(host, nullptr, &hints, &list) != 0 || !list) return false;
   out.sin_addr = reinterpret_cast<const sockaddr_in*>(list->ai_addr)->sin_addr;
   freeaddrinfo(list);
   return true;
 }
 
-// Blocking connect, send and receive, each bounded by the socket's time-outs
-// (on Linux the send time-out also bounds connect).
-bool connectWithTimeout(int fd, const sockaddr_in& addr, int timeoutMs) {
-  timeval tv = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) != 0 ||
-      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv)) != 0)
-    return false;
-  return ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
+// Waits until the socket is ready for events or the deadline passes: 0
+// ready (or in error, which the next call reports), GUP_ERR_TIMED_OUT, or
+// GUP_ERR_FAILED.
+int waitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return GUP_ERR_TIMED_OUT;
+    pollfd pfd = {fd, events, 0};
+    int rc = poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)));
+    if (rc > 0) return GUP_OK;
+    if (rc < 0 && errno != EINTR) return GUP_ERR_FAILED;
+  }
 }
 
-bool sendRequest(TGupHttpConnection& r) {
-  size_t total = 0;
-  for (unsigned i = 0; i < r.lineCount; ++i) total += std::strlen(r.lines[i]);
-  if (r.lineCount > 1) total += 2;
-  total += r.bodyLength;
-  if (total > static_cast<size_t>(GUP_HTTP_MAX_BODY)) return false;  // nothing sent
-
-  char text[GUP_HTTP_MAX_BODY + 2];
-  size_t n = 0;
+// The request text, straight from the record's lines and body (no copy of
+// it is made): lines 0 to lineCount - 1, a blank line when there is at least
+// one header line, the body and a closing CR LF.
+int requestPieces(TGupHttpConnection& r, iovec* iov, size_t& total) {
+  static char crlf[] = "\r\n";
+  int n = 0;
+  total = 0;
   for (unsigned i = 0; i < r.lineCount; ++i) {
     size_t len = std::strlen(r.lines[i]);
-    std::memcpy(text + n, r.lines[i], len);
-    n += len;
+    iov[n++] = {r.lines[i], len};
+    total += len;
   }
   if (r.lineCount > 1) {
-    std::memcpy(text + n, "\r\n", 2);
-    n += 2;
+    iov[n++] = {crlf, 2};
+    total += 2;
   }
-  std::memcpy(text + n, r.body, r.bodyLength);
-  n += r.bodyLength;
-  std::memcpy(text + n, "\r\n", 2);
-  n += 2;
-
-  size_t off = 0;
-  while (off < n) {
-    ssize_t s = ::send(r.fd, text + off, n - off, MSG_NOSIGNAL);
-    if (s < 0 && errno == EINTR) continue;
-    if (s <= 0) return false;
-    off += static_cast<size_t>(s);
-  }
-  return true;
+  iov[n++] = {r.body, r.bodyLength};
+  total += r.bodyLength;
+  iov[n++] = {crlf, 2};
+  return n;
 }
 
-// Reads the head into the lines, up to and including the blank line. The
-// bytes are looked at with a peek and only the head's own bytes are taken
-// from the socket, so the first body byte is still there for the caller.
-bool readHead(TGupHttpConnection& r) {
+// Sends what is left of the request text without blocking: 1 all sent, 0
+// the socket takes no more for now, -1 failed (errno in sendErrno).
+int sendSome(TGupHttpConnection& r) {
+  iovec iov[kLines + 3];
+  size_t total = 0;
+  int count = requestPieces(r, iov, total);
+  total += 2;
+  while (r.sentBytes < total) {
+    // Skip what has gone already.
+    int first = 0;
+    size_t skip = r.sentBytes;
+    while (skip >= iov[first].iov_len) skip -= iov[first++].iov_len;
+    iovec rest[kLines + 3];
+    int n = 0;
+    for (int i = first; i < count; ++i) rest[n++] = iov[i];
+    rest[0].iov_base = static_cast<char*>(rest[0].iov_base) + skip;
+    rest[0].iov_len -= skip;
+    msghdr msg = {};
+    msg.msg_iov = rest;
+    msg.msg_iovlen = static_cast<size_t>(n);
+    ssize_t s = ::sendmsg(r.fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (s < 0 && errno == EINTR) continue;
+    if (s < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    if (s <= 0) {
+      r.sendErrno = s < 0 ? errno : EPIPE;
+      return -1;
+    }
+    r.sentBytes += static_cast<size_t>(s);
+  }
+  return 1;
+}
+
+// Finishes the connect and the sending begun on the caller's thread.
+int finishSending(TGupHttpConnection& r) {
+  if (r.oversized) {
+    // Nothing is sent; the connection is still made, as for any request.
+    int w = waitFor(r.fd, POLLOUT, r.deadline);
+    return w == GUP_ERR_TIMED_OUT ? w : GUP_ERR_REFUSED;
+  }
+  for (;;) {
+    if (r.sendErrno) return GUP_ERR_FAILED;
+    int s = sendSome(r);
+    if (s > 0) return GUP_OK;
+    if (s < 0) return GUP_ERR_FAILED;
+    int w = waitFor(r.fd, POLLOUT, r.deadline);
+    if (w != GUP_OK) return w;
+  }
+}
+
+// Receives into buffer without blocking past the request's deadline: the
+// bytes received (0: the peer closed), GUP_ERR_TIMED_OUT or GUP_ERR_FAILED.
+int receive(TGupHttpConnection& r, void* buffer, size_t length, bool waitFirst) {
+  if (waitFirst) {
+    int w = waitFor(r.fd, POLLIN, r.deadline);
+    if (w != GUP_OK) return w;
+  }
+  for (;;) {
+    ssize_t n = ::recv(r.fd, buffer, length, MSG_DONTWAIT);
+    if (n >= 0) return static_cast<int>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return GUP_ERR_FAILED;
+    int w = waitFor(r.fd, POLLIN, r.deadline);
+    if (w != GUP_OK) return w;
+  }
+}
+
+void clearLines(TGupHttpConnection& r) {
+  std::memset(r.lines, 0, sizeof(r.lines[0]) * std::min<unsigned>(r.linesUsed, kLines));
+  r.linesUsed = 0;
+}
+
+// Reads the head into the lines, up to and including the blank line. What
+// arrives after the blank line is kept in the record's input for
+// GUPNet_recv. GUP_OK, GUP_ERR_REFUSED for a head beyond the lines' bounds,
+// GUP_ERR_TIMED_OUT or GUP_ERR_FAILED.
+int readHead(TGupHttpConnection& r) {
   r.lineCount = 0;
   r.column = 0;
-  std::memset(r.lines, 0, sizeof(r.lines));
-  char buf[2048];
+  clearLines(r);
+  r.inputBegin = r.inputEnd = 0;
+  bool waitFirst = true;  // the reply takes the server a moment
   for (;;) {
-    ssize_t n = ::recv(r.fd, buf, sizeof(buf), MSG_PEEK);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    ssize_t used = 0;
-    bool done = false;
-    bool tooLong = false;
-    while (used < n) {
-      char c = buf[used];
-      // A line keeps room for its NUL; a 13th line does not fit.
-      if (r.lineCount >= kLines || r.column >= kLineSize - 1) {
-        tooLong = true;
-        break;
-      }
-      ++used;
-      r.lines[r.lineCount][r.column] = c;
-      if (c == '\n') {
-        if (r.column == 1 && r.lines[r.lineCount][0] == '\r') {
-          done = true;
-          break;
-        }
-        ++r.lineCount;
-        r.column = 0;
-      } else {
-        ++r.column;
-      }
+    while (r.inputBegin < r.inputEnd) {
+      // A line keeps room for its NUL; a 13th line does not fit. The line's
+      // bytes up to its LF are taken in one piece.
+      if (r.lineCount >= kLines) return GUP_ERR_REFUSED;
+      char* line = r.lines[r.lineCount];
+      const char* from = r.input + r.inputBegin;
+      size_t avail = r.inputEnd - r.inputBegin;
+      size_t room = kLineSize - 1 - r.column;
+      if (room == 0) return GUP_ERR_REFUSED;
+      size_t look = std::min(avail, room);
+      const char* lf = static_cast<const char*>(std::memchr(from, '\n', look));
+      size_t take = lf ? static_cast<size_t>(lf - from) + 1 : look;
+      r.linesUsed = r.lineCount + 1;
+      std::memcpy(line + r.column, from, take);
+      r.column += static_cast<unsigned>(take);
+      r.inputBegin += static_cast<unsigned>(take);
+      if (!lf) continue;  // more of this line to come
+      if (r.column == 2 && line[0] == '\r') return GUP_OK;  // the blank line
+      ++r.lineCount;
+      r.column = 0;
     }
-    if (tooLong) return false;
-    // Take exactly the bytes looked at.
-    ssize_t taken = 0;
-    while (taken < used) {
-      ssize_t t = ::recv(r.fd, buf, static_cast<size_t>(used - taken), 0);
-      if (t < 0 && errno == EINTR) continue;
-      if (t <= 0) return false;
-      taken += t;
-    }
-    if (done) return true;
+    int n = receive(r, r.input, sizeof(r.input), waitFirst);
+    waitFirst = false;
+    if (n == 0) return GUP_ERR_FAILED;  // closed before the blank line
+    if (n < 0) return n;
+    r.inputBegin = 0;
+    r.inputEnd = static_cast<unsigned>(n);
+    r.inputUsed = std::max(r.inputUsed, r.inputEnd);
   }
 }
 
@@ -287,17 +375,31 @@ void deliver(const Record& r, int status) {
   r->headerCallback(r->id, r->fd, status, r->headerUserData);
 }
 
+void fail(const Record& r, int error) {
+  r->error = error;
+  deliver(r, GUP_ERR_FAILED);
+}
+
+void shutDownOnce(TGupHttpConnection& r) {
+  if (!r.shutDown.exchange(true)) ::shutdown(r.fd, SHUT_RDWR);
+}
+
+long long announcedLength(const TGupHttpConnection& r);
+
 void work(Record r) {
-  if (!connectWithTimeout(r->fd, r->server, r->timeoutMs) || !sendRequest(*r)) {
-    deliver(r, GUP_ERR_FAILED);
-    return;
-  }
-  if (!readHead(*r)) {
-    deliver(r, GUP_ERR_FAILED);
+  int e = finishSending(*r);
+  if (e == GUP_OK) e = readHead(*r);
+  if (e != GUP_OK) {
+    fail(r, e);
     return;
   }
   r->headRead = true;
   deliver(r, GUP_OK);
+  // The caller has taken the whole body in its callback: the connection has
+  // nothing more to give, and it is shut down here, while the caller is still
+  // on its way to close the id, rather than on the caller's thread.
+  long long length = announcedLength(*r);
+  if (length > 0 && r->bodyTaken >= length) shutDownOnce(*r);
 }
 
 // The value of the first response header line that starts with name
@@ -320,11 +422,22 @@ void headerValue(const TGupHttpConnection& r, const char* name, char* out, size_
   }
 }
 
+// The leading decimal number of "Content-Length", -1 when there is none.
+long long announcedLength(const TGupHttpConnection& r) {
+  char value[16];
+  headerValue(r, "Content-Length", value, sizeof(value));
+  if (value[0] < '0' || value[0] > '9') return -1;
+  long long length = 0;
+  for (const char* p = value; *p >= '0' && *p <= '9'; ++p) length = length * 10 + (*p - '0');
+  return length;
+}
+
 }  // namespace
 
 int GUPNet_httpCreate(const char* url) {
   if (!url) return GUP_ERR_BAD_ARGUMENT;
-  if (std::strlen(url) > GUP_HTTP_MAX_URL) return GUP_ERR_FAILED;
+  size_t len = strnlen(url, GUP_HTTP_MAX_URL + 1);
+  if (len > GUP_HTTP_MAX_URL) return GUP_ERR_FAILED;
   std::lock_guard<std::mutex> lock(g_mutex);
   int slot = -1;
   for (int i = 0; i < GUP_HTTP_MAX_REQUESTS; ++i) {
@@ -342,7 +455,7 @@ int GUPNet_httpCreate(const char* url) {
   }
   r->id = slot + 1;
   r->generation = g_nextGeneration++;
-  std::strcpy(r->url, url);
+  std::memcpy(r->url, url, len + 1);
   g_slots[slot] = r;
   ++g_used;
   return r->id;
@@ -363,6 +476,7 @@ int GUPNet_httpAddHeader(int id, const char* name, const char* value) {
   std::memcpy(line + nameLen + 2, value, valueLen);
   std::memcpy(line + nameLen + 2 + valueLen, "\r\n", 3);  // with the NUL
   ++r->lineCount;
+  r->linesUsed = std::max(r->linesUsed, r->lineCount);
   return GUP_OK;
 }
 
@@ -372,21 +486,29 @@ int GUPNet_httpSetRequest(int id, const char* method, const void* body, int leng
   Record r = find(id);
   if (!r || r->sent) return GUP_ERR_FAILED;
   if (length < 0 || length > GUP_HTTP_MAX_BODY) return GUP_ERR_FAILED;
-  if (std::strlen(method) >= sizeof(r->method)) return GUP_ERR_BAD_ARGUMENT;
-  int n;
+  size_t methodLen = std::strlen(method);
+  if (methodLen >= sizeof(r->method)) return GUP_ERR_BAD_ARGUMENT;
+  // Line 0 is put together in place: the path holds the query, and with it
+  // whatever personal values the request carries.
+  char* line = r->lines[0];
+  const char* path = "/";
+  size_t pathLen = 1;
   if (std::strcmp(method, "GET") == 0) {
     UrlParts parts;
-    std::string path;
-    if (parseUrl(r->url, parts)) path = parts.path;
-    n = std::snprintf(r->lines[0], kLineSize, "GET %s HTTP/1.0\r\n", path.c_str());
-  } else {
-    n = std::snprintf(r->lines[0], kLineSize, "%s / HTTP/1.0\r\n", method);
+    path = parseUrl(r->url, parts) ? parts.path : "";
+    pathLen = std::strlen(path);
   }
-  if (n < 0 || n >= kLineSize) {
-    r->lines[0][0] = '\0';
+  static const char kVersion[] = " HTTP/1.0\r\n";
+  size_t need = methodLen + 1 + pathLen + sizeof(kVersion) - 1;
+  if (need >= kLineSize) {
+    line[0] = '\0';
     return GUP_ERR_FAILED;  // the request line would not fit
   }
-  std::strcpy(r->method, method);
+  std::memcpy(line, method, methodLen);
+  line[methodLen] = ' ';
+  std::memcpy(line + methodLen + 1, path, pathLen);
+  std::memcpy(line + methodLen + 1 + pathLen, kVersion, sizeof(kVersion));  // with the NUL
+  std::memcpy(r->method, method, methodLen + 1);
   if (length > 0) std::memcpy(r->body, body, static_cast<size_t>(length));
   r->bodyLength = static_cast<unsigned>(length);
   return GUP_OK;
@@ -400,12 +522,14 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
   r->headerCallback = callback;
   r->headerUserData = userData;
   UrlParts parts;
-  if (!parseUrl(r->url, parts) || !resolve(parts.host, parts.port, r->server)) return GUP_ERR_FAILED;
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (!parseUrl(r->url, parts) || !resolve(parts, r->server)) return GUP_ERR_FAILED;
+  // The socket is non-blocking: every wait is a poll bounded by the
+  // request's one deadline, however the server spreads its bytes.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return GUP_ERR_FAILED;
   long long timeout = host::settingInt("http_timeout_ms", GUP_HTTP_DEFAULT_TIMEOUT_MS);
   if (timeout < 1 || timeout > 24LL * 3600 * 1000) timeout = GUP_HTTP_DEFAULT_TIMEOUT_MS;
-  r->timeoutMs = static_cast<int>(timeout);
+  r->deadline = Clock::now() + std::chrono::milliseconds(timeout);
   {
     // Other threads look records up by their socket under the lock.
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -413,6 +537,20 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
     r->socket = fd;
   }
   r->sent = true;
+  r->sentBytes = 0;
+  r->sendErrno = 0;
+  iovec iov[kLines + 3];
+  size_t total = 0;
+  requestPieces(*r, iov, total);
+  r->oversized = total > static_cast<size_t>(GUP_HTTP_MAX_BODY);
+  // The connect starts here and, when it stands at once (as on loopback),
+  // the request goes out at once too: the worker then only waits for the
+  // reply, and its start-up overlaps the server's work. Neither call blocks.
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&r->server), sizeof(r->server)) == 0 || errno == EINPROGRESS) {
+    if (!r->oversized) sendSome(*r);
+  } else {
+    r->sendErrno = errno;
+  }
   if (!WorkerPool::instance().run([r] { work(r); })) {
     // No worker: the socket goes again, so that a later send does not leak it.
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -454,28 +592,46 @@ int GUPNet_httpGetContentLength(int id) {
   char value[16];
   headerValue(*r, "Content-Length", value, sizeof(value));
   if (value[0] == '\0') return 0;
-  if (value[0] < '0' || value[0] > '9') return GUP_ERR_FAILED;
-  long long length = 0;
-  for (const char* p = value; *p >= '0' && *p <= '9'; ++p) length = length * 10 + (*p - '0');
+  long long length = announcedLength(*r);
+  if (length < 0) return GUP_ERR_FAILED;
   long long max = host::settingInt("http_max_body", GUP_HTTP_DEFAULT_MAX_BODY);
   if (max < 0 || max > 0x7FFFFFFF) max = GUP_HTTP_DEFAULT_MAX_BODY;
   if (length > max) return GUP_ERR_FAILED;
   return static_cast<int>(length);
 }
 
+int GUPNet_httpGetError(int id) {
+  if (id < 0) return GUP_ERR_BAD_ID;
+  Record r = find(id);
+  if (!r) return GUP_ERR_FAILED;
+  return r->error.load();
+}
+
 int GUPNet_recv(int socket, void* buffer, int length) {
   if (socket < 0) return GUP_ERR_BAD_ID;
   if (length < 0 || (!buffer && length > 0)) return GUP_ERR_BAD_ARGUMENT;
   if (socket == 0) return GUP_ERR_FAILED;
+  if (Record r = findBySocket(socket)) {
+    // Only the request's own reader (the thread of its callback) reaches
+    // here for this record.
+    if (r->inputBegin < r->inputEnd) {
+      unsigned n = std::min<unsigned>(r->inputEnd - r->inputBegin, static_cast<unsigned>(length));
+      std::memcpy(buffer, r->input + r->inputBegin, n);
+      r->inputBegin += n;
+      r->bodyTaken += n;
+      return static_cast<int>(n);
+    }
+    int n = receive(*r, buffer, static_cast<size_t>(length), false);
+    if (n < 0) r->error = n;
+    if (n > 0) r->bodyTaken += n;
+    return n < 0 ? GUP_ERR_FAILED : n;
+  }
+  // A socket of no request in the table (closed already, or not ours).
   for (;;) {
     ssize_t n = ::recv(socket, buffer, static_cast<size_t>(length), 0);
     if (n >= 0) return static_cast<int>(n);
     if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // On our blocking sockets this is the receive time-out: a failure.
-      int flags = fcntl(socket, F_GETFL, 0);
-      return (flags >= 0 && (flags & O_NONBLOCK)) ? GUP_ERR_WOULD_BLOCK : GUP_ERR_FAILED;
-    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return GUP_ERR_WOULD_BLOCK;
     return GUP_ERR_FAILED;
   }
 }
@@ -483,34 +639,21 @@ int GUPNet_recv(int socket, void* buffer, int length) {
 int GUPNet_waitReadable(int socket, GupReadableCallback callback, void* userData) {
   if (socket < 0) return GUP_ERR_BAD_ID;
   if (!callback) return GUP_ERR_BAD_ARGUMENT;
-  Record r;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (const Record& s : g_slots) {
-      if (s && s->socket == socket) {
-        r = s;
-        break;
-      }
-    }
-  }
+  Record r = findBySocket(socket);
   if (!r) return GUP_ERR_BAD_ID;
   r->readableCallback = callback;
   r->readableUserData = userData;
   try {
     std::thread([r, socket, callback, userData] {
-      pollfd pfd = {r->fd, POLLIN, 0};
-      int rc;
-      do {
-        rc = poll(&pfd, 1, r->timeoutMs);
-      } while (rc < 0 && errno == EINTR);
-      callback(socket, rc == 1 ? GUP_OK : GUP_ERR_FAILED, userData);
+      int w = r->inputBegin < r->inputEnd ? GUP_OK : waitFor(r->fd, POLLIN, r->deadline);
+      if (w != GUP_OK) r->error = w;
+      callback(socket, w == GUP_OK ? GUP_OK : GUP_ERR_FAILED, userData);
     }).detach();
   } catch (const std::system_error&) {
     return GUP_ERR_FAILED;
   }
   return GUP_OK;
 }
-
 int GUPNet_httpClose(int id) {
   if (id < 0) return GUP_ERR_BAD_ID;
   Record r;
@@ -521,12 +664,10 @@ int GUPNet_httpClose(int id) {
     g_slots[id - 1].reset();
     --g_used;
     r->closed = true;
-    // Shutting down wakes a worker that waits on the socket; the descriptor
-    // itself is closed with the record, after the worker has let go of it.
-    if (r->socket >= 0) {
-      ::shutdown(r->socket, SHUT_RDWR);
-      r->socket = -1;
-    }
+    r->socket = -1;
   }
+  // Shutting down wakes a worker that waits on the socket; the descriptor
+  // itself is closed with the record, after the worker has let go of it.
+  if (r->fd >= 0) shutDownOnce(*r);
   return GUP_OK;
 }

@@ -1,15 +1,23 @@
 #pragma once
 // The portable layer's HTTP/1.0 client: a table of at most 12 requests, each
-// sent on a worker thread of its own over a new TCP connection. The worker
-// reads the response head and hands it to the caller's header callback; the
+// over a new TCP connection. GUPNet_httpSend starts the connect and the
+// sending without blocking; a worker thread finishes them, reads the
+// response head and hands it to the caller's header callback; the
 // caller asks for the status and the length and reads the body with
 // GUPNet_recv on that thread, then closes the id. No keep-alive, redirects,
 // chunked transfer or TLS.
 //
 // Bounds: the response head is at most 12 lines of at most 1023 bytes (a
-// longer one fails the request); connect, send and receive give up after the
-// setting "http_timeout_ms" (default 15000); a "Content-Length" above the
-// setting "http_max_body" (default 8 MiB) is refused.
+// longer one fails the request); each request has one deadline, the setting
+// "http_timeout_ms" (default 15000) after it was sent, that bounds the
+// connect, the sending, the head and the body together; a "Content-Length"
+// above the setting "http_max_body" (default 8 MiB) is refused.
+//
+// The worker takes the head from the socket together with what follows it;
+// GUPNet_recv hands out those first body bytes before it reads the socket
+// again, so the body is read with GUPNet_recv only. When the header callback
+// has taken the whole body ("Content-Length") and returned, the worker shuts
+// the connection down; the id is still to be closed.
 
 // status 0: the head has been read; -1: the request failed. Runs on the
 // worker thread, which ends when it returns. A request closed before its head
@@ -43,11 +51,18 @@ int GUPNet_httpGetStatus(int id);
 // The "Content-Length" value (0 when absent or empty); -1 unknown id, no
 // head read, a malformed value or one above "http_max_body"; -2 id < 0.
 int GUPNet_httpGetContentLength(int id);
-// Bytes received (0: the peer closed); -19 would block (non-blocking sockets
-// only); -2 socket < 0; -9 length < 0 or null buffer; -1 any other error,
-// a time-out or socket 0.
+// Why the request failed so far: 0 it has not; -1 the connect, the sending
+// or a receive failed or the peer closed; -3 (GUP_ERR_REFUSED) the request
+// text or the response head broke the bounds above, so that sending it again
+// fails the same way; -4 (GUP_ERR_TIMED_OUT) the deadline passed. -1 also
+// for an unknown id; -2 id < 0.
+int GUPNet_httpGetError(int id);
+// Bytes received (0: the peer closed); waits at most until the request's
+// deadline; -2 socket < 0; -9 length < 0 or null buffer; -1 any other error,
+// the deadline passed or socket 0. -19 (would block) only for a socket of no
+// request in the table.
 int GUPNet_recv(int socket, void* buffer, int length);
-// Waits on a thread of its own (bounded by "http_timeout_ms") until the
+// Waits on a thread of its own (up to the request's deadline) until the
 // request's socket is readable and calls back; 0; -2 bad socket or no request
 // with it; -9 null callback.
 int GUPNet_waitReadable(int socket, GupReadableCallback callback, void* userData);

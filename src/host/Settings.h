@@ -2,7 +2,8 @@
 // Program settings: settings.ini in the program folder ("key = value" lines,
 // '#' comments), overridden by QEV_<KEY> in the environment. Keys are case
 // insensitive. The file is read once on first use; reloadSettings() reads it
-// again (tests change QEV_HOME or the environment between cases).
+// again (tests change QEV_HOME or the environment between cases). It is read
+// only when it is a regular file, and a line over 8192 bytes is skipped.
 #include <string>
 
 namespace host {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace host {
 namespace {
@@ -32,11 +33,14 @@ LResult taskProc(Window window, unsigned message, WParam wParam, LParam lParam) 
 }  // namespace
 
 bool initUiTasks() {
-  // Looked up by class every time: a window of an earlier start is gone.
-  Window w = findWindow(kTaskClass, u"");
+  // Looked up by class every time (a window of an earlier start is gone);
+  // the class name is made once, as this runs for every request.
+  static const std::u16string taskClass(kTaskClass);
+  static const std::u16string noTitle;
+  Window w = findWindow(taskClass, noTitle);
   if (!w) {
-    registerClass(kTaskClass, &taskProc);  // false when registered already
-    w = createWindow(kTaskClass, u"", 0, 0, 0, 0);
+    registerClass(taskClass, &taskProc);  // false when registered already
+    w = createWindow(taskClass, noTitle, 0, 0, 0, 0);
     if (!w) return false;
   }
   g_window.store(w);

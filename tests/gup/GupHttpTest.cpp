@@ -1,3 +1,4 @@
+#include "gup/GupError.h"
 #include "gup/GupHttp.h"
 #include "support/NginxServer.h"
 #include "support/ScriptedHttpServer.h"
@@ -29,6 +30,7 @@ struct Outcome {
   int length = 99;
   std::string body;
   int lastRecv = 99;  // the receive that ended the body: 0 closed, -1 failed
+  int error = 99;     // GUPNet_httpGetError once the callback is done with it
   bool offCallerThread = false;
 };
 
@@ -63,6 +65,7 @@ void onHead(int id, int socket, int status, void* userData) {
       o.body.append(buf, static_cast<size_t>(n));
     }
   }
+  o.error = GUPNet_httpGetError(id);
   std::lock_guard<std::mutex> lock(f->mutex);
   o.callbacks = f->out.callbacks + 1;
   f->out = o;
@@ -144,6 +147,7 @@ TEST(GupHttpTest, OtherMethodsAndOversizedRequests) {
   ASSERT_EQ(GUPNet_httpSend(id, onHead, &big), 0);
   ASSERT_TRUE(big.wait());
   EXPECT_EQ(big.out.headStatus, -1);
+  EXPECT_EQ(big.out.error, GUP_ERR_REFUSED);
   EXPECT_EQ(GUPNet_httpGetStatus(id), -1);
   GUPNet_httpClose(id);
 
@@ -186,25 +190,26 @@ TEST(GupHttpTest, ScriptedReplies) {
     int headStatus, status, length;
     std::string body;
     int lastRecv;
+    int error;  // 0 none, -1 network, -3 beyond the client's bounds, -4 time-out
   } cases[] = {
-      {"ok 1.1", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, std::string::npos, 0, 200, 10, ten, 99},
-      {"400", "HTTP/1.0 400 Bad Request\r\nContent-Length: 3\r\n\r\nbad", std::string::npos, 0, 400, 3, "bad", 99},
-      {"404", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", std::string::npos, 0, 404, 0, "", 99},
-      {"500", "HTTP/1.0 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", std::string::npos, 0, -1, 0, "", 99},
-      {"no code", "HTTP/1.0\r\n\r\n", std::string::npos, 0, -1, 0, "", 99},
-      {"lower-case length", "HTTP/1.0 200 OK\r\ncontent-length: 10\r\n\r\n" + ten, std::string::npos, 0, 200, 0, "", 99},
-      {"no length", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n" + ten, std::string::npos, 0, 200, 0, "", 99},
-      {"empty length", "HTTP/1.0 200 OK\r\nContent-Length:\r\n\r\n", std::string::npos, 0, 200, 0, "", 99},
-      {"malformed length", "HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\n", std::string::npos, 0, 200, -1, "", 99},
-      {"length over the bound", "HTTP/1.0 200 OK\r\nContent-Length: 1001\r\n\r\n", std::string::npos, 0, 200, -1, "", 99},
-      {"huge length", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999\r\n\r\n", std::string::npos, 0, 200, -1, "", 99},
+      {"ok 1.1", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, std::string::npos, 0, 200, 10, ten, 99, 0},
+      {"400", "HTTP/1.0 400 Bad Request\r\nContent-Length: 3\r\n\r\nbad", std::string::npos, 0, 400, 3, "bad", 99, 0},
+      {"404", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", std::string::npos, 0, 404, 0, "", 99, 0},
+      {"500", "HTTP/1.0 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", std::string::npos, 0, -1, 0, "", 99, 0},
+      {"no code", "HTTP/1.0\r\n\r\n", std::string::npos, 0, -1, 0, "", 99, 0},
+      {"lower-case length", "HTTP/1.0 200 OK\r\ncontent-length: 10\r\n\r\n" + ten, std::string::npos, 0, 200, 0, "", 99, 0},
+      {"no length", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n" + ten, std::string::npos, 0, 200, 0, "", 99, 0},
+      {"empty length", "HTTP/1.0 200 OK\r\nContent-Length:\r\n\r\n", std::string::npos, 0, 200, 0, "", 99, 0},
+      {"malformed length", "HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\n", std::string::npos, 0, 200, -1, "", 99, 0},
+      {"length over the bound", "HTTP/1.0 200 OK\r\nContent-Length: 1001\r\n\r\n", std::string::npos, 0, 200, -1, "", 99, 0},
+      {"huge length", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999\r\n\r\n", std::string::npos, 0, 200, -1, "", 99, 0},
       // The server keeps the connection but sends less than announced: the
       // receive times out and fails.
-      {"short body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123", std::string::npos, 0, 200, 10, "0123", -1},
-      {"closed mid-body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, 44, 0, 200, 10, "01234", 0},
-      {"closed in the head", "HTTP/1.0 200 OK\r\nContent-Le", std::string::npos - 1, -1, 99, 99, "", 99},
-      {"bare LF head", "HTTP/1.0 200 OK\nContent-Length: 0\n\n", 35, -1, 99, 99, "", 99},
-      {"line too long", "HTTP/1.0 200 OK\r\nX: " + std::string(1100, 'x') + "\r\n\r\n", std::string::npos, -1, 99, 99, "", 99},
+      {"short body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123", std::string::npos, 0, 200, 10, "0123", -1, -4},
+      {"closed mid-body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, 44, 0, 200, 10, "01234", 0, 0},
+      {"closed in the head", "HTTP/1.0 200 OK\r\nContent-Le", std::string::npos - 1, -1, 99, 99, "", 99, -1},
+      {"bare LF head", "HTTP/1.0 200 OK\nContent-Length: 0\n\n", 35, -1, 99, 99, "", 99, -1},
+      {"line too long", "HTTP/1.0 200 OK\r\nX: " + std::string(1100, 'x') + "\r\n\r\n", std::string::npos, -1, 99, 99, "", 99, -3},
   };
   for (Case& c : cases) {
     if (c.sendBytes == std::string::npos - 1) c.sendBytes = c.reply.size();
@@ -216,6 +221,88 @@ TEST(GupHttpTest, ScriptedReplies) {
     EXPECT_EQ(o.length, c.length) << c.name;
     EXPECT_EQ(o.body, c.body) << c.name;
     EXPECT_EQ(o.lastRecv, c.lastRecv) << c.name;
+    EXPECT_EQ(o.error, c.error) << c.name;
+  }
+}
+
+TEST(GupHttpTest, OneDeadlineBoundsTheWholeRequest) {
+  // Every byte comes well within the time-out, but the reply as a whole
+  // would take several times as long: the request ends at its deadline.
+  ScopedEnv timeout("QEV_HTTP_TIMEOUT_MS", "300");
+  std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n";
+  struct Case {
+    const char* name;
+    size_t trickleFrom;
+    int headStatus;
+    std::string body;
+  } cases[] = {
+      {"trickled head", 0, -1, ""},
+      {"trickled body", head.size() + 2, 0, "01"},
+  };
+  for (const Case& c : cases) {
+    ScriptedHttpServer server;
+    ScriptedHttpServer::Reply reply{head + "0123456789"};
+    reply.trickleFrom = c.trickleFrom;
+    reply.trickleMs = 40;
+    server.script({reply});
+    auto start = std::chrono::steady_clock::now();
+    Outcome o = get(localUrl(server.port(), "/x"), "h");
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(o.headStatus, c.headStatus) << c.name;
+    EXPECT_EQ(o.error, GUP_ERR_TIMED_OUT) << c.name;
+    if (c.headStatus == 0) {
+      EXPECT_EQ(o.lastRecv, -1) << c.name;
+      EXPECT_EQ(o.body.rfind(c.body, 0), 0u) << c.name;
+      EXPECT_LT(o.body.size(), 10u) << c.name;
+    }
+    EXPECT_GE(ms, 290) << c.name;
+    EXPECT_LT(ms, 1200) << c.name;
+  }
+}
+
+TEST(GupHttpTest, AConnectionWhoseBodyWasTakenEndsBeforeTheClose) {
+  // Once the callback has read the whole body and returned, the connection
+  // is shut down without waiting for the id to be closed; one whose body was
+  // not read whole stays until the close.
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+  struct Case {
+    int read;
+    bool endsBeforeClose;
+  } cases[] = {{5, true}, {3, false}};
+  for (const Case& c : cases) {
+    struct Read {
+      std::mutex mutex;
+      std::condition_variable cv;
+      int want = 0;
+      bool done = false;
+    } read;
+    read.want = c.read;
+    size_t before = server.requests().size();
+    int id = GUPNet_httpCreate(localUrl(server.port(), "/x").c_str());
+    GUPNet_httpSetRequest(id, "GET", nullptr, 0);
+    ASSERT_EQ(GUPNet_httpSend(id, [](int, int socket, int status, void* ud) {
+      auto* r = static_cast<Read*>(ud);
+      char buf[8];
+      for (int got = 0; status == 0 && got < r->want;) {
+        int n = GUPNet_recv(socket, buf, r->want - got);
+        if (n <= 0) break;
+        got += n;
+      }
+      std::lock_guard<std::mutex> lock(r->mutex);
+      r->done = true;
+      r->cv.notify_all();
+    }, &read), 0);
+    {
+      std::unique_lock<std::mutex> lock(read.mutex);
+      ASSERT_TRUE(read.cv.wait_for(lock, std::chrono::seconds(20), [&] { return read.done; }));
+    }
+    auto ended = [&] { return server.requests().size() > before; };
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!ended() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ended(), c.endsBeforeClose) << c.read;
+    EXPECT_EQ(GUPNet_httpClose(id), 0);
+    EXPECT_TRUE(server.waitForConnections(before + 1));
   }
 }
 
@@ -232,13 +319,16 @@ TEST(GupHttpTest, HeadOfTwelveLinesFitsAndThirteenFail) {
   EXPECT_EQ(fits.body, "ok");
   Outcome fails = get(localUrl(server.port(), "/b"), "h");
   EXPECT_EQ(fails.headStatus, -1);
+  EXPECT_EQ(fails.error, GUP_ERR_REFUSED);
 }
 
 TEST(GupHttpTest, StalledAndUnreachableServersFail) {
   ScopedEnv timeout("QEV_HTTP_TIMEOUT_MS", "200");
   ScriptedHttpServer stalled;
   stalled.script({ScriptedHttpServer::Reply{"", std::string::npos, true}});
-  EXPECT_EQ(get(localUrl(stalled.port(), "/x"), "h").headStatus, -1);
+  Outcome st = get(localUrl(stalled.port(), "/x"), "h");
+  EXPECT_EQ(st.headStatus, -1);
+  EXPECT_EQ(st.error, GUP_ERR_TIMED_OUT);
 
   // A listener whose backlog is full drops further SYNs: the connect itself
   // has to time out.
@@ -256,12 +346,16 @@ TEST(GupHttpTest, StalledAndUnreachableServersFail) {
     connect(c, reinterpret_cast<sockaddr*>(&a), sizeof(a));
     fillers.push_back(c);
   }
-  EXPECT_EQ(get(localUrl(ntohs(a.sin_port), "/x"), "h").headStatus, -1);
+  Outcome unanswered = get(localUrl(ntohs(a.sin_port), "/x"), "h");
+  EXPECT_EQ(unanswered.headStatus, -1);
+  EXPECT_EQ(unanswered.error, GUP_ERR_TIMED_OUT);
   for (int c : fillers) close(c);
   close(full);
 
   int closedPort = qevtest::freeLoopbackPort();
-  EXPECT_EQ(get(localUrl(closedPort, "/x"), "h").headStatus, -1);
+  Outcome refused = get(localUrl(closedPort, "/x"), "h");
+  EXPECT_EQ(refused.headStatus, -1);
+  EXPECT_EQ(refused.error, GUP_ERR_FAILED);
 
   // Failures before a worker exists are results, not callbacks.
   Fetch f;

@@ -126,7 +126,16 @@ void ScriptedHttpServer::serve(int fd, size_t index) {
       size_t count = std::min(reply.sendBytes, reply.bytes.size());
       size_t off = 0;
       while (off < count) {
-        ssize_t s = send(fd, reply.bytes.data() + off, count - off, MSG_NOSIGNAL);
+        size_t piece = count - off;
+        if (off >= reply.trickleFrom) {
+          // One byte after a pause; the pause ends early when the server stops.
+          pollfd s = {stopPipe_[0], POLLIN, 0};
+          if (poll(&s, 1, reply.trickleMs) != 0) break;
+          piece = 1;
+        } else {
+          piece = std::min(piece, reply.trickleFrom - off);
+        }
+        ssize_t s = send(fd, reply.bytes.data() + off, piece, MSG_NOSIGNAL);
         if (s <= 0) break;
         off += static_cast<size_t>(s);
       }

@@ -3,8 +3,9 @@
 // takes the next scripted reply (the last one repeats): it reads the request
 // up to its blank line, then answers the scripted bytes, all of them or only
 // a first part before closing, or stalls without answering until the client
-// goes away or the server stops. Every byte each client sent is recorded
-// until that client closes.
+// goes away or the server stops; from a given byte on it can trickle the
+// answer, one byte at a time with a pause between. Every byte each client
+// sent is recorded until that client closes.
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -20,6 +21,8 @@ class ScriptedHttpServer {
     std::string bytes;                           // what to answer
     size_t sendBytes = std::string::npos;        // answer only this many, then close
     bool stall = false;                          // answer nothing, hold the connection
+    size_t trickleFrom = std::string::npos;      // from this byte on, one byte at a time
+    int trickleMs = 0;                           // the pause before each trickled byte
   };
 
   ScriptedHttpServer();  // listens on a free loopback port

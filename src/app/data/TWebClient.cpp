@@ -11,6 +11,7 @@
 #include "host/UiTasks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -34,7 +35,6 @@ TWebClient* TWebClient::getInstance() {
     g_client->m_store = TDataStore::getInstance();
     GUPNet_initialize();
   }
-  host::initUiTasks();
   return g_client;
 }
 
@@ -50,15 +50,17 @@ int TWebClient::send(const char* url, const char* host) {
     return -102;
   }
   if (!url || !host) return -1;
-  std::string u(url), h(host);
-  if (u.size() > static_cast<size_t>(kMaxUrl) || h.size() > static_cast<size_t>(kMaxUrl)) return -1;
+  size_t urlLen = strnlen(url, kMaxUrl + 1);
+  size_t hostLen = strnlen(host, kMaxUrl + 1);
+  if (urlLen > static_cast<size_t>(kMaxUrl) || hostLen > static_cast<size_t>(kMaxUrl)) return -1;
   // A request in hand is replaced: its late result is dropped.
   if (m_httpId > 0) GUPNet_httpClose(m_httpId);
   m_httpId = 0;
   finish();
   ++m_attempt;
-  m_url = std::move(u);
-  m_host = std::move(h);
+  // Copied straight into the kept strings, whose buffers finish() wipes.
+  m_url.assign(url, urlLen);
+  m_host.assign(host, hostLen);
   m_resends = 0;
   if (m_connState < 0) {
     if (!m_timer) {
@@ -148,7 +150,9 @@ void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
   reading->id = id;
   reading->socket = socket;
   if (status < 0) {
-    postOutcome(reading, Outcome::Failure);
+    // A head beyond the client's bounds comes back the same way when asked
+    // again; a failure of the network may not.
+    postOutcome(reading, GUPNet_httpGetError(id) == GUP_ERR_REFUSED ? Outcome::Refused : Outcome::Failure);
     return;
   }
   int code = GUPNet_httpGetStatus(id);
@@ -158,7 +162,12 @@ void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
     postOutcome(reading, Outcome::NotFound);
     return;
   }
-  if (code < 0 || length <= 0) {
+  if (code >= 0 && length < 0) {
+    // A length that is malformed or over the body bound.
+    postOutcome(reading, Outcome::Refused);
+    return;
+  }
+  if (code < 0 || length == 0) {
     postOutcome(reading, Outcome::Failure);
     return;
   }
@@ -182,10 +191,10 @@ void TWebClient::onBodyReadable(int /*socket*/, int status, void* client) {
 }
 
 void TWebClient::readBody(Reading* reading) {
-  char piece[kReadPiece];
+  // Straight into the body: no copy of a reply is left on a worker's stack.
   while (reading->received < reading->length) {
     int want = std::min(kReadPiece, reading->length - reading->received);
-    int r = GUPNet_recv(reading->socket, piece, want);
+    int r = GUPNet_recv(reading->socket, reading->body.data() + reading->received, want);
     if (r == GUP_ERR_WOULD_BLOCK) {
       if (GUPNet_waitReadable(reading->socket, &TWebClient::onBodyReadable, reading) == 0) return;
       postOutcome(reading, Outcome::Failure);
@@ -195,9 +204,7 @@ void TWebClient::readBody(Reading* reading) {
       postOutcome(reading, Outcome::Failure);
       return;
     }
-    r = std::min(r, want);
-    std::copy(piece, piece + r, reading->body.begin() + reading->received);
-    reading->received += r;
+    reading->received += std::min(r, want);
   }
   postOutcome(reading, Outcome::Body);
 }
@@ -230,6 +237,8 @@ void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, 
       break;
     }
     case Outcome::NotFound:
+    case Outcome::Refused:
+      // Sending again would bring the same answer: no resend.
       endWith(REQUEST_NETWORK_FAILURE);
       break;
     case Outcome::Failure:

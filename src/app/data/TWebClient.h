@@ -2,7 +2,9 @@
 // Carries one web request at a time from the data store to the web services
 // and back: checks the free storage, brings the data connection up when
 // needed (after a 500 ms timer), sends the HTTP GET with its "HOST" header,
-// resends after failures and hands the body or the failure to the store.
+// resends after failures of the network (at most five times) and hands the
+// body or the failure to the store. A reply that would come back the same
+// (status 404, a head or length beyond the client's bounds) is not resent.
 //
 // Threads: everything here runs on the UI thread except the reading of the
 // reply, which the HTTP worker does; the worker hands what it read to the UI
@@ -55,7 +57,7 @@ class TWebClient : public ITimer {
   static void onBodyReadable(int socket, int status, void* client);
 
  private:
-  enum class Outcome { Body, NotFound, Failure };
+  enum class Outcome { Body, NotFound, Refused, Failure };
   struct Reading;
 
   TWebClient();

@@ -42,6 +42,34 @@ TEST_F(WebClient, Status500IsSentSixTimesThenEndsWithNetworkFailure) {
   EXPECT_EQ(store->areaCount, 5);
 }
 
+TEST_F(WebClient, NetworkFailuresKeepTheResendRule) {
+  // A short time-out, so that the stalled replies end soon.
+  setenv("QEV_HTTP_TIMEOUT_MS", "300", 1);
+  for (const char* kind : {"nolength", "short", "close", "stall"}) {
+    standin->clearFaults();
+    standin->clearLog();
+    standin->fault("/RESERVE/SCHEDULE_XML", kind, 0);
+    ASSERT_TRUE(requestAreasAndWait()) << kind;
+    EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{REQ_AREAS, -23}})) << kind;
+    settle();
+    EXPECT_EQ(logOf("/RESERVE/SCHEDULE_XML").size(), 6u) << kind;
+  }
+  unsetenv("QEV_HTTP_TIMEOUT_MS");
+}
+
+TEST_F(WebClient, AReplyOverTheBodyBoundIsNotSentAgain) {
+  setenv("QEV_HTTP_MAX_BODY", "10", 1);
+  ASSERT_TRUE(requestAreasAndWait());
+  unsetenv("QEV_HTTP_MAX_BODY");
+  EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{REQ_AREAS, -23}}));
+  settle();
+  EXPECT_EQ(logOf("/RESERVE/SCHEDULE_XML").size(), 1u);
+  // Like a 404, it leaves the connection standing.
+  EXPECT_TRUE(store->webClient->isConnected());
+  ASSERT_TRUE(requestAreasAndWait());
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100));
+}
+
 TEST_F(WebClient, Status404EndsAtOnce) {
   standin->fault("/RESERVE/SCHEDULE_XML", "404", 0);
   ASSERT_TRUE(requestAreasAndWait());
@@ -122,6 +150,44 @@ TEST_F(WebClient, ReleasingTheConnectionDropsTheLateReply) {
   settle(40);
   EXPECT_TRUE(page.calls.empty());
   EXPECT_EQ(store->getCompletionTarget(), nullptr);
+}
+
+TEST(WebClientBytes, RepliesBeyondTheClientsBoundsAreNotSentAgain) {
+  qevtest::TempProgramFolder folder;
+  ASSERT_TRUE(host::initialize());
+  setenv("QEV_HTTP_MAX_BODY", "100", 1);
+  std::string thirteenLines = "HTTP/1.0 200 OK\r\n";
+  for (int i = 0; i < 11; ++i) thirteenLines += "H" + std::to_string(i) + ": v\r\n";
+  struct Case {
+    const char* name;
+    std::string reply;
+    size_t requests;
+  } cases[] = {
+      {"line too long", "HTTP/1.0 200 OK\r\nX: " + std::string(1100, 'x') + "\r\nContent-Length: 2\r\n\r\nok", 1},
+      {"thirteen lines", thirteenLines + "Content-Length: 2\r\n\r\nok", 1},
+      {"over the body bound", "HTTP/1.0 200 OK\r\nContent-Length: 101\r\n\r\n" + std::string(101, 'b'), 1},
+      {"malformed length", "HTTP/1.0 200 OK\r\nContent-Length: -2\r\n\r\nok", 1},
+      // The same count for a failure that may pass: one send and five resends.
+      {"status 500", "HTTP/1.0 500 Internal Server Error\r\nContent-Length: 2\r\n\r\nno", 6},
+  };
+  TDataStore* store = TDataStore::getInstance();
+  for (const Case& c : cases) {
+    qevtest::ScriptedHttpServer server;
+    server.answer(c.reply);
+    setenv("QEV_RESERVE_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+    Recorder page;
+    EXPECT_EQ(store->requestAreas(&page), 0) << c.name;
+    ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_AREAS); })) << c.name;
+    EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{REQ_AREAS, -23}})) << c.name;
+    settle();
+    EXPECT_TRUE(server.waitForConnections(c.requests)) << c.name;
+    EXPECT_EQ(server.accepted(), c.requests) << c.name;
+    server.stop();
+  }
+  TDataStore::destroyInstance();
+  host::shutdown();
+  unsetenv("QEV_RESERVE_HOST");
+  unsetenv("QEV_HTTP_MAX_BODY");
 }
 
 TEST(WebClientBytes, A5000ByteBodyArrivesWhole) {
