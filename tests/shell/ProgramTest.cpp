@@ -248,9 +248,20 @@ TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
   ASSERT_TRUE(first.start());
   ASSERT_TRUE(second.start());
   qevtest::TempProgramFolder otherFolder;
+  // Each instance logs into its program folder; a failure shows the logs.
   auto start = [](const std::string& home, const std::string& display) {
-    return spawn({QEV_EXECUTABLE}, {"QEV_HOME=" + home, "QEV_BACKEND=sdl", "SDL_VIDEODRIVER=x11",
-                                    "DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0", "QEV_LOG=0"});
+    return spawn({QEV_EXECUTABLE},
+                 {"QEV_HOME=" + home, "QEV_BACKEND=sdl", "SDL_VIDEODRIVER=x11", "DISPLAY=" + display,
+                  "ASAN_OPTIONS=detect_leaks=0", "QEV_LOG=1"},
+                 home + "run.log");
+  };
+  auto logs = [&] {
+    std::string text;
+    for (const std::string& home : {folder_.path(), otherFolder.path()}) {
+      std::ifstream in(home + "run.log");
+      text += home + ":\n" + std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return text;
   };
   auto shows = [](const std::string& display) {
     return eventually(
@@ -262,10 +273,10 @@ TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
   };
   pid_t a = start(folder_.path(), first.display());
   ASSERT_GT(a, 0);
-  EXPECT_TRUE(shows(first.display()));
+  EXPECT_TRUE(shows(first.display())) << logs();
   pid_t b = start(otherFolder.path(), second.display());
   ASSERT_GT(b, 0);
-  EXPECT_TRUE(shows(second.display()));
+  EXPECT_TRUE(shows(second.display())) << logs();
   EXPECT_EQ(waitpid(a, nullptr, WNOHANG), 0);
   EXPECT_EQ(waitpid(b, nullptr, WNOHANG), 0);
   kill(a, SIGTERM);
