@@ -11,6 +11,7 @@
 
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
 #include "graphics/TTransition.h"
 
 namespace {
@@ -110,10 +111,23 @@ const uint64_t kEffectHashes[TTransition::EFFECT_COUNT] = {
     0x9D47CD6DA32EE210ull,  // 29 flip
 };
 
-TEST(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
-  for (int code = 0; code < TTransition::EFFECT_COUNT; ++code) {
-    const uint64_t h = effectHash(code);
-    EXPECT_EQ(kEffectHashes[code], h) << "effect " << code;
+// Every form of the pixel loops this processor runs, the widest first.
+class PixelPin : public ::testing::Test {
+ protected:
+  void TearDown() override { TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512); }
+  std::vector<int> levels() {
+    std::vector<int> all;
+    for (int level = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512); level >= 0; --level) all.push_back(level);
+    return all;
+  }
+};
+
+TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (int code = 0; code < TTransition::EFFECT_COUNT; ++code) {
+      EXPECT_EQ(kEffectHashes[code], effectHash(code)) << "effect " << code << ", vector level " << level;
+    }
   }
 }
 
@@ -199,7 +213,7 @@ uint64_t blendHash(bool withAlpha, bool scaled) {
   return h;
 }
 
-TEST(PixelPin, ImageBlendsKeepTheirExactPixels) {
+TEST_F(PixelPin, ImageBlendsKeepTheirExactPixels) {
   struct Case {
     bool withAlpha, scaled;
     uint64_t expected;
@@ -209,9 +223,12 @@ TEST(PixelPin, ImageBlendsKeepTheirExactPixels) {
       {true, true, 0xCDF90BAB9F40FE80ull},
       {false, true, 0x4A76F512CC75F07Eull},
   };
-  for (const Case& c : cases) {
-    const uint64_t h = blendHash(c.withAlpha, c.scaled);
-    EXPECT_EQ(c.expected, h) << "alpha plane " << c.withAlpha << ", scaled " << c.scaled;
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.expected, blendHash(c.withAlpha, c.scaled))
+          << "alpha plane " << c.withAlpha << ", scaled " << c.scaled << ", vector level " << level;
+    }
   }
 }
 
