@@ -61,6 +61,85 @@ void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
   if (n & 1) p[n - 1] = colour;
 }
 
+// One row of source pixels (or one colour) over destination pixels at the
+// 33 levels, each channel d + floor((s - d) * level / 32) (what
+// TRgb565::blend gives, for level 0 and 32 too): the level from the alpha
+// plane scaled by the graphics alpha, or the fixed one without a plane; none
+// where the source shows the colour key. Every step stays in 16 bits, so
+// that the compiler makes vector code of it; the body is built for each
+// instruction set below.
+struct BlendRow {
+  uint16_t* d;
+  const uint16_t* s;  // null: the colour
+  const uint8_t* a;   // null: every pixel at level
+  int n;
+  int alpha;
+  int level;
+  bool keyed;
+  uint16_t key;
+  uint16_t colour;
+};
+
+__attribute__((always_inline)) inline uint16_t blendChannels(uint16_t s, uint16_t d, int16_t level) {
+  auto mix = [level](int16_t from, int16_t to) {
+    return static_cast<int16_t>(from + static_cast<int16_t>(static_cast<int16_t>((to - from) * level) >> 5));
+  };
+  const int16_t r = mix(static_cast<int16_t>(d >> 11), static_cast<int16_t>(s >> 11));
+  const int16_t g = mix(static_cast<int16_t>((d >> 5) & 63), static_cast<int16_t>((s >> 5) & 63));
+  const int16_t b = mix(static_cast<int16_t>(d & 31), static_cast<int16_t>(s & 31));
+  return static_cast<uint16_t>(r << 11 | g << 5 | b);
+}
+
+template <bool kPlane, bool kKeyed>
+__attribute__((always_inline)) inline void blendRowBody(const BlendRow& row) {
+  uint16_t* __restrict d = row.d;
+  const uint16_t* __restrict s = row.s;
+  const uint8_t* __restrict a = row.a;
+  const uint16_t alpha = static_cast<uint16_t>(row.alpha), key = row.key;
+  for (int i = 0; i < row.n; ++i) {
+    int16_t level = static_cast<int16_t>(row.level);
+    if constexpr (kPlane) {
+      // TRgb565::level33((a * alpha) >> 8); the product stays below 2^16.
+      const uint16_t scaled = static_cast<uint16_t>(static_cast<uint16_t>(a[i] * alpha) >> 8);
+      level = static_cast<int16_t>(scaled >= 254 ? 32 : scaled >> 3);
+    }
+    if constexpr (kKeyed) level = s[i] == key ? static_cast<int16_t>(0) : level;
+    d[i] = blendChannels(s[i], d[i], level);
+  }
+}
+
+__attribute__((always_inline)) inline void fillRowBody(const BlendRow& row) {
+  uint16_t* __restrict d = row.d;
+  const int16_t level = static_cast<int16_t>(row.level);
+  for (int i = 0; i < row.n; ++i) d[i] = blendChannels(row.colour, d[i], level);
+}
+
+__attribute__((always_inline)) inline void blendRowAny(const BlendRow& row) {
+  if (!row.s)
+    fillRowBody(row);
+  else if (row.a)
+    row.keyed ? blendRowBody<true, true>(row) : blendRowBody<true, false>(row);
+  else
+    row.keyed ? blendRowBody<false, true>(row) : blendRowBody<false, false>(row);
+}
+
+void blendRowPlain(const BlendRow& row) { blendRowAny(row); }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void blendRowAvx2(const BlendRow& row) { blendRowAny(row); }
+__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512"))) void blendRowAvx512(const BlendRow& row) {
+  blendRowAny(row);
+}
+#endif
+
+void blendRow(const BlendRow& row) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512) return blendRowAvx512(row);
+  if (level >= TRgb565::VECTOR_AVX2) return blendRowAvx2(row);
+#endif
+  blendRowPlain(row);
+}
+
 }  // namespace
 
 CZimGraphicsImpl::CZimGraphicsImpl(int index, int width, int height) {
@@ -165,11 +244,9 @@ void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
     for (int y = y0; y < y1; ++y) fillPixels(px + static_cast<size_t>(y) * m_width + x0, n, colour);
     return;
   }
-  const uint32_t S = TRgb565::spread(colour);
-  for (int y = y0; y < y1; ++y) {
-    uint16_t* row = px + static_cast<size_t>(y) * m_width + x0;
-    for (size_t i = 0; i < n; ++i) row[i] = TRgb565::blendSpread(S, row[i], k);
-  }
+  for (int y = y0; y < y1; ++y)
+    blendRow(BlendRow{px + static_cast<size_t>(y) * m_width + x0, nullptr, nullptr, static_cast<int>(n), 255, k, false, 0,
+                      colour});
 }
 
 void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
@@ -225,12 +302,7 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
       std::memcpy(d, s, static_cast<size_t>(n) * 2);
       continue;
     }
-    for (int i = 0; i < n; ++i) {
-      if (keyed && s[i] == keyColour) continue;
-      int level = a ? TRgb565::level33((a[i] * m_alpha) >> 8) : k;
-      if (level == 0) continue;
-      d[i] = level >= 32 ? s[i] : TRgb565::blend(s[i], d[i], level);
-    }
+    blendRow(BlendRow{d, s, a, n, m_alpha, k, keyed, keyColour, 0});
   }
 }
 
