@@ -122,6 +122,17 @@ std::vector<uint16_t> backdrop() {
   return pixels;
 }
 
+// Both sides once from the same backdrop, their pixels compared; then, when
+// they agree, both timed.
+void checkedCompare(benchmark::State& state, Surfaces& s, Tolerance t, int reps, const std::function<void()>& ours,
+                    const std::function<void()>& peer) {
+  s.fill(backdrop());
+  ours();
+  peer();
+  if (!s.same(state, t)) return;
+  for (auto _ : state) report(state, compare(reps, ours, peer), reps);
+}
+
 // A W x H picture: RGB565 pixels and an alpha ramp, as a PNG for TImage and
 // as pixman images for the peer.
 struct Picture {
@@ -198,14 +209,7 @@ void BM_SolidFill(benchmark::State& state) {
     s.g->fillRect(TRectangle(0, 0, W, H));
   };
   auto peer = [&] { pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.peer, &colour, 1, &all); };
-  s.fill(backdrop());
-  ours();
-  peer();
-  if (!s.same(state, kExact)) return;
-  for (auto _ : state) {
-    const int reps = 100;
-    report(state, compare(reps, ours, peer), reps);
-  }
+  checkedCompare(state, s, kExact, 100, ours, peer);
 }
 BENCHMARK(BM_SolidFill)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -220,14 +224,7 @@ void BM_FillAlpha128(benchmark::State& state) {
     s.g->fillRect(TRectangle(0, 0, W, H));
   };
   auto peer = [&] { pixman_image_fill_rectangles(PIXMAN_OP_OVER, s.peer, &colour, 1, &all); };
-  s.fill(backdrop());
-  ours();
-  peer();
-  if (!s.same(state, kAlphaLevels)) return;
-  for (auto _ : state) {
-    const int reps = 100;
-    report(state, compare(reps, ours, peer), reps);
-  }
+  checkedCompare(state, s, kAlphaLevels, 100, ours, peer);
 }
 BENCHMARK(BM_FillAlpha128)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -236,14 +233,7 @@ void BM_Rgb565Blit(benchmark::State& state) {
   Picture p(false);
   auto ours = [&] { s.g->drawImage(CZimPoint(0, 0), p.img, nullptr, 0); };
   auto peer = [&] { pixman_image_composite(PIXMAN_OP_SRC, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H); };
-  s.fill(backdrop());
-  ours();
-  peer();
-  if (!s.same(state, kExact)) return;
-  for (auto _ : state) {
-    const int reps = 100;
-    report(state, compare(reps, ours, peer), reps);
-  }
+  checkedCompare(state, s, kExact, 100, ours, peer);
 }
 BENCHMARK(BM_Rgb565Blit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -252,14 +242,7 @@ void BM_AlphaImageOver(benchmark::State& state) {
   Picture p(true);
   auto ours = [&] { s.g->drawImage(CZimPoint(0, 0), p.img, nullptr, 0); };
   auto peer = [&] { pixman_image_composite(PIXMAN_OP_OVER, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H); };
-  s.fill(backdrop());
-  ours();
-  peer();
-  if (!s.same(state, kAlphaLevels)) return;
-  for (auto _ : state) {
-    const int reps = 50;
-    report(state, compare(reps, ours, peer), reps);
-  }
+  checkedCompare(state, s, kAlphaLevels, 50, ours, peer);
 }
 BENCHMARK(BM_AlphaImageOver)->Iterations(1)->Unit(benchmark::kMillisecond);
 
