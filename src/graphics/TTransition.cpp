@@ -213,25 +213,31 @@ QEV_AVX512 void sampleMap512(uint16_t* map, int band, int full) {
   }
 }
 
-// gatherRowPlain 32 pixels at a time: the lanes whose source lies within 64
-// pixels of the first one left take it from one two-register shuffle, until
-// every lane has its pixel (once for a map that shrinks by 2 or less).
+// gatherRowPlain 32 pixels at a time, for a map that never falls: the lanes
+// take their pixels from the stretches of 64 source pixels from the chunk's
+// first one on, one two-register shuffle each (one stretch for a map that
+// shrinks by 2 or less); where the chunk spans many stretches, pixel by pixel.
 QEV_AVX512 void gatherRow512(Pixel* out, const Pixel* in, ptrdiff_t avail, const uint16_t* map, int count) {
-  const __m512i span = _mm512_set1_epi16(64);
+  constexpr int kMostStretches = 8;
   for (int c = 0; c < count; c += 32) {
-    const __mmask32 lanes = firstLanes(count - c);
-    const __m512i index = _mm512_maskz_loadu_epi16(lanes, map + c);
+    const int n = std::min(32, count - c);
+    const __mmask32 lanes = firstLanes(n);
+    const int base = map[c], last = map[c + n - 1];
+    if (last - base >= 64 * kMostStretches) {
+      gatherRowPlain(out + c, in, map + c, n);
+      continue;
+    }
+    // The shuffle takes the low six bits of at; the high ones tell the stretch.
+    const __m512i at =
+        _mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, map + c), _mm512_set1_epi16(static_cast<short>(base)));
+    const __m512i stretch = _mm512_srli_epi16(at, 6);
     __m512i result = _mm512_setzero_si512();
-    __mmask32 open = lanes;
-    do {
-      const int base = map[c + static_cast<int>(_tzcnt_u32(open))];
-      const __m512i at = _mm512_sub_epi16(index, _mm512_set1_epi16(static_cast<short>(base)));
-      const __mmask32 take = open & _mm512_cmplt_epu16_mask(at, span);
+    for (int from = base, g = 0; from <= last; from += 64, ++g) {
       __m512i lo, hi;
-      window512(in + base, avail - base, lo, hi);
+      window512(in + from, avail - from, lo, hi);
+      const __mmask32 take = _mm512_mask_cmpeq_epi16_mask(lanes, stretch, _mm512_set1_epi16(static_cast<short>(g)));
       result = _mm512_mask_mov_epi16(result, take, _mm512_permutex2var_epi16(lo, at, hi));
-      open &= ~take;
-    } while (open);
+    }
     _mm512_mask_storeu_epi16(out + c, lanes, result);
   }
 }
@@ -252,17 +258,19 @@ QEV_AVX512 inline void laneRange(__m512i v, __mmask32 mask, int& least, int& mos
 
 // The columns [x0, x0 + count) of one face, every screen row: columnRowPlain
 // for 32 columns at a time, a chunk going down the whole screen before the
-// next (its source rows stay in the cache, its row state in registers). In
-// a screen row the lanes' source rows lie close together: for each of them
-// (and each stretch of 64 source columns the chunk spans) the lanes showing
-// it take their pixels from one shuffle of that stretch. The chunks of a
-// narrow face (whose columns spread wide) and rows whose lanes' source rows
-// spread far go pixel by pixel.
+// next. First every source row's pixels for the chunk's lanes (its source
+// columns, one shuffle of each stretch of 64 source pixels the chunk spans),
+// in a strip of 32 a row; then each screen row takes each lane's pixel from
+// the strip row of the lane's source row: the lanes' source rows lie close
+// together, and for each the lanes showing it take it with one masked load.
+// Chunks of a narrow face (whose columns spread wide) go pixel by pixel.
 QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int h, ColumnState<uint16_t>& st,
                                int x0, int count) {
   const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
   const __m512i one = _mm512_set1_epi16(1), hv = _mm512_set1_epi16(static_cast<short>(h));
-  constexpr int kMostStretches = 4, kMostRows = 16;
+  constexpr int kMostStretches = 4;
+  std::vector<Pixel> stripPixels(static_cast<size_t>(h) * 32);
+  Pixel* const strip = stripPixels.data();
   for (int x = x0; x < x0 + count; x += 32) {
     const int n = std::min(32, x0 + count - x);
     const __mmask32 lanes = firstLanes(n);
@@ -273,14 +281,36 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
       for (int y = 0; y < h; ++y) columnRowPlain(rowOf(d, y, pitch), src, w, h, y, st, x, n);
       continue;
     }
-    const __m512i height = _mm512_maskz_loadu_epi16(lanes, &st.height[i]);
-    const __m512i top = _mm512_maskz_loadu_epi16(lanes, &st.top[i]);
     // The shuffle takes the low six bits of at; the high ones tell the stretch.
     const __m512i at =
         _mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, &st.column[i]), _mm512_set1_epi16(static_cast<short>(base)));
-    __mmask32 inStretch[kMostStretches];
-    for (int g = 0; g < stretches; ++g)
-      inStretch[g] = lanes & _mm512_cmpeq_epi16_mask(_mm512_srli_epi16(at, 6), _mm512_set1_epi16(static_cast<short>(g)));
+    if (stretches == 1) {
+      const Pixel* from = src + base;
+      int r = 0;
+      for (; r < h && frame - (from - src) >= 64; ++r, from += w)
+        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r),
+                            _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
+      for (; r < h; ++r, from += w) {
+        __m512i lo, hi;
+        window512(from, frame - (from - src), lo, hi);
+        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), _mm512_permutex2var_epi16(lo, at, hi));
+      }
+    } else {
+      const __m512i stretch = _mm512_srli_epi16(at, 6);
+      for (int r = 0; r < h; ++r) {
+        const Pixel* from = src + static_cast<ptrdiff_t>(r) * w + base;
+        __m512i pixels = _mm512_setzero_si512();
+        for (int g = 0; g < stretches; ++g) {
+          __m512i lo, hi;
+          window512(from + 64 * g, frame - (from + 64 * g - src), lo, hi);
+          const __mmask32 take = _mm512_cmpeq_epi16_mask(stretch, _mm512_set1_epi16(static_cast<short>(g)));
+          pixels = _mm512_mask_mov_epi16(pixels, take, _mm512_permutex2var_epi16(lo, at, hi));
+        }
+        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), pixels);
+      }
+    }
+    const __m512i height = _mm512_maskz_loadu_epi16(lanes, &st.height[i]);
+    const __m512i top = _mm512_maskz_loadu_epi16(lanes, &st.top[i]);
     __m512i row = _mm512_setzero_si512(), rest = _mm512_setzero_si512();
     for (int y = 0; y < h; ++y) {
       Pixel* out = rowOf(d, y, pitch) + x;
@@ -292,36 +322,11 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
       }
       int least, most;
       laneRange(row, face, least, most);
-      if (most - least >= kMostRows) {
-        _mm512_mask_storeu_epi16(&st.row[i], lanes, row);
-        _mm512_mask_storeu_epi16(&st.rest[i], lanes, rest);
-        columnRowPlain(rowOf(d, y, pitch), src, w, h, y, st, x, n);
-        row = _mm512_maskz_loadu_epi16(lanes, &st.row[i]);
-        rest = _mm512_maskz_loadu_epi16(lanes, &st.rest[i]);
-        continue;
-      }
-      __m512i result = _mm512_setzero_si512();
-      __m512i wanted = _mm512_set1_epi16(static_cast<short>(least));
-      const Pixel* from = src + static_cast<ptrdiff_t>(least) * w + base;
-      if (stretches == 1 && (static_cast<ptrdiff_t>(most) * w + base + 64 <= frame)) {
-        // The common case: one stretch, every window inside the frame.
-        for (int r = least; r <= most; ++r, from += w) {
-          const __mmask32 showing = face & _mm512_cmpeq_epi16_mask(row, wanted);
-          wanted = _mm512_add_epi16(wanted, one);
-          const __m512i shown =
-              _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32));
-          result = _mm512_mask_mov_epi16(result, showing, shown);
-        }
-      } else {
-        for (int r = least; r <= most; ++r, from += w) {
-          const __mmask32 showing = face & _mm512_cmpeq_epi16_mask(row, wanted);
-          wanted = _mm512_add_epi16(wanted, one);
-          for (int g = 0; g < stretches; ++g) {
-            __m512i lo, hi;
-            window512(from + 64 * g, frame - (from + 64 * g - src), lo, hi);
-            result = _mm512_mask_mov_epi16(result, showing & inStretch[g], _mm512_permutex2var_epi16(lo, at, hi));
-          }
-        }
+      __m512i result = _mm512_setzero_si512(), wanted = _mm512_set1_epi16(static_cast<short>(least));
+      for (const Pixel* from = strip + 32 * static_cast<size_t>(least); from <= strip + 32 * static_cast<size_t>(most);
+           from += 32) {
+        result = _mm512_mask_loadu_epi16(result, _mm512_mask_cmpeq_epi16_mask(face, row, wanted), from);
+        wanted = _mm512_add_epi16(wanted, one);
       }
       _mm512_mask_storeu_epi16(out, lanes, result);
       // The face lanes step their source row as columnRowPlain does.
@@ -353,7 +358,8 @@ void sampleMap(T* map, int band, int full) {
 #endif
   sampleMapPlain(map, band, full);
 }
-// out[i] = in[map[i]]; avail is the number of pixels readable from in.
+// out[i] = in[map[i]] for a map that never falls; avail is the number of
+// pixels readable from in.
 template <class T>
 void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int count) {
 #ifdef QEV_TRANSITION_X86
@@ -541,7 +547,7 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
           const Face& face = faces[f];
           const int n = face.x1 - face.x0;
           if (n <= 0) continue;
-          if (4 * std::abs(face.lastHeight - face.firstHeight) > 5 * n)
+          if (std::abs(face.lastHeight - face.firstHeight) > 2 * n)
             steepFace(d, w, face.src, h, st, face.x0, n);
           else
             faceColumns512(d, w, face.src, w, h, st, face.x0, n);
