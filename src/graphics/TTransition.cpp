@@ -287,9 +287,16 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
     if (stretches == 1) {
       const Pixel* from = src + base;
       int r = 0;
-      for (; r < h && frame - (from - src) >= 64; ++r, from += w)
+      for (; r < h && frame - (from - src) >= 64; ++r, from += w) {
+        if (r + 8 < h) {
+          const char* ahead = reinterpret_cast<const char*>(from + 8 * w);
+          _mm_prefetch(ahead, _MM_HINT_T0);
+          _mm_prefetch(ahead + 64, _MM_HINT_T0);
+          _mm_prefetch(ahead + 127, _MM_HINT_T0);
+        }
         _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r),
                             _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
+      }
       for (; r < h; ++r, from += w) {
         __m512i lo, hi;
         window512(from, frame - (from - src), lo, hi);
@@ -311,6 +318,11 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
     }
     const __m512i height = _mm512_maskz_loadu_epi16(lanes, &st.height[i]);
     const __m512i top = _mm512_maskz_loadu_epi16(lanes, &st.top[i]);
+    // Faces over half the screen high step each row by one source row and
+    // at most one more (h = height + shortfall with the shortfall below the
+    // height); others by as many as it takes.
+    const __m512i shortfall = _mm512_sub_epi16(hv, height);
+    const bool allTall = _mm512_mask_cmplt_epu16_mask(lanes, shortfall, height) == (lanes & _mm512_test_epi16_mask(height, height));
     __m512i row = _mm512_setzero_si512(), rest = _mm512_setzero_si512();
     for (int y = 0; y < h; ++y) {
       Pixel* out = rowOf(d, y, pitch) + x;
@@ -330,6 +342,14 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
       }
       _mm512_mask_storeu_epi16(out, lanes, result);
       // The face lanes step their source row as columnRowPlain does.
+      if (allTall) {
+        row = _mm512_mask_add_epi16(row, face, row, one);
+        rest = _mm512_mask_add_epi16(rest, face, rest, shortfall);
+        const __mmask32 carry = _mm512_mask_cmpge_epu16_mask(face, rest, height);
+        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
+        row = _mm512_mask_add_epi16(row, carry, row, one);
+        continue;
+      }
       rest = _mm512_mask_add_epi16(rest, face, rest, hv);
       __mmask32 carry = face & _mm512_cmpge_epu16_mask(rest, height);
       rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
