@@ -257,7 +257,8 @@ bool sameGlyphs(benchmark::State& state, int font, const std::u16string& text, F
     auto* d = static_cast<Drawn*>(context);
     d->images.push_back(g);
     std::vector<uint8_t> rows;
-    for (int y = 0; y < g.height; ++y) rows.insert(rows.end(), g.coverage + y * g.pitch, g.coverage + y * g.pitch + g.width);
+    for (int y = 0; y < g.height; ++y)
+      rows.insert(rows.end(), g.coverage + y * g.pitch, g.coverage + y * g.pitch + g.width);
     d->coverage.push_back(std::move(rows));
   }, &drawn);
   bool same = drawn.images.size() == text.size();
@@ -271,7 +272,8 @@ bool sameGlyphs(benchmark::State& state, int font, const std::u16string& text, F
     same = static_cast<int>(b.width) == g.width && static_cast<int>(b.rows) == g.height &&
            face->glyph->bitmap_left == g.left && face->glyph->bitmap_top == g.top;
     for (int y = 0; same && y < g.height; ++y)
-      same = std::equal(b.buffer + y * b.pitch, b.buffer + y * b.pitch + g.width, drawn.coverage[i].begin() + y * g.width);
+      same = std::equal(b.buffer + y * b.pitch, b.buffer + y * b.pitch + g.width,
+                        drawn.coverage[i].begin() + y * g.width);
   }
   if (!same) state.SkipWithError("the drawn glyphs differ from FreeType's");
   return same;

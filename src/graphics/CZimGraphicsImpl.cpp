@@ -14,6 +14,10 @@
 #include <cstring>
 #include <cwchar>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace {
 
 bool g_taskBarVisible = true;
@@ -126,8 +130,50 @@ __attribute__((always_inline)) inline void blendRowAny(const BlendRow& row) {
 void blendRowPlain(const BlendRow& row) { blendRowAny(row); }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target("avx2"))) void blendRowAvx2(const BlendRow& row) { blendRowAny(row); }
-__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512"))) void blendRowAvx512(const BlendRow& row) {
-  blendRowAny(row);
+#define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
+  return _mm512_add_epi16(from, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(to, from), level), 5));
+}
+// blendRowAny 32 pixels at a time written out (so that it does not depend on
+// the optimiser's vectorising), the rest as blendRowAny.
+template <bool kSolid, bool kPlane, bool kKeyed>
+QEV_AVX512 void blendRow512(const BlendRow& row) {
+  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha)), opaque = _mm512_set1_epi16(254);
+  const __m512i full = _mm512_set1_epi16(32), key = _mm512_set1_epi16(static_cast<short>(row.key));
+  const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
+  const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
+  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
+  int i = 0;
+  for (; i + 32 <= row.n; i += 32) {
+    const __m512i s = kSolid ? colour : _mm512_loadu_si512(row.s + i), d = _mm512_loadu_si512(row.d + i);
+    __m512i level = fixed;
+    if constexpr (kPlane) {
+      const __m512i plane = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.a + i)));
+      const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
+      level = _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, opaque), full);
+    }
+    if constexpr (kKeyed) level = _mm512_mask_mov_epi16(level, _mm512_cmpeq_epi16_mask(s, key), _mm512_setzero_si512());
+    const __m512i r = blendChannel512(_mm512_srli_epi16(d, 11), _mm512_srli_epi16(s, 11), level);
+    const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
+                                      _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
+    const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
+    _mm512_storeu_si512(row.d + i,
+                        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
+  }
+  BlendRow rest = row;
+  rest.d += i;
+  if (rest.s) rest.s += i;
+  if (rest.a) rest.a += i;
+  rest.n -= i;
+  blendRowAny(rest);
+}
+QEV_AVX512 void blendRowAvx512(const BlendRow& row) {
+  if (!row.s)
+    blendRow512<true, false, false>(row);
+  else if (row.a)
+    row.keyed ? blendRow512<false, true, true>(row) : blendRow512<false, true, false>(row);
+  else
+    row.keyed ? blendRow512<false, false, true>(row) : blendRow512<false, false, false>(row);
 }
 #endif
 
@@ -245,8 +291,8 @@ void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
     return;
   }
   for (int y = y0; y < y1; ++y)
-    blendRow(BlendRow{px + static_cast<size_t>(y) * m_width + x0, nullptr, nullptr, static_cast<int>(n), 255, k, false, 0,
-                      colour});
+    blendRow(BlendRow{px + static_cast<size_t>(y) * m_width + x0, nullptr, nullptr, static_cast<int>(n), 255, k, false,
+                      0, colour});
 }
 
 void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,

@@ -162,8 +162,25 @@ void fadePlain(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uin
 QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
   fadeSpan(out, to, from, count, a, b);
 }
+// fadeSpan 32 pixels at a time written out (so that it does not depend on
+// the optimiser's vectorising), the rest as fadeSpan.
+QEV_AVX512 inline __m512i fadeChannel512(__m512i x, __m512i y, __m512i a, __m512i b) {
+  return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_mullo_epi16(y, b)), 5);
+}
 QEV_AVX512 void fadeAvx512(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
-  fadeSpan(out, to, from, count, a, b);
+  const __m512i av = _mm512_set1_epi16(static_cast<short>(a)), bv = _mm512_set1_epi16(static_cast<short>(b));
+  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m512i x = _mm512_loadu_si512(to + i), y = _mm512_loadu_si512(from + i);
+    const __m512i r = fadeChannel512(_mm512_srli_epi16(x, 11), _mm512_srli_epi16(y, 11), av, bv);
+    const __m512i g = fadeChannel512(_mm512_and_si512(_mm512_srli_epi16(x, 5), six),
+                                     _mm512_and_si512(_mm512_srli_epi16(y, 5), six), av, bv);
+    const __m512i bl = fadeChannel512(_mm512_and_si512(x, five), _mm512_and_si512(y, five), av, bv);
+    _mm512_storeu_si512(out + i,
+                        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), bl));
+  }
+  fadeSpan(out + i, to + i, from + i, count - i, a, b);
 }
 
 // The 64 pixels from p as two registers; past the readable end (avail
@@ -250,8 +267,10 @@ QEV_AVX512 inline void laneRange(__m512i v, __mmask32 mask, int& least, int& mos
   // zero-masked forms keep the compiler from seeing undefined lanes).
   const __m512i both = _mm512_min_epu16(_mm512_maskz_shuffle_i64x2(0xFF, low, high, 0x44),
                                         _mm512_maskz_shuffle_i64x2(0xFF, low, high, 0xEE));
-  const __m256i half = _mm256_min_epu16(_mm512_maskz_extracti64x4_epi64(0xF, _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x08), 0),
-                                        _mm512_maskz_extracti64x4_epi64(0xF, _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x0D), 0));
+  const __m512i lows = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x08);
+  const __m512i highs = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x0D);
+  const __m256i half =
+      _mm256_min_epu16(_mm512_maskz_extracti64x4_epi64(0xF, lows, 0), _mm512_maskz_extracti64x4_epi64(0xF, highs, 0));
   least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_castsi256_si128(half))) & 0xFFFF;
   most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_extracti128_si256(half, 1))) & 0xFFFF);
 }
@@ -322,7 +341,8 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
     // at most one more (h = height + shortfall with the shortfall below the
     // height); others by as many as it takes.
     const __m512i shortfall = _mm512_sub_epi16(hv, height);
-    const bool allTall = _mm512_mask_cmplt_epu16_mask(lanes, shortfall, height) == (lanes & _mm512_test_epi16_mask(height, height));
+    const bool allTall =
+        _mm512_mask_cmplt_epu16_mask(lanes, shortfall, height) == (lanes & _mm512_test_epi16_mask(height, height));
     __m512i row = _mm512_setzero_si512(), rest = _mm512_setzero_si512();
     for (int y = 0; y < h; ++y) {
       Pixel* out = rowOf(d, y, pitch) + x;
@@ -420,7 +440,8 @@ void scaledCols(Pixel* d, int left, int cols, const Pixel* src, int w, int h) {
   withIndices(w, h, [&](auto index) {
     std::vector<decltype(index)> map(static_cast<size_t>(cols));
     sampleMap(map.data(), cols, w);
-    for (int y = 0; y < h; ++y) gatherRow(rowOf(d, y, w) + left, rowOf(src, y, w), restOfFrame(y, w, h), map.data(), cols);
+    for (int y = 0; y < h; ++y)
+      gatherRow(rowOf(d, y, w) + left, rowOf(src, y, w), restOfFrame(y, w, h), map.data(), cols);
   });
 }
 // The frame base with a box of bw x bh centred on it showing the whole of
@@ -502,10 +523,12 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
       }
     }
     for (; c < cols; ++c)
-      for (int k = r; k < r + 8; ++k) out[static_cast<size_t>(c) * outPitch + k] = in[static_cast<size_t>(k) * inPitch + c];
+      for (int k = r; k < r + 8; ++k)
+        out[static_cast<size_t>(c) * outPitch + k] = in[static_cast<size_t>(k) * inPitch + c];
   }
   for (; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) out[static_cast<size_t>(c) * outPitch + r] = in[static_cast<size_t>(r) * inPitch + c];
+    for (int c = 0; c < cols; ++c)
+      out[static_cast<size_t>(c) * outPitch + r] = in[static_cast<size_t>(r) * inPitch + c];
 }
 
 // A steep face (its columns' heights change fast, so that neighbouring
@@ -776,7 +799,9 @@ void flip(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) 
   const int width = s < m ? (m - r) * w / m : r * w / m;
   const int shortening = (s < m ? r : m - r) * (h / 3) / m;
   const int left = (w - width) / 2;
-  const Face face = s < m ? Face{src, left, left + width, h - shortening, h} : Face{src, left, left + width, h, h - shortening};
+  // The card's near edge is its full height, the far edge shortened.
+  const Face face = s < m ? Face{src, left, left + width, h - shortening, h}
+                          : Face{src, left, left + width, h, h - shortening};
   drawFaces(d, &face, 1, w, h);
 }
 
