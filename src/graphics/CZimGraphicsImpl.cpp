@@ -70,8 +70,8 @@ void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
 // TRgb565::blend gives, for level 0 and 32 too): the level from the alpha
 // plane scaled by the graphics alpha, or the fixed one without a plane; none
 // where the source shows the colour key. Every step stays in 16 bits, so
-// that the compiler makes vector code of it; the body is built for each
-// instruction set below.
+// that the optimiser makes vector code of it; one body for the baseline and
+// the AVX2 build, the AVX-512 form below written out.
 struct BlendRow {
   uint16_t* d;
   const uint16_t* s;  // null: the colour

@@ -134,9 +134,9 @@ void columnRowPlain(Pixel* out, const Pixel* src, int pitch, int h, int y, Colum
 }
 
 // The cross-fade: each channel in 16-bit lanes (the products stay below
-// 2^11), which the compiler turns into vector code; the result equals the
-// spread-channel blend of the animations. One body, compiled for each
-// instruction set below.
+// 2^11), which the optimiser turns into vector code; the result equals the
+// spread-channel blend of the animations. One body for the baseline and the
+// AVX2 build; the AVX-512 form below is written out.
 __attribute__((always_inline)) inline void fadeSpan(Pixel* __restrict out, const Pixel* __restrict to,
                                                     const Pixel* __restrict from, size_t count, uint16_t a,
                                                     uint16_t b) {
@@ -307,7 +307,8 @@ QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int
       const Pixel* from = src + base;
       int r = 0;
       for (; r < h && frame - (from - src) >= 64; ++r, from += w) {
-        if (r + 8 < h) {
+        // The rows a few on, so that they are in the cache by then.
+        if (frame - (from - src) >= 8 * static_cast<ptrdiff_t>(w) + 64) {
           const char* ahead = reinterpret_cast<const char*>(from + 8 * w);
           _mm_prefetch(ahead, _MM_HINT_T0);
           _mm_prefetch(ahead + 64, _MM_HINT_T0);
