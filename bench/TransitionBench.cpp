@@ -1,7 +1,8 @@
-// One screen-transition step at 480 x 800 against copying two full frames
-// with memcpy (what any composition of two frames must at least move).
-// Figures: both times, ratio = copy / step (above 1: the step is cheaper)
-// and times_copy = step / copy (the goal is at most 2).
+// One screen-transition step at 480 x 800, for each of the thirty built-in
+// effects, against copying two full frames with memcpy (what any composition
+// of two frames must at least move). Figures: both times, ratio = copy / step
+// (above 1: the step is cheaper) and times_copy = step / copy (the goal is at
+// most 2 for every effect).
 #include "graphics/TTransition.h"
 
 #include <benchmark/benchmark.h>
@@ -10,11 +11,20 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int W = 480, H = 800;
+
+const char* const kEffectNames[TTransition::EFFECT_COUNT] = {
+    "WipeDown",       "WipeUp",          "WipeLeft",     "WipeRight",    "CoverDown",   "UncoverUp",
+    "CoverUp",        "UncoverDown",     "CoverLeft",    "UncoverRight", "CoverRight",  "UncoverLeft",
+    "PushDown",       "PushUp",          "PushLeft",     "PushRight",    "OpenVertical", "CloseVertical",
+    "ZoomIn",         "ZoomOut",         "SqueezeDown",  "SqueezeUp",    "SqueezeLeft", "SqueezeRight",
+    "CubeDown",       "CubeUp",          "CubeLeft",     "CubeRight",    "CrossFade",   "Flip",
+};
 
 double batch(int reps, const std::function<void()>& fn) {
   auto start = std::chrono::steady_clock::now();
@@ -22,7 +32,8 @@ double batch(int reps, const std::function<void()>& fn) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Alternating batches, each side keeping its best.
+// Alternating batches, each side keeping its best. Every batch runs the
+// steps 1-9 of 10 in turn, so that the time is the mean over a whole run.
 void compareStep(benchmark::State& state, int effect) {
   TTransition transition;
   transition.setFrameSize(W, H);
@@ -48,7 +59,7 @@ void compareStep(benchmark::State& state, int effect) {
     benchmark::DoNotOptimize(copyA.data());
     benchmark::DoNotOptimize(copyB.data());
   };
-  const int reps = 50;
+  const int reps = 45;
   double best = 1e30, bestPeer = 1e30;
   for (auto _ : state) {
     for (int round = 0; round < 7; ++round) {
@@ -62,16 +73,17 @@ void compareStep(benchmark::State& state, int effect) {
   state.counters["times_copy"] = best / bestPeer;
 }
 
-void BM_PushLeftward(benchmark::State& state) { compareStep(state, 14); }
-void BM_CrossFade(benchmark::State& state) { compareStep(state, 28); }
-void BM_ZoomIn(benchmark::State& state) { compareStep(state, 18); }
-void BM_CubeTurnLeftward(benchmark::State& state) { compareStep(state, 26); }
-
-BENCHMARK(BM_PushLeftward)->Iterations(1);
-BENCHMARK(BM_CrossFade)->Iterations(1);
-BENCHMARK(BM_ZoomIn)->Iterations(1);
-BENCHMARK(BM_CubeTurnLeftward)->Iterations(1);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int code = 0; code < TTransition::EFFECT_COUNT; ++code) {
+    const std::string name = "BM_Transition/" + std::to_string(code) + "_" + kEffectNames[code];
+    benchmark::RegisterBenchmark(name.c_str(), [code](benchmark::State& state) { compareStep(state, code); })
+        ->Iterations(1);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

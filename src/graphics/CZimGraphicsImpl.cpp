@@ -14,6 +14,10 @@
 #include <cstring>
 #include <cwchar>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace {
 
 bool g_taskBarVisible = true;
@@ -57,6 +61,127 @@ void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
   static_assert(sizeof(wchar_t) == 4, "a wide character holds two pixels");
   std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pair), n / 2);
   if (n & 1) p[n - 1] = colour;
+}
+
+// One row of source pixels (or one colour) over destination pixels at the
+// 33 levels, each channel d + floor((s - d) * level / 32) (what
+// TRgb565::blend gives, for level 0 and 32 too): the level from the alpha
+// plane scaled by the graphics alpha, or the fixed one without a plane; none
+// where the source shows the colour key. Every step stays in 16 bits, so
+// that the optimiser makes vector code of it; one body for the baseline and
+// the AVX2 build, the AVX-512 form below written out.
+struct BlendRow {
+  uint16_t* d;
+  const uint16_t* s;  // null: the colour
+  const uint8_t* a;   // null: every pixel at level
+  int n;
+  int alpha;
+  int level;
+  bool keyed;
+  uint16_t key;
+  uint16_t colour;
+};
+
+__attribute__((always_inline)) inline uint16_t blendChannels(uint16_t s, uint16_t d, int16_t level) {
+  auto mix = [level](int16_t from, int16_t to) {
+    return static_cast<int16_t>(from + static_cast<int16_t>(static_cast<int16_t>((to - from) * level) >> 5));
+  };
+  const int16_t r = mix(static_cast<int16_t>(d >> 11), static_cast<int16_t>(s >> 11));
+  const int16_t g = mix(static_cast<int16_t>((d >> 5) & 63), static_cast<int16_t>((s >> 5) & 63));
+  const int16_t b = mix(static_cast<int16_t>(d & 31), static_cast<int16_t>(s & 31));
+  return static_cast<uint16_t>(r << 11 | g << 5 | b);
+}
+
+template <bool kPlane, bool kKeyed>
+__attribute__((always_inline)) inline void blendRowBody(const BlendRow& row) {
+  uint16_t* __restrict d = row.d;
+  const uint16_t* __restrict s = row.s;
+  const uint8_t* __restrict a = row.a;
+  const uint16_t alpha = static_cast<uint16_t>(row.alpha), key = row.key;
+  for (int i = 0; i < row.n; ++i) {
+    int16_t level = static_cast<int16_t>(row.level);
+    if constexpr (kPlane) {
+      // TRgb565::level33((a * alpha) >> 8); the product stays below 2^16.
+      const uint16_t scaled = static_cast<uint16_t>(static_cast<uint16_t>(a[i] * alpha) >> 8);
+      level = static_cast<int16_t>(scaled >= 254 ? 32 : scaled >> 3);
+    }
+    if constexpr (kKeyed) level = s[i] == key ? static_cast<int16_t>(0) : level;
+    d[i] = blendChannels(s[i], d[i], level);
+  }
+}
+
+__attribute__((always_inline)) inline void fillRowBody(const BlendRow& row) {
+  uint16_t* __restrict d = row.d;
+  const int16_t level = static_cast<int16_t>(row.level);
+  for (int i = 0; i < row.n; ++i) d[i] = blendChannels(row.colour, d[i], level);
+}
+
+__attribute__((always_inline)) inline void blendRowAny(const BlendRow& row) {
+  if (!row.s)
+    fillRowBody(row);
+  else if (row.a)
+    row.keyed ? blendRowBody<true, true>(row) : blendRowBody<true, false>(row);
+  else
+    row.keyed ? blendRowBody<false, true>(row) : blendRowBody<false, false>(row);
+}
+
+void blendRowPlain(const BlendRow& row) { blendRowAny(row); }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void blendRowAvx2(const BlendRow& row) { blendRowAny(row); }
+#define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
+  return _mm512_add_epi16(from, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(to, from), level), 5));
+}
+// blendRowAny 32 pixels at a time written out (so that it does not depend on
+// the optimiser's vectorising), the rest as blendRowAny.
+template <bool kSolid, bool kPlane, bool kKeyed>
+QEV_AVX512 void blendRow512(const BlendRow& row) {
+  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha)), opaque = _mm512_set1_epi16(254);
+  const __m512i full = _mm512_set1_epi16(32), key = _mm512_set1_epi16(static_cast<short>(row.key));
+  const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
+  const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
+  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
+  int i = 0;
+  for (; i + 32 <= row.n; i += 32) {
+    const __m512i s = kSolid ? colour : _mm512_loadu_si512(row.s + i), d = _mm512_loadu_si512(row.d + i);
+    __m512i level = fixed;
+    if constexpr (kPlane) {
+      const __m512i plane = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.a + i)));
+      const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
+      level = _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, opaque), full);
+    }
+    if constexpr (kKeyed) level = _mm512_mask_mov_epi16(level, _mm512_cmpeq_epi16_mask(s, key), _mm512_setzero_si512());
+    const __m512i r = blendChannel512(_mm512_srli_epi16(d, 11), _mm512_srli_epi16(s, 11), level);
+    const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
+                                      _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
+    const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
+    _mm512_storeu_si512(row.d + i,
+                        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
+  }
+  BlendRow rest = row;
+  rest.d += i;
+  if (rest.s) rest.s += i;
+  if (rest.a) rest.a += i;
+  rest.n -= i;
+  blendRowAny(rest);
+}
+QEV_AVX512 void blendRowAvx512(const BlendRow& row) {
+  if (!row.s)
+    blendRow512<true, false, false>(row);
+  else if (row.a)
+    row.keyed ? blendRow512<false, true, true>(row) : blendRow512<false, true, false>(row);
+  else
+    row.keyed ? blendRow512<false, false, true>(row) : blendRow512<false, false, false>(row);
+}
+#endif
+
+void blendRow(const BlendRow& row) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512) return blendRowAvx512(row);
+  if (level >= TRgb565::VECTOR_AVX2) return blendRowAvx2(row);
+#endif
+  blendRowPlain(row);
 }
 
 }  // namespace
@@ -166,11 +291,9 @@ void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
     for (int y = y0; y < y1; ++y) fillPixels(px + static_cast<size_t>(y) * m_width + x0, n, colour);
     return;
   }
-  const uint32_t S = TRgb565::spread(colour);
-  for (int y = y0; y < y1; ++y) {
-    uint16_t* row = px + static_cast<size_t>(y) * m_width + x0;
-    for (size_t i = 0; i < n; ++i) row[i] = TRgb565::blendSpread(S, row[i], k);
-  }
+  for (int y = y0; y < y1; ++y)
+    blendRow(BlendRow{px + static_cast<size_t>(y) * m_width + x0, nullptr, nullptr, static_cast<int>(n), 255, k, false,
+                      0, colour});
 }
 
 void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
@@ -226,12 +349,7 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
       std::memcpy(d, s, static_cast<size_t>(n) * 2);
       continue;
     }
-    for (int i = 0; i < n; ++i) {
-      if (keyed && s[i] == keyColour) continue;
-      int level = a ? TRgb565::level33((a[i] * m_alpha) >> 8) : k;
-      if (level == 0) continue;
-      d[i] = level >= 32 ? s[i] : TRgb565::blend(s[i], d[i], level);
-    }
+    blendRow(BlendRow{d, s, a, n, m_alpha, k, keyed, keyColour, 0});
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // RGB565 pixel arithmetic shared by the renderer: colour conversion, the
 // 33-level alpha blend (one multiplication for all three channels) and the
-// 9-level shift-only mix of scaled images and RAW level planes.
+// 9-level shift-only mix of scaled images and RAW level planes; and the
+// choice of vector instructions the pixel loops run with.
+#include <atomic>
 #include <cstdint>
 
 class TRgb565 {
@@ -26,7 +28,10 @@ class TRgb565 {
   static uint32_t spread(uint16_t p) { return (p | static_cast<uint32_t>(p) << 16) & 0x07E0F81Fu; }
   static uint16_t fold(uint32_t w) { return static_cast<uint16_t>(w | w >> 16); }
 
-  // Source s over destination d at level k (0..32).
+  // Source s over destination d at level k (0..32). Each channel comes out
+  // as d + floor((s - d) * k / 32), the channels apart (the spread form
+  // carries nothing from one channel into the next), which the vector loops
+  // compute channel by channel.
   static uint16_t blend(uint16_t s, uint16_t d, int k) {
     uint32_t S = spread(s), D = spread(d);
     return fold((D + ((S - D) * static_cast<uint32_t>(k) >> 5)) & 0x07E0F81Fu);
@@ -35,6 +40,19 @@ class TRgb565 {
   static uint16_t blendSpread(uint32_t S, uint16_t d, int k) {
     uint32_t D = spread(d);
     return fold((D + ((S - D) * static_cast<uint32_t>(k) >> 5)) & 0x07E0F81Fu);
+  }
+
+  // The widest vector instructions the pixel loops use, taken from the
+  // processor at load time. Every form gives the same pixels; tests lower
+  // the level to compare them.
+  enum : int { VECTOR_BASE = 0, VECTOR_AVX2 = 1, VECTOR_AVX512 = 2 };
+  static int vectorLevel() { return s_vectorLevel.load(std::memory_order_relaxed); }
+  // Uses at most the given level (never more than the processor has);
+  // returns the level now in use.
+  static int limitVectorLevel(int most) {
+    const int level = most < detectVectorLevel() ? (most < 0 ? 0 : most) : detectVectorLevel();
+    s_vectorLevel.store(level, std::memory_order_relaxed);
+    return level;
   }
 
   // Source s over d in eighths (level 0..8): halves, quarters and eighths of
@@ -46,6 +64,18 @@ class TRgb565 {
   }
 
  private:
+  static int detectVectorLevel() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
+      return VECTOR_AVX512;
+    if (__builtin_cpu_supports("avx2")) return VECTOR_AVX2;
+#endif
+    return VECTOR_BASE;
+  }
+  static inline std::atomic<int> s_vectorLevel{detectVectorLevel()};
+
   static uint16_t part(uint16_t p, int eighths) {
     uint16_t r = 0;
     if (eighths & 4) r = static_cast<uint16_t>(r + ((p & 0xF7DF) >> 1));

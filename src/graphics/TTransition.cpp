@@ -1,7 +1,19 @@
 #include "graphics/TTransition.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
+
+#include "graphics/TRgb565.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QEV_TRANSITION_X86 1
+#define QEV_AVX2 __attribute__((target("avx2")))
+#define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2")))
+#endif
 
 namespace {
 
@@ -16,63 +28,586 @@ inline void copyRows(Pixel* d, int dstRow, const Pixel* src, int srcRow, int row
     std::memcpy(d + static_cast<size_t>(dstRow) * w, src + static_cast<size_t>(srcRow) * w,
                 static_cast<size_t>(rows) * w * sizeof(Pixel));
 }
+inline void blackRow(Pixel* dst, int count) {
+  if (count > 0) std::memset(dst, 0, static_cast<size_t>(count) * sizeof(Pixel));
+}
 inline Pixel* rowOf(Pixel* p, int y, int w) { return p + static_cast<size_t>(y) * w; }
 inline const Pixel* rowOf(const Pixel* p, int y, int w) { return p + static_cast<size_t>(y) * w; }
 inline void fillBlack(Pixel* d, int w, int h) { std::memset(d, 0, static_cast<size_t>(w) * h * sizeof(Pixel)); }
+// The pixels readable from row y of a frame to its end.
+inline ptrdiff_t restOfFrame(int y, int w, int h) { return static_cast<ptrdiff_t>(h - y) * w; }
 
 // The source row (or column) shown by band line j of a band of the given size.
 inline int sample(int j, int full, int band) { return band > 0 ? std::min(full - 1, j * full / band) : 0; }
+// Linear run from a at line 0 to b at line count - 1.
+inline int lerp(int a, int b, int j, int count) { return count > 1 ? a + (b - a) * j / (count - 1) : b; }
+
+inline int rowsAt(int h, int s, int S) { return h * s / S; }
+
+// Index maps and column states are 16-bit when both sides of the frame are
+// below 2^15 (the vector loops work in 16-bit lanes), 32-bit otherwise.
+inline bool narrowIndices(int w, int h) { return w < 32768 && h < 32768; }
+
+template <class T>
+constexpr bool kVectorIndex = std::is_same_v<T, uint16_t>;
+
+inline bool useAvx512() {
+#ifdef QEV_TRANSITION_X86
+  return TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX512;
+#else
+  return false;
+#endif
+}
+
+// ---- The plain loops (any processor, any frame size) ----
+
+// map[i] = sample(i, full, band) for every i below band, stepped exactly:
+// i * full / band = i * a + i * b / band with a and b the quotient and rest.
+template <class T>
+void sampleMapPlain(T* map, int band, int full) {
+  const int a = full / std::max(1, band), b = full % std::max(1, band);
+  int q = 0, rest = 0;
+  for (int i = 0; i < band; ++i) {
+    map[i] = static_cast<T>(std::min(full - 1, q));
+    q += a;
+    rest += b;
+    if (rest >= band) {
+      rest -= band;
+      ++q;
+    }
+  }
+}
+
+// out[i] = in[map[i]] for every i below count.
+template <class T>
+void gatherRowPlain(Pixel* out, const Pixel* in, const T* map, int count) {
+  for (int i = 0; i < count; ++i) out[i] = in[map[i]];
+}
+
+// The screen columns of the column effects, one entry each: the first screen
+// row of its face and its height (0: the column stays black), its source
+// column, and the source row for the next screen row of the face with the
+// remainder it is stepped by (row = j * h / height on face row j).
+template <class T>
+struct ColumnState {
+  explicit ColumnState(int w)
+      : top(static_cast<size_t>(w)), height(static_cast<size_t>(w)), column(static_cast<size_t>(w)),
+        row(static_cast<size_t>(w)), rest(static_cast<size_t>(w)) {}
+  void setFace(int x, int sourceColumn, int faceHeight, int h) {
+    faceHeight = std::clamp(faceHeight, 0, h);
+    const size_t i = static_cast<size_t>(x);
+    column[i] = static_cast<T>(sourceColumn);
+    height[i] = static_cast<T>(faceHeight);
+    top[i] = static_cast<T>((h - faceHeight) / 2);
+  }
+  std::vector<T> top, height, column, row, rest;
+};
+
+// Screen row y of the columns [x0, x0 + count) into out, all showing one
+// frame whose rows lie pitch pixels apart.
+template <class T>
+void columnRowPlain(Pixel* out, const Pixel* src, int pitch, int h, int y, ColumnState<T>& st, int x0, int count) {
+  for (int x = x0; x < x0 + count; ++x) {
+    const size_t i = static_cast<size_t>(x);
+    const int height = static_cast<int>(st.height[i]);
+    const bool shown = static_cast<unsigned>(y - static_cast<int>(st.top[i])) < static_cast<unsigned>(height);
+    int row = static_cast<int>(st.row[i]);
+    // Read even where nothing is shown (a row within the frame), so that
+    // the choice needs no branch.
+    const Pixel pixel = src[static_cast<size_t>(std::min(row, h - 1)) * pitch + st.column[i]];
+    out[x] = shown ? pixel : 0;
+    // A row for every height in rest: twice without a branch (enough for a
+    // face at least half the screen high), then as often as it takes.
+    int rest = static_cast<int>(st.rest[i]) + (shown ? h : 0);
+    for (int twice = 0; twice < 2; ++twice) {
+      const int carry = shown && rest >= height;
+      rest -= carry * height;
+      row += carry;
+    }
+    while (shown && rest >= height) {
+      rest -= height;
+      ++row;
+    }
+    st.row[i] = static_cast<T>(row);
+    st.rest[i] = static_cast<T>(rest);
+  }
+}
+
+// The cross-fade: each channel in 16-bit lanes (the products stay below
+// 2^11), which the optimiser turns into vector code; the result equals the
+// spread-channel blend of the animations. One body for the baseline and the
+// AVX2 build; the AVX-512 form below is written out.
+__attribute__((always_inline)) inline void fadeSpan(Pixel* __restrict out, const Pixel* __restrict to,
+                                                    const Pixel* __restrict from, size_t count, uint16_t a,
+                                                    uint16_t b) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint16_t x = to[i], y = from[i];
+    // Every intermediate kept in 16 bits, so that the products are 16-bit lanes.
+    const uint16_t r = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>((x >> 11) * a) +
+                                                                   static_cast<uint16_t>((y >> 11) * b)) >> 5);
+    const uint16_t g = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(((x >> 5) & 63) * a) +
+                                                                   static_cast<uint16_t>(((y >> 5) & 63) * b)) >> 5);
+    const uint16_t bl = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>((x & 31) * a) +
+                                                                    static_cast<uint16_t>((y & 31) * b)) >> 5);
+    out[i] = static_cast<Pixel>((r << 11) | (g << 5) | bl);
+  }
+}
+void fadePlain(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
+  fadeSpan(out, to, from, count, a, b);
+}
+
+// ---- The same loops on AVX2 and AVX-512, chosen at run time ----
+#ifdef QEV_TRANSITION_X86
+
+QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
+  fadeSpan(out, to, from, count, a, b);
+}
+// fadeSpan 32 pixels at a time written out (so that it does not depend on
+// the optimiser's vectorising), the rest as fadeSpan.
+QEV_AVX512 inline __m512i fadeChannel512(__m512i x, __m512i y, __m512i a, __m512i b) {
+  return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_mullo_epi16(y, b)), 5);
+}
+QEV_AVX512 void fadeAvx512(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
+  const __m512i av = _mm512_set1_epi16(static_cast<short>(a)), bv = _mm512_set1_epi16(static_cast<short>(b));
+  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m512i x = _mm512_loadu_si512(to + i), y = _mm512_loadu_si512(from + i);
+    const __m512i r = fadeChannel512(_mm512_srli_epi16(x, 11), _mm512_srli_epi16(y, 11), av, bv);
+    const __m512i g = fadeChannel512(_mm512_and_si512(_mm512_srli_epi16(x, 5), six),
+                                     _mm512_and_si512(_mm512_srli_epi16(y, 5), six), av, bv);
+    const __m512i bl = fadeChannel512(_mm512_and_si512(x, five), _mm512_and_si512(y, five), av, bv);
+    _mm512_storeu_si512(out + i,
+                        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), bl));
+  }
+  fadeSpan(out + i, to + i, from + i, count - i, a, b);
+}
+
+// The 64 pixels from p as two registers; past the readable end (avail
+// pixels from p) the lanes are zero and nothing is read.
+QEV_AVX512 inline void window512(const Pixel* p, ptrdiff_t avail, __m512i& lo, __m512i& hi) {
+  if (avail >= 64) {
+    lo = _mm512_loadu_si512(p);
+    hi = _mm512_loadu_si512(p + 32);
+    return;
+  }
+  const unsigned n = static_cast<unsigned>(avail);
+  lo = _mm512_maskz_loadu_epi16(_bzhi_u32(~0u, n), p);
+  hi = n > 32 ? _mm512_maskz_loadu_epi16(_bzhi_u32(~0u, n - 32), p + 32) : _mm512_setzero_si512();
+}
+QEV_AVX512 inline __mmask32 firstLanes(int n) { return n >= 32 ? ~0u : _bzhi_u32(~0u, static_cast<unsigned>(n)); }
+
+// sampleMapPlain sixteen entries at a time: the quotients and rests of the
+// first sixteen, then each step adds sixteen times full / band with one carry.
+QEV_AVX512 void sampleMap512(uint16_t* map, int band, int full) {
+  if (band < 16) {
+    sampleMapPlain(map, band, full);
+    return;
+  }
+  alignas(64) int32_t q0[16], r0[16];
+  const int a = full / band, b = full % band;
+  for (int i = 0, q = 0, rest = 0; i < 16; ++i) {
+    q0[i] = q;
+    r0[i] = rest;
+    q += a;
+    rest += b;
+    if (rest >= band) {
+      rest -= band;
+      ++q;
+    }
+  }
+  __m512i q = _mm512_load_si512(q0), rest = _mm512_load_si512(r0);
+  const __m512i qStep = _mm512_set1_epi32(16 * a + 16 * b / band), rStep = _mm512_set1_epi32(16 * b % band);
+  const __m512i bandV = _mm512_set1_epi32(band), last = _mm512_set1_epi32(full - 1), one = _mm512_set1_epi32(1);
+  for (int i = 0; i < band; i += 16) {
+    const __mmask16 lanes = band - i >= 16 ? 0xFFFF : static_cast<__mmask16>(_bzhi_u32(0xFFFF, band - i));
+    _mm512_mask_cvtepi32_storeu_epi16(map + i, lanes, _mm512_maskz_min_epi32(lanes, q, last));
+    q = _mm512_add_epi32(q, qStep);
+    rest = _mm512_add_epi32(rest, rStep);
+    const __mmask16 carry = _mm512_cmpge_epi32_mask(rest, bandV);
+    rest = _mm512_mask_sub_epi32(rest, carry, rest, bandV);
+    q = _mm512_mask_add_epi32(q, carry, q, one);
+  }
+}
+
+// gatherRowPlain 32 pixels at a time, for a map that never falls: the lanes
+// take their pixels from the stretches of 64 source pixels from the chunk's
+// first one on, one two-register shuffle each (one stretch for a map that
+// shrinks by 2 or less); where the chunk spans many stretches, pixel by pixel.
+QEV_AVX512 void gatherRow512(Pixel* out, const Pixel* in, ptrdiff_t avail, const uint16_t* map, int count) {
+  constexpr int kMostStretches = 8;
+  for (int c = 0; c < count; c += 32) {
+    const int n = std::min(32, count - c);
+    const __mmask32 lanes = firstLanes(n);
+    const int base = map[c], last = map[c + n - 1];
+    if (last - base >= 64 * kMostStretches) {
+      gatherRowPlain(out + c, in, map + c, n);
+      continue;
+    }
+    // The shuffle takes the low six bits of at; the high ones tell the stretch.
+    const __m512i at =
+        _mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, map + c), _mm512_set1_epi16(static_cast<short>(base)));
+    const __m512i stretch = _mm512_srli_epi16(at, 6);
+    __m512i result = _mm512_setzero_si512();
+    for (int from = base, g = 0; from <= last; from += 64, ++g) {
+      __m512i lo, hi;
+      window512(in + from, avail - from, lo, hi);
+      const __mmask32 take = _mm512_mask_cmpeq_epi16_mask(lanes, stretch, _mm512_set1_epi16(static_cast<short>(g)));
+      result = _mm512_mask_mov_epi16(result, take, _mm512_permutex2var_epi16(lo, at, hi));
+    }
+    _mm512_mask_storeu_epi16(out + c, lanes, result);
+  }
+}
+
+// The smallest and the largest of the lanes in mask.
+QEV_AVX512 inline void laneRange(__m512i v, __mmask32 mask, int& least, int& most) {
+  const __m512i low = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), mask, v);
+  const __m512i high = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), mask, _mm512_xor_si512(v, _mm512_set1_epi16(-1)));
+  // Each folded to 128 bits, side by side, then the minimum position (the
+  // zero-masked forms keep the compiler from seeing undefined lanes).
+  const __m512i both = _mm512_min_epu16(_mm512_maskz_shuffle_i64x2(0xFF, low, high, 0x44),
+                                        _mm512_maskz_shuffle_i64x2(0xFF, low, high, 0xEE));
+  const __m512i lows = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x08);
+  const __m512i highs = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x0D);
+  const __m256i half =
+      _mm256_min_epu16(_mm512_maskz_extracti64x4_epi64(0xF, lows, 0), _mm512_maskz_extracti64x4_epi64(0xF, highs, 0));
+  least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_castsi256_si128(half))) & 0xFFFF;
+  most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_extracti128_si256(half, 1))) & 0xFFFF);
+}
+
+// The columns [x0, x0 + count) of one face, every screen row: columnRowPlain
+// for 32 columns at a time, a chunk going down the whole screen before the
+// next. First every source row's pixels for the chunk's lanes (its source
+// columns, one shuffle of each stretch of 64 source pixels the chunk spans),
+// in a strip of 32 a row; then each screen row takes each lane's pixel from
+// the strip row of the lane's source row: the lanes' source rows lie close
+// together, and for each the lanes showing it take it with one masked load.
+// Chunks of a narrow face (whose columns spread wide) go pixel by pixel.
+QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int h, ColumnState<uint16_t>& st,
+                               int x0, int count) {
+  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
+  const __m512i one = _mm512_set1_epi16(1), hv = _mm512_set1_epi16(static_cast<short>(h));
+  constexpr int kMostStretches = 4;
+  std::vector<Pixel> stripPixels(static_cast<size_t>(h) * 32);
+  Pixel* const strip = stripPixels.data();
+  for (int x = x0; x < x0 + count; x += 32) {
+    const int n = std::min(32, x0 + count - x);
+    const __mmask32 lanes = firstLanes(n);
+    const size_t i = static_cast<size_t>(x);
+    const int base = st.column[i];
+    const int stretches = (st.column[i + static_cast<size_t>(n) - 1] - base) / 64 + 1;
+    if (stretches > kMostStretches) {
+      for (int y = 0; y < h; ++y) columnRowPlain(rowOf(d, y, pitch), src, w, h, y, st, x, n);
+      continue;
+    }
+    // The shuffle takes the low six bits of at; the high ones tell the stretch.
+    const __m512i at =
+        _mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, &st.column[i]), _mm512_set1_epi16(static_cast<short>(base)));
+    if (stretches == 1) {
+      const Pixel* from = src + base;
+      int r = 0;
+      for (; r < h && frame - (from - src) >= 64; ++r, from += w) {
+        // The rows a few on, so that they are in the cache by then.
+        if (frame - (from - src) >= 8 * static_cast<ptrdiff_t>(w) + 64) {
+          const char* ahead = reinterpret_cast<const char*>(from + 8 * w);
+          _mm_prefetch(ahead, _MM_HINT_T0);
+          _mm_prefetch(ahead + 64, _MM_HINT_T0);
+          _mm_prefetch(ahead + 127, _MM_HINT_T0);
+        }
+        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r),
+                            _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
+      }
+      for (; r < h; ++r, from += w) {
+        __m512i lo, hi;
+        window512(from, frame - (from - src), lo, hi);
+        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), _mm512_permutex2var_epi16(lo, at, hi));
+      }
+    } else {
+      const __m512i stretch = _mm512_srli_epi16(at, 6);
+      for (int r = 0; r < h; ++r) {
+        const Pixel* from = src + static_cast<ptrdiff_t>(r) * w + base;
+        __m512i pixels = _mm512_setzero_si512();
+        for (int g = 0; g < stretches; ++g) {
+          __m512i lo, hi;
+          window512(from + 64 * g, frame - (from + 64 * g - src), lo, hi);
+          const __mmask32 take = _mm512_cmpeq_epi16_mask(stretch, _mm512_set1_epi16(static_cast<short>(g)));
+          pixels = _mm512_mask_mov_epi16(pixels, take, _mm512_permutex2var_epi16(lo, at, hi));
+        }
+        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), pixels);
+      }
+    }
+    const __m512i height = _mm512_maskz_loadu_epi16(lanes, &st.height[i]);
+    const __m512i top = _mm512_maskz_loadu_epi16(lanes, &st.top[i]);
+    // Faces over half the screen high step each row by one source row and
+    // at most one more (h = height + shortfall with the shortfall below the
+    // height); others by as many as it takes.
+    const __m512i shortfall = _mm512_sub_epi16(hv, height);
+    const bool allTall =
+        _mm512_mask_cmplt_epu16_mask(lanes, shortfall, height) == (lanes & _mm512_test_epi16_mask(height, height));
+    __m512i row = _mm512_setzero_si512(), rest = _mm512_setzero_si512();
+    for (int y = 0; y < h; ++y) {
+      Pixel* out = rowOf(d, y, pitch) + x;
+      const __m512i line = _mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(y)), top);
+      const __mmask32 face = lanes & _mm512_cmplt_epu16_mask(line, height);
+      if (!face) {
+        _mm512_mask_storeu_epi16(out, lanes, _mm512_setzero_si512());
+        continue;
+      }
+      int least, most;
+      laneRange(row, face, least, most);
+      __m512i result = _mm512_setzero_si512(), wanted = _mm512_set1_epi16(static_cast<short>(least));
+      for (const Pixel* from = strip + 32 * static_cast<size_t>(least); from <= strip + 32 * static_cast<size_t>(most);
+           from += 32) {
+        result = _mm512_mask_loadu_epi16(result, _mm512_mask_cmpeq_epi16_mask(face, row, wanted), from);
+        wanted = _mm512_add_epi16(wanted, one);
+      }
+      _mm512_mask_storeu_epi16(out, lanes, result);
+      // The face lanes step their source row as columnRowPlain does.
+      if (allTall) {
+        row = _mm512_mask_add_epi16(row, face, row, one);
+        rest = _mm512_mask_add_epi16(rest, face, rest, shortfall);
+        const __mmask32 carry = _mm512_mask_cmpge_epu16_mask(face, rest, height);
+        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
+        row = _mm512_mask_add_epi16(row, carry, row, one);
+        continue;
+      }
+      rest = _mm512_mask_add_epi16(rest, face, rest, hv);
+      __mmask32 carry = face & _mm512_cmpge_epu16_mask(rest, height);
+      rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
+      row = _mm512_mask_add_epi16(row, carry, row, one);
+      carry = face & _mm512_cmpge_epu16_mask(rest, height);
+      rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
+      row = _mm512_mask_add_epi16(row, carry, row, one);
+      while ((carry = face & _mm512_cmpge_epu16_mask(rest, height))) {
+        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
+        row = _mm512_mask_add_epi16(row, carry, row, one);
+      }
+    }
+  }
+}
+
+#endif  // QEV_TRANSITION_X86
+
+// ---- The dispatch ----
+
+template <class T>
+void sampleMap(T* map, int band, int full) {
+#ifdef QEV_TRANSITION_X86
+  if constexpr (kVectorIndex<T>) {
+    if (useAvx512()) return sampleMap512(map, band, full);
+  }
+#endif
+  sampleMapPlain(map, band, full);
+}
+// out[i] = in[map[i]] for a map that never falls; avail is the number of
+// pixels readable from in.
+template <class T>
+void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int count) {
+#ifdef QEV_TRANSITION_X86
+  if constexpr (kVectorIndex<T>) {
+    if (useAvx512()) return gatherRow512(out, in, avail, map, count);
+  }
+#endif
+  (void)avail;
+  gatherRowPlain(out, in, map, count);
+}
+void fade(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
+#ifdef QEV_TRANSITION_X86
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512) return fadeAvx512(out, to, from, count, a, b);
+  if (level >= TRgb565::VECTOR_AVX2) return fadeAvx2(out, to, from, count, a, b);
+#endif
+  fadePlain(out, to, from, count, a, b);
+}
+
+// Runs fn with the index type that fits the frame.
+template <class Fn>
+void withIndices(int w, int h, Fn fn) {
+  if (narrowIndices(w, h))
+    fn(uint16_t{});
+  else
+    fn(uint32_t{});
+}
+
+// ---- The scaled pieces ----
 
 // Band rows [top, top + rows) each showing a whole source row, scaled vertically.
 void scaledRows(Pixel* d, int top, int rows, const Pixel* src, int w, int h) {
   for (int j = 0; j < rows; ++j) copyRow(rowOf(d, top + j, w), rowOf(src, sample(j, h, rows), w), w);
 }
-// The source column of each of count columns spread over full columns.
-std::vector<int> columnMap(int count, int full) {
-  std::vector<int> map(static_cast<size_t>(std::max(0, count)));
-  for (int i = 0; i < count; ++i) map[static_cast<size_t>(i)] = sample(i, full, count);
-  return map;
-}
 // Band columns [left, left + cols) in every row, the source scaled horizontally.
 void scaledCols(Pixel* d, int left, int cols, const Pixel* src, int w, int h) {
   if (cols <= 0) return;
-  const std::vector<int> map = columnMap(cols, w);
-  for (int y = 0; y < h; ++y) {
-    Pixel* out = rowOf(d, y, w) + left;
-    const Pixel* in = rowOf(src, y, w);
-    for (int i = 0; i < cols; ++i) out[i] = in[map[static_cast<size_t>(i)]];
-  }
+  withIndices(w, h, [&](auto index) {
+    std::vector<decltype(index)> map(static_cast<size_t>(cols));
+    sampleMap(map.data(), cols, w);
+    for (int y = 0; y < h; ++y)
+      gatherRow(rowOf(d, y, w) + left, rowOf(src, y, w), restOfFrame(y, w, h), map.data(), cols);
+  });
 }
-// A box of bw x bh centred on the screen showing the whole source.
-void scaledBox(Pixel* d, int bw, int bh, const Pixel* src, int w, int h) {
-  if (bw <= 0 || bh <= 0) return;
-  const int left = (w - bw) / 2, top = (h - bh) / 2;
-  const std::vector<int> map = columnMap(bw, w);
-  for (int j = 0; j < bh; ++j) {
-    Pixel* out = rowOf(d, top + j, w) + left;
-    const Pixel* in = rowOf(src, sample(j, h, bh), w);
-    for (int i = 0; i < bw; ++i) out[i] = in[map[static_cast<size_t>(i)]];
+// The frame base with a box of bw x bh centred on it showing the whole of
+// inner; each pixel written once.
+void boxOver(Pixel* d, const Pixel* base, int bw, int bh, const Pixel* inner, int w, int h) {
+  if (bw <= 0 || bh <= 0) {
+    copyRows(d, 0, base, 0, h, w);
+    return;
   }
-}
-// One screen row showing a whole source row scaled to width, centred.
-void centredRow(Pixel* out, const Pixel* in, int w, int width) {
-  width = std::clamp(width, 0, w);
-  Pixel* at = out + (w - width) / 2;
-  // Source column i * w / width, stepped without a division per pixel.
-  int source = 0, rest = 0;
-  for (int i = 0; i < width; ++i) {
-    at[i] = in[source];
-    rest += w;
-    while (rest >= width) {
-      rest -= width;
-      ++source;
+  const int left = (w - bw) / 2, top = (h - bh) / 2, right = left + bw;
+  copyRows(d, 0, base, 0, top, w);
+  withIndices(w, h, [&](auto index) {
+    std::vector<decltype(index)> map(static_cast<size_t>(bw));
+    sampleMap(map.data(), bw, w);
+    for (int j = 0; j < bh; ++j) {
+      const int y = top + j, sy = sample(j, h, bh);
+      Pixel* out = rowOf(d, y, w);
+      copyRow(out, rowOf(base, y, w), left);
+      gatherRow(out + left, rowOf(inner, sy, w), restOfFrame(sy, w, h), map.data(), bw);
+      copyRow(out + right, rowOf(base, y, w) + right, w - right);
     }
-  }
+  });
+  copyRows(d, top + bh, base, top + bh, h - top - bh, w);
 }
-// Linear run from a at line 0 to b at line count - 1.
-inline int lerp(int a, int b, int j, int count) { return count > 1 ? a + (b - a) * j / (count - 1) : b; }
+// Band rows [top, top + rows): band line j shows a whole source row scaled
+// to a width running linearly from first to last, centred, black beside it.
+void centredRows(Pixel* d, int top, int rows, const Pixel* src, int w, int h, int first, int last) {
+  withIndices(w, h, [&](auto index) {
+    std::vector<decltype(index)> map(static_cast<size_t>(w));
+    int mapped = -1;
+    for (int j = 0; j < rows; ++j) {
+      const int width = std::clamp(lerp(first, last, j, rows), 0, w), left = (w - width) / 2;
+      Pixel* out = rowOf(d, top + j, w);
+      blackRow(out, left);
+      blackRow(out + left + width, w - left - width);
+      if (width == 0) continue;
+      // Source column i * w / width; neighbouring rows mostly share a width.
+      if (width != mapped) sampleMap(map.data(), width, w);
+      mapped = width;
+      const int sy = sample(j, h, rows);
+      gatherRow(out + left, rowOf(src, sy, w), restOfFrame(sy, w, h), map.data(), width);
+    }
+  });
+}
+// Columns drawn row by row: each screen column shows one source column,
+// scaled to its own height and centred vertically. A face is a run of
+// screen columns [x0, x1) showing one frame; the rest stays black.
+struct Face {
+  const Pixel* src;
+  int x0, x1;
+  int firstHeight, lastHeight;
+};
+#ifdef QEV_TRANSITION_X86
+// out[c][r] = in[r][c] for r < rows and c < cols (rows of in are inPitch
+// pixels apart, rows of out outPitch): 8 x 8 blocks in registers, the edges
+// pixel by pixel.
+void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  int r = 0;
+  for (; r + 8 <= rows; r += 8) {
+    int c = 0;
+    for (; c + 8 <= cols; c += 8) {
+      const Pixel* p = in + static_cast<size_t>(r) * inPitch + c;
+      __m128i a[8], b[8];
+      for (int k = 0; k < 8; ++k) a[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * inPitch));
+      for (int k = 0; k < 4; ++k) {
+        b[2 * k] = _mm_unpacklo_epi16(a[2 * k], a[2 * k + 1]);
+        b[2 * k + 1] = _mm_unpackhi_epi16(a[2 * k], a[2 * k + 1]);
+      }
+      for (int k = 0; k < 2; ++k) {
+        a[4 * k] = _mm_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
+        a[4 * k + 1] = _mm_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
+        a[4 * k + 2] = _mm_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
+        a[4 * k + 3] = _mm_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
+      }
+      Pixel* q = out + static_cast<size_t>(c) * outPitch + r;
+      for (int k = 0; k < 4; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + (2 * k) * outPitch), _mm_unpacklo_epi64(a[k], a[k + 4]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + (2 * k + 1) * outPitch), _mm_unpackhi_epi64(a[k], a[k + 4]));
+      }
+    }
+    for (; c < cols; ++c)
+      for (int k = r; k < r + 8; ++k)
+        out[static_cast<size_t>(c) * outPitch + k] = in[static_cast<size_t>(k) * inPitch + c];
+  }
+  for (; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      out[static_cast<size_t>(c) * outPitch + r] = in[static_cast<size_t>(r) * inPitch + c];
+}
 
-inline int rowsAt(int h, int s, int S) { return h * s / S; }
+// A steep face (its columns' heights change fast, so that neighbouring
+// screen columns read source rows far apart), column by column: the face's
+// source columns gathered into a strip, turned so that each becomes a row,
+// scaled to its height there as a row is, and turned back into the screen.
+void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
+  std::vector<Pixel> strip(cols * rows), side(cols * rows);
+  const uint16_t* column = &st.column[static_cast<size_t>(x0)];
+  for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
+  transposePixels(strip.data(), cols, side.data(), rows, h, n);
+  std::vector<uint16_t> map(rows);
+  int mapped = -1;
+  for (int c = 0; c < n; ++c) {
+    const size_t i = static_cast<size_t>(x0 + c);
+    const int height = st.height[i], top = st.top[i];
+    Pixel* out = rowOf(strip.data(), c, h);
+    blackRow(out, top);
+    blackRow(out + top + height, h - top - height);
+    if (height == 0) continue;
+    // Face row j shows source row j * h / height.
+    if (height != mapped) sampleMap(map.data(), height, h);
+    mapped = height;
+    gatherRow(out + top, rowOf(side.data(), c, h), h, map.data(), height);
+  }
+  transposePixels(strip.data(), rows, d + x0, static_cast<size_t>(w), n, h);
+}
+#endif
+
+void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
+  withIndices(w, h, [&](auto index) {
+    using T = decltype(index);
+    ColumnState<T> st(w);
+    std::vector<T> map(static_cast<size_t>(w));
+    for (int f = 0; f < count; ++f) {
+      const Face& face = faces[f];
+      const int n = face.x1 - face.x0;
+      if (n <= 0) continue;
+      sampleMap(map.data(), n, w);
+      for (int c = 0; c < n; ++c)
+        st.setFace(face.x0 + c, map[static_cast<size_t>(c)], lerp(face.firstHeight, face.lastHeight, c, n), h);
+    }
+    // The black beside and between the faces.
+    for (int y = 0; y < h; ++y) {
+      Pixel* out = rowOf(d, y, w);
+      int x = 0;
+      for (int f = 0; f < count; ++f) {
+        if (faces[f].x1 <= faces[f].x0) continue;
+        blackRow(out + x, faces[f].x0 - x);
+        x = faces[f].x1;
+      }
+      blackRow(out + x, w - x);
+    }
+#ifdef QEV_TRANSITION_X86
+    if constexpr (kVectorIndex<T>) {
+      if (useAvx512()) {
+        for (int f = 0; f < count; ++f) {
+          const Face& face = faces[f];
+          const int n = face.x1 - face.x0;
+          if (n <= 0) continue;
+          if (std::abs(face.lastHeight - face.firstHeight) > 2 * n)
+            steepFace(d, w, face.src, h, st, face.x0, n);
+          else
+            faceColumns512(d, w, face.src, w, h, st, face.x0, n);
+        }
+        return;
+      }
+    }
+#endif
+    for (int y = 0; y < h; ++y) {
+      for (int f = 0; f < count; ++f) {
+        if (faces[f].x1 > faces[f].x0)
+          columnRowPlain(rowOf(d, y, w), faces[f].src, w, h, y, st, faces[f].x0, faces[f].x1 - faces[f].x0);
+      }
+    }
+  });
+}
 
 void wipeDown(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int k = rowsAt(h, s, S);
@@ -184,25 +719,26 @@ void pushLeft(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int
 void pushRight(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   pushRightBy(d, n, o, w, h, w * s / S);
 }
+// A band of k rows centred on the frame base showing the whole of inner.
+void bandOver(Pixel* d, const Pixel* base, int k, const Pixel* inner, int w, int h) {
+  const int top = (h - k) / 2;
+  copyRows(d, 0, base, 0, top, w);
+  scaledRows(d, top, k, inner, w, h);
+  copyRows(d, top + k, base, top + k, h - top - k, w);
+}
 void openVertically(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  const int k = rowsAt(h, s, S);
-  copyRows(d, 0, o, 0, h, w);
-  scaledRows(d, (h - k) / 2, k, n, w, h);
+  bandOver(d, o, rowsAt(h, s, S), n, w, h);
 }
 void closeVertically(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  const int k = rowsAt(h, S - s, S);
-  copyRows(d, 0, n, 0, h, w);
-  scaledRows(d, (h - k) / 2, k, o, w, h);
+  bandOver(d, n, rowsAt(h, S - s, S), o, w, h);
 }
 void zoomIn(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int k = rowsAt(h, s, S);
-  copyRows(d, 0, o, 0, h, w);
-  scaledBox(d, w * k / h, k, n, w, h);
+  boxOver(d, o, w * k / h, k, n, w, h);
 }
 void zoomOut(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int k = rowsAt(h, S - s, S);
-  copyRows(d, 0, n, 0, h, w);
-  scaledBox(d, w * k / h, k, o, w, h);
+  boxOver(d, n, w * k / h, k, o, w, h);
 }
 void squeezeDown(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int k = rowsAt(h, s, S);
@@ -228,111 +764,46 @@ void squeezeRight(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s,
 // linearly across the band; the rest stays black.
 void cubeDown(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int k = rowsAt(h, s, S), q = w / 4, d1 = (S - s) * q / S, d2 = s * q / S;
-  fillBlack(d, w, h);
-  for (int j = 0; j < k; ++j) centredRow(rowOf(d, j, w), rowOf(n, sample(j, h, k), w), w, lerp(w - d1, w, j, k));
-  const int rest = h - k;
-  for (int j = 0; j < rest; ++j)
-    centredRow(rowOf(d, k + j, w), rowOf(o, sample(j, h, rest), w), w, lerp(w, w - d2, j, rest));
+  centredRows(d, 0, k, n, w, h, w - d1, w);
+  centredRows(d, k, h - k, o, w, h, w, w - d2);
 }
 void cubeUp(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int k = rowsAt(h, S - s, S), q = w / 4, d1 = (S - s) * q / S, d2 = s * q / S;
-  fillBlack(d, w, h);
-  for (int j = 0; j < k; ++j) centredRow(rowOf(d, j, w), rowOf(o, sample(j, h, k), w), w, lerp(w - d2, w, j, k));
-  const int rest = h - k;
-  for (int j = 0; j < rest; ++j)
-    centredRow(rowOf(d, k + j, w), rowOf(n, sample(j, h, rest), w), w, lerp(w, w - d1, j, rest));
-}
-// Columns drawn row by row: each screen column shows one source column,
-// scaled to its own height and centred vertically.
-struct ColumnFace {
-  const Pixel* src = nullptr;
-  int sourceColumn = 0;
-  int top = 0;
-  int height = 0;
-  int sourceRow = 0;  // j * h / height for the next row j, stepped
-  int rest = 0;
-};
-void drawColumns(Pixel* d, std::vector<ColumnFace>& faces, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    Pixel* out = rowOf(d, y, w);
-    for (int x = 0; x < w; ++x) {
-      ColumnFace& f = faces[static_cast<size_t>(x)];
-      if (!f.src || y < f.top || y >= f.top + f.height) continue;
-      out[x] = rowOf(f.src, f.sourceRow, w)[f.sourceColumn];
-      f.rest += h;
-      while (f.rest >= f.height) {
-        f.rest -= f.height;
-        ++f.sourceRow;
-      }
-    }
-  }
-}
-void setFace(ColumnFace& f, const Pixel* src, int column, int height, int h) {
-  height = std::clamp(height, 0, h);
-  f.src = height > 0 ? src : nullptr;
-  f.sourceColumn = column;
-  f.height = height;
-  f.top = (h - height) / 2;
+  centredRows(d, 0, k, o, w, h, w - d2, w);
+  centredRows(d, k, h - k, n, w, h, w, w - d1);
 }
 void cubeLeft(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S;
-  fillBlack(d, w, h);
-  std::vector<ColumnFace> faces(static_cast<size_t>(w));
-  const int left = w - x;
-  for (int c = 0; c < left; ++c) setFace(faces[static_cast<size_t>(c)], o, sample(c, w, left), lerp(h - e2, h, c, left), h);
-  for (int c = 0; c < x; ++c) setFace(faces[static_cast<size_t>(left + c)], n, sample(c, w, x), lerp(h, h - e1, c, x), h);
-  drawColumns(d, faces, w, h);
+  const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S, left = w - x;
+  const Face faces[] = {{o, 0, left, h - e2, h}, {n, left, w, h, h - e1}};
+  drawFaces(d, faces, 2, w, h);
 }
 void cubeRight(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S;
-  fillBlack(d, w, h);
-  std::vector<ColumnFace> faces(static_cast<size_t>(w));
-  for (int c = 0; c < x; ++c) setFace(faces[static_cast<size_t>(c)], n, sample(c, w, x), lerp(h - e1, h, c, x), h);
-  const int rest = w - x;
-  for (int c = 0; c < rest; ++c)
-    setFace(faces[static_cast<size_t>(x + c)], o, sample(c, w, rest), lerp(h, h - e2, c, rest), h);
-  drawColumns(d, faces, w, h);
+  const Face faces[] = {{n, 0, x, h - e1, h}, {o, x, w, h, h - e2}};
+  drawFaces(d, faces, 2, w, h);
 }
-// Each channel in 16-bit lanes (the products stay below 2^11), which the
-// compiler turns into vector code; the result equals the spread-channel
-// blend of the animations.
 void crossFade(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
   const uint16_t a = static_cast<uint16_t>(32 * s / S);
-  const uint16_t b = static_cast<uint16_t>(32 - a);
-  const size_t count = static_cast<size_t>(w) * h;
-  Pixel* __restrict out = d;
-  const Pixel* __restrict from = o;
-  const Pixel* __restrict to = n;
-  for (size_t i = 0; i < count; ++i) {
-    const uint16_t x = to[i], y = from[i];
-    // Every intermediate kept in 16 bits, so that the products are 16-bit lanes.
-    const uint16_t r = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>((x >> 11) * a) +
-                                                                   static_cast<uint16_t>((y >> 11) * b)) >> 5);
-    const uint16_t g = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(((x >> 5) & 63) * a) +
-                                                                   static_cast<uint16_t>(((y >> 5) & 63) * b)) >> 5);
-    const uint16_t bl = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>((x & 31) * a) +
-                                                                    static_cast<uint16_t>((y & 31) * b)) >> 5);
-    out[i] = static_cast<Pixel>((r << 11) | (g << 5) | bl);
-  }
+  fade(d, n, o, static_cast<size_t>(w) * h, a, static_cast<uint16_t>(32 - a));
 }
 
 // A card turning about the vertical centre line: the old frame folds away
 // in the first half, the new one unfolds in the second.
 void flip(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  fillBlack(d, w, h);
   const int m = S / 2;
-  if (m <= 0 || s == m) return;
+  if (m <= 0 || s == m) {
+    fillBlack(d, w, h);
+    return;
+  }
   const Pixel* src = s < m ? o : n;
   const int r = s < m ? s : std::min(s - m, m);
   const int width = s < m ? (m - r) * w / m : r * w / m;
   const int shortening = (s < m ? r : m - r) * (h / 3) / m;
   const int left = (w - width) / 2;
-  std::vector<ColumnFace> faces(static_cast<size_t>(w));
-  for (int c = 0; c < width; ++c) {
-    const int height = s < m ? lerp(h - shortening, h, c, width) : lerp(h, h - shortening, c, width);
-    setFace(faces[static_cast<size_t>(left + c)], src, sample(c, w, width), height, h);
-  }
-  drawColumns(d, faces, w, h);
+  // The card's near edge is its full height, the far edge shortened.
+  const Face face = s < m ? Face{src, left, left + width, h - shortening, h}
+                          : Face{src, left, left + width, h, h - shortening};
+  drawFaces(d, &face, 1, w, h);
 }
 
 class FunctionEffect : public ITransitionEffect {

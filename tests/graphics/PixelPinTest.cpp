@@ -1,0 +1,235 @@
+// Pins the exact pixels of every transition effect and of the image blends:
+// hashes of their output on pseudo-random frames, at many steps, sizes and
+// alpha levels. The fast paths (vector code chosen at load time, row and
+// column runs) must give the same pixels bit for bit as the plain loops the
+// values were taken from.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
+#include "graphics/TTransition.h"
+
+namespace {
+
+// Xorshift, so that every channel value and every alpha shows up.
+struct Noise {
+  uint64_t state;
+  explicit Noise(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint64_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+};
+
+// FNV-1a over the pixels, folded into a running hash.
+uint64_t hashPixels(uint64_t h, const uint16_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    h = (h ^ p[i]) * 0x100000001B3ull;
+  }
+  return h;
+}
+constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
+
+struct Size {
+  int w, h;
+  std::vector<int> stepCounts;
+};
+
+// Sizes with odd widths and pixel counts, so that vector loops meet their
+// tails, and the full portrait and landscape screens.
+const Size kSizes[] = {
+    {480, 800, {10}}, {800, 480, {7}}, {479, 801, {10}}, {40, 20, {2, 3, 10, 16}},
+    {21, 33, {2, 3, 10}}, {1, 1, {2, 10}}, {3, 2, {2, 5}}, {97, 61, {4, 9}},
+};
+
+uint64_t effectHash(int code) {
+  uint64_t h = kHashStart;
+  for (const Size& size : kSizes) {
+    TTransition t;
+    t.setFrameSize(size.w, size.h);
+    const size_t count = static_cast<size_t>(size.w) * size.h;
+    Noise noise(static_cast<uint64_t>(code * 1000 + size.w));
+    uint16_t* o = t.getFromBuffer();
+    uint16_t* n = t.getToBuffer();
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t r = noise.next();
+      o[i] = static_cast<uint16_t>(r);
+      n[i] = static_cast<uint16_t>(r >> 32);
+    }
+    std::vector<uint16_t> shown(count);
+    for (int steps : size.stepCounts) {
+      if (!t.begin(code, 100, steps, false)) continue;
+      for (int s = 1; s < steps; ++s) {
+        std::fill(shown.begin(), shown.end(), 0x5A5A);  // a pixel left unset shows
+        t.setStep(s);
+        t.render(shown.data());
+        h = hashPixels(h, shown.data(), count);
+      }
+    }
+  }
+  return h;
+}
+
+// The hashes taken from the plain per-pixel loops.
+const uint64_t kEffectHashes[TTransition::EFFECT_COUNT] = {
+    0x6AF57FB6520B9A7Aull,  // 0 wipe down
+    0x9FFAF3736E885717ull,  // 1 wipe up
+    0x7525F3ECDB9A5C9Eull,  // 2 wipe left
+    0x3A666F89C80764BBull,  // 3 wipe right
+    0x114B79E54562BC97ull,  // 4 cover down
+    0x93FE945F98436669ull,  // 5 uncover up
+    0xD7A13A65ACEBEDD9ull,  // 6 cover up
+    0xFB2BAC19998A059Aull,  // 7 uncover down
+    0x565EDFF6C4D42201ull,  // 8 cover left
+    0x4E57A8E46914DD5Full,  // 9 uncover right
+    0x88FE38378DE951AEull,  // 10 cover right
+    0xF74EB4B9A5395442ull,  // 11 uncover left
+    0x7F580D2A2ACD360Dull,  // 12 push down
+    0xEEF751DF9851CD8Aull,  // 13 push up
+    0x8F7050EA020807D6ull,  // 14 push left
+    0x502B500438747531ull,  // 15 push right
+    0x5E1BDA97E94D3AB7ull,  // 16 open vertically
+    0xA2B370C9C9D9E925ull,  // 17 close vertically
+    0xC899FAC3326BC118ull,  // 18 zoom in
+    0xFC4DB60308AA5226ull,  // 19 zoom out
+    0xCFB42DFC18138D2Full,  // 20 squeeze down
+    0xAE679E73C8E5EAA7ull,  // 21 squeeze up
+    0x6419335FE5AB2C97ull,  // 22 squeeze left
+    0xDA17D65237FFAC8Aull,  // 23 squeeze right
+    0x872CEA12F3217B74ull,  // 24 cube down
+    0x2CEB63C804CFE077ull,  // 25 cube up
+    0xEDD25C5D5C8260CAull,  // 26 cube left
+    0x6990CBF201BE19CEull,  // 27 cube right
+    0xA5A06FE7959BA84Full,  // 28 cross-fade
+    0x9D47CD6DA32EE210ull,  // 29 flip
+};
+
+// Every form of the pixel loops this processor runs, the widest first.
+class PixelPin : public ::testing::Test {
+ protected:
+  void TearDown() override { TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512); }
+  std::vector<int> levels() {
+    std::vector<int> all;
+    for (int level = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512); level >= 0; --level) all.push_back(level);
+    return all;
+  }
+};
+
+TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (int code = 0; code < TTransition::EFFECT_COUNT; ++code) {
+      EXPECT_EQ(kEffectHashes[code], effectHash(code)) << "effect " << code << ", vector level " << level;
+    }
+  }
+}
+
+// An image of w x h with random pixels and, when asked, a random alpha plane
+// (every value 0..255 appears); decoded from a PNG so that the plane is the
+// decoder's own.
+TImage* noiseImage(int w, int h, bool withAlpha, uint64_t seed) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 128);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+  std::vector<uint8_t> encoded(size);
+  png_image_write_to_memory(&image, encoded.data(), &size, 0, rgba.data(), 0, nullptr);
+  TImage* img = TImage::createImage(encoded.data(), static_cast<int>(encoded.size()));
+  img->addRef();
+  Noise noise(seed);
+  uint16_t* px = img->getPixels();
+  uint8_t* alpha = img->getAlphaPlane();
+  EXPECT_EQ(withAlpha, alpha != nullptr);
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+    const uint64_t r = noise.next();
+    px[i] = static_cast<uint16_t>(r);
+    if (alpha) {
+      // Mostly random, with runs of the opaque and clear ends mixed in.
+      const int pick = static_cast<int>((r >> 16) & 7);
+      alpha[i] = pick == 0 ? 0 : pick == 1 ? 255 : pick == 2 ? 254 : static_cast<uint8_t>(r >> 24);
+    }
+  }
+  // Some pixels equal to the colour key used below (0x0841 from 0x080808).
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; i += 7) px[i] = 0x0841;
+  return img;
+}
+
+// A canvas of random pixels, the image drawn onto it in several ways.
+uint64_t blendHash(bool withAlpha, bool scaled) {
+  const int cw = 123, ch = 77;
+  TImage* img = noiseImage(101, 64, withAlpha, withAlpha ? 7 : 8);
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  uint64_t h = kHashStart;
+  struct Placement {
+    int x, y;
+    int sx, sy, sw, sh;
+  };
+  const Placement placements[] = {
+      {0, 0, 0, 0, 101, 64},  {11, 5, 0, 0, 101, 64}, {-7, -3, 0, 0, 101, 64},
+      {30, 20, 3, 2, 60, 40}, {2, 1, 1, 0, 33, 17},   {50, 40, -4, -2, 200, 200},
+  };
+  for (int alpha : {255, 254, 253, 200, 128, 31, 8, 7, 0}) {
+    for (int mode : {-1, 0x080808}) {
+      for (const Placement& p : placements) {
+        for (bool clipped : {false, true}) {
+          Noise noise(static_cast<uint64_t>(alpha * 31 + p.x + 1000));
+          uint16_t* px = g->lockBuffer();
+          for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+          g->reset();
+          g->setClip(clipped ? TRectangle(9, 4, 70, 50) : TRectangle(0, 0, cw, ch));
+          g->setAlpha(static_cast<uint8_t>(alpha));
+          g->setDrawMode(mode);
+          const TRectangle source = scaled ? TRectangle(p.sx, p.sy, p.sw + 13, p.sh / 2 + 1)
+                                           : TRectangle(p.sx, p.sy, p.sw, p.sh);
+          g->drawImageRect(CZimPoint(p.x, p.y), img, source, 0, scaled);
+          h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+        }
+      }
+    }
+  }
+  // Fills at every alpha level over the last canvas, each left to the next.
+  g->setClip(TRectangle(0, 0, cw, ch));
+  for (int alpha = 0; alpha < 256; alpha += 3) {
+    g->setColor(TColor(static_cast<uint32_t>(alpha * 0x010305)));
+    g->setAlpha(static_cast<uint8_t>(alpha));
+    g->fillRect(TRectangle(alpha % 17 - 5, alpha % 13 - 3, 60 + alpha % 50, 40 + alpha % 30));
+    h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+  }
+  g->release();
+  img->release();
+  return h;
+}
+
+TEST_F(PixelPin, ImageBlendsKeepTheirExactPixels) {
+  struct Case {
+    bool withAlpha, scaled;
+    uint64_t expected;
+  } cases[] = {
+      {true, false, 0xFBC4250FF40B7620ull},
+      {false, false, 0x1939F086570D4B25ull},
+      {true, true, 0xCDF90BAB9F40FE80ull},
+      {false, true, 0x4A76F512CC75F07Eull},
+  };
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.expected, blendHash(c.withAlpha, c.scaled))
+          << "alpha plane " << c.withAlpha << ", scaled " << c.scaled << ", vector level " << level;
+    }
+  }
+}
+
+}  // namespace
