@@ -58,6 +58,16 @@ bool TComponentReader::nextTag(TResourceFileReader* reader, int maxTag, int& tag
   return true;
 }
 
+void TComponentReader::readStrings(TResourceFileReader* reader, restab::Count count,
+                                   const std::function<void(const TString&)>& add) {
+  const uint32_t n = count == restab::Count::U32 ? reader->readU32() : reader->readU8();
+  for (uint32_t i = 0; i < n && !reader->hasFailed(); ++i) {
+    TString text;
+    reader->readStringRef(text);
+    if (!reader->hasFailed()) add(text);
+  }
+}
+
 int TComponentReader::behaviorKeyFor(uint32_t fileKey) {
   const int low = static_cast<int>(fileKey & 0xFFu);
   switch (low) {

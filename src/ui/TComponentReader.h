@@ -5,9 +5,11 @@
 // top: each level reads the tags of its range and leaves a tag above it to
 // the next level. One reader object serves every record of its type.
 #include <cstdint>
+#include <functional>
 
 #include "base/TClassDecl.h"
 #include "base/TObjectHash.h"
+#include "ui/ReaderTable.h"
 
 class TComponent;
 class TContainer;
@@ -40,6 +42,12 @@ class TComponentReader : public TObjectHash {
   // stream ended (the end tag, now or at a lower level), when the record is
   // damaged, or at a tag above the range, which is stepped back over.
   bool nextTag(TResourceFileReader* reader, int maxTag, int& tag);
+
+  // A list of strings: a count word (u8 or u32), then that many string
+  // references, each handed to add as it is read; reading stops at a
+  // damaged value.
+  static void readStrings(TResourceFileReader* reader, restab::Count count,
+                          const std::function<void(const TString&)>& add);
 
   // The behaviour key of a key in a component's key table.
   static int behaviorKeyFor(uint32_t fileKey);

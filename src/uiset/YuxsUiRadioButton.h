@@ -1,24 +1,14 @@
 #pragma once
-// The look of radio buttons: an image label whose image is one cell of a
-// two-cell strip (off | on), one strip per state.
-#include "uiset/YuxsUiImageLabel.h"
+// The look of radio buttons: a two-cell strip look (off | on).
+#include "uiset/StripLook.h"
 
-class YuxsUiRadioButton : public YuxsUiImageLabel {
+class YuxsUiRadioButton : public YuxsUiStripLook {
   QEV_CLASS(YuxsUiRadioButton, YuxsUiImageLabel, kindOf::base | kindOf::chain);
 
  public:
-  int layout(TComponent* component) override;
-  bool paint(TComponent* component, CZimGraphics* graphics) override;
-  // 1 outside (0, 0, width, height) of the component, 0 inside.
-  int contains(TComponent* component, const CZimPoint& point) override;
+  YuxsUiRadioButton() : YuxsUiStripLook(28000) {}
   int readSkin(TObject* stream) override;
-  int clone(TComponentUi* target) override;
-  bool initProperties() override;
-  void storeField(const restab::LookField& field, lookrecord::Value& value);
 
- private:
-  void applyStrips(TComponent* component);
-  TRef m_normalImage;
-  TRef m_focusedImage;
-  TRef m_disabledImage;
+ protected:
+  int stateOf(TComponent* component) override;
 };

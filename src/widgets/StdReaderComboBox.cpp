@@ -32,12 +32,7 @@ TComponent* StdReaderComboBox::readProperties(TResourceFileReader* reader, TComp
         break;
       }
       case kLevel.tag("items"): {
-        const uint32_t n = reader->readU32();
-        for (uint32_t i = 0; i < n && !reader->hasFailed(); ++i) {
-          TString text;
-          reader->readStringRef(text);
-          if (!reader->hasFailed()) combo->addItem(text);
-        }
+        readStrings(reader, restab::Count::U32, [&](const TString& text) { combo->addItem(text); });
         break;
       }
       default: break;  // an unknown tag carries no value

@@ -25,12 +25,7 @@ TComponent* StdReaderSlidingTab::readProperties(TResourceFileReader* reader, TCo
   while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
       case kLevel.tag("tabs"): {
-        const int n = reader->readU8();
-        for (int i = 0; i < n && !reader->hasFailed(); ++i) {
-          TString text;
-          reader->readStringRef(text);
-          if (!reader->hasFailed()) strip->addTab(text);
-        }
+        readStrings(reader, restab::Count::U8, [&](const TString& text) { strip->addTab(text); });
         break;
       }
       default: break;  // an unknown tag carries no value

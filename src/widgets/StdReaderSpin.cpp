@@ -28,12 +28,7 @@ TComponent* StdReaderSpin::readProperties(TResourceFileReader* reader, TComponen
   while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
       case kLevel.tag("items"): {
-        const int n = reader->readU8();
-        for (int i = 0; i < n && !reader->hasFailed(); ++i) {
-          TString text;
-          reader->readStringRef(text);
-          if (!reader->hasFailed()) spin->addItem(text);
-        }
+        readStrings(reader, restab::Count::U8, [&](const TString& text) { spin->addItem(text); });
         break;
       }
       default: break;  // an unknown tag carries no value

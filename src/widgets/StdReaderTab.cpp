@@ -28,12 +28,7 @@ TComponent* StdReaderTab::readProperties(TResourceFileReader* reader, TComponent
   while (nextTag(reader, kLevel.rangeEnd, tag)) {
     switch (tag) {
       case kLevel.tag("tabs"): {
-        const int n = reader->readU8();
-        for (int i = 0; i < n && !reader->hasFailed(); ++i) {
-          TString text;
-          reader->readStringRef(text);
-          if (!reader->hasFailed()) tab->addTab(text);
-        }
+        readStrings(reader, restab::Count::U8, [&](const TString& text) { tab->addTab(text); });
         break;
       }
       case kLevel.tag("maxTabs"): {

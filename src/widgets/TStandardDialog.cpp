@@ -172,13 +172,18 @@ void TStandardDialog::copyFieldFromCaller(int caret) {
   TTextField* caller = getCaller();
   TTextField* field = getEditField();
   if (!caller || !field) return;
+  takeFromCaller(caller, field);
+  field->setCaretPosition(caret);
+}
+
+// The edit field takes the caller's input switches, limits and text.
+void TStandardDialog::takeFromCaller(TTextField* caller, TTextField* field) {
   field->setOption15(caller->isOption15Set());
   field->setOption16(caller->isOption16());
   field->setMaxLength(caller->getMaxLength());
   field->setCaretOn(caller->isCaretOn());
   field->setOption12(caller->isOption12());
   field->setText(caller->getText());
-  field->setCaretPosition(caret);
 }
 
 bool TStandardDialog::setFocus(bool focused, const TEvent* event) {
@@ -187,12 +192,7 @@ bool TStandardDialog::setFocus(bool focused, const TEvent* event) {
   TTextField* field = getEditField();
   if (focused && caller && field) {
     field->setSideImageShown(caller->isSideImageShown());
-    field->setOption15(caller->isOption15Set());
-    field->setOption16(caller->isOption16());
-    field->setMaxLength(caller->getMaxLength());
-    field->setCaretOn(caller->isCaretOn());
-    field->setOption12(caller->isOption12());
-    field->setText(caller->getText());
+    takeFromCaller(caller, field);
   }
   return answer;
 }

@@ -58,6 +58,7 @@ class TStandardDialog : public TDialog {
   void insertItemForKey(int key);
   bool passKey(int key, const TEvent& event, bool longPress);
   void leaveStack();
+  static void takeFromCaller(TTextField* caller, TTextField* field);
 
   uint32_t m_flags = 0;
   TRef m_editField;
