@@ -6,6 +6,7 @@
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "base/TTimer.h"
+#include "graphics/TImage.h"
 #include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
@@ -33,6 +34,16 @@ void applyScrolling(TComponent* c, bool scrolling) {
 
 bool isKeyDown(const TEvent& e) { return e.getSubType() == TEvent::KEY_DOWN || e.getSubType() == TEvent::KEY_REPEAT; }
 }  // namespace
+
+void TListItem::setData(void* value) {
+  data = value;
+  if (heldData.get() != value) heldData.release();
+}
+
+void TListItem::setHeldData(TObject* value) {
+  heldData = value;
+  data = value;
+}
 
 TList::TList() {
   setWrapFocus(true);
@@ -206,7 +217,7 @@ void TList::setItemShortcut(int index, int key, TImage* image) {
   item->shortcutKey = key;
   item->flags |= TListItem::IFLAG_SHORTCUT;
   if (!image) return;
-  item->shortcutImage = image;
+  item->shortcutImage = static_cast<TObject*>(image);
   TContainer* row = rowAt(index);
   if (auto* icon = dynamic_cast<TImageLabel*>(row ? row->getChildAt(0) : nullptr)) icon->setImage(image, true, false);
 }
@@ -218,7 +229,7 @@ bool TList::hasItemShortcut(int index) {
 
 TImage* TList::getItemShortcutImage(int index) {
   TListItem* item = itemAt(index);
-  return item ? item->shortcutImage : nullptr;
+  return item ? item->shortcutImage.as<TImage>() : nullptr;
 }
 
 void* TList::getItemData(int index) {
@@ -229,7 +240,14 @@ void* TList::getItemData(int index) {
 bool TList::setItemData(int index, void* data) {
   TListItem* item = itemAt(index);
   if (!item) return false;
-  item->data = data;
+  item->setData(data);
+  return true;
+}
+
+bool TList::setHeldItemData(int index, TObject* data) {
+  TListItem* item = itemAt(index);
+  if (!item) return false;
+  item->setHeldData(data);
   return true;
 }
 
@@ -271,7 +289,7 @@ bool TList::insertRow(int index, TComponent* content, const TString& text, void*
   }
   TRef row(makeRow(content, text, id, enabled));
   TRef item(new TListItem());
-  item.as<TListItem>()->data = data;
+  item.as<TListItem>()->setData(data);
   if (items->insertAt(index, item.get()) < 0) return false;
   const bool appended = index == count;
   const bool ok = appended ? TScrollPane::add(row.as<TComponent>()) >= 0
@@ -322,7 +340,7 @@ bool TList::setItem(int index, TComponent* component, void* data, bool enabled) 
     if (component && component->refCount() == 0) delete component;
     return false;
   }
-  item->data = data;
+  item->setData(data);
   TRef hold(component);
   if (old->isFocusable() != enabled && !enabled && old->isFocused()) {
     int next = -1;
