@@ -1,6 +1,7 @@
 #include "widgets/TList.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/TEvent.h"
 #include "base/TObjTString.h"
@@ -31,6 +32,8 @@ void applyScrolling(TComponent* c, bool scrolling) {
   label->setMarqueeMode(scrolling ? 2 : 4);
   label->setAltTextEnabled(!scrolling);
 }
+
+constexpr int kMaxTypedNumber = std::numeric_limits<int>::max();
 
 bool isKeyDown(const TEvent& e) { return e.getSubType() == TEvent::KEY_DOWN || e.getSubType() == TEvent::KEY_REPEAT; }
 }  // namespace
@@ -704,7 +707,9 @@ bool TList::digitKey(TEvent& event, int key) {
     }
     m_numberTimer->resetTimer();
     if (digit == 0 && !hasFlag(LFLAG_NUMBER_PENDING)) return false;
-    m_typedNumber = m_typedNumber * 10 + digit;
+    // Capped: a number past every item stays past them instead of wrapping
+    // round onto one.
+    m_typedNumber = m_typedNumber > (kMaxTypedNumber - digit) / 10 ? kMaxTypedNumber : m_typedNumber * 10 + digit;
     setFlag(LFLAG_NUMBER_PENDING, true);
     m_numberTimer->setTimer(kNumberDelayMs, m_numberTimer);
     return true;

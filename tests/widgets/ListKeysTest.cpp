@@ -2,6 +2,8 @@
 // selection by select, digit and shortcut jumps, and taps on items.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ListFixture.h"
 
 namespace {
@@ -179,6 +181,18 @@ TEST_F(ListKeysTest, MultiDigitEntryJumpsWhenTheTypingPauses) {
   press('9');
   run(500);
   EXPECT_EQ(list->getFocusIndex(), 11);
+  // A number too long for an int stays beyond the items (2^32 + 3 once
+  // wrapped round to 3, item 2).
+  for (char digit : std::string("4294967299")) EXPECT_TRUE(press(digit));
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 11);
+  for (int i = 0; i < 30; ++i) press('9');
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 11);
+  // The cap leaves no trace: the next short number jumps as usual.
+  press('3');
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 2);
 }
 
 TEST_F(ListKeysTest, ATapSelectsTheItemAndADragDoesNot) {
