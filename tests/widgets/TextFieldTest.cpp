@@ -218,6 +218,25 @@ TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
   ZIMPL_setKeypadStr("123456789");
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
   EXPECT_EQ(str(field->getText()), "1234");
+  // A two-byte character across the limit goes whole, leaving no lead byte.
+  struct Case {
+    int limit;
+    std::string answer, kept;
+  };
+  const Case cases[] = {
+      {10, "123456789" + cp("가"), "123456789"},
+      {11, "123456789" + cp("가"), "123456789" + cp("가")},
+      {4, cp("가나다"), cp("가나")},
+      {1, cp("가"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    field->setMaxLength(c.limit);
+    ZIMPL_setKeypadStr(c.answer.c_str());
+    EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
+    EXPECT_EQ(str(field->getText()), c.kept);
+    EXPECT_EQ(str(field->getTextLayout()->getText()), c.kept);
+  }
 }
 
 }  // namespace
