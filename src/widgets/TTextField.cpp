@@ -206,7 +206,9 @@ void TTextField::setText(const TString& input) {
   else if (text.length() != current) m_record->caret = text.length();
   if (isMasked()) {
     if (isDevicePassword()) {
-      if (text == kDevicePasswordGranted) {
+      // The platform checks the text; a verified password is kept as the
+      // platform's stand-in text, never as the typed one.
+      if (ZIMPL_verifyDevicePassword(text.c_str())) {
         char buffer[kDeviceBufferSize] = {};
         ZIMPL_getDevicePasswordStr(buffer, kDeviceBufferSize);
         buffer[kDeviceBufferSize - 1] = 0;
