@@ -142,6 +142,8 @@ class TList : public TScrollPane {
   bool jumpTo(int target, TEvent& event, bool fromTimer);
   bool pageKey(TEvent& event, bool down);
   bool sideKey(TEvent& event, bool right);
+  bool turnView(bool forward, int first, int last);
+  bool sideKeyInOnePiece(bool right);
   bool upDownKey(TEvent& event, bool down);
   bool digitKey(TEvent& event, int key);
   void sendSelectKey(TEvent& event);
