@@ -44,6 +44,10 @@ void ZIMPL_getKeypadStr(char* dest, int n);
 void ZIMPL_setKeypadHeight(int height);
 int ZIMPL_getKeypadHeight();
 void ZIMPL_getDevicePasswordStr(char* buffer, int size);
+// Whether the CP949 text is the device password (the setting
+// "device_password"; without one, no text is). The answer is all a caller
+// learns: the password itself never leaves this layer.
+bool ZIMPL_verifyDevicePassword(const char* text);
 
 // Fixed answers of the device queries.
 int ZIMPL_isSupportFullKeypad();

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -142,6 +143,21 @@ void ZIMPL_getDevicePasswordStr(char* buffer, int size) {
   if (!buffer || size < 4) return;
   std::memset(buffer, 0, static_cast<size_t>(size));
   std::memcpy(buffer, "****", 4);
+}
+
+bool ZIMPL_verifyDevicePassword(const char* text) {
+  std::string password = host::utf8ToCp949(host::setting("device_password"));
+  bool same = false;
+  if (text && !password.empty()) {
+    // Every byte is compared, so that the time taken tells nothing.
+    const size_t n = std::strlen(text);
+    unsigned char diff = n == password.size() ? 0 : 1;
+    for (size_t i = 0; i < password.size(); ++i)
+      diff |= static_cast<unsigned char>(password[i] ^ (i < n ? text[i] : 0));
+    same = diff == 0;
+  }
+  std::fill(password.begin(), password.end(), '\0');
+  return same;
 }
 
 int ZIMPL_isSupportFullKeypad() { return 1; }

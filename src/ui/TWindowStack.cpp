@@ -329,6 +329,26 @@ int TWindowStack::removeWindow(const TWindowTransition* transition, bool release
   return size() - 1;
 }
 
+bool TWindowStack::removeCoveredWindow(TWindow* window) {
+  if (!window || window == getTopWindow() || indexOf(window) < 0) return false;
+  TRef removedRef(window);
+  {
+    TEvent closing;
+    closing.setComponentEvent(window, ZIM_EVENT_WINDOW_CLOSING, 0);
+    window->handleEvent(closing);
+  }
+  // The closing handler may have changed the stack: take this window off.
+  const int at = indexOf(window);
+  if (at < 0) return true;
+  forgetComponent(window);
+  removeAt(at);
+  if (auto* deferred = TObjectVector::lazyCreate(m_record->deferred)) deferred->add(window);
+  window->setFocus(false, nullptr);
+  window->clearShownFlag();
+  markAllDirty();
+  return true;
+}
+
 void TWindowStack::removeAllWindows() {
   clearTouchGrab();
   clearTouchCapture();

@@ -77,6 +77,12 @@ class TWindowStack : public TObjectVector, public ITimer {
   // when there was nothing to remove). Without releaseNow the window is kept
   // until the current event ends.
   virtual int removeWindow(const TWindowTransition* transition, bool releaseNow);
+  // Removes a window below the top one (a covered dialog whose time is up):
+  // it gets the closing event and leaves without a transition; the top
+  // window, its focus and the soft-key pane stay as they are, and the
+  // release is deferred as for removeWindow. False for the top window and
+  // for one not on the stack.
+  bool removeCoveredWindow(TWindow* window);
   virtual void removeAllWindows();
   // Replaces the top window without events for it; -1 on an empty stack,
   // for a null window and for one already on the stack.

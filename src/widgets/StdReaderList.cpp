@@ -92,9 +92,10 @@ bool StdReaderList::readChildren(TResourceFileReader* reader, TComponent* compon
     const ItemTemplate* t = i < static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(i)] : nullptr;
     TRef hold(child);
     const int index = list->getItemCount();
-    if (!list->addItem(child, t ? t->image.get() : nullptr, static_cast<int>(child->getId()), child->isEnabled()))
-      return false;
+    if (!list->addItem(child, nullptr, static_cast<int>(child->getId()), child->isEnabled())) return false;
     if (!t) continue;
+    // The item holds its image: the template's reference goes when reading ends.
+    if (t->image) list->setHeldItemData(index, t->image.get());
     if (t->hasShortcut)
       list->setItemShortcut(index, static_cast<int>(t->shortcutKey), t->shortcutImage.as<TImage>());
     if (t->selected) list->select(index);

@@ -57,6 +57,8 @@ TComponent* StdReaderTextField::readProperties(TResourceFileReader* reader, TCom
   }
   field->setText(text);
   field->setCaretPosition(caret);
-  field->setMasked(hasFlag(kLevel.flag("masked")), true);
+  // Only a record that says so makes a device-password field: any other
+  // masked field keeps the text typed into it.
+  field->setMasked(hasFlag(kLevel.flag("masked")), hasFlag(kLevel.flag("devicePassword")));
   return component;
 }

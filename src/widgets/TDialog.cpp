@@ -98,6 +98,10 @@ bool TDialog::onAttached(TWindowStack* stack) {
 void TDialog::onTimer(void* userData) {
   (void)userData;
   stopTimer();
+  // The time is up also for a dialog another window covers: it goes from
+  // where it stands (close() alone leaves a covered dialog in place).
+  TWindowStack* stack = getWindowStack();
+  if (stack && stack->getTopWindow() != this && stack->removeCoveredWindow(this)) return;
   close();
 }
 

@@ -1,11 +1,13 @@
 #include "widgets/TList.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/TEvent.h"
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "base/TTimer.h"
+#include "graphics/TImage.h"
 #include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
@@ -31,8 +33,20 @@ void applyScrolling(TComponent* c, bool scrolling) {
   label->setAltTextEnabled(!scrolling);
 }
 
+constexpr int kMaxTypedNumber = std::numeric_limits<int>::max();
+
 bool isKeyDown(const TEvent& e) { return e.getSubType() == TEvent::KEY_DOWN || e.getSubType() == TEvent::KEY_REPEAT; }
 }  // namespace
+
+void TListItem::setData(void* value) {
+  data = value;
+  if (heldData.get() != value) heldData.release();
+}
+
+void TListItem::setHeldData(TObject* value) {
+  heldData = value;
+  data = value;
+}
 
 TList::TList() {
   setWrapFocus(true);
@@ -206,7 +220,7 @@ void TList::setItemShortcut(int index, int key, TImage* image) {
   item->shortcutKey = key;
   item->flags |= TListItem::IFLAG_SHORTCUT;
   if (!image) return;
-  item->shortcutImage = image;
+  item->shortcutImage = static_cast<TObject*>(image);
   TContainer* row = rowAt(index);
   if (auto* icon = dynamic_cast<TImageLabel*>(row ? row->getChildAt(0) : nullptr)) icon->setImage(image, true, false);
 }
@@ -218,7 +232,7 @@ bool TList::hasItemShortcut(int index) {
 
 TImage* TList::getItemShortcutImage(int index) {
   TListItem* item = itemAt(index);
-  return item ? item->shortcutImage : nullptr;
+  return item ? item->shortcutImage.as<TImage>() : nullptr;
 }
 
 void* TList::getItemData(int index) {
@@ -229,7 +243,14 @@ void* TList::getItemData(int index) {
 bool TList::setItemData(int index, void* data) {
   TListItem* item = itemAt(index);
   if (!item) return false;
-  item->data = data;
+  item->setData(data);
+  return true;
+}
+
+bool TList::setHeldItemData(int index, TObject* data) {
+  TListItem* item = itemAt(index);
+  if (!item) return false;
+  item->setHeldData(data);
   return true;
 }
 
@@ -271,7 +292,7 @@ bool TList::insertRow(int index, TComponent* content, const TString& text, void*
   }
   TRef row(makeRow(content, text, id, enabled));
   TRef item(new TListItem());
-  item.as<TListItem>()->data = data;
+  item.as<TListItem>()->setData(data);
   if (items->insertAt(index, item.get()) < 0) return false;
   const bool appended = index == count;
   const bool ok = appended ? TScrollPane::add(row.as<TComponent>()) >= 0
@@ -322,7 +343,7 @@ bool TList::setItem(int index, TComponent* component, void* data, bool enabled) 
     if (component && component->refCount() == 0) delete component;
     return false;
   }
-  item->data = data;
+  item->setData(data);
   TRef hold(component);
   if (old->isFocusable() != enabled && !enabled && old->isFocused()) {
     int next = -1;
@@ -686,7 +707,9 @@ bool TList::digitKey(TEvent& event, int key) {
     }
     m_numberTimer->resetTimer();
     if (digit == 0 && !hasFlag(LFLAG_NUMBER_PENDING)) return false;
-    m_typedNumber = m_typedNumber * 10 + digit;
+    // Capped: a number past every item stays past them instead of wrapping
+    // round onto one.
+    m_typedNumber = m_typedNumber > (kMaxTypedNumber - digit) / 10 ? kMaxTypedNumber : m_typedNumber * 10 + digit;
     setFlag(LFLAG_NUMBER_PENDING, true);
     m_numberTimer->setTimer(kNumberDelayMs, m_numberTimer);
     return true;
@@ -828,19 +851,8 @@ bool TList::pageKey(TEvent& event, bool down) {
   findFocusableChild(down ? ZIM_KEY_DOWN : ZIM_KEY_UP, &next);
   const bool atEdge = down ? (cur == last || next > last || next < cur) : (cur == first || next < first || next > cur);
   if (atEdge) {
-    const bool atEnd = down ? last >= count - 1 : first <= 0;
-    if (atEnd && !isWrapFocus()) return false;
-    if (down) {
-      const int start = atEnd ? 0 : last + 1;
-      computeVisibleRange(start, false);
-    } else {
-      const int end = atEnd ? count - 1 : first - 1;
-      computeVisibleRange(end, true);
-    }
+    if (!turnView(down, first, last)) return false;
     int f = 0, l = -1;
-    getVisibleRange(f, l);
-    if (down && l >= count - 1) computeVisibleRange(count - 1, true);
-    if (!down && f <= 0) computeVisibleRange(0, false);
     getVisibleRange(f, l);
     int target = -1;
     if (down) {
@@ -883,7 +895,7 @@ bool TList::sideKey(TEvent& event, bool right) {
   const int cur = getFocusIndex();
   int first = 0, last = -1;
   getVisibleRange(first, last);
-  if (!isPaged()) return pageKey(event, right);
+  if (!isPaged()) return sideKeyInOnePiece(right);
   if (count <= per || cur < 0) return false;
   const int p = cur % per;
   const int r = count % per;
@@ -924,6 +936,67 @@ bool TList::sideKey(TEvent& event, bool right) {
   if (found < 0) return false;
   showPageOf(found);
   setFocusIndex(found);
+  fireEvent(EVENT_PAGE_CHANGED, 0);
+  return true;
+}
+
+// Turns the visible range of a list in one piece to the rows after (or
+// before) the view [first, last], wrapping round at the end with focus wrap;
+// the final view ends at the last item and the first starts at item 0.
+// False at the end without focus wrap.
+bool TList::turnView(bool forward, int first, int last) {
+  const int count = getItemCount();
+  const bool atEnd = forward ? last >= count - 1 : first <= 0;
+  if (atEnd && !isWrapFocus()) return false;
+  if (forward)
+    computeVisibleRange(atEnd ? 0 : last + 1, false);
+  else
+    computeVisibleRange(atEnd ? count - 1 : first - 1, true);
+  int f = 0, l = -1;
+  getVisibleRange(f, l);
+  if (forward && l >= count - 1) computeVisibleRange(count - 1, true);
+  if (!forward && f <= 0) computeVisibleRange(0, false);
+  return true;
+}
+
+// A list in one piece turns by a view's worth of rows, and the focus moves
+// by as much as the first visible row moved, so that it keeps its place in
+// the view.
+bool TList::sideKeyInOnePiece(bool right) {
+  const int count = getItemCount();
+  const int cur = getFocusIndex();
+  int first = 0, last = -1;
+  getVisibleRange(first, last);
+  if (count < 1 || cur < 0 || !turnView(right, first, last)) return false;
+  int f = 0, l = -1;
+  getVisibleRange(f, l);
+  const int target = std::min(cur + (f - first), l);
+  if (target < 0) return false;
+  auto focusable = [&](int i) { return getChildAt(i) && getChildAt(i)->isFocusable(); };
+  // Within the view first, towards its start for right and its end for
+  // left; then the other way, where the view moves to take the row in.
+  int found = -1;
+  if (right) {
+    for (int i = target; i >= f && found < 0; --i)
+      if (focusable(i)) found = i;
+    for (int i = target + 1; i < count && found < 0; ++i)
+      if (focusable(i)) found = i;
+  } else {
+    for (int i = target; i <= l && found < 0; ++i)
+      if (focusable(i)) found = i;
+    for (int i = target - 1; i >= 0 && found < 0; --i)
+      if (focusable(i)) found = i;
+  }
+  if (found < 0) return false;
+  if (found > l || found < f) {
+    computeVisibleRange(found, found > l);
+    getVisibleRange(f, l);
+  }
+  if (isScrollBarEnabled())
+    scrollToChild(l, false);
+  else
+    repaint();
+  TContainer::setFocusedChild(getChildAt(found));
   fireEvent(EVENT_PAGE_CHANGED, 0);
   return true;
 }

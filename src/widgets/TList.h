@@ -13,14 +13,22 @@
 class TImage;
 class TObjectVector;
 
-// The record of one item; row i of the list belongs to item i.
+// The record of one item; row i of the list belongs to item i. The item
+// holds its shortcut image, and the object its data points at when it was
+// given one to hold (the reader's item image): the rows draw them for as
+// long as the item lives, whoever made them.
 class TListItem : public TObject {
  public:
   enum : uint32_t { IFLAG_CHECKED = 1u << 16, IFLAG_SHORTCUT = 1u << 17 };
   uint32_t flags = 0;
-  TImage* shortcutImage = nullptr;  // not owned
+  TRef shortcutImage;
   int shortcutKey = 0;
-  void* data = nullptr;             // not owned
+  void* data = nullptr;  // the caller's; held only through heldData
+  TRef heldData;         // data itself when it is an object the item holds, else null
+
+  // Plain data drops a held object that data no longer points at.
+  void setData(void* value);
+  void setHeldData(TObject* value);
 };
 
 class TList : public TScrollPane {
@@ -83,6 +91,8 @@ class TList : public TScrollPane {
   virtual TImage* getItemShortcutImage(int index);
   virtual void* getItemData(int index);
   virtual bool setItemData(int index, void* data);
+  // The data becomes the object, and the item holds a reference to it.
+  bool setHeldItemData(int index, TObject* data);
   virtual int getItemsPerPage();
   virtual void setItemsPerPage(int count);
   virtual bool isTextScrolling();
@@ -132,6 +142,8 @@ class TList : public TScrollPane {
   bool jumpTo(int target, TEvent& event, bool fromTimer);
   bool pageKey(TEvent& event, bool down);
   bool sideKey(TEvent& event, bool right);
+  bool turnView(bool forward, int first, int last);
+  bool sideKeyInOnePiece(bool right);
   bool upDownKey(TEvent& event, bool down);
   bool digitKey(TEvent& event, int key);
   void sendSelectKey(TEvent& event);

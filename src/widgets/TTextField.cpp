@@ -200,23 +200,16 @@ void TTextField::setText(const TString& input) {
     text = text.replaceAll(TString("\n"), TString(" "));
     text = text.replaceAll(TString("\r"), TString(" "));
   }
-  if (text.length() > m_record->maxLength) {
-    // Cut to the limit without splitting a two-byte character.
-    int pos = 0;
-    const char* t = text.c_str();
-    while (pos < m_record->maxLength) {
-      const int step = static_cast<unsigned char>(t[pos]) >= 0x80 ? 2 : 1;
-      if (pos + step > m_record->maxLength) break;
-      pos += step;
-    }
-    text = text.substring(0, pos);
-  }
+  // Cut to the limit without splitting a two-byte character.
+  if (text.length() > m_record->maxLength) text = text.substringMbcs(0, m_record->maxLength);
   const int current = isMasked() ? m_record->plainText.length() : layout->getText().length();
   if (text.isEmpty()) m_record->caret = 0;
   else if (text.length() != current) m_record->caret = text.length();
   if (isMasked()) {
     if (isDevicePassword()) {
-      if (text == kDevicePasswordGranted) {
+      // The platform checks the text; a verified password is kept as the
+      // platform's stand-in text, never as the typed one.
+      if (ZIMPL_verifyDevicePassword(text.c_str())) {
         char buffer[kDeviceBufferSize] = {};
         ZIMPL_getDevicePasswordStr(buffer, kDeviceBufferSize);
         buffer[kDeviceBufferSize - 1] = 0;
@@ -657,7 +650,8 @@ bool TTextField::processKeyEvent(TEvent& event) {
             if (buffer) {
               ZIMPL_getKeypadStr(buffer, size);
               buffer[size - 1] = 0;
-              setText(TString(buffer));
+              // The limit may fall inside a two-byte character: it goes whole.
+              setText(TString(buffer).substringMbcs(0, m_record->maxLength));
               std::memset(buffer, 0, static_cast<size_t>(size));
               ZIMPL_memFreeApp(buffer);
               if (isMasked()) ZIMPL_setKeypadStr("");  // leave no password behind

@@ -49,8 +49,6 @@ class TTextField : public TComponent, public ITimer {
   // Look properties read by the field.
   static constexpr int kInsetsProperty = 14017;
   static constexpr int kCaretInterval = 550;
-  // The answer word that marks a verified device password.
-  static constexpr const char* kDevicePasswordGranted = "GRANTED";
 
   TTextField();
   ~TTextField() override;

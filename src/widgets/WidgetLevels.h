@@ -146,6 +146,7 @@ inline constexpr Flag kTextFieldFlags[] = {
     {17, "option16", false},
     {18, "caretAlwaysShown", false},
     {19, "sideImageShown", false},
+    {20, "devicePassword", false},  // with masked: the field takes only a verified device password
 };
 inline constexpr Level kTextFieldLevel = {"textField", 14999, true, kTextFieldTags, kTextFieldFlags};
 

@@ -37,6 +37,20 @@ TEST(ZimPlatformKeypad, DevicePasswordFillsOnlyBuffersOfFourOrMore) {
   EXPECT_EQ(std::memcmp(big, "****\0\0\0\0", 8), 0);
 }
 
+TEST(ZimPlatformKeypad, DevicePasswordIsVerifiedAgainstItsSetting) {
+  qevtest::TempProgramFolder home;
+  EXPECT_FALSE(ZIMPL_verifyDevicePassword(""));  // no setting: no device password
+  EXPECT_FALSE(ZIMPL_verifyDevicePassword("1234"));
+  home.write("settings.ini", "device_password = 1234\n");
+  host::reloadSettings();
+  EXPECT_TRUE(ZIMPL_verifyDevicePassword("1234"));
+  for (const char* wrong : {"", "123", "12345", "1235", "GRANTED"}) EXPECT_FALSE(ZIMPL_verifyDevicePassword(wrong)) << wrong;
+  EXPECT_FALSE(ZIMPL_verifyDevicePassword(nullptr));
+  home.write("settings.ini", "device_password =\n");
+  host::reloadSettings();
+  EXPECT_FALSE(ZIMPL_verifyDevicePassword(""));
+}
+
 TEST(ZimPlatformKeypad, TextIsBoundedAndTerminated) {
   std::string longText(3000, 'k');
   ZIMPL_setKeypadStr(longText.c_str());

@@ -295,6 +295,9 @@ TEST_F(RescompTest, RefusesWhatTheReaderWouldMisread) {
       {"name not an identifier", "<string name=\"a-b\">x</string>", 3, "name 'a-b' is not a C++ identifier"},
       {"XML syntax", "<string name=\"S\">x</strin>", 3, "XML:"},
       {"path outside the folder", "<image name=\"P\" src=\"../dot.png\"/>", 3, "file path '../dot.png' must not leave the source's folder"},
+      {"two selected radio buttons in a group",
+       "<Window name=\"W\">\n<RadioButton selected=\"true\"/>\n<Label/>\n<RadioButton selected=\"1\"/>\n</Window>", 6,
+       "a second selected RadioButton in one group (the first is at line 4)"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,6 +308,17 @@ TEST_F(RescompTest, RefusesWhatTheReaderWouldMisread) {
     EXPECT_NE(r.err.find("Test.xml:" + std::to_string(c.line) + ": error: " + c.message), std::string::npos) << r.err;
     EXPECT_FALSE(exists(dir_.path() + "Test.res"));
   }
+}
+
+// A radio group is the buttons of one container: one selected button in
+// each of two containers, or in the rows of a list, is no second selection.
+TEST_F(RescompTest, RadioGroupsArePerContainer) {
+  RunResult r = compile(
+      "<resources fileId=\"6\">\n<Window name=\"W\">\n<RadioButton selected=\"true\"/>\n"
+      "<RadioButton selected=\"false\"/>\n<Container>\n<RadioButton selected=\"true\"/>\n</Container>\n"
+      "<List>\n<template/>\n<template/>\n<RadioButton selected=\"true\"/>\n<RadioButton selected=\"true\"/>\n"
+      "</List>\n</Window>\n</resources>\n");
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(RescompTest, RefusesFileIdOutOfRange) {

@@ -22,6 +22,7 @@
 namespace {
 
 const int kForm = ZimResourceId::make(9, 2);
+const int kJoining = ZimResourceId::make(9, 10);
 
 class CheckBoxProgressReaderTest : public widgettest::WidgetFixture {
  protected:
@@ -66,13 +67,23 @@ TEST_F(CheckBoxProgressReaderTest, RecordsComeBackWithTheirValues) {
   auto* r1 = dynamic_cast<TRadioButton*>(client->getChildAt(2));
   auto* r2 = dynamic_cast<TRadioButton*>(client->getChildAt(3));
   ASSERT_TRUE(r1 && r2);
-  // Both records say selected: the later one wins the group.
-  EXPECT_FALSE(r1->isSelected());
-  EXPECT_TRUE(r2->isSelected());
+  EXPECT_TRUE(r1->isSelected());
+  EXPECT_FALSE(r2->isSelected());
   EXPECT_EQ(r2->getSoftkeyPosition(), 2);
   EXPECT_EQ(r1->getSoftkeyPosition(), 1);
   EXPECT_TRUE(r2->isSoftkeyLabelEnabled());
-  EXPECT_EQ(r1->getSelectedIndexInGroup(), 3);
+  EXPECT_EQ(r1->getSelectedIndexInGroup(), 2);
+  // A button read as selected joins the group as a container reader adds
+  // each child it reads: it wins the group and the earlier one goes off.
+  TRef joiningRef(reader_.as<TResourceReader>()->readComponent(kJoining, false));
+  auto* joining = dynamic_cast<TRadioButton*>(joiningRef.as<TComponent>());
+  ASSERT_NE(joining, nullptr);
+  EXPECT_TRUE(joining->isSelected());
+  ASSERT_GE(client->add(joining), 0);
+  EXPECT_FALSE(r1->isSelected());
+  EXPECT_TRUE(joining->isSelected());
+  EXPECT_EQ(r1->getSelectedIndexInGroup(), 7);
+  ASSERT_TRUE(client->removeChild(joining));
 
   auto* bar = dynamic_cast<TProgressBar*>(client->getChildAt(4));
   ASSERT_NE(bar, nullptr);

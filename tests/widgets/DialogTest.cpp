@@ -1,6 +1,6 @@
 // Frames and dialogs on a real window stack: the title properties, the
-// dialog's switches, closing (on top only, on its own timer, on an outside
-// touch when asked to) and the dimming of the window below.
+// dialog's switches, closing (on top only, on its own timer also from under
+// a cover, on an outside touch when asked to) and the dimming of the window below.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -158,6 +158,32 @@ TEST_F(DialogTest, AutoCloseRunsOnTheClockAndStopsWhenRemovedEarlier) {
   EXPECT_EQ(stack.getTopWindow(), window);
   EXPECT_EQ(stack.getWindowCount(), 1);
   EXPECT_EQ(codes(), byTimer);  // closing by itself adds no event of its own
+}
+
+// Its time is up also under another window: it goes from where it stands,
+// and the window above keeps the top and the focus.
+TEST_F(DialogTest, AutoCloseTakesACoveredDialogOffFromUnderItsCover) {
+  Held<TDialog> dialog(dialogAt(TRectangle(40, 200, 400, 300)));
+  dialog->setAutoClose(true);
+  dialog->setTimeout(400);
+  dialog->show(&stack, false);
+  Held<TWindow> above(new TWindow());
+  above->setFocusable(true);
+  stack.pushWindow(above, nullptr);
+  ASSERT_EQ(stack.getWindowCount(), 3);
+  const bool aboveFocused = above->isFocused();
+  handler->seen.clear();
+  run(400);
+  EXPECT_EQ(stack.getWindowCount(), 2);
+  EXPECT_EQ(stack.getWindowAt(0), window);
+  EXPECT_EQ(stack.getTopWindow(), above.get());
+  EXPECT_EQ(above->isFocused(), aboveFocused);
+  EXPECT_FALSE(dialog->isShown());
+  // Taking the cover off later shows the page, not the dialog again.
+  stack.removeWindow(nullptr, false);
+  EXPECT_EQ(stack.getTopWindow(), window);
+  run(1000);
+  EXPECT_EQ(stack.getWindowCount(), 1);
 }
 
 TEST_F(DialogTest, OutsideTouchClosesOnlyWhenSwitchedOn) {

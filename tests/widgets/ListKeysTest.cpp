@@ -2,6 +2,8 @@
 // selection by select, digit and shortcut jumps, and taps on items.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ListFixture.h"
 
 namespace {
@@ -101,6 +103,51 @@ TEST_F(ListKeysTest, SideKeysTurnPagesOnlyWhenSet) {
   EXPECT_EQ(list->getFocusIndex(), 9);
 }
 
+// Four rows fit the view: left and right turn it by its rows, and the focus
+// moves by as much as the first visible row.
+TEST_F(ListKeysTest, SideKeysInAListInOnePieceMoveTheFocusWithTheFirstRow) {
+  fill(10);
+  list->setSideKeyPaging(true);
+  list->setFocusIndex(1);
+  handler->seen.clear();
+  struct Step {
+    int key;
+    int focus, first, last, offset;
+  };
+  const Step steps[] = {
+      {kRight, 5, 4, 7, 200},
+      {kRight, 7, 6, 9, 300},  // the final view ends at the last item: it moved by 2
+      {kRight, 1, 0, 3, 0},    // wrapped to the start
+      {kLeft, 7, 6, 9, 300},   // wrapped to the end
+      {kLeft, 3, 2, 5, 100},
+      {kLeft, 1, 0, 3, 0},     // the first view starts at item 0: it moved by 2
+  };
+  int turns = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(++turns);
+    EXPECT_TRUE(press(s.key));
+    EXPECT_EQ(list->getFocusIndex(), s.focus);
+    EXPECT_EQ(range(), std::make_pair(s.first, s.last));
+    EXPECT_EQ(offset(), s.offset);
+    EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), static_cast<size_t>(turns));
+  }
+  // A row that takes no focus gives way to the nearest one before it.
+  list->getChildAt(5)->setFocusable(false);
+  EXPECT_TRUE(press(kRight));
+  EXPECT_EQ(list->getFocusIndex(), 4);
+  EXPECT_TRUE(press(kLeft));
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  // At either end without focus wrap the keys are not handled.
+  list->setWrapFocus(false);
+  EXPECT_FALSE(press(kLeft));
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  press(kRight);
+  press(kRight);
+  EXPECT_EQ(range(), std::make_pair(6, 9));
+  EXPECT_FALSE(press(kRight));
+  EXPECT_EQ(range(), std::make_pair(6, 9));
+}
+
 TEST_F(ListKeysTest, SelectInSingleModeSendsTheChangeThenTheSelection) {
   fill(5);
   list->setSelectionMode(TList::MODE_SINGLE);
@@ -179,6 +226,18 @@ TEST_F(ListKeysTest, MultiDigitEntryJumpsWhenTheTypingPauses) {
   press('9');
   run(500);
   EXPECT_EQ(list->getFocusIndex(), 11);
+  // A number too long for an int stays beyond the items (2^32 + 3 once
+  // wrapped round to 3, item 2).
+  for (char digit : std::string("4294967299")) EXPECT_TRUE(press(digit));
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 11);
+  for (int i = 0; i < 30; ++i) press('9');
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 11);
+  // The cap leaves no trace: the next short number jumps as usual.
+  press('3');
+  run(500);
+  EXPECT_EQ(list->getFocusIndex(), 2);
 }
 
 TEST_F(ListKeysTest, ATapSelectsTheItemAndADragDoesNot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetFixture.h"
+#include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "ui/ResourceTestFiles.h"
 #include "ui/TResourceFileReader.h"
@@ -70,6 +71,34 @@ TEST_F(ListReaderTest, ChildrenBecomeItemsDressedByTheirTemplates) {
   EXPECT_FALSE(list->getChildAt(2)->isFocusable());
   EXPECT_FALSE(list->getChildAt(2)->isEnabled());
   EXPECT_TRUE(list->getChildAt(1)->isFocusable());
+}
+
+// An uncached load leaves the item images to the items alone: they still
+// draw once the reader and its templates are gone.
+TEST_F(ListReaderTest, ItemImagesOutliveTheReaderOfAnUncachedLoad) {
+  TRef holder(read(kSeats));
+  reader_.release();
+  auto* list = dynamic_cast<TList*>(holder.as<TComponent>());
+  ASSERT_NE(list, nullptr);
+  auto* image = static_cast<TImage*>(list->getItemData(0));
+  TImage* shortcut = list->getItemShortcutImage(1);
+  ASSERT_TRUE(image && shortcut);
+  EXPECT_EQ(image->getWidth(), 1);
+  EXPECT_EQ(shortcut->getHeight(), 2);
+  TRef canvas(TImage::createImage(4, 4));
+  ASSERT_TRUE(canvas);
+  TRef graphics(canvas.as<TImage>()->createGraphics());
+  auto* g = graphics.as<CZimGraphics>();
+  ASSERT_NE(g, nullptr);
+  g->reset();
+  g->setClip(TRectangle(0, 0, 4, 4));
+  g->drawImage(CZimPoint(0, 0), image, nullptr, 0);
+  g->drawImage(CZimPoint(2, 2), shortcut, nullptr, 0);
+
+  // Data set by hand afterwards lets the held image go with it.
+  int plain = 0;
+  EXPECT_TRUE(list->setItemData(0, &plain));
+  EXPECT_EQ(list->getItemData(0), &plain);
 }
 
 TEST_F(ListReaderTest, AListWithoutTagsKeepsItsDefaultsExceptTheFlagBits) {

@@ -22,7 +22,8 @@ namespace {
 constexpr int kFile = 9;
 int id(int local) { return ZimResourceId::make(kFile, local); }
 // Ids in source order (the string takes the first).
-const int kFull = id(2), kSecret = id(3), kPlain = id(4), kArea = id(5), kSearch = id(6);
+const int kFull = id(2), kSecret = id(3), kPlain = id(4), kArea = id(5), kSearch = id(6), kPin = id(7),
+          kDevicePin = id(8);
 
 std::string str(const TString& s) { return std::string(s.c_str()); }
 
@@ -99,6 +100,26 @@ TEST_F(TextFieldReaderTest, DefaultsMaskingAndTheDerivedClasses) {
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(str(search->getText()), "x y");
   EXPECT_EQ(search->getMaxLength(), 5);
+}
+
+// Masking alone makes a password field that keeps what is typed; only the
+// record's own flag makes a device-password field.
+TEST_F(TextFieldReaderTest, ADevicePasswordFieldIsOneOnlyByItsOwnFlag) {
+  TRef pinRef(read(kPin));
+  auto* pin = dynamic_cast<TTextField*>(pinRef.as<TComponent>());
+  ASSERT_NE(pin, nullptr);
+  EXPECT_TRUE(pin->isMasked());
+  EXPECT_FALSE(pin->isDevicePassword());
+  pin->setText("1234");
+  EXPECT_EQ(str(pin->getText()), "1234");
+
+  TRef deviceRef(read(kDevicePin));
+  auto* device = dynamic_cast<TTextField*>(deviceRef.as<TComponent>());
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->isMasked());
+  EXPECT_TRUE(device->isDevicePassword());
+  device->setText("1234");  // no device password is set
+  EXPECT_EQ(str(device->getText()), "");
 }
 
 }  // namespace

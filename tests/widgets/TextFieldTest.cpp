@@ -2,10 +2,13 @@
 // trip, with the component events the field sends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "host/CodePage.h"
 #include "host/KeypadHost.h"
+#include "host/Settings.h"
 #include "platform/ZimPlatform.h"
 #include "widgets/TMultiLineTextLayout.h"
 #include "widgets/TTextArea.h"
@@ -76,19 +79,66 @@ TEST_F(TextFieldTest, InsertAndDeleteKeepTheLimit) {
   EXPECT_EQ(field->getCaretPosition(), 3);
 }
 
-TEST_F(TextFieldTest, DevicePasswordFieldHoldsOnlyTheGrantedPasswordMasked) {
+// The device password is a setting the platform checks typed text against.
+class DevicePasswordSetting {
+ public:
+  explicit DevicePasswordSetting(const char* utf8) {
+    setenv("QEV_DEVICE_PASSWORD", utf8, 1);
+    host::reloadSettings();
+  }
+  ~DevicePasswordSetting() {
+    unsetenv("QEV_DEVICE_PASSWORD");
+    host::reloadSettings();
+  }
+};
+
+TEST_F(TextFieldTest, DevicePasswordFieldHoldsOnlyTheMarkOfAVerifiedPassword) {
   field->setOptionField6(4);
   field->setMasked(true, true);
   ASSERT_TRUE(field->isMasked());
-  field->setText("secret");
-  EXPECT_EQ(str(field->getText()), "");
-  field->setText(TTextField::kDevicePasswordGranted);
-  char expected[10] = {};
-  ZIMPL_getDevicePasswordStr(expected, 10);
-  EXPECT_EQ(str(field->getText()), expected);
-  EXPECT_EQ(str(field->getTextLayout()->getText()), std::string(std::strlen(expected), '*'));
+  ASSERT_TRUE(field->isDevicePassword());
+  char mark[10] = {};
+  ZIMPL_getDevicePasswordStr(mark, 10);
+  struct Case {
+    const char* setting;  // null: no device password
+    std::string typed;
+    bool verified;
+  };
+  const Case cases[] = {
+      {nullptr, "4321", false},
+      {nullptr, "", false},
+      {nullptr, "GRANTED", false},
+      {"4321", "4321", true},
+      {"4321", "GRANTED", false},  // no answer word stands in for the password
+      {"4321", "43210", false},
+      {"4321", "432", false},
+      {"4321", "", false},
+      {"", "", false},  // an empty setting is no device password
+      {"비번1", cp("비번1"), true},  // the setting is UTF-8, the text CP949
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + " / " + c.typed);
+    std::unique_ptr<DevicePasswordSetting> setting;
+    if (c.setting) setting = std::make_unique<DevicePasswordSetting>(c.setting);
+    field->setText("");
+    field->setText(c.typed.c_str());
+    const std::string held = c.verified ? std::string(mark) : std::string();
+    EXPECT_EQ(str(field->getText()), held);
+    EXPECT_EQ(str(field->getTextLayout()->getText()), std::string(held.size(), '*'));
+  }
   EXPECT_FALSE(field->insertText("1"));
   EXPECT_FALSE(field->deleteRange(0, 1));
+
+  // Through the keypad: the typed password is checked and not kept, nor
+  // left in the keypad's buffer.
+  DevicePasswordSetting setting("4321");
+  field->setText("");
+  ZIMPL_setKeypadStr("4321");
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
+  EXPECT_EQ(str(field->getText()), mark);
+  char left[8] = {'x'};
+  ZIMPL_getKeypadStr(left, sizeof left);
+  EXPECT_STREQ(left, "");
 }
 
 TEST_F(TextFieldTest, MaskingIsRefusedWhileKoreanOrPickerModeIsAllowed) {
@@ -218,6 +268,25 @@ TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
   ZIMPL_setKeypadStr("123456789");
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
   EXPECT_EQ(str(field->getText()), "1234");
+  // A two-byte character across the limit goes whole, leaving no lead byte.
+  struct Case {
+    int limit;
+    std::string answer, kept;
+  };
+  const Case cases[] = {
+      {10, "123456789" + cp("가"), "123456789"},
+      {11, "123456789" + cp("가"), "123456789" + cp("가")},
+      {4, cp("가나다"), cp("가나")},
+      {1, cp("가"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    field->setMaxLength(c.limit);
+    ZIMPL_setKeypadStr(c.answer.c_str());
+    EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_KEYPAD_TEXT));
+    EXPECT_EQ(str(field->getText()), c.kept);
+    EXPECT_EQ(str(field->getTextLayout()->getText()), c.kept);
+  }
 }
 
 }  // namespace

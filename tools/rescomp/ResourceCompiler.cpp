@@ -547,6 +547,30 @@ class Compiler {
         fail(c.type() == pugi::node_element ? c : n, "<" + std::string(n.name()) + "> holds no content");
   }
 
+  // One selected button per radio group: the reader would switch every one
+  // but the last off again. A group is the RadioButton children of one
+  // container, wherever they stand among the other children; list items
+  // each sit in a row of their own, so a list's children form no group.
+  void checkRadioGroup(const ComponentClassDef& cls, const std::vector<pugi::xml_node>& kids) {
+    if (cls.listTemplates) return;
+    const ComponentClassDef* radio = findComponentByElement("RadioButton");
+    const TagDef* selected = radio ? findTagInChain(*radio, "selected") : nullptr;
+    if (!selected) return;
+    int firstLine = 0;
+    for (const pugi::xml_node& c : kids) {
+      if (findComponentByElement(c.name()) != radio) continue;
+      pugi::xml_attribute a = c.attribute(selected->name);
+      if (!a) continue;
+      ByteWriter b;
+      writeField(c, selected->name, FieldType::Bool, a.value(), b);
+      if (!b.data()[0]) continue;
+      if (firstLine)
+        fail(c, "a second selected RadioButton in one group (the first is at line " + std::to_string(firstLine) +
+                    "): one button of a group can be selected");
+      firstLine = src_->line(c);
+    }
+  }
+
   void compileComponent(const pugi::xml_node& n, const ComponentClassDef& cls, ByteWriter& w) {
     const std::string cname = cls.element;
     uint32_t flags = 0;
@@ -638,6 +662,7 @@ class Compiler {
         fail(n, cname + " has " + std::to_string(kids.size()) + " children but " + std::to_string(templates) +
                     " templates (one <template> per child)");
     }
+    checkRadioGroup(cls, kids);
 
     w.u32(0);
     w.u32(static_cast<uint32_t>(cls.typeId));
