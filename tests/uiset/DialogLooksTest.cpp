@@ -204,12 +204,12 @@ TEST_F(PickerLookTest, PagesColumnsAndSheetCells) {
   layout(d);
   EXPECT_EQ(d->getPage(), 2);
   EXPECT_EQ(pageLabel(d)->getText(), TString(" (2/3)"));
-  // Skin: items 124 x 56 with gaps 8; a 96 x 128 sheet of 3 x 4 cells.
+  // Skin: items 120 x 56 with gaps 8; a 96 x 128 sheet of 3 x 4 cells.
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(item(d, i)->getText(), TString::valueOf(8 + i));
     EXPECT_TRUE(item(d, i)->isVisible());
-    EXPECT_EQ(boundsOf(item(d, i)), TRectangle(132 * (i % 2), 64 * (i / 2), 124, 56));
+    EXPECT_EQ(boundsOf(item(d, i)), TRectangle(128 * (i % 2), 64 * (i / 2), 120, 56));
   }
   EXPECT_EQ(item(d, 3)->getImageRect(), TRectangle(0, 32, 32, 32)) << "the fourth item: the second sheet row";
   EXPECT_EQ(item(d, 4)->getImageRect(), TRectangle(32, 32, 32, 32));
@@ -229,7 +229,7 @@ TEST_F(PickerLookTest, PagesColumnsAndSheetCells) {
   d = picker(2, 30);
   layout(d);
   ASSERT_EQ(d->getGrid()->getChildCount(), 12);
-  EXPECT_EQ(boundsOf(item(d, 11)), TRectangle(132 * 2, 64 * 3, 124, 56));
+  EXPECT_EQ(boundsOf(item(d, 11)), TRectangle(128 * 2, 64 * 3, 120, 56));
   EXPECT_EQ(pageLabel(d)->getText(), TString(" (1/3)"));
 }
 
@@ -246,7 +246,7 @@ TEST_F(PickerLookTest, DefaultItemsSmallGridsAndMissingParts) {
   while (d->getGrid()->getChildCount() > 5) d->getGrid()->removeChild(d->getGrid()->getChildAt(5));
   d->getTitleBar()->removeChild(pageLabel(d));
   layout(d);
-  EXPECT_EQ(boundsOf(item(d, 4)), TRectangle(132, 64, 124, 56));
+  EXPECT_EQ(boundsOf(item(d, 4)), TRectangle(128, 64, 120, 56));
 
   // A sheet with no columns in the skin: no images, no division.
   TRef copy(d->getUi()->getInstance(true));
