@@ -302,6 +302,32 @@ TEST_F(MenubarLookTest, CellsAndHitTests) {
   }
 }
 
+TEST_F(MenubarLookTest, PaintShowsSeparatorsAndThePressedMoreButton) {
+  TMenubar* b = bar(4, true, 240);
+  b->setBounds(TRectangle(0, 200, 240, 56));
+  b->getUi()->layout(b);
+  TEvent press = uitest::touchEvent(ZIM_TOUCH_PRESS, 216, 20);
+  b->processTouchEvent(press);
+  ASSERT_EQ(b->getPressedIndex(), 4);
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  stack_.paint(screen, false, false);
+  stack_.paint(screen, false, false);
+  const uint16_t* px = stack_.getGraphics()->lockBuffer();
+  auto count = [&](int x0, int x1, uint32_t rgb) {
+    const uint16_t want = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
+    int n = 0;
+    for (int y = 200; y < 256; ++y)
+      for (int x = x0; x < x1; ++x) n += px[y * 480 + x] == want;
+    return n;
+  };
+  // Skin: pressed cell #3175C6, separators #3A4E70 two pixels wide, bar navy.
+  EXPECT_GT(count(192, 240, 0x3175C6), 48 * 56 / 2) << "the fifth cell is held down";
+  EXPECT_EQ(count(0, 190, 0x3175C6), 0);
+  EXPECT_GT(count(47, 49, 0x3A4E70), 0) << "a separator at each cell boundary";
+  EXPECT_GT(count(143, 145, 0x3A4E70), 0);
+}
+
 TEST(MenubarLookBeforeLayout, AHitTestBeforeAnyLayoutFindsNoCell) {
   TRef look(new YuxsUiMenubar());
   TRef bar(new TMenubar());
