@@ -159,11 +159,15 @@ void YuxsUiStandardDialog::dressInputField(TStandardDialog* dialog) {
 
 bool YuxsUiStandardDialog::paint(TComponent* component, CZimGraphics* graphics) {
   if (!component || !graphics) return false;
-  TRectangle saved;
+  // The background only inside the box (an empty box paints none), and
+  // never outside the area being repainted.
+  TRectangle saved, clip;
   graphics->getClip(saved);
-  graphics->setClip(getBoxRect());
-  paintBackground(component, graphics);
-  graphics->setClip(saved);
+  if (TRectangle::intersect(clip, saved, getBoxRect())) {
+    graphics->setClip(clip);
+    paintBackground(component, graphics);
+    graphics->setClip(saved);
+  }
   return false;
 }
 

@@ -258,6 +258,20 @@ TEST_F(PickerLookTest, DefaultItemsSmallGridsAndMissingParts) {
   EXPECT_EQ(item(d, 0)->getImage(true), nullptr);
 }
 
+TEST_F(PickerLookTest, TheSkinBoxPlacesTheDialogAndAnEmptyBoxLeavesItWhereItIs) {
+  TStandardDialog* d = picker(1, 3);
+  layout(d);
+  EXPECT_EQ(boundsOf(d), TRectangle(24, 190, 432, 420)) << "the skin's box";
+  TRef copy(d->getUi()->getInstance(true));
+  const TRectangle none;
+  copy.as<TComponentUi>()->setProperty(21009, &none);
+  d->setUi(copy.as<TComponentUi>(), true);
+  d->setFlag2(false);
+  d->setBounds(TRectangle(10, 20, 300, 400));
+  layout(d);
+  EXPECT_EQ(boundsOf(d), TRectangle(10, 20, 300, 400));
+}
+
 class MenubarLookTest : public DialogLooksTest {
  protected:
   TMenubar* bar(int items, bool more, int width) {
