@@ -118,4 +118,76 @@ inline constexpr LookField kSoftkeyPaneLookFields[] = {
 };
 inline constexpr LookLayout kSoftkeyPaneLook = {"YuxsUiSoftkeyPane", nullptr, kSoftkeyPaneLookFields};
 
+// ---- Message box, standard dialog, menu bar -------------------------------
+
+// Message box: its buttons' look, the button, input, message and indicator
+// metrics, the animation frames, the box rectangle (the dialog's 21009),
+// the check-box row and the check box's own look.
+inline constexpr LookField kMessageBoxLookFields[] = {
+    {"buttonLook", Form::U32, "", 50017, Count::None, nullptr, &kButtonLook},
+    {"buttonHeight", Form::U32, "0", 50000},
+    {"twoButtonWidth", Form::U32, "0", 50001},
+    {"oneButtonWidth", Form::U32, "0", 50002},
+    {"buttonGap", Form::U32, "0", 50003},
+    {"spareMetric", Form::U32, "0", 50004},
+    {"inputWidth", Form::U32, "0", 0},
+    {"inputHeight", Form::U32, "0", 0},
+    {"inputGap", Form::U32, "0", 0},
+    {"messageLineHeight", Form::U32, "0", 50005},
+    {"messageLineSpacing", Form::U32, "0", 50006},
+    {"messageColor", Form::Color, "#FFFFFF", 50007},
+    {"messageFont", Form::FontRef, "", 50008},
+    {"messageGap", Form::U32, "0", 50009},
+    {"subLineHeight", Form::U32, "0", 50010},
+    {"subLineSpacing", Form::U32, "0", 50011},
+    {"subColor", Form::Color, "0", 50012},
+    {"subFont", Form::FontRef, "", 50013},
+    {"indicatorGap", Form::U32, "0", 50014},
+    {"indicatorWidth", Form::U32, "0", 50015},
+    {"indicatorHeight", Form::U32, "0", 50016},
+    {"frames", Form::ImageRef, "", 0, Count::U8, "frame"},
+    {"box", Form::Rect16, "0 0 0 0", 21009},
+    {"checkRowHeight", Form::U32, "40", 50019},
+    {"checkLook", Form::U32, "", 50020, Count::None, nullptr, &kCheckBoxLook},
+    {"checkX", Form::U32, "0", 50021},
+};
+inline constexpr LookLayout kMessageBoxLook = {"YuxsUiMessageBox", &kDialogLook, kMessageBoxLookFields};
+
+// Standard dialog: the item sheet and grid metrics, the input field's
+// backgrounds, font and rectangle, the sheet's columns and rows and the box
+// rectangle (the dialog's 21009).
+inline constexpr LookField kStandardDialogLookFields[] = {
+    {"itemSheet", Form::ImageRef, "", 51000},
+    {"contentMargins", Form::Insets, "0 0 0 0", 51001},
+    {"itemWidth", Form::U32, "0", 0},
+    {"itemHeight", Form::U32, "0", 0},
+    {"itemHGap", Form::U32, "0", 0},
+    {"itemVGap", Form::U32, "0", 0},
+    {"itemFont", Form::FontRef, "", 0},
+    {"itemColor", Form::Color, "0", 51002},
+    {"inputMargin", Form::U32, "0", 51003},
+    {"inputHeight", Form::U32, "0", 51004},
+    {"inputBackground", Form::ImageBackground, "", 0},
+    {"inputFocusableBackground", Form::ImageBackground, "", 0},
+    {"inputFocusedBackground", Form::ImageBackground, "", 0},
+    {"inputFont", Form::FontRef, "", 0},
+    {"inputRect", Form::Rect, "0 0 0 0", 0},
+    {"sheetColumns", Form::U32, "0", 51005},
+    {"sheetRows", Form::U32, "0", 51006},
+    {"box", Form::Rect16, "0 0 0 0", 21009},
+};
+inline constexpr LookLayout kStandardDialogLook = {"YuxsUiStandardDialog", &kDialogLook, kStandardDialogLookFields};
+
+// Menu bar: bar and pressed-cell backgrounds, separator and more-button images.
+inline constexpr LookField kMenubarLookFields[] = {
+    {"background", Form::ImageBackground, "", 74000},
+    {"pressedBackground", Form::ImageBackground, "", 74001},
+    {"separator", Form::ImageRef, "", 74002},
+    {"moreImage", Form::ImageRef, "", 74003},
+    {"pressedMoreImage", Form::ImageRef, "", 74004},
+};
+inline constexpr LookLayout kMenubarLook = {"YuxsUiMenubar", nullptr, kMenubarLookFields};
+
+// ---- end of message box, standard dialog, menu bar ------------------------
+
 }  // namespace restab

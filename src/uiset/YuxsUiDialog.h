@@ -20,6 +20,10 @@ class YuxsUiDialog : public YuxsUiFrame {
 
   int getImageCount() const { return m_imageCount; }
   TImage* getImage(int index) const;
+  const TRectangle& getClientMargins() const { return m_clientMargins; }
+  // The box rectangle of the message-box and standard-dialog looks.
+  const TRectangle& getBoxRect() const { return m_insets; }
+  void setBoxRect(const TRectangle& box) { m_insets = box; }
 
  private:
   int m_imageCount = 0;

@@ -53,7 +53,6 @@ class YuxsUiLabel : public TComponentUi {
 
   void storeField(const restab::LookField& field, lookrecord::Value& value);
 
- protected:
   // The label-family font rule: a font in another face than the
   // application's is replaced by one in the application's face.
   static int replaceFontFace(TRef& font);

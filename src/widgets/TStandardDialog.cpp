@@ -142,6 +142,8 @@ int TStandardDialog::getPageCount() const {
   return (n - 1) / positionsPerPage() + 1;
 }
 
+TObjectVector* TStandardDialog::getContent() const { return m_content.as<TObjectVector>(); }
+
 int TStandardDialog::setContent(TObjectVector* content) {
   m_content.assign(content);
   setUiLayoutDirty(true);

@@ -32,6 +32,8 @@ class TStandardDialog : public TDialog {
   int getPage() const;
   int getPageCount() const;
   int setContent(TObjectVector* content);
+  // The items, page after page (never null once constructed).
+  TObjectVector* getContent() const;
   void setTitleIconVisible(bool visible);
   void insertText(const TString& text);
   TString getText();

@@ -34,6 +34,10 @@
 #include "uiset/YuxsUiSubTitle.h"
 #include "uiset/YuxsUiTitle.h"
 #include "uiset/YuxsUiWindow.h"
+// message box, standard dialog, menu bar
+#include "uiset/YuxsUiMenubar.h"
+#include "uiset/YuxsUiMessageBox.h"
+#include "uiset/YuxsUiStandardDialog.h"
 
 extern char** environ;
 
@@ -71,6 +75,7 @@ std::string sample(restab::Form form, int k) {
     case F::U32: return std::to_string(k);
     case F::Bool: return "true";
     case F::Insets:
+    case F::Rect16:
     case F::Rect: return std::to_string(k) + " " + std::to_string(k + 1) + " " + std::to_string(k + 2) + " " +
                          std::to_string(k + 3);
     case F::ImageRef: return "Pic";
@@ -114,6 +119,12 @@ void checkLook(TComponentUi* look, const restab::LookLayout& layout, int& k) {
         checkLook(owned, *f.embedded, k);
         continue;
       }
+      // Fields without a property (metrics the look keeps to itself) are
+      // checked by the record's end alone.
+      if (f.propertyId == 0) {
+        if (f.isPlain()) ++k;
+        continue;
+      }
       if (!f.isPlain()) {
         EXPECT_EQ(*static_cast<int*>(look->getProperty(f.propertyId - 2)), 2) << "count";
         for (int i = 0; i < 2; ++i) {
@@ -133,6 +144,7 @@ void checkLook(TComponentUi* look, const restab::LookLayout& layout, int& k) {
         case F::U32: EXPECT_EQ(*static_cast<int*>(value), k); break;
         case F::Bool: EXPECT_EQ(*static_cast<uint8_t*>(value), 1); break;
         case F::Insets:
+        case F::Rect16:
         case F::Rect: EXPECT_EQ(*static_cast<TRectangle*>(value), TRectangle(k, k + 1, k + 2, k + 3)); break;
         case F::ImageRef: EXPECT_EQ(static_cast<TImage*>(value)->getWidth(), 32); break;
         case F::FontRef: EXPECT_EQ(static_cast<TFont*>(value)->getFontSizeEx(), 21); break;
@@ -241,6 +253,14 @@ TEST_F(LookRecordTest, EveryRecordOfTheBuiltLooksReadsBackWhole) {
   readsBack<YuxsUiSlider>(restab::kSliderLook);
   readsBack<YuxsUiSoftkeyPane>(restab::kSoftkeyPaneLook);
 }
+
+// ---- message box, standard dialog, menu bar ----
+TEST_F(LookRecordTest, DialogFamilyAndMenubarRecordsReadBackWhole) {
+  readsBack<YuxsUiMessageBox>(restab::kMessageBoxLook);
+  readsBack<YuxsUiStandardDialog>(restab::kStandardDialogLook);
+  readsBack<YuxsUiMenubar>(restab::kMenubarLook);
+}
+// ---- end of message box, standard dialog, menu bar ----
 
 TEST_F(LookRecordTest, ARecordOfAnotherLookClassFillsNoLook) {
   compile(restab::kButtonLook);

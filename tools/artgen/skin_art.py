@@ -217,13 +217,69 @@ def sheet():
     }
 
 
+# ---- Message box, standard dialog and menu bar art -------------------------
+
+def spinner(frame, count=8):
+    """A ring of dots, the dot at the frame's position brightest."""
+    c = Canvas(32, 32)
+    for i in range(count):
+        a = 2 * math.pi * i / count - math.pi / 2
+        lit = (i - frame) % count
+        alpha = 1.0 if lit == 0 else max(0.25, 1.0 - 0.2 * lit)
+        c.shape(circle(16 + 11 * math.cos(a), 16 + 11 * math.sin(a), 3), WHITE, alpha)
+    return c
+
+
+def item_sheet(columns=3, rows=4, cell=32):
+    """Item icons of the standard dialog: one numbered-looking tile per cell."""
+    c = Canvas(columns * cell, rows * cell)
+    tints = [ACCENT, ACCENT_STRONG, (0x2E, 0x9E, 0x44), RED]
+    for r in range(rows):
+        for k in range(columns):
+            x0, y0 = k * cell, r * cell
+            c.shape(rounded(x0 + 4, y0 + 4, x0 + cell - 4, y0 + cell - 4, 5), tints[r % len(tints)])
+            for d in range(k + 1):
+                c.shape(circle(x0 + 10 + 6 * d, y0 + cell / 2, 2), WHITE)
+    return c
+
+
+def more_dots(rgb, backing=None):
+    c = Canvas(40, 40)
+    if backing:
+        c.shape(circle(20, 20, 18), backing)
+    for d in (-9, 0, 9):
+        c.shape(circle(20 + d, 20, 3), rgb)
+    return c
+
+
+def dialog_sheet():
+    art = {
+        "input_bg": panel(24, 6, WHITE, OUTLINE),
+        "input_focused": panel(24, 6, WHITE, ACCENT_STRONG),
+        "input_disabled": panel(24, 6, (0xF0, 0xF1, 0xF3), SEPARATOR),
+        "std_items": item_sheet(),
+        "menubar_bg": bar(8, 8, NAVY),
+        "menubar_pressed": bar(8, 8, ACCENT_STRONG),
+        "menubar_separator": bar(2, 36, (0x3A, 0x4E, 0x70)),
+        "menubar_more": more_dots(WHITE),
+        "menubar_more_pressed": more_dots(NAVY, WHITE),
+    }
+    for i in range(4):
+        art["busy_%d" % i] = spinner(2 * i)
+    return art
+
+# ---- end of message box, standard dialog and menu bar art ------------------
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write("usage: skin_art.py OUTPUT_FOLDER\n")
         return 2
     out = argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, canvas in sorted(sheet().items()):
+    art = sheet()
+    art.update(dialog_sheet())
+    for name, canvas in sorted(art.items()):
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())
     return 0

@@ -1,0 +1,334 @@
+#include "uiset/YuxsUiMessageBox.h"
+
+#include "base/TFont.h"
+#include "base/TObjTString.h"
+#include "graphics/TImage.h"
+#include "ui/TContainer.h"
+#include "ui/TResourceFileReader.h"
+#include "uiset/LookLayouts.h"
+#include "uiset/YuxsUiButton.h"
+#include "uiset/YuxsUiCheckBox.h"
+#include "uiset/YuxsUiLabel.h"
+#include "widgets/TCheckBox.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TMessageBox.h"
+#include "widgets/TTextLayout.h"
+
+YuxsUiMessageBox::YuxsUiMessageBox() : m_buttonLook(new YuxsUiButton()), m_checkLook(new YuxsUiCheckBox()) {}
+
+YuxsUiButton* YuxsUiMessageBox::getButtonLook() const { return m_buttonLook.as<YuxsUiButton>(); }
+YuxsUiCheckBox* YuxsUiMessageBox::getCheckLook() const { return m_checkLook.as<YuxsUiCheckBox>(); }
+
+int YuxsUiMessageBox::dressLabel(TComponent* part, int width, TFont* font, int lineHeight, int lineSpacing,
+                                 int color) {
+  auto* label = dynamic_cast<TLabel*>(part);
+  if (!label) return 0;
+  if (TComponentUi* own = label->getUi()) {
+    TRef copy(own->getInstance(true));
+    if (auto* look = copy.as<TComponentUi>()) {
+      if (font) look->setProperty(10001, font);
+      look->setProperty(10011, &lineHeight);
+      look->setProperty(10012, &lineSpacing);
+      look->setProperty(10006, &color);
+      label->setUi(look, true);
+    }
+  }
+  TTextLayout* text = label->getTextLayout();
+  if (!text) return 0;
+  text->setLineSpacing(lineSpacing);
+  text->setLineHeight(lineHeight);
+  if (font) text->setFont(font);
+  text->setBounds(TRectangle(0, 0, width, 10));
+  text->layout();
+  return text->getTextHeight();
+}
+
+int YuxsUiMessageBox::layout(TComponent* component) {
+  auto* box = dynamic_cast<TMessageBox*>(component);
+  if (!box) return YuxsUiDialog::layout(component);
+  const int type = box->getType();
+  const TRectangle& boxRect = getBoxRect();
+  TRectangle D;
+  if (boxRect.getWidth() > 0 && boxRect.getHeight() > 0) {
+    D = boxRect;
+    box->setBounds(D);
+  } else {
+    box->getBounds(D);
+  }
+  TComponent* first = box->getPart(3);
+  TComponent* second = box->getPart(4);
+  if (first) first->setUi(getButtonLook(), true);
+  if (second) second->setUi(getButtonLook(), true);
+
+  const TRectangle& cm = getClientMargins();
+  const int titleHeight = getTitleBarHeight();
+  const TRectangle R(cm.getX(), cm.getY() + titleHeight, D.getWidth() - cm.getX() - cm.getWidth(),
+                     D.getHeight() - cm.getY() - titleHeight - cm.getHeight());
+
+  TComponent* message = box->getPart(1);
+  TRectangle M;
+  if (message) {
+    M = TRectangle(0, 0, R.getWidth(),
+                   dressLabel(message, R.getWidth(), m_messageFont.as<TFont>(), m_messageLineHeight,
+                              m_messageLineSpacing, m_messageColor));
+    message->setBounds(M);
+  }
+
+  TComponent* indicator = nullptr;
+  TRectangle I;
+  if (type == 5) indicator = box->getPart(5);
+  if (type == 6) {
+    indicator = box->getPart(6);
+    auto* pane = dynamic_cast<TContainer*>(indicator);
+    if (pane && pane->getChildCount() == 0)
+      for (const TRef& frame : m_frames) {
+        auto* image = new TImageLabel(frame.as<TImage>());
+        image->setVisible(false);
+        image->setFocusable(false);
+        pane->add(image);
+      }
+  }
+  if (indicator) {
+    I = TRectangle((R.getWidth() - m_indicatorWidth) / 2, m_indicatorGap, m_indicatorWidth, m_indicatorHeight);
+    indicator->setBounds(I);
+  }
+
+  auto* sub = dynamic_cast<TLabel*>(box->getPart(2));
+  TRectangle S;
+  if (sub && !sub->getText().isEmpty())
+    S = TRectangle(0, 0, R.getWidth(),
+                   dressLabel(sub, R.getWidth(), m_subFont.as<TFont>(), m_subLineHeight, m_subLineSpacing, m_subColor));
+
+  int H = M.getHeight();
+  if (type == 10 || type == 11) H += m_inputHeight + 2 * m_inputGap;
+  if ((type == 5 || type == 6) && indicator && I.isValid()) {
+    I.setY(M.getY() + M.getHeight() + m_indicatorGap);
+    indicator->setBounds(I);
+    if (sub) sub->setVisible(false);
+    H += I.getHeight() + 2 * m_indicatorGap;
+  } else if (sub && S.isValid()) {
+    S.setY(M.getY() + M.getHeight() + m_messageGap);
+    sub->setBounds(S);
+    sub->setVisible(true);
+    H += S.getHeight() + 2 * m_messageGap;
+  }
+
+  TRectangle B(0, 0, R.getWidth(), R.getHeight());
+  TComponent* check = (type == 7 || type == 8) ? box->getPart(7) : nullptr;
+  TRectangle C;
+  if (check) {
+    check->setUi(getCheckLook(), true);
+    int w = 0;
+    YuxsUiCheckBox* look = getCheckLook();
+    auto* checkLabel = dynamic_cast<TLabel*>(check);
+    if (TFont* font = look->getFont(); font && checkLabel) {
+      const TString text = checkLabel->getText();
+      w = font->getStringWidth(text.c_str(), text.length());
+    }
+    if (auto* normal = static_cast<TImage*>(look->getProperty(27000))) w += normal->getWidth() / 2;
+    if (auto* margins = static_cast<TRectangle*>(look->getProperty(25005))) w += margins->getWidth();
+    C = TRectangle(m_checkX, R.getHeight() - m_checkRowHeight, w, m_checkRowHeight);
+    check->setBounds(C);
+    B.setHeight(B.getHeight() - m_checkRowHeight);
+    H += m_checkRowHeight;
+  }
+
+  if (H + m_buttonHeight > R.getHeight()) {
+    // The box grows for its content, but never past the screen, and stays
+    // on it.
+    int X = H + m_buttonHeight - R.getHeight();
+    const TRectangle screen = screenOf(box);
+    if (screen.getHeight() > 0 && D.getHeight() + X > screen.getHeight()) X = screen.getHeight() - D.getHeight();
+    if (X > 0) {
+      D.setY(D.getY() - X / 2);
+      D.setHeight(D.getHeight() + X);
+      if (screen.getHeight() > 0) {
+        if (D.getY() + D.getHeight() > screen.getHeight()) D.setY(screen.getHeight() - D.getHeight());
+        if (D.getY() < 0) D.setY(0);
+      }
+      box->setBounds(D);
+      B.setHeight(B.getHeight() + X);
+      if (check) {
+        C.setY(C.getY() + X);
+        check->setBounds(C);
+      }
+    }
+  } else if (H + m_buttonHeight < R.getHeight()) {
+    const int X = R.getHeight() - H - m_buttonHeight;
+    if (message) {
+      M.setHeight(M.getHeight() + X);
+      message->setBounds(M);
+    }
+    if (indicator && I.isValid()) {
+      I.setY(I.getY() + X);
+      indicator->setBounds(I);
+    }
+    if (sub && S.isValid()) {
+      S.setY(S.getY() + X);
+      sub->setBounds(S);
+    }
+  }
+
+  if (TComponent* input = box->getPart(8)) {
+    int y = B.getHeight() - m_inputHeight - m_inputGap;
+    if (type == 10 || type == 11) y -= m_buttonHeight;
+    input->setBounds(TRectangle((B.getWidth() - m_inputWidth) / 2, y, m_inputWidth, m_inputHeight));
+  }
+
+  if (type != 9) {
+    const int y = B.getHeight() - m_buttonHeight;
+    if (box->getButtonCount() == 1 && first) {
+      first->setBounds(TRectangle((B.getWidth() - m_oneButtonWidth) / 2, y, m_oneButtonWidth, m_buttonHeight));
+    } else if (box->getButtonCount() >= 2) {
+      const int m = B.getWidth() / 2;
+      const int half = m_buttonGap / 2;
+      if (first) {
+        int x = m - half - m_twoButtonWidth;
+        int w = m_twoButtonWidth;
+        if (x < half) {
+          w -= half - x;
+          x = half;
+        }
+        first->setBounds(TRectangle(x, y, w, m_buttonHeight));
+      }
+      if (second) {
+        const int x = m + half;
+        int w = m_twoButtonWidth;
+        if (x + w > B.getWidth()) w = B.getWidth() - half - x;
+        second->setBounds(TRectangle(x, y, w, m_buttonHeight));
+      }
+    }
+  }
+
+  YuxsUiDialog::layout(box);
+  if (!box->isFlag3() && !box->isFlag2()) box->setBounds(D);
+  return 1;
+}
+
+bool YuxsUiMessageBox::paint(TComponent* component, CZimGraphics* graphics) {
+  auto* box = dynamic_cast<TMessageBox*>(component);
+  if (!box || !graphics) return false;
+  if (TComponent* message = box->getPart(1))
+    message->put(TString("fontInfo.disabledFontColor"), new TObjTString(TString::valueOf(m_messageColor)));
+  paintBackground(box, graphics);
+  return false;
+}
+
+int YuxsUiMessageBox::applyFonts(TComponent* component) {
+  if (!m_messageFont || !m_subFont || !getButtonLook() || !getCheckLook()) return 0;
+  const int a = YuxsUiLabel::replaceFontFace(m_messageFont);
+  const int b = YuxsUiLabel::replaceFontFace(m_subFont);
+  if (!a && !b) return 0;
+  getButtonLook()->applyFonts(component);
+  getCheckLook()->applyFonts(component);
+  return 1;
+}
+
+void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (f.count != restab::Count::None) {
+    // The animation frames: a new list of the count, each entry its image
+    // or empty.
+    if (v.index < 0) m_frames.assign(static_cast<size_t>(v.word), TRef());
+    else if (v.index < static_cast<int>(m_frames.size())) m_frames[static_cast<size_t>(v.index)] = v.object;
+    return;
+  }
+  if (f.propertyId == 0) {
+    const std::string_view name = f.name;
+    if (name == "inputWidth") m_inputWidth = v.word;
+    else if (name == "inputHeight") m_inputHeight = v.word;
+    else if (name == "inputGap") m_inputGap = v.word;
+    return;
+  }
+  switch (f.propertyId) {
+    case 50017:
+      if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
+      break;
+    case 50020:
+      if (!getCheckLook()->readSkin(v.reader)) v.reader->setFailed();
+      break;
+    case 50000: m_buttonHeight = v.word; break;
+    case 50001: m_twoButtonWidth = v.word; break;
+    case 50002: m_oneButtonWidth = v.word; break;
+    case 50003: m_buttonGap = v.word; break;
+    case 50004: m_spareMetric = v.word; break;
+    case 50005: m_messageLineHeight = v.word; break;
+    case 50006: m_messageLineSpacing = v.word; break;
+    case 50007: m_messageColor = v.word; break;
+    case 50008: m_messageFont = v.object; break;  // stored even when none
+    case 50009: m_messageGap = v.word; break;
+    case 50010: m_subLineHeight = v.word; break;
+    case 50011: m_subLineSpacing = v.word; break;
+    case 50012: m_subColor = v.word; break;
+    case 50013: m_subFont = v.object; break;
+    case 50014: m_indicatorGap = v.word; break;
+    case 50015: m_indicatorWidth = v.word; break;
+    case 50016: m_indicatorHeight = v.word; break;
+    case 21009: setBoxRect(v.rect); break;
+    case 50019: m_checkRowHeight = v.word; break;
+    case 50021: m_checkX = v.word; break;
+    default: break;
+  }
+}
+
+int YuxsUiMessageBox::readSkin(TObject* stream) {
+  if (!YuxsUiDialog::readSkin(stream)) return 0;
+  return lookrecord::read(stream, restab::kMessageBoxLook, this);
+}
+
+int YuxsUiMessageBox::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiMessageBox*>(target);
+  if (!t || !YuxsUiDialog::clone(t)) return 0;
+  getButtonLook()->clone(t->getButtonLook());
+  getCheckLook()->clone(t->getCheckLook());
+  t->m_buttonHeight = m_buttonHeight;
+  t->m_twoButtonWidth = m_twoButtonWidth;
+  t->m_oneButtonWidth = m_oneButtonWidth;
+  t->m_buttonGap = m_buttonGap;
+  t->m_spareMetric = m_spareMetric;
+  t->m_inputWidth = m_inputWidth;
+  t->m_inputHeight = m_inputHeight;
+  t->m_inputGap = m_inputGap;
+  t->m_messageLineHeight = m_messageLineHeight;
+  t->m_messageLineSpacing = m_messageLineSpacing;
+  t->m_messageColor = m_messageColor;
+  t->m_messageFont = m_messageFont;
+  t->m_messageGap = m_messageGap;
+  t->m_subLineHeight = m_subLineHeight;
+  t->m_subLineSpacing = m_subLineSpacing;
+  t->m_subColor = m_subColor;
+  t->m_subFont = m_subFont;
+  t->m_indicatorGap = m_indicatorGap;
+  t->m_indicatorWidth = m_indicatorWidth;
+  t->m_indicatorHeight = m_indicatorHeight;
+  t->m_frames = m_frames;
+  t->m_checkRowHeight = m_checkRowHeight;
+  t->m_checkX = m_checkX;
+  return 1;
+}
+
+bool YuxsUiMessageBox::initProperties() {
+  YuxsUiDialog::initProperties();
+  defineProperty(50000, 0, &m_buttonHeight);
+  defineProperty(50001, 0, &m_twoButtonWidth);
+  defineProperty(50002, 0, &m_oneButtonWidth);
+  defineProperty(50003, 0, &m_buttonGap);
+  defineProperty(50004, 0, &m_spareMetric);
+  defineProperty(50005, 0, &m_messageLineHeight);
+  defineProperty(50006, 0, &m_messageLineSpacing);
+  defineProperty(50007, 4, &m_messageColor);
+  defineProperty(50008, 11, &m_messageFont);
+  defineProperty(50009, 0, &m_messageGap);
+  defineProperty(50010, 0, &m_subLineHeight);
+  defineProperty(50011, 0, &m_subLineSpacing);
+  defineProperty(50012, 0, &m_subColor);
+  defineProperty(50013, 11, &m_subFont);
+  defineProperty(50014, 0, &m_indicatorGap);
+  defineProperty(50015, 0, &m_indicatorWidth);
+  defineProperty(50016, 0, &m_indicatorHeight);
+  defineProperty(50017, 9, &m_buttonLook);
+  defineProperty(50019, 0, &m_checkRowHeight);
+  defineProperty(50020, 9, &m_checkLook);
+  defineProperty(50021, 0, &m_checkX);
+  return true;
+}
