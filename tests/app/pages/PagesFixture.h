@@ -18,6 +18,7 @@
 #include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 #include "ui/ITransitionAnimator.h"
+#include "ui/TComponent.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 
@@ -48,6 +49,8 @@ class RecordingPage : public TPage {
   }
   bool handleNotification(TEvent& event) override {
     codes.push_back(event.getSubType());
+    events.push_back({event.getSubType(), event.getComponent() ? event.getComponent()->getId() : 0u,
+                      event.getArgument()});
     if (onEvent && onEvent(this, event)) return true;
     return TPage::handleNotification(event);
   }
@@ -63,8 +66,22 @@ class RecordingPage : public TPage {
     entry += form && stack->indexOf(form) >= 0 ? " on-stack" : " off-stack";
     log().push_back(entry);
   }
+  struct Seen {
+    int code;
+    uint32_t id;
+    intptr_t argument;
+    bool operator==(const Seen&) const = default;
+  };
+  // The events of one code as (component id, argument).
+  std::vector<std::pair<uint32_t, intptr_t>> of(int code) const {
+    std::vector<std::pair<uint32_t, intptr_t>> out;
+    for (const Seen& s : events)
+      if (s.code == code) out.emplace_back(s.id, s.argument);
+    return out;
+  }
   int number;
   std::vector<int> codes;
+  std::vector<Seen> events;
   bool (*onEvent)(RecordingPage* page, TEvent& event) = nullptr;
 };
 
@@ -112,6 +129,11 @@ class PagesFixture : public ::testing::Test {
   void run(uint32_t ms) {
     host::headless::advance(ms);
     host::headless::pump();
+  }
+  // Time passing in 10 ms steps, so that timers re-armed by their callbacks
+  // (animations) keep running.
+  void settle(uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 10) run(10);
   }
 
   qevtest::TempProgramFolder folder_;
