@@ -87,6 +87,8 @@ void TMainApplication::stop() {
   // then what they used.
   TPageManager::destroyInstance();
   m_pageManager = nullptr;
+  // No late reply may reach the store once it has gone.
+  if (m_webClient) m_webClient->close();
   TAppResources::destroyInstance();
   TDataStore::destroyInstance();
   TApplication::stop();

@@ -118,10 +118,10 @@ int TPageManager::showPage(int n, int, int flag) {
     TPage* page = createPage(n, &rootId);
     if (!page) return 0;
     TResourceReader* reader = resources->getReader();
-    auto* form = reader ? dynamic_cast<TWindow*>(reader->loadWindow(rootId, false)) : nullptr;
+    TRef loaded(reader ? reader->loadWindow(rootId, false) : nullptr);
+    auto* form = dynamic_cast<TWindow*>(loaded.get());
     if (!form) {
       // A form that cannot be read shows nothing rather than a page without one.
-      TRef drop(form);
       dropPage(n);
       return 0;
     }

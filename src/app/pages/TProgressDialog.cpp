@@ -52,6 +52,7 @@ TProgressDialog::~TProgressDialog() {
 
 void TProgressDialog::build() {
   setOptionFlag4(true);
+  if (TContainer* client = getClientContainer()) client->setOptionFlag4(true);
   TRef panel(applook::imageBackground(kPanelImage, 10, 10, 10, 10));
   panel.as<TBackground>()->setAlpha(0);
   setBackgroundForState(panel.as<TBackground>(), 1);

@@ -5,6 +5,8 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TWebClient.h"
+#include "app/pages/CreateApplication.h"
+#include "base/TStringArray.h"
 #include "app/pages/TProgressDialog.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TComponentUi.h"
@@ -202,6 +204,18 @@ TEST_F(TMainApplicationTest, AtTheEndThePagesAndTheStoreGoBeforeTheFramework) {
   EXPECT_EQ(RecordingPage::log(), (std::vector<std::string>{"deleted 1", "deleted 9"}));
   EXPECT_EQ(TPageManager::getInstance()->getPage(1), nullptr);
   TPageManager::destroyInstance();
+}
+
+TEST_F(TMainApplicationTest, CreatingTheApplicationAgainKeepsItWithNewArgumentsAndNoWindows) {
+  char first[] = "first";
+  char second[] = "second";
+  char* argv[] = {first, second};
+  EXPECT_EQ(createApplication(2, argv), app_);
+  EXPECT_EQ(app_->getArguments()->size(), 2);
+  EXPECT_EQ(std::string(app_->getArguments()->elementAt(1).c_str()), "second");
+  EXPECT_EQ(createApplication(1, argv), app_);
+  EXPECT_EQ(app_->getArguments()->size(), 1);
+  EXPECT_EQ(stack_->size(), 0);
 }
 
 }  // namespace
