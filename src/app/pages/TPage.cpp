@@ -91,7 +91,7 @@ void TPage::busyTick() {
 
 TAppMessageBox* TPage::getMessageBox() const { return m_box.as<TAppMessageBox>(); }
 
-void TPage::showMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
+TAppMessageBox* TPage::prepareMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
   if (!m_box) {
     auto* made = new TAppMessageBox();
     m_box.assign(made);
@@ -99,8 +99,7 @@ void TPage::showMessage(int type, int id, const char* text, int focusPart, int a
   }
   TAppMessageBox* box = getMessageBox();
   TWindow* form = getForm();
-  TWindowStack* stack = form ? form->getWindowStack() : nullptr;
-  if (!box || !stack) return;
+  if (!box || !form || !form->getWindowStack()) return nullptr;
   box->setType(type);
   box->focusButton(focusPart);
   box->setMessage(TString(text ? text : ""));
@@ -109,5 +108,10 @@ void TPage::showMessage(int type, int id, const char* text, int focusPart, int a
   box->setAutoClose(autoCloseMs > 0);
   box->setTimeout(autoCloseMs);
   box->setFlag3(true);
-  box->show(stack, true);
+  return box;
+}
+
+void TPage::showMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
+  if (TAppMessageBox* box = prepareMessage(type, id, text, focusPart, autoCloseMs))
+    box->show(getForm()->getWindowStack(), true);
 }

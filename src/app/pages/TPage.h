@@ -65,6 +65,10 @@ class TPage : public TNotificationHandler, public IRequestTarget, public ITimer 
   TAppMessageBox* getMessageBox() const;
 
  protected:
+  // Steps 1 to 8 of showMessage: the box made on first use and set up for
+  // this message; null when it cannot be shown (no box, no stack).
+  TAppMessageBox* prepareMessage(int type, int id, const char* text, int focusPart, int autoCloseMs);
+
   TDataStore* m_store = nullptr;
 
  private:

@@ -7,6 +7,7 @@
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPage.h"
+#include "app/pages/TPageMovieInfo.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TResourceReader.h"
 #include "ui/TWindow.h"
@@ -41,7 +42,14 @@ void clearShowEffectBelow(TWindowStack* stack, int from) {
 
 // Until every page is built, the pages without a class of their own are
 // plain pages over their forms.
-TPage* makePage(int /*n*/) { return new TPage(); }
+TPage* makePage(int n) {
+  switch (n) {
+    case PAGE_MOVIE_INFO:
+      return new TPageMovieInfo();
+    default:
+      return new TPage();
+  }
+}
 
 TPageManager::PageFactory g_factory = nullptr;
 

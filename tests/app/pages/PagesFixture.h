@@ -91,8 +91,10 @@ class PagesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(folder_.copyResources(), 23);
-    ASSERT_TRUE(qevtest::startHeadless(folder_));
-    TPageManager::setPageFactory(&makeRecordingPage);
+    prepareFolder();
+    // No service answers: requests that a page starts end as failures.
+    ASSERT_TRUE(qevtest::startHeadless(folder_, "movie_host = 127.0.0.1:9\nreserve_host = 127.0.0.1:9\n"));
+    if (recordingPages()) TPageManager::setPageFactory(&makeRecordingPage);
     RecordingPage::log().clear();
     ASSERT_EQ(shell_.init(), 1);
     host::headless::pump();
@@ -109,6 +111,10 @@ class PagesFixture : public ::testing::Test {
     TPageManager::setPageFactory(nullptr);
     host::shutdown();
   }
+  // Pages are recording pages unless a fixture wants the application's own.
+  virtual bool recordingPages() const { return true; }
+  // Files of the program folder before the program starts.
+  virtual void prepareFolder() {}
   RecordingPage* page(int n) const { return static_cast<RecordingPage*>(manager_->getPage(n)); }
   // The page numbers of the stack's windows, bottom first (0: not a page).
   std::vector<int> stackPages() const {
