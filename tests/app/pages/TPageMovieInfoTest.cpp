@@ -3,7 +3,9 @@
 // load ends the program) and the menu.
 #include "PagesFixture.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/data/TDataStore.h"
 #include "app/pages/TAppMessageBox.h"
@@ -121,6 +123,23 @@ TEST_F(TPageMovieInfoFlaggedTest, FailuresShowTheirBoxAndAFailedFilmLoadEndsTheP
     while (host::peekMessage(&m, true) && m.message != host::MSG_QUIT) {
     }
   }
+}
+
+TEST_F(TPageMovieInfoFlaggedTest, AServiceThatCannotBeReachedEndsTheProgramAfterItsBox) {
+  // Nothing listens on the film service's port: the load fails over the
+  // real socket after its resends, and the page hears of it.
+  TAppMessageBox* box = nullptr;
+  for (int i = 0; i < 1000 && !box; ++i) {
+    run(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    box = boxOnTop();
+  }
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->getId(), 50002u);
+  EXPECT_EQ(start()->getLastFailedType(), 5);
+  EXPECT_FALSE(start()->isBusy());
+  settle(2100);
+  EXPECT_TRUE(quitPosted());
 }
 
 TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
