@@ -6,12 +6,15 @@
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TProgressDialog.h"
+#include "base/TTimer.h"
 #include "base/TRectangle.h"
 #include "gup/GupFile.h"
 #include "host/Host.h"
 #include "ids/PageMovieInfo.h"
 #include "ui/TComponentUi.h"
 #include "ui/TWindow.h"
+#include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
 
 namespace {
@@ -41,7 +44,15 @@ bool isFilmLoad(int type) { return type == 5 || type == 6 || type == 18; }
 
 TPageMovieInfo::TPageMovieInfo() = default;
 
-TPageMovieInfo::~TPageMovieInfo() { stopTimers(); }
+TPageMovieInfo::~TPageMovieInfo() {
+  stopTimers();
+  if (auto* timer = m_progressTimer.as<TTimer>()) {
+    timer->resetTimer();
+    timer->setRunnable(nullptr);
+  }
+}
+
+TProgressDialog* TPageMovieInfo::getProgressDialog() const { return m_progress.as<TProgressDialog>(); }
 
 const TNotificationMapEntry* TPageMovieInfo::getNotificationMap() {
   static const TNotificationMapEntry map[] = {
@@ -67,8 +78,43 @@ void TPageMovieInfo::onCreate() {
   if (label) label->setBounds(206, 300, 94, 132);
   setBusyParts(cover, label);
   if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
+  auto* progress = new TProgressDialog("영화정보 불러오는 중...");
+  m_progress.assign(progress);
+  progress->setId(kProgressId);
+  auto* timer = new TTimer(true);
+  timer->setRunnable(this);
+  m_progressTimer.assign(timer);
+  m_progressShown = 0;
   m_lastFailedType = -1;
   m_requestsStarted = 0;
+}
+
+void TPageMovieInfo::onTimer(void* arg) {
+  if (reinterpret_cast<intptr_t>(arg) != kProgressCloseTick) {
+    TPage::onTimer(arg);
+    return;
+  }
+  TProgressDialog* progress = getProgressDialog();
+  if (progress) progress->close();
+  m_progressShown = 0;
+  if (progress) progress->repaint();
+  if (TWindow* form = getForm()) form->repaint();
+  TMainApplication::getInstance()->repaint();
+}
+
+void TPageMovieInfo::updateProgress() {
+  const int total = m_store->runningMovieCount + m_store->comingMovieCount;
+  const int done = m_store->runningPosterCounter + m_store->comingPosterCounter;
+  TProgressDialog* progress = getProgressDialog();
+  if (total == 0 || total - done < 0 || !progress) return;
+  const int percent = done * 100 / total;
+  if (!m_progressShown) {
+    progress->show(getForm()->getWindowStack(), false);
+    m_progressShown = 1;
+  }
+  progress->setPercent(percent);
+  // Painted when the completion has run, as every posted completion is.
+  progress->repaint();
 }
 
 void TPageMovieInfo::onFirstShown() {
@@ -153,6 +199,7 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
 }
 
 int TPageMovieInfo::onMessageClosed(TEvent& event) {
+  m_progressShown = 0;
   TComponent* component = event.getComponent();
   const int id = component ? static_cast<int>(component->getId()) : 0;
   if (id == kBoxStorage || id == kBoxFailure) {
@@ -186,13 +233,34 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
       return;
     }
   }
-  if (type == 18) {
-    stopBusy();
-    if (status < 0) {
-      showStartMessage(1, kBoxFailure, kRankingFailure, 3, 2000);
+  switch (type) {
+    case 8:  // a running film's poster: its row is built with the list
+      if (status >= 0 && status != REQUEST_OK) updateProgress();
+      break;
+    case 10:  // a coming film's poster
+      if (status > 0 && status != REQUEST_OK) updateProgress();
+      break;
+    case 18:
+      stopBusy();
+      if (status < 0) {
+        showStartMessage(1, kBoxFailure, kRankingFailure, 3, 2000);
+        return;
+      }
+      updateProgress();
+      break;
+    case 5:
+    case 6:
       return;
-    }
+    default:
+      break;
   }
-  if (type == 5 || type == 6) return;
-  if (status == REQUEST_OK) m_store->releaseConnection();
+  if (status != REQUEST_OK) return;
+  m_store->releaseConnection();
+  TProgressDialog* progress = getProgressDialog();
+  TWindowStack* stack = getForm()->getWindowStack();
+  if (m_progressShown && progress && stack && stack->indexOf(progress) >= 0) {
+    progress->setPercent(100);
+    m_progressTimer.as<TTimer>()->setTimer(kProgressCloseMs,
+                                           reinterpret_cast<void*>(static_cast<intptr_t>(kProgressCloseTick)));
+  }
 }

@@ -7,8 +7,7 @@
 // to the reservation menu, the favourites, the landscape view and the
 // program information.
 //
-// The tabs' movie rows and the progress of the poster downloads are not
-// built yet: the lists stay empty.
+// The tabs' movie rows are not built yet: the lists stay empty.
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
 
@@ -20,6 +19,10 @@ class TPageMovieInfo : public TPage {
   static constexpr int kBoxNotice = 50003;
   // The file whose existence hides the notice.
   static constexpr const char* kNoticeFlagFile = "MESSGABOX_ID_INIT";
+  // The progress dialog of the poster downloads and its closing timer.
+  static constexpr int kProgressId = 70077;
+  static constexpr int kProgressCloseTick = 1003;
+  static constexpr int kProgressCloseMs = 500;
 
   TPageMovieInfo();
   ~TPageMovieInfo() override;
@@ -37,7 +40,13 @@ class TPageMovieInfo : public TPage {
   // page shows them, without the show animation.
   void showStartMessage(int type, int id, const char* text, int focusPart, int autoCloseMs);
 
+  void onTimer(void* arg) override;
+  // The share of posters in, shown on the progress dialog.
+  void updateProgress();
+
   int getCurrentTab() const { return m_currentTab; }
+  class TProgressDialog* getProgressDialog() const;
+  bool isProgressShown() const { return m_progressShown != 0; }
   bool isLoadStarted() const { return m_requestsStarted != 0; }
   int getLastFailedType() const { return m_lastFailedType; }
 
@@ -45,6 +54,9 @@ class TPageMovieInfo : public TPage {
   void startLoad();
   void stopTimers();
 
+  TRef m_progress;
+  TRef m_progressTimer;
+  uint8_t m_progressShown = 0;
   int m_currentTab = 2;
   int m_requestsStarted = 0;
   int m_lastFailedType = -1;

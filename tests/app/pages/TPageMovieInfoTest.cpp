@@ -10,6 +10,7 @@
 #include "app/data/TDataStore.h"
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TProgressDialog.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 
@@ -140,6 +141,53 @@ TEST_F(TPageMovieInfoFlaggedTest, AServiceThatCannotBeReachedEndsTheProgramAfter
   EXPECT_FALSE(start()->isBusy());
   settle(2100);
   EXPECT_TRUE(quitPosted());
+}
+
+TEST_F(TPageMovieInfoFlaggedTest, TheProgressDialogFollowsThePostersAndClosesHalfASecondAfterTheLast) {
+  TDataStore* store = TDataStore::getInstance();
+  store->releaseConnection();
+  store->runningMovieCount = 3;
+  store->comingMovieCount = 1;
+  store->runningPosterCounter = 0;
+  store->comingPosterCounter = 0;
+  TProgressDialog* progress = start()->getProgressDialog();
+  ASSERT_NE(progress, nullptr);
+  auto percentText = [&] { return std::string(progress->getPercentLabel()->getText().c_str()); };
+  // The ranking has arrived: the busy animation ends and the dialog opens.
+  start()->onRequestComplete(18, 0);
+  EXPECT_FALSE(start()->isBusy());
+  EXPECT_EQ(stack_->getTopWindow(), progress);
+  EXPECT_EQ(stack_->getTopWindow()->getId(), 70077u);
+  EXPECT_EQ(percentText(), "0%");
+  struct Step {
+    int kind, row, running, coming;
+    const char* text;
+  };
+  for (const Step& s : {Step{8, 0, 1, 0, "25%"}, Step{8, 1, 2, 0, "50%"}, Step{8, 2, 3, 0, "75%"},
+                        Step{10, 0, 3, 0, "75%"}}) {
+    store->runningPosterCounter = s.running;
+    store->comingPosterCounter = s.coming;
+    start()->onRequestComplete(s.kind, s.row);
+    EXPECT_EQ(percentText(), s.text) << s.kind << " " << s.row;
+  }
+  // Back does not close it.
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stack_->getTopWindow(), progress);
+  store->comingPosterCounter = 1;
+  start()->onRequestComplete(10, 100);
+  EXPECT_EQ(percentText(), "100%");
+  TRectangle fill;
+  progress->getFill()->getBounds(fill);
+  EXPECT_EQ(fill.getWidth(), 288);
+  settle(400);
+  EXPECT_EQ(stack_->getTopWindow(), progress);
+  settle(200);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_FALSE(start()->isProgressShown());
+  EXPECT_FALSE(quitPosted());
+  // The counts stood for lists the store does not hold.
+  store->runningMovieCount = 0;
+  store->comingMovieCount = 0;
 }
 
 TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
