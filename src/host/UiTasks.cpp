@@ -16,6 +16,7 @@ const char16_t kTaskClass[] = u"QEVUiTasks";
 std::mutex g_mutex;
 std::deque<std::function<void()>> g_tasks;
 std::atomic<Window> g_window{nullptr};
+void (*g_doneHook)() = nullptr;  // UI thread only
 
 LResult taskProc(Window window, unsigned message, WParam wParam, LParam lParam) {
   if (message == kTaskMessage) {
@@ -75,8 +76,11 @@ int runUiTasks() {
     task();
     ++ran;
   }
+  if (ran > 0 && g_doneHook) g_doneHook();
   return ran;
 }
+
+void setUiTasksDoneHook(void (*hook)()) { g_doneHook = hook; }
 
 int pendingUiTasks() {
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -17,5 +17,8 @@ bool postTask(std::function<void()> task);
 int runUiTasks();
 // Tasks queued and not yet run.
 int pendingUiTasks();
+// Runs on the UI thread after runUiTasks ran at least one task (the shell
+// paints what the tasks marked dirty); null for none.
+void setUiTasksDoneHook(void (*hook)());
 
 }  // namespace host

@@ -75,15 +75,7 @@ host::LResult deliver(host::Window window, TEvent& event) {
   TApplication* app = currentApplication();
   if (!app) return 0;
   app->processEvent(event);
-  TWindowStack* stack = windowStack(app);
-  if (!stack) return 0;
-  TRectangle dirty;
-  stack->getDirtyRect(dirty);
-  if (dirty.isValid()) {
-    host::Rect rect = windowRectOf(dirty, shellGlobals().taskBarHeight);
-    host::invalidateRect(window, &rect, false);
-    host::updateWindow(window);
-  }
+  shellPaintDirty(window);
   return 0;
 }
 
@@ -144,6 +136,18 @@ void storeKeypadText(host::LParam lParam) {
 }
 
 }  // namespace
+
+void shellPaintDirty(host::Window window) {
+  TWindowStack* stack = windowStack(currentApplication());
+  if (!stack || !window) return;
+  TRectangle dirty;
+  stack->getDirtyRect(dirty);
+  if (dirty.isValid()) {
+    host::Rect rect = windowRectOf(dirty, shellGlobals().taskBarHeight);
+    host::invalidateRect(window, &rect, false);
+    host::updateWindow(window);
+  }
+}
 
 int shellKeyValue(host::WParam vk) {
   if (vk < 12 || vk > 115) return -1;

@@ -12,6 +12,9 @@ constexpr unsigned kTouchRepeatMs = 100;
 // is destroyed, the loop then ends): used when the process is asked to stop.
 constexpr unsigned kShellEndRequest = 0x8001;
 
+// Paints at once what the current application's window stack marked dirty.
+void shellPaintDirty(host::Window window);
+
 host::LResult MainWndProc(host::Window window, unsigned message, host::WParam wParam, host::LParam lParam);
 
 // The key value of a virtual key, or -1 when the key is swallowed.

@@ -2,6 +2,8 @@
 
 #include "app/pages/CreateApplication.h"
 #include "platform/ZimPlatform.h"
+#include "host/UiTasks.h"
+#include "shell/MainWndProc.h"
 #include "shell/TMainWindow.h"
 #include "ui/TApplication.h"
 #include "ui/TZimFramework.h"
@@ -16,6 +18,12 @@ TAppShell* g_shell = nullptr;
 int visibleTaskBarHeight() {
   int height = 0;
   return host::measureTaskBar(true, height) ? height : 0;
+}
+
+// Work handed over from other threads (request completions) is painted the
+// way input and timers are.
+void paintAfterUiTasks() {
+  if (g_shell && g_shell->getMainWindow()) shellPaintDirty(g_shell->getMainWindow()->getHandle());
 }
 
 }  // namespace
@@ -70,10 +78,12 @@ int TAppShell::init(ApplicationFactory factory) {
 
   globals.inactive = 0;
   globals.taskBar = host::findWindow(host::kTaskBarClass, u"");
+  host::setUiTasksDoneHook(&paintAfterUiTasks);
   return 1;
 }
 
 int TAppShell::exit() {
+  host::setUiTasksDoneHook(nullptr);
   m_mainWindow.assign(nullptr);
   if (TApplication* app = getApplication()) {
     app->stop();

@@ -103,6 +103,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.write("settings.ini", "backend = headless\n");
+    ASSERT_EQ(folder_.copyResources(), 23);
     host::reloadSettings();
   }
   qevtest::TempProgramFolder folder_;
@@ -238,6 +239,18 @@ TEST_F(ProgramTest, WithNoDisplayTheWindowedStartSaysSoAndEndsWithOne) {
   EXPECT_NE(said.find("no display to show the window on"), std::string::npos) << said;
 }
 
+TEST_F(ProgramTest, WithoutItsResourceFilesTheProgramSaysWhichAndEndsWithOne) {
+  qevtest::TempProgramFolder bare;
+  bare.write("settings.ini", "backend = headless\n");
+  std::string log = bare.path() + "qev.log";
+  pid_t qev = spawn({QEV_EXECUTABLE}, {"QEV_HOME=" + bare.path(), "QEV_BACKEND=headless", "QEV_LOG=1"}, log);
+  ASSERT_GT(qev, 0);
+  EXPECT_EQ(waitExit(qev, 10000), std::optional<int>(1));
+  std::ifstream in(log);
+  std::string said(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(said.find("CommonResource.res"), std::string::npos) << said;
+}
+
 TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
   // One instance runs per display: a program on another display (another
   // session, or a test running beside this one) is not the running one.
@@ -248,6 +261,7 @@ TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
   ASSERT_TRUE(first.start());
   ASSERT_TRUE(second.start());
   qevtest::TempProgramFolder otherFolder;
+  ASSERT_EQ(otherFolder.copyResources(), 23);
   // Each instance logs into its program folder; a failure shows the logs.
   auto start = [](const std::string& home, const std::string& display) {
     return spawn({QEV_EXECUTABLE},

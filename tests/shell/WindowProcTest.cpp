@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/TEvent.h"
@@ -16,6 +17,7 @@
 #include "base/TRectangle.h"
 #include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
+#include "host/UiTasks.h"
 #include "host/Host.h"
 #include "platform/ZimPlatform.h"
 #include "shell/MainWndProc.h"
@@ -168,6 +170,21 @@ TEST_F(WindowProcTest, EventsPaintWhatTheyMarkedDirty) {
   host::headless::pump();
   ASSERT_EQ(app_->repaints.size(), 1u);
   EXPECT_EQ(app_->repaints[0], TRectangle(10, 20, 30, 40));
+  TRectangle after;
+  app_->getWindowStack()->getDirtyRect(after);
+  EXPECT_FALSE(after.isValid());
+}
+
+TEST_F(WindowProcTest, WorkPostedFromAnotherThreadPaintsWhatItMarkedDirty) {
+  // A request completion arrives as a posted task; what it marks dirty is
+  // painted at once, as after input.
+  ASSERT_TRUE(host::initUiTasks());
+  std::thread([this] {
+    host::postTask([this] { app_->getWindowStack()->addDirtyRect(TRectangle(4, 8, 16, 32)); });
+  }).join();
+  host::headless::pump();
+  ASSERT_EQ(app_->repaints.size(), 1u);
+  EXPECT_EQ(app_->repaints[0], TRectangle(4, 8, 16, 32));
   TRectangle after;
   app_->getWindowStack()->getDirtyRect(after);
   EXPECT_FALSE(after.isValid());

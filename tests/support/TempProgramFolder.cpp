@@ -45,4 +45,17 @@ std::string TempProgramFolder::read(const std::string& relative) const {
   return ss.str();
 }
 
+int TempProgramFolder::copyResources() const {
+  namespace fs = std::filesystem;
+  const fs::path to = fs::path(path_) / "resources";
+  fs::create_directories(to);
+  int copied = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(QEV_BINARY_DIR) / "resources")) {
+    if (entry.path().extension() != ".res") continue;
+    fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+    ++copied;
+  }
+  return copied;
+}
+
 }  // namespace qevtest

@@ -17,6 +17,9 @@ class TempProgramFolder {
   // Writes a file below the folder (creating parent folders).
   void write(const std::string& relative, const std::string& content) const;
   std::string read(const std::string& relative) const;
+  // Copies the built resource files (the build's resources/*.res) into
+  // resources/ of the folder; the number of files copied.
+  int copyResources() const;
 
  private:
   std::string path_;

@@ -1,0 +1,71 @@
+#include "app/pages/TAppMessageBox.h"
+
+#include "app/pages/AppLook.h"
+#include "app/pages/TAppResources.h"
+#include "base/TFont.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ui/TComponentUi.h"
+
+namespace {
+
+// Look properties of the box's look and of its buttons' look.
+constexpr int kTitleBarHeight = 20000;
+constexpr int kClientMargins = 21008;
+constexpr int kMessageFont = 50008;
+constexpr int kButtonLook = 50017;
+constexpr int kButtonNormalBackground = 25003;
+constexpr int kButtonFocusedBackground = 25004;
+constexpr int kDefaultFont = 10001;
+constexpr int kFocusedColor = 10002;
+constexpr int kSecondFocusedColor = 10003;
+constexpr int kFocusableColor = 10004;
+constexpr int kSecondFocusableColor = 10005;
+constexpr int kTextShadow = 26000;
+
+constexpr int kButtonTextColor = 0x0e66c4;
+
+TBackground* buttonBackground(int imageId) {
+  TBackground* background = applook::imageBackground(imageId, 10, 10, 10, 10);
+  background->setColor(TColor(0xffffff));
+  background->setType(2);
+  return background;
+}
+
+}  // namespace
+
+TAppMessageBox::TAppMessageBox() {
+  setType(1);
+
+  TRef panel(applook::imageBackground(kPanelImage, 40, 100, 40, 10));
+  panel.as<TBackground>()->setAlpha(0);
+  for (int state : {1, 3, 2}) setBackgroundForState(panel.as<TBackground>(), state);
+
+  TComponentUi* look = applook::privateLook(this);
+  applook::setInt(look, kTitleBarHeight, 64);
+  applook::setMargins(look, kClientMargins, 10, 10, 10, 10);
+  applook::setObject(look, kMessageFont, applook::font("Tahoma", 28, 1));
+
+  setFlag3(false);
+  setOptionFlag(false);
+  setBounds(26, 56, 428, 600);
+
+  if (auto* buttons = look ? static_cast<TComponentUi*>(look->getProperty(kButtonLook)) : nullptr) {
+    applook::setObject(buttons, kButtonNormalBackground, buttonBackground(kButtonImage));
+    applook::setObject(buttons, kButtonFocusedBackground, buttonBackground(kButtonFocusedImage));
+    applook::setInt(buttons, kFocusableColor, kButtonTextColor);
+    applook::setInt(buttons, kFocusedColor, kButtonTextColor);
+    applook::setInt(buttons, kSecondFocusableColor, static_cast<int32_t>(0xffffffff));
+    applook::setInt(buttons, kSecondFocusedColor, static_cast<int32_t>(0xffffffff));
+    applook::setBool(buttons, kTextShadow, false);
+    applook::setObject(buttons, kDefaultFont, applook::font("고딕", 28, 1));
+  }
+}
+
+TAppMessageBox::~TAppMessageBox() = default;
+
+void TAppMessageBox::setType(int type) {
+  TRef image(TAppResources::getInstance()->getImage(kTitleImage, 0));
+  setImage(image.as<TImage>());
+  TMessageBox::setType(type);
+}

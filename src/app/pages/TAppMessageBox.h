@@ -1,0 +1,21 @@
+#pragma once
+// The application's message box: a TMessageBox with the application's own
+// look (panel and button images of the common resources, colours and fonts)
+// at a fixed place, 428 x 600 at (26, 56). Every page keeps one and sets it
+// up again for each message (TPage::showMessage).
+#include "widgets/TMessageBox.h"
+
+class TAppMessageBox : public TMessageBox {
+ public:
+  // Common images of the box.
+  static constexpr int kPanelImage = 0x2580019b;
+  static constexpr int kButtonImage = 0x2580019c;
+  static constexpr int kButtonFocusedImage = 0x2580019d;
+  static constexpr int kTitleImage = 0x2580019e;
+
+  TAppMessageBox();
+  ~TAppMessageBox() override;
+
+  // The title image, then the buttons of the type.
+  void setType(int type);
+};

@@ -1,0 +1,117 @@
+#include "app/pages/TPage.h"
+
+#include "app/data/TDataStore.h"
+#include "app/pages/TAppMessageBox.h"
+#include "app/pages/TAppResources.h"
+#include "app/pages/TMainApplication.h"
+#include "base/TTimer.h"
+#include "graphics/TImage.h"
+#include "ui/TWindow.h"
+#include "widgets/TImageLabel.h"
+
+TPage::TPage() : m_store(TDataStore::getInstance()) {}
+
+TPage::~TPage() {
+  if (auto* timer = m_busyTimer.as<TTimer>()) {
+    timer->resetTimer();
+    timer->setRunnable(nullptr);
+  }
+  if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
+  // A box that is still up names no page any more.
+  if (TAppMessageBox* box = getMessageBox()) {
+    if (box->getNotificationHandler() == this) box->setNotificationHandler(nullptr);
+  }
+  // A completion still under way reaches nobody.
+  if (m_store) m_store->clearCompletionTarget(this);
+}
+
+void TPage::setForm(TWindow* form) { m_form.assign(form); }
+
+TWindow* TPage::getForm() const { return m_form.as<TWindow>(); }
+
+int TPage::onRootShown(TEvent&) {
+  if (TWindow* form = getForm()) form->repaint();
+  TMainApplication::getInstance()->repaint();
+  return 0;
+}
+
+int TPage::swallowNotification(TEvent&) { return 1; }
+
+void TPage::setBusyParts(TComponent* cover, TImageLabel* label) {
+  m_busyCover.assign(cover);
+  m_busyLabel.assign(label);
+}
+
+int TPage::busyFrameImageId(int frame) {
+  if (frame < 0 || frame >= kBusyFrameCount) return 0;
+  // Frames 0 to 8, then 9 and 10 after a gap of one id.
+  return 0x25800032 + frame + (frame >= 9 ? 1 : 0);
+}
+
+void TPage::startBusy() {
+  if (auto* cover = m_busyCover.as<TComponent>()) {
+    cover->setVisible(true);
+    cover->repaint();
+  } else if (TWindow* form = getForm()) {
+    form->repaint();
+  }
+  m_busyFrame = 0;
+  if (!m_busyTimer) {
+    auto* timer = new TTimer(true);
+    timer->setRunnable(this);
+    m_busyTimer.assign(timer);
+  }
+  m_busyTimer.as<TTimer>()->setTimer(kBusyPeriodMs, reinterpret_cast<void*>(static_cast<intptr_t>(kBusyTick)));
+}
+
+void TPage::stopBusy() {
+  if (auto* timer = m_busyTimer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
+  if (auto* cover = m_busyCover.as<TComponent>()) cover->setVisible(false);
+  if (TWindow* form = getForm()) form->repaint();
+}
+
+bool TPage::isBusy() const {
+  auto* timer = m_busyTimer.as<TTimer>();
+  return timer && timer->isRunning();
+}
+
+void TPage::onTimer(void* arg) {
+  if (reinterpret_cast<intptr_t>(arg) == kBusyTick) busyTick();
+}
+
+void TPage::busyTick() {
+  if (auto* label = m_busyLabel.as<TImageLabel>()) {
+    TRef image(TAppResources::getInstance()->getImage(busyFrameImageId(m_busyFrame), 0));
+    label->setImage(image.as<TImage>(), false, false);
+  }
+  m_busyFrame = m_busyFrame + 1 >= kBusyFrameCount ? 0 : m_busyFrame + 1;
+  m_busyTimer.as<TTimer>()->setTimer(kBusyPeriodMs, reinterpret_cast<void*>(static_cast<intptr_t>(kBusyTick)));
+  if (auto* label = m_busyLabel.as<TComponent>()) label->repaint();
+}
+
+TAppMessageBox* TPage::getMessageBox() const { return m_box.as<TAppMessageBox>(); }
+
+TAppMessageBox* TPage::prepareMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
+  if (!m_box) {
+    auto* made = new TAppMessageBox();
+    m_box.assign(made);
+    made->setFocusable(true);
+  }
+  TAppMessageBox* box = getMessageBox();
+  TWindow* form = getForm();
+  if (!box || !form || !form->getWindowStack()) return nullptr;
+  box->setType(type);
+  box->focusButton(focusPart);
+  box->setMessage(TString(text ? text : ""));
+  box->setId(static_cast<uint32_t>(id));
+  box->setNotificationHandler(this);
+  box->setAutoClose(autoCloseMs > 0);
+  box->setTimeout(autoCloseMs);
+  box->setFlag3(true);
+  return box;
+}
+
+void TPage::showMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
+  if (TAppMessageBox* box = prepareMessage(type, id, text, focusPart, autoCloseMs))
+    box->show(getForm()->getWindowStack(), true);
+}

@@ -1,0 +1,124 @@
+// The application's message box through a page's message helper, and the
+// progress dialog: place, images, results back to the page's map, the fill
+// width by percent.
+#include "PagesFixture.h"
+
+#include "app/pages/TAppMessageBox.h"
+#include "app/pages/TProgressDialog.h"
+#include "base/TRectangle.h"
+#include "graphics/TBackground.h"
+#include "ui/TContainer.h"
+#include "widgets/TLabel.h"
+
+namespace pagestest {
+namespace {
+
+using Events = std::vector<std::pair<uint32_t, intptr_t>>;
+
+class TAppMessageBoxTest : public PagesFixture {
+ protected:
+  void SetUp() override {
+    PagesFixture::SetUp();
+    manager_->showPage(9, 1, 1);
+    nine_ = page(9);
+    nine_->events.clear();
+  }
+  RecordingPage* nine_ = nullptr;
+};
+
+TEST_F(TAppMessageBoxTest, ANoticeStandsInPlaceAndClosesItselfAfterTwoSeconds) {
+  nine_->showMessage(1, 777, "실패했습니다.", 1, 2000);
+  TAppMessageBox* box = nine_->getMessageBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(stack_->getTopWindow(), box);
+  TRectangle bounds;
+  box->getBounds(bounds);
+  EXPECT_EQ(bounds, TRectangle(26, 56, 428, 600));
+  EXPECT_NE(box->getImage(), nullptr);
+  EXPECT_EQ(box->getType(), 1);
+  EXPECT_EQ(box->getId(), 777u);
+  TBackground* panel = box->getBackgroundForState(1);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->getImage(), nullptr);
+  TRectangle margins;
+  panel->getMargins(margins);
+  EXPECT_EQ(margins, TRectangle(40, 100, 40, 10));
+
+  settle(1900);
+  EXPECT_TRUE(nine_->of(160).empty());
+  settle(200);
+  EXPECT_EQ(stack_->getTopWindow(), nine_->getForm());
+  EXPECT_EQ(nine_->of(66), (Events{{777u, 0}}));
+  EXPECT_EQ(nine_->of(160), (Events{{777u, 6}}));
+  // The box closed first, then told its result.
+  std::vector<int> order;
+  for (const auto& e : nine_->events)
+    if (e.code == 66 || e.code == 160) order.push_back(e.code);
+  EXPECT_EQ(order, (std::vector<int>{66, 160}));
+}
+
+TEST_F(TAppMessageBoxTest, AQuestionWaitsAndTellsYesOrNoUnderItsOwnId) {
+  struct Case {
+    int focusPart;
+    intptr_t result;
+  };
+  TAppMessageBox* first = nullptr;
+  int id = 500;
+  for (const Case& c : {Case{4, 4}, Case{3, 3}}) {
+    nine_->events.clear();
+    nine_->showMessage(3, ++id, "예매를 취소하시겠습니까?", c.focusPart, 0);
+    TAppMessageBox* box = nine_->getMessageBox();
+    if (!first) first = box;
+    EXPECT_EQ(box, first);  // one box serves every message of the page
+    EXPECT_EQ(box->getButtonCount(), 2);
+    settle(1000);
+    ASSERT_EQ(stack_->getTopWindow(), box);
+    TEvent select;
+    select.setKeyEvent(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+    app_->processEvent(select);
+    select.setKeyEvent(TEvent::KEY_UP, ZIM_KEY_SELECT);
+    app_->processEvent(select);
+    run(100);
+    EXPECT_EQ(nine_->of(160), (Events{{static_cast<uint32_t>(id), c.result}})) << c.focusPart;
+    EXPECT_EQ(stack_->getTopWindow(), nine_->getForm());
+  }
+}
+
+TEST_F(TAppMessageBoxTest, EveryTypeKeepsTheTitleImage) {
+  for (int type : {1, 3, 7}) {
+    TRef box(new TAppMessageBox());
+    box.as<TAppMessageBox>()->setType(type);
+    EXPECT_NE(box.as<TAppMessageBox>()->getImage(), nullptr) << type;
+  }
+}
+
+TEST_F(TAppMessageBoxTest, TheProgressFillFollowsThePercent) {
+  TRef held(new TProgressDialog("영화정보 불러오는 중..."));
+  auto* dialog = held.as<TProgressDialog>();
+  TRectangle r;
+  dialog->getBounds(r);
+  EXPECT_EQ(r, TRectangle(0, 0, 388, 328));
+  EXPECT_NE(dialog->getImage(), nullptr);
+  dialog->getTitleLabel()->getBounds(r);
+  EXPECT_EQ(r, TRectangle(40, 58, 288, 50));
+  EXPECT_TRUE(dialog->getTitleLabel()->isMultiLine());
+  // Before the first percent the fill covers the track and the text says 0 %.
+  dialog->getFill()->getBounds(r);
+  EXPECT_EQ(r, TRectangle(50, 188, 288, 24));
+  EXPECT_EQ(std::string(dialog->getPercentLabel()->getText().c_str()), "0%");
+
+  struct Case {
+    int percent, width;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 0, "0%"}, Case{40, 115, "40%"}, Case{50, 144, "50%"}, Case{75, 215, "75%"},
+                        Case{100, 288, "100%"}}) {
+    dialog->setPercent(c.percent);
+    dialog->getFill()->getBounds(r);
+    EXPECT_EQ(r, TRectangle(50, 188, c.width, 24)) << c.percent;
+    EXPECT_EQ(std::string(dialog->getPercentLabel()->getText().c_str()), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace pagestest
