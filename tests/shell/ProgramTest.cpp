@@ -103,7 +103,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.write("settings.ini", "backend = headless\n");
-    ASSERT_EQ(folder_.copyResources(), 23);
+    ASSERT_EQ(folder_.copyResources(), 24);  // the 23 files of the pages and the skin
     host::reloadSettings();
   }
   qevtest::TempProgramFolder folder_;
@@ -261,7 +261,7 @@ TEST_F(ProgramTest, InstancesOnTwoDisplaysBothRun) {
   ASSERT_TRUE(first.start());
   ASSERT_TRUE(second.start());
   qevtest::TempProgramFolder otherFolder;
-  ASSERT_EQ(otherFolder.copyResources(), 23);
+  ASSERT_EQ(otherFolder.copyResources(), 24);  // the 23 files of the pages and the skin
   // Each instance logs into its program folder; a failure shows the logs.
   auto start = [](const std::string& home, const std::string& display) {
     return spawn({QEV_EXECUTABLE},

@@ -31,9 +31,11 @@ void setMargins(TComponentUi* look, int id, int left, int top, int right, int bo
   if (look) look->setProperty(id, margins);
 }
 
+// Object properties take the object itself; the look holds its own
+// reference, and an object nobody took is freed here.
 void setObject(TComponentUi* look, int id, TObject* object) {
   TRef held(object);
-  if (look) look->setProperty(id, &held);
+  if (look) look->setProperty(id, object);
 }
 
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom) {

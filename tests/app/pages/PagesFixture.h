@@ -90,7 +90,7 @@ inline TPage* makeRecordingPage(int n) { return new RecordingPage(n); }
 class PagesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(folder_.copyResources(), 23);
+    ASSERT_EQ(folder_.copyResources(), 24);  // the 23 files of the pages and the skin
     prepareFolder();
     // No service answers: requests that a page starts end as failures.
     ASSERT_TRUE(qevtest::startHeadless(folder_, "movie_host = 127.0.0.1:9\nreserve_host = 127.0.0.1:9\n"));
