@@ -392,3 +392,19 @@ TEST_F(DamagedSkinTest, ASharedLookWhoseRecordBreaksOffKeepsItsDefaults) {
 }
 
 }  // namespace
+
+// ---- Scroll bar, scroll pane and list records ------------------------------
+#include "uiset/YuxsUiList.h"
+#include "uiset/YuxsUiScrollBar.h"
+#include "uiset/YuxsUiScrollPane.h"
+
+namespace {
+
+TEST_F(LookRecordTest, ScrollAndListRecordsReadBackWhole) {
+  readsBack<YuxsUiScrollBar>(restab::kScrollBarLook);
+  readsBack<YuxsUiScrollPane>(restab::kScrollPaneLook);
+  readsBack<YuxsUiList>(restab::kListLook);
+}
+
+}  // namespace
+// ---- end of scroll bar, scroll pane and list records -----------------------
