@@ -5,6 +5,7 @@
 // of film rows.
 #include <gtest/gtest.h>
 
+#include "FilmRows.h"
 #include "SkinFixture.h"
 #include "base/TFont.h"
 #include "base/TObjTString.h"
@@ -325,46 +326,33 @@ TEST_F(ScrollListLookTest, EmptyListPaintsItsBackgroundOnly) {
 
 }  // namespace
 
-namespace filmlist {
 
-TString cp(const char* utf8) { return TString(host::utf8ToCp949(utf8).c_str()); }
+namespace {
 
-// A row of the start page's kind: poster, title and a secondary line.
-TComponent* filmRow(int i, TFont* titleFont) {
-  static const char* const kTitles[] = {"서울의 봄", "파묘", "범죄도시 4", "인사이드 아웃 2", "베테랑 2", "하얼빈"};
-  static const char* const kLines[] = {"12세 관람가 · 141분", "15세 관람가 · 134분", "15세 관람가 · 109분",
-                                       "전체 관람가 · 96분",  "15세 관람가 · 118분", "15세 관람가 · 113분"};
-  auto* row = new TContainer();
-  row->setBounds(TRectangle(0, 0, 440, 84));
-  auto* poster = new TImageLabel();
-  poster->setImage(static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader())
-                       ->readImage(yuxs30::ListPoster, true, -1, -1),
-                   false, false);
-  poster->setBounds(TRectangle(0, 4, 56, 76));
-  row->add(poster);
-  auto* title = new TLabel(cp(kTitles[i % 6]));
-  title->setBounds(TRectangle(72, 10, 360, 34));
-  if (titleFont) title->put(TString("fontInfo.disabledFont"), titleFont);
-  row->add(title);
-  auto* line = new TLabel(cp(kLines[i % 6]));
-  line->setBounds(TRectangle(72, 46, 360, 30));
-  line->put(TString("fontInfo.disabledFontColor"), new TObjTString(TString::valueOf(0x666666)));
-  row->add(line);
-  return row;
+class FilmListScreenshot : public skintest::SkinFixture {
+ protected:
+  void TearDown() override {
+    stack_.removeAllWindows();
+    skintest::SkinFixture::TearDown();
+  }
+  TWindowStack stack_;
+};
+
+TEST_F(FilmListScreenshot, FilmRowsWithTheRealSkin) {
+  auto* frame = new TFrame();
+  TRef hold(frame);
+  frame->setTitle(filmlist::cp("현재 상영작"));
+  frame->setUsesSoftkeyPane(true);
+  TList* list = filmlist::filmList(12, TRectangle(0, 0, 480, 664));
+  frame->add(list);
+  stack_.pushWindow(frame, nullptr);
+  stack_.getSoftkeyPane()->setTexts(filmlist::cp("메뉴"), filmlist::cp("선택"), filmlist::cp("닫기"));
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  stack_.paint(screen, false, false);
+  ASSERT_TRUE(stack_.paint(screen, false, false));
+  EXPECT_TRUE(list->isScrollBarEnabled()) << "12 rows of 84 are taller than the view";
+  EXPECT_TRUE(qevtest::matchesGolden("skin_film_list_480x800", stack_.getGraphics()->lockBuffer(), 480, 800, 480));
 }
 
-// A list of n film rows as the start page fills it.
-TList* filmList(int n, const TRectangle& bounds) {
-  TFont* font = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader())
-                    ->readFont(yuxs30::RowLabel, true);
-  auto* list = new TList();
-  list->setItemStyle(3);
-  list->setOption13(false);
-  for (int i = 0; i < n; ++i) list->addItem(filmRow(i, font), nullptr, i, true);
-  list->setBounds(bounds);
-  list->setScrollingEnabled(true);
-  list->setScrollPosition(CZimPoint(0, 0));
-  return list;
-}
-
-}  // namespace filmlist
+}  // namespace

@@ -234,7 +234,7 @@ def poster_placeholder():
     for y in (28.5, 35, 41.5):
         c.shape(rounded(10, y, 13, y + 3, 0.8), WHITE, 0.85)
         c.shape(rounded(43, y, 46, y + 3, 0.8), WHITE, 0.85)
-    c.shape(lambda x, y: 22 <= x <= 34 and abs(y - 38) <= (x - 22) * 0.5, WHITE, 0.85)
+    c.shape(lambda x, y: 23 <= x <= 34 and abs(y - 38) <= (34 - x) * 0.55, WHITE, 0.85)
     return c
 
 
