@@ -197,4 +197,78 @@ inline constexpr LookLayout kListLook = {"YuxsUiList", &kScrollPaneLook, kListLo
 
 // ---- end of scroll bar, scroll pane and list ------------------------------
 
+// ---- Text field, text area and search field ---------------------------------
+
+// Text field: eight state colours, text insets, font, the three state
+// backgrounds each with its colour and spare word, caret colour, line
+// height, the two scroll arrows, then the texts and images of the field's
+// full-screen input dialog.
+inline constexpr LookField kTextFieldLookFields[] = {
+    {"color", Form::Color, "0", 14002},
+    {"color2", Form::Color, "0", 14003},
+    {"focusedColor", Form::Color, "0", 14004},
+    {"focusedColor2", Form::Color, "0", 14005},
+    {"readOnlyColor", Form::Color, "0", 14006},
+    {"readOnlyColor2", Form::Color, "0", 14007},
+    {"hintColor", Form::Color, "0", 14008},
+    {"hintColor2", Form::Color, "0", 14009},
+    {"textInsets", Form::Insets, "0 0 0 0", 14017},
+    {"font", Form::FontRef, "", 14023},
+    {"disabledBackground", Form::ImageBackground, "", 14020},
+    {"disabledColor", Form::Color, "0", 14010},
+    {"disabledWord", Form::U32, "0", 14011},
+    {"normalBackground", Form::ImageBackground, "", 14018},
+    {"normalPreColor", Form::Color, "0", 14012},
+    {"normalWord", Form::U32, "0", 14013},
+    {"focusedBackground", Form::ImageBackground, "", 14019},
+    {"focusedPreColor", Form::Color, "0", 14014},
+    {"focusedWord", Form::U32, "0", 14015},
+    {"caretColor", Form::Color, "0", 14016},
+    {"lineHeight", Form::U32, "0", 14001},
+    {"leftArrow", Form::ImageRef, "", 14021},
+    {"rightArrow", Form::ImageRef, "", 14022},
+    {"dialogText1", Form::StringRef, "", 14024},
+    {"dialogText7", Form::StringRef, "", 14030},
+    {"dialogText2", Form::StringRef, "", 14025},
+    {"dialogText3", Form::StringRef, "", 14026},
+    {"dialogText4", Form::StringRef, "", 14027},
+    {"dialogText5", Form::StringRef, "", 14028},
+    {"dialogText6", Form::StringRef, "", 14029},
+    {"dialogImage1", Form::ImageRef, "", 14031},
+    {"dialogImage2", Form::ImageRef, "", 14032},
+    {"dialogImage3", Form::ImageRef, "", 14033},
+    {"dialogImage4", Form::ImageRef, "", 14034},
+    {"dialogImage5", Form::ImageRef, "", 14035},
+    {"dialogImage6", Form::ImageRef, "", 14036},
+};
+inline constexpr LookLayout kTextFieldLook = {"YuxsUiTextField", nullptr, kTextFieldLookFields};
+
+// Text area: line spacing, the bar's gap, width and right margin, a spare
+// metric, then its scroll bar's look (a scroll-bar record without its type
+// word).
+inline constexpr LookField kTextAreaLookFields[] = {
+    {"lineSpacing", Form::U32, "0", 30001},
+    {"barGap", Form::U32, "0", 30000},
+    {"barWidth", Form::I16, "0", 30002},
+    {"barRightMargin", Form::I16, "0", 30003},
+    {"spareMetric", Form::I16, "0", 30004},
+    {"scrollBar", Form::U32, "", 30005, Count::None, nullptr, &kScrollBarLook},
+};
+inline constexpr LookLayout kTextAreaLook = {"YuxsUiTextArea", &kTextFieldLook, kTextAreaLookFields};
+
+// Search field: the icons at both ends (normal, pressed, disabled), the left
+// icon's x and the right icon's margin.
+inline constexpr LookField kSearchFieldLookFields[] = {
+    {"leftIcon", Form::ImageRef, "", 71000},
+    {"rightIcon", Form::ImageRef, "", 71001},
+    {"rightIconPressed", Form::ImageRef, "", 71002},
+    {"leftIconDisabled", Form::ImageRef, "", 71005},
+    {"rightIconDisabled", Form::ImageRef, "", 71006},
+    {"leftIconX", Form::U32, "0", 71003},
+    {"rightIconMargin", Form::U32, "0", 71004},
+};
+inline constexpr LookLayout kSearchFieldLook = {"YuxsUiSearchField", &kTextFieldLook, kSearchFieldLookFields};
+
+// ---- end of text field, text area and search field --------------------------
+
 }  // namespace restab
