@@ -194,6 +194,9 @@ int YuxsUiTextField::positionInLine(const char* s, int n, int x, int width, int 
   TFont* font = getFont();
   const int tw = font->getStringWidth(s, n);
   const int left = m_insets.getX();
+  // x is measured from the text box's left edge (inside the left inset),
+  // so that a tap finds the character drawn under it.
+  const int xr = x - left;
   int target;
   if (x <= left) {
     if (tw <= width) return 0;
@@ -201,12 +204,12 @@ int YuxsUiTextField::positionInLine(const char* s, int n, int x, int width, int 
   } else if (x >= left + width) {
     return n;
   } else if (tw > width) {
-    target = x - width + tw;
+    target = xr - width + tw;
   } else {
     const int off = alignment == 2 ? (width - tw) / 2 : alignment == 4 ? width - tw : 0;
-    if (x <= off) return 0;
-    if (x >= off + tw) return n;
-    target = x - off;
+    if (xr <= off) return 0;
+    if (xr >= off + tw) return n;
+    target = xr - off;
   }
   return scanTo(font, s, n, target);
 }

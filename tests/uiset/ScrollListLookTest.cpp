@@ -28,6 +28,8 @@
 #include "widgets/TList.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TScrollPane.h"
+#include "widgets/TSearchField.h"
+#include "widgets/TTextField.h"
 
 namespace {
 
@@ -338,15 +340,33 @@ class FilmListScreenshot : public skintest::SkinFixture {
   TWindowStack stack_;
 };
 
-TEST_F(FilmListScreenshot, FilmRowsWithTheRealSkin) {
+TEST_F(FilmListScreenshot, FilmRowsAndTextFieldsWithTheRealSkin) {
   auto* frame = new TFrame();
   TRef hold(frame);
   frame->setTitle(filmlist::cp("현재 상영작"));
   frame->setUsesSoftkeyPane(true);
-  TList* list = filmlist::filmList(12, TRectangle(0, 0, 480, 664));
+  auto* search = new TSearchField();
+  search->setButtonShown(1);
+  search->setFocusable(true);
+  search->setHintText(filmlist::cp("영화 제목 검색"));
+  search->setBounds(TRectangle(16, 8, 448, 56));
+  frame->add(search);
+  auto* place = new TTextField();
+  place->setFocusable(true);
+  place->setText(filmlist::cp("강남역 영화관"));
+  place->setBounds(TRectangle(16, 72, 216, 56));
+  frame->add(place);
+  auto* disabled = new TTextField();
+  disabled->setText(filmlist::cp("좌석 2매"));
+  disabled->setBounds(TRectangle(248, 72, 216, 56));
+  disabled->setEnabled(false);
+  frame->add(disabled);
+  TList* list = filmlist::filmList(12, TRectangle(0, 136, 480, 528));
   frame->add(list);
   stack_.pushWindow(frame, nullptr);
   stack_.getSoftkeyPane()->setTexts(filmlist::cp("메뉴"), filmlist::cp("선택"), filmlist::cp("닫기"));
+  place->requestFocus(0);
+  place->setFocusVisible(true, false);
   TRectangle screen;
   stack_.getScreenRect(screen);
   stack_.paint(screen, false, false);
