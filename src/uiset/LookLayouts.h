@@ -189,5 +189,157 @@ inline constexpr LookField kMenubarLookFields[] = {
 inline constexpr LookLayout kMenubarLook = {"YuxsUiMenubar", nullptr, kMenubarLookFields};
 
 // ---- end of message box, standard dialog, menu bar ------------------------
+// ---- Scroll bar, scroll pane and list -------------------------------------
+
+// Scroll bar: track and thumb for each orientation, key-mode set first, then
+// the touch-mode set; each set ends with the thumb's cross inset.
+inline constexpr LookField kScrollBarLookFields[] = {
+    {"keyTrack", Form::ImageBackground, "", 11000},
+    {"keyTrackH", Form::ImageBackground, "", 11001},
+    {"keyThumb", Form::ImageBackground, "", 11002},
+    {"keyThumbH", Form::ImageBackground, "", 11003},
+    {"keyThumbInset", Form::I16, "0", 11004},
+    {"touchTrack", Form::ImageBackground, "", 11005},
+    {"touchTrackH", Form::ImageBackground, "", 11006},
+    {"touchThumb", Form::ImageBackground, "", 11007},
+    {"touchThumbH", Form::ImageBackground, "", 11008},
+    {"touchThumbInset", Form::I16, "0", 11009},
+};
+inline constexpr LookLayout kScrollBarLook = {"YuxsUiScrollBar", nullptr, kScrollBarLookFields};
+
+// Scroll pane: outline insets, the bar's metrics, the pane background, then
+// its own scroll bar's look (a scroll-bar record without its type word).
+inline constexpr LookField kScrollPaneLookFields[] = {
+    {"outlineInsets", Form::Insets, "0 0 0 0", 12000},
+    {"barWidth", Form::I16, "0", 12003},
+    {"barGap", Form::I16, "0", 12004},
+    {"scrollStep", Form::I16, "0", 12005},
+    {"background", Form::ImageBackground, "", 12002},
+    {"scrollBar", Form::U32, "", 12001, Count::None, nullptr, &kScrollBarLook},
+};
+inline constexpr LookLayout kScrollPaneLook = {"YuxsUiScrollPane", nullptr, kScrollPaneLookFields};
+
+// List: row colours, focus bars, icon sheets and choice marks, row metrics,
+// the item fonts and colours, single icons, thumbnail frames and overlays,
+// then the row colour and separator switches.
+inline constexpr LookField kListLookFields[] = {
+    {"evenColor", Form::Color, "0", 13019},
+    {"oddColor", Form::Color, "0", 13020},
+    {"separatorColor", Form::Color, "0", 13021},
+    {"focusBar", Form::ImageBackground, "", 13000},
+    {"thumbnailFocusBar", Form::ImageBackground, "", 13001},
+    {"iconSheet", Form::ImageRef, "", 13002},
+    {"iconSheetFocused", Form::ImageRef, "", 13003},
+    {"iconSheetDisabled", Form::ImageRef, "", 13004},
+    {"singleMark", Form::ImageRef, "", 13005},
+    {"singleMarkFocused", Form::ImageRef, "", 13006},
+    {"singleMarkDisabled", Form::ImageRef, "", 13038},
+    {"multiMark", Form::ImageRef, "", 13007},
+    {"multiMarkFocused", Form::ImageRef, "", 13008},
+    {"multiMarkDisabled", Form::ImageRef, "", 13039},
+    {"rowHeight", Form::I16, "0", 13025},
+    {"thumbnailRowHeight", Form::I16, "0", 13026},
+    {"imageMargin", Form::I16, "0", 13022},
+    {"spareMetric", Form::I16, "0", 13023},
+    {"textGap", Form::I16, "0", 13024},
+    {"lineSpacing", Form::I16, "0", 13027},
+    {"textLines", Form::I16, "1", 13028},
+    {"sheetColumns", Form::U32, "0", 13030},
+    {"sheetRows", Form::U32, "0", 13031},
+    {"font", Form::FontRef, "", 13013},
+    {"focusedFont", Form::FontRef, "", 13014},
+    {"disabledFont", Form::FontRef, "", 13015},
+    {"color", Form::Color, "0", 13016},
+    {"focusedColor", Form::Color, "0", 13017},
+    {"disabledColor", Form::Color, "0", 13018},
+    {"icon", Form::ImageRef, "", 13009},
+    {"iconFocused", Form::ImageRef, "", 13010},
+    {"iconDisabled", Form::ImageRef, "", 13037},
+    {"frame", Form::ImageRef, "", 13011},
+    {"frameFocused", Form::ImageRef, "", 13012},
+    {"frameDisabled", Form::ImageRef, "", 13040},
+    {"overlay", Form::ImageRef, "", 13034},
+    {"overlayFocused", Form::ImageRef, "", 13035},
+    {"alternatingRows", Form::Bool, "0", 13032},
+    {"separators", Form::Bool, "0", 13033},
+    {"separatorThickness", Form::I16, "0", 13036},
+};
+inline constexpr LookLayout kListLook = {"YuxsUiList", &kScrollPaneLook, kListLookFields};
+
+// ---- end of scroll bar, scroll pane and list ------------------------------
+
+// ---- Text field, text area and search field ---------------------------------
+
+// Text field: eight state colours, text insets, font, the three state
+// backgrounds each with its colour and spare word, caret colour, line
+// height, the two scroll arrows, then the texts and images of the field's
+// full-screen input dialog.
+inline constexpr LookField kTextFieldLookFields[] = {
+    {"color", Form::Color, "0", 14002},
+    {"color2", Form::Color, "0", 14003},
+    {"focusedColor", Form::Color, "0", 14004},
+    {"focusedColor2", Form::Color, "0", 14005},
+    {"readOnlyColor", Form::Color, "0", 14006},
+    {"readOnlyColor2", Form::Color, "0", 14007},
+    {"hintColor", Form::Color, "0", 14008},
+    {"hintColor2", Form::Color, "0", 14009},
+    {"textInsets", Form::Insets, "0 0 0 0", 14017},
+    {"font", Form::FontRef, "", 14023},
+    {"disabledBackground", Form::ImageBackground, "", 14020},
+    {"disabledColor", Form::Color, "0", 14010},
+    {"disabledWord", Form::U32, "0", 14011},
+    {"normalBackground", Form::ImageBackground, "", 14018},
+    {"normalPreColor", Form::Color, "0", 14012},
+    {"normalWord", Form::U32, "0", 14013},
+    {"focusedBackground", Form::ImageBackground, "", 14019},
+    {"focusedPreColor", Form::Color, "0", 14014},
+    {"focusedWord", Form::U32, "0", 14015},
+    {"caretColor", Form::Color, "0", 14016},
+    {"lineHeight", Form::U32, "0", 14001},
+    {"leftArrow", Form::ImageRef, "", 14021},
+    {"rightArrow", Form::ImageRef, "", 14022},
+    {"dialogText1", Form::StringRef, "", 14024},
+    {"dialogText7", Form::StringRef, "", 14030},
+    {"dialogText2", Form::StringRef, "", 14025},
+    {"dialogText3", Form::StringRef, "", 14026},
+    {"dialogText4", Form::StringRef, "", 14027},
+    {"dialogText5", Form::StringRef, "", 14028},
+    {"dialogText6", Form::StringRef, "", 14029},
+    {"dialogImage1", Form::ImageRef, "", 14031},
+    {"dialogImage2", Form::ImageRef, "", 14032},
+    {"dialogImage3", Form::ImageRef, "", 14033},
+    {"dialogImage4", Form::ImageRef, "", 14034},
+    {"dialogImage5", Form::ImageRef, "", 14035},
+    {"dialogImage6", Form::ImageRef, "", 14036},
+};
+inline constexpr LookLayout kTextFieldLook = {"YuxsUiTextField", nullptr, kTextFieldLookFields};
+
+// Text area: line spacing, the bar's gap, width and right margin, a spare
+// metric, then its scroll bar's look (a scroll-bar record without its type
+// word).
+inline constexpr LookField kTextAreaLookFields[] = {
+    {"lineSpacing", Form::U32, "0", 30001},
+    {"barGap", Form::U32, "0", 30000},
+    {"barWidth", Form::I16, "0", 30002},
+    {"barRightMargin", Form::I16, "0", 30003},
+    {"spareMetric", Form::I16, "0", 30004},
+    {"scrollBar", Form::U32, "", 30005, Count::None, nullptr, &kScrollBarLook},
+};
+inline constexpr LookLayout kTextAreaLook = {"YuxsUiTextArea", &kTextFieldLook, kTextAreaLookFields};
+
+// Search field: the icons at both ends (normal, pressed, disabled), the left
+// icon's x and the right icon's margin.
+inline constexpr LookField kSearchFieldLookFields[] = {
+    {"leftIcon", Form::ImageRef, "", 71000},
+    {"rightIcon", Form::ImageRef, "", 71001},
+    {"rightIconPressed", Form::ImageRef, "", 71002},
+    {"leftIconDisabled", Form::ImageRef, "", 71005},
+    {"rightIconDisabled", Form::ImageRef, "", 71006},
+    {"leftIconX", Form::U32, "0", 71003},
+    {"rightIconMargin", Form::U32, "0", 71004},
+};
+inline constexpr LookLayout kSearchFieldLook = {"YuxsUiSearchField", &kTextFieldLook, kSearchFieldLookFields};
+
+// ---- end of text field, text area and search field --------------------------
 
 }  // namespace restab

@@ -54,7 +54,8 @@ class YuxsUiLabel : public TComponentUi {
   void storeField(const restab::LookField& field, lookrecord::Value& value);
 
   // The label-family font rule: a font in another face than the
-  // application's is replaced by one in the application's face.
+  // application's is replaced by one in the application's face (also used
+  // by the list look for its item fonts).
   static int replaceFontFace(TRef& font);
 
  private:

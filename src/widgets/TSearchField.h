@@ -18,6 +18,8 @@ class TSearchField : public TTextField {
 
   bool isPressed() const { return m_pressed != 0; }
   uint32_t isButtonShown() const { return m_buttonShown; }
+  // 1 shows the search icons (and the button's hit area); 0 a plain field.
+  void setButtonShown(uint32_t shown) { m_buttonShown = shown; }
 
  private:
   uint8_t m_pressed = 0;

@@ -81,6 +81,7 @@ std::string sample(restab::Form form, int k) {
     case F::ImageRef: return "Pic";
     case F::FontRef: return "Fnt";
     case F::ImageBackground: return "Pic " + std::to_string(k) + " 2 3 4";
+    case F::StringRef: return "text " + std::to_string(k);
     default: return "";
   }
 }
@@ -154,6 +155,9 @@ void checkLook(TComponentUi* look, const restab::LookLayout& layout, int& k) {
           EXPECT_EQ(margins, TRectangle(k, 3, 2, 4)) << "left, top, right, bottom";
           break;
         }
+        case F::StringRef:
+          EXPECT_EQ(*static_cast<TString*>(value), TString(("text " + std::to_string(k)).c_str()));
+          break;
         default: ADD_FAILURE() << "no sample for this form";
       }
     }
@@ -412,3 +416,28 @@ TEST_F(DamagedSkinTest, ASharedLookWhoseRecordBreaksOffKeepsItsDefaults) {
 }
 
 }  // namespace
+
+// ---- Scroll bar, scroll pane and list records ------------------------------
+#include "uiset/YuxsUiList.h"
+#include "uiset/YuxsUiScrollBar.h"
+#include "uiset/YuxsUiScrollPane.h"
+#include "uiset/YuxsUiSearchField.h"
+#include "uiset/YuxsUiTextArea.h"
+#include "uiset/YuxsUiTextField.h"
+
+namespace {
+
+TEST_F(LookRecordTest, ScrollAndListRecordsReadBackWhole) {
+  readsBack<YuxsUiScrollBar>(restab::kScrollBarLook);
+  readsBack<YuxsUiScrollPane>(restab::kScrollPaneLook);
+  readsBack<YuxsUiList>(restab::kListLook);
+}
+
+TEST_F(LookRecordTest, TextFieldRecordsReadBackWhole) {
+  readsBack<YuxsUiTextField>(restab::kTextFieldLook);
+  readsBack<YuxsUiTextArea>(restab::kTextAreaLook);
+  readsBack<YuxsUiSearchField>(restab::kSearchFieldLook);
+}
+
+}  // namespace
+// ---- end of scroll bar, scroll pane and list records -----------------------

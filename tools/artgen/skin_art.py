@@ -269,6 +269,75 @@ def dialog_sheet():
     return art
 
 # ---- end of message box, standard dialog and menu bar art ------------------
+# ---- Scroll bars, lists and text fields ------------------------------------
+
+def scroll_piece(rgb, alpha=1.0):
+    """A 12 x 12 pill with 4-pixel round ends: a nine-piece for either bar."""
+    c = Canvas(12, 12)
+    c.shape(rounded(2, 2, 10, 10, 4), rgb, alpha)
+    return c
+
+
+def poster_placeholder():
+    """The poster stand-in of film rows: grey backing with a film frame."""
+    c = Canvas(56, 76)
+    c.shape(rounded(0, 0, 56, 76, 4), (0x80, 0x80, 0x80))
+    c.shape(frame(rounded(14, 24, 42, 52, 3), rounded(17, 27, 39, 49, 1.5)), WHITE, 0.85)
+    for y in (28.5, 35, 41.5):
+        c.shape(rounded(10, y, 13, y + 3, 0.8), WHITE, 0.85)
+        c.shape(rounded(43, y, 46, y + 3, 0.8), WHITE, 0.85)
+    c.shape(lambda x, y: 23 <= x <= 34 and abs(y - 38) <= (34 - x) * 0.55, WHITE, 0.85)
+    return c
+
+
+def search_icon(rgb):
+    c = Canvas(32, 32)
+    c.shape(ring(14, 14, 8.5, 2.6), rgb)
+    c.shape(segment(20, 20, 26, 26, 3.2), rgb)
+    return c
+
+
+def search_button(rgb, fill=None):
+    c = Canvas(40, 40)
+    if fill:
+        c.shape(circle(20, 20, 18), fill)
+    c.shape(ring(18, 18, 8.5, 2.6), rgb)
+    c.shape(segment(24, 24, 30, 30, 3.2), rgb)
+    return c
+
+
+def arrow(left, rgb):
+    c = Canvas(12, 20)
+    if left:
+        c.shape(segment(9, 3, 3, 10, 2.4), rgb)
+        c.shape(segment(3, 10, 9, 17, 2.4), rgb)
+    else:
+        c.shape(segment(3, 3, 9, 10, 2.4), rgb)
+        c.shape(segment(9, 10, 3, 17, 2.4), rgb)
+    return c
+
+
+def scroll_list_text_art():
+    return {
+        "scroll_track": scroll_piece(SEPARATOR),
+        "scroll_thumb": scroll_piece(NAVY, 0.55),
+        "scroll_track_key": scroll_piece(SEPARATOR),
+        "scroll_thumb_key": scroll_piece(ACCENT),
+        "list_focus": bar(8, 8, tinted(WHITE, FOCUS, 60 / 255)),
+        "list_poster": poster_placeholder(),
+        "field_normal": panel(32, 8, WHITE, OUTLINE),
+        "field_focused": panel(32, 8, WHITE, ACCENT_STRONG, line_width=3),
+        "field_disabled": panel(32, 8, (0xF0, 0xF1, 0xF3), SEPARATOR),
+        "field_arrow_left": arrow(True, GREY_TEXT),
+        "field_arrow_right": arrow(False, GREY_TEXT),
+        "search_icon": search_icon(GREY_TEXT),
+        "search_icon_disabled": search_icon(MUTED),
+        "search_button": search_button(ACCENT),
+        "search_button_pressed": search_button(WHITE, ACCENT),
+        "search_button_disabled": search_button(MUTED),
+    }
+
+# ---- end of scroll bars, lists and text fields -----------------------------
 
 
 def main(argv):
@@ -279,6 +348,7 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     art = sheet()
     art.update(dialog_sheet())
+    art.update(scroll_list_text_art())
     for name, canvas in sorted(art.items()):
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())

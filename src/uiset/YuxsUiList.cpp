@@ -1,0 +1,484 @@
+#include "uiset/YuxsUiList.h"
+
+#include "base/TFont.h"
+#include "base/TObjTString.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ui/TApplication.h"
+#include "ui/TResourceFileReader.h"
+#include "uiset/LookLayouts.h"
+#include "uiset/YuxsUiLabel.h"
+#include "uiset/YuxsUiScrollBar.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TList.h"
+#include "widgets/TScrollBar.h"
+
+namespace {
+
+const TString kFocusableFont("fontInfo.focusableFont");
+const TString kFocusedFont("fontInfo.focusedFont");
+const TString kDisabledFont("fontInfo.disabledFont");
+const TString kFocusableColor("fontInfo.focusableFontColor");
+const TString kFocusedColor("fontInfo.focusedFontColor");
+const TString kDisabledColor("fontInfo.disabledFontColor");
+
+// The text part the look styles: exactly a TLabel holding the item's string.
+TLabel* textLabel(TComponent* part) {
+  if (!part || part->getClass() != &TLabel::s_class) return nullptr;
+  auto* essence = dynamic_cast<TObjTString*>(part->get(TString("listItem.essence")));
+  return essence && essence->getString() == TString("string") ? static_cast<TLabel*>(part) : nullptr;
+}
+
+void putColor(TComponent* c, const TString& key, int colour) {
+  c->put(key, new TObjTString(TString::valueOf(colour)));
+}
+
+// A new image background of the image with zero margins; null without one.
+TBackground* imageBackground(TImage* image) {
+  if (!image) return nullptr;
+  auto* b = new TBackground();
+  b->setType(2);
+  b->setImage(image, TRectangle(0, 0, 0, 0));
+  return b;
+}
+
+// Sets the image and writes back the image rectangle it had.
+void setImageKeepRect(TImageLabel* part, TImage* image) {
+  const TRectangle r = part->getImageRect();
+  part->setImage(image, false, false);
+  part->setImageRect(r.getX(), r.getY(), r.getWidth(), r.getHeight());
+}
+
+bool usable(TComponent* c) { return c->isEnabled() && c->isFocusable(); }
+
+}  // namespace
+
+YuxsUiList::YuxsUiList() = default;
+
+TImage* YuxsUiList::img(int id) const { return m_refs[id - 13000].as<TImage>(); }
+TFont* YuxsUiList::font(int id) const { return m_refs[id - 13000].as<TFont>(); }
+
+void YuxsUiList::sheetCell(int& cw, int& ch) const {
+  cw = ch = 0;
+  TImage* sheet = img(13002);
+  // A sheet without columns or rows has no cells (nothing is divided by 0).
+  if (!sheet || m_columns <= 0 || m_rows <= 0) return;
+  cw = sheet->getWidth() / m_columns;
+  ch = sheet->getHeight() / m_rows;
+}
+
+void YuxsUiList::markCell(TList* list, int mode, int& cw, int& ch, TImage*& normal, TImage*& lit, TImage*& off) const {
+  (void)list;
+  const bool multiple = mode == TList::MODE_MULTIPLE;
+  normal = img(multiple ? 13007 : 13005);
+  lit = img(multiple ? 13008 : 13006);
+  off = img(multiple ? 13039 : 13038);
+  if (mode != TList::MODE_MULTIPLE && mode != TList::MODE_SINGLE) normal = lit = off = nullptr;
+  cw = normal ? normal->getWidth() / 2 : 0;
+  ch = normal ? normal->getHeight() : 0;
+}
+
+int YuxsUiList::layout(TComponent* component) {
+  auto* list = dynamic_cast<TList*>(component);
+  if (!list) return 1;
+  const int n = list->getChildCount();
+  if (n < 1) return 1;
+  const bool touch = TApplication::isTouchMode();
+  if (!touch) list->setFocusBarVisible(true);
+  const int f = list->isFocused() ? list->getFocusIndex() : -1;
+  const int mode = list->getSelectionMode();
+  const int style = list->getItemStyle();
+  const bool plain = mode == TList::MODE_NONE;
+  TRef even, odd;
+  if (m_alternating) {
+    auto* e = new TBackground();
+    e->setType(1);
+    e->setColor(TColor(static_cast<uint32_t>(m_evenColor)), 255);
+    even = e;
+    auto* o = new TBackground();
+    o->setType(1);
+    o->setColor(TColor(static_cast<uint32_t>(m_oddColor)), 255);
+    odd = o;
+  }
+  TFont* itemFont = font(13013);
+  const int h = itemFont ? itemFont->getHeight() : 0;
+  const bool thumbs = plain && style == 2;
+  const int block = thumbs ? m_textLines * h + (m_textLines - 1) * m_lineSpacing : h;
+  int cw = 0, ch = 0;
+  TImage *mNormal = nullptr, *mLit = nullptr, *mOff = nullptr;
+  if (plain && style == 0) {
+    sheetCell(cw, ch);
+  } else if (plain && style == 1) {
+    if (TImage* i = img(13009)) cw = i->getWidth(), ch = i->getHeight();
+  } else if (thumbs) {
+    if (TImage* i = img(13011)) cw = i->getWidth(), ch = i->getHeight();
+  } else if (!plain) {
+    markCell(list, mode, cw, ch, mNormal, mLit, mOff);
+  }
+  const TRectangle& I = getOutlineInsets();
+  TRectangle L;
+  list->getBounds(L);
+  const int rowHeight = thumbs ? m_thumbRowHeight : m_rowHeight;
+  int rowWidth = L.getWidth() - I.getX() - I.getWidth();
+  if (!touch && static_cast<long long>(rowHeight) * n > L.getHeight() - I.getY() - I.getHeight())
+    rowWidth -= getBarWidth() + getBarGap();
+  const int imageY = (rowHeight - ch) / 2;
+  const int textY = (rowHeight - block) / 2;
+  const bool right = list->isOption5();
+  const bool own = list->isShortcutKeys();
+  int y = I.getY();
+  for (int i = 0; i < n; ++i, y += rowHeight) {
+    auto* row = dynamic_cast<TContainer*>(list->getChildAt(i));
+    if (!row) continue;
+    if (m_alternating) row->setBackgroundForState((i % 2 == 0 ? even : odd).as<TBackground>(), TComponent::BG_NORMAL);
+    row->setBounds(TRectangle(I.getX(), y, rowWidth, rowHeight));
+    auto* image = dynamic_cast<TImageLabel*>(row->getChildAt(0));
+    const bool lit = list->isFocusBarVisible() && i == f;
+    TRectangle part(right ? rowWidth - m_imageMargin - cw : m_imageMargin, imageY, cw, ch);
+    if (image) {
+      if (plain && style == 0) {
+        if (i < m_cellCount && !(own && list->hasItemShortcut(i)) && cw > 0) {
+          image->setImage(usable(row) ? img(lit ? 13003 : 13002) : img(13004), false, false);
+          image->setImageRect((i % m_columns) * cw, (i / m_columns) * ch, cw, ch);
+        }
+        image->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
+      } else if (plain && style == 1) {
+        image->setImage(usable(row) ? img(lit ? 13010 : 13009) : img(13037), false, false);
+        image->setImageRect(0, 0, cw, ch);
+        image->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
+      } else if (thumbs) {
+        if (TImage* thumb = list->getItemShortcutImage(i)) {
+          TRef bg(imageBackground(thumb));
+          image->setBackgroundForState(bg.as<TBackground>(), TComponent::BG_NORMAL);
+          if (cw > 0) {
+            image->setImageRect(0, 0, cw, ch);
+          } else {
+            TImage* overlay = img(13034);
+            const int w = overlay ? overlay->getWidth() : 0;
+            const int oh = overlay ? overlay->getHeight() : 0;
+            part = TRectangle(right ? rowWidth - m_imageMargin - w : m_imageMargin, (rowHeight - oh) / 2, w, oh);
+            image->setImageRect(0, 0, w, oh);
+          }
+        } else {
+          image->setImageRect(0, 0, cw, ch);
+        }
+      } else if (!plain || style != 3) {
+        if (usable(row)) {
+          image->setImage(lit ? mLit : mNormal, false, false);
+          if (list->isSelected(i))
+            image->setImageRect(cw, 0, cw, ch);
+          else
+            image->setImageRect(0, 0, cw, ch);
+        } else {
+          image->setImage(mOff, false, false);
+          image->setImageRect(0, 0, cw, ch);
+        }
+        image->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
+      }
+      image->setBounds(part);
+    }
+    const int iw = part.getWidth();
+    const int textX = (!right && iw > 0 ? part.getX() + iw : 0) + m_textGap;
+    TComponent* text = row->getChildAt(1);
+    if (TLabel* label = textLabel(text)) {
+      const int reserve = right && iw > 0 ? iw + m_imageMargin : 0;
+      label->setBounds(TRectangle(textX, textY, rowWidth - reserve - m_textGap - textX, block));
+      label->put(kFocusableFont, font(13013));
+      label->put(kFocusedFont, font(13014));
+      label->put(kDisabledFont, font(13015));
+      putColor(label, kFocusableColor, m_color);
+      putColor(label, kFocusedColor, m_focusedColor);
+      putColor(label, kDisabledColor, m_disabledColor);
+      label->setLineHeight(h, true);
+      if (style == 2) {
+        label->setMultiLine(true);
+        label->setLineSpacing(m_lineSpacing, true);
+      } else {
+        label->setMultiLine(false);
+      }
+      label->setUiLayoutDirty(true);
+    } else if (text) {
+      TRectangle b;
+      text->getBounds(b);
+      text->setBounds(TRectangle(textX, (rowHeight - b.getHeight()) / 2, b.getWidth(), b.getHeight()));
+    }
+  }
+  TScrollBar* bar = list->getScrollBar();
+  if (bar) {
+    const int v = L.getHeight() - I.getY() - I.getHeight();
+    if (bar->isUiLayoutDirty() || bar->isAutoBounds()) {
+      bar->setBounds(TRectangle(L.getWidth() - getBarWidth() - getBarGap(), I.getY(), getBarWidth(), v));
+      bar->setPageSize(v);
+    }
+    TRectangle r0;
+    list->getChildAt(0)->getBounds(r0);
+    const long long total = static_cast<long long>(r0.getHeight()) * n;
+    const int T = total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
+    bar->setMaximum(T);
+    bar->setLineStep(getScrollStep());
+    if (v < T) {
+      list->setScrollBarEnabled(true);
+      CZimPoint offset;
+      list->getScrollPosition(offset);
+      int sy = offset.getY();
+      if (sy < 0) sy = 0;
+      if (sy + v > T) sy = T - v;
+      offset.setY(sy);
+      list->setScrollPosition(offset);
+      bar->setValue(sy);
+      bar->setUi(getScrollBarLook(), true);
+    } else {
+      list->setScrollBarEnabled(false);
+    }
+  }
+  if (touch && list->isScrollBarEnabled()) list->setScrollBarAlwaysVisible(true);
+  return 1;
+}
+
+void YuxsUiList::paintSeparators(CZimGraphics* graphics, const TRectangle& row) {
+  if (!m_separators || m_separatorThickness < 1) return;
+  TColor saved;
+  graphics->getColor(saved);
+  graphics->setColor(TColor(static_cast<uint32_t>(m_separatorColor)));
+  const int t = m_separatorThickness;
+  for (int k = 0; k < t; ++k) {
+    const int y = row.getY() + row.getHeight() - (t - k);
+    graphics->drawLine(CZimPoint(row.getX(), y), CZimPoint(row.getX() + row.getWidth(), y));
+  }
+  graphics->setColor(saved);
+}
+
+bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
+  auto* list = dynamic_cast<TList*>(component);
+  if (!list || !graphics) return false;
+  TRectangle B;
+  list->getBounds(B);
+  bool done = false;
+  if (!paintFrame(list, graphics, B, done)) return false;
+  if (done) return true;
+  const int n = list->getChildCount();
+  if (n < 1) return true;
+  graphics->translate(B.getOrigin());
+  auto* menuFocus = dynamic_cast<TObjTString*>(get(TString("menuItemUi.showsFocusBar")));
+  const bool menu = menuFocus && menuFocus->getString() == TString("true");
+  const int f = list->isFocused() || menu ? list->getFocusIndex() : -1;
+  CZimPoint offset;
+  list->getScrollPosition(offset);
+  const int sy = offset.getY();
+  graphics->translate(CZimPoint(0, -sy));
+  const TRectangle& I = getOutlineInsets();
+  const TRectangle content(I.getX(), I.getY() + sy, B.getWidth() - I.getX() - I.getWidth(),
+                           B.getHeight() - I.getY() - I.getHeight());
+  TRectangle clip, view;
+  graphics->getClip(clip);
+  if (!TRectangle::intersect(view, clip, content)) {
+    graphics->translate(CZimPoint(0, sy));
+    bool painted = false;
+    if (list->isScrollBarEnabled())
+      if (TScrollBar* bar = list->getScrollBar(); bar && bar->isVisible()) painted = bar->paint(graphics);
+    graphics->translate(CZimPoint(-B.getX(), -B.getY()));
+    return painted;
+  }
+  graphics->setClip(view);
+  const bool bar = list->isOption13() && list->isFocusBarVisible();
+  const int mode = list->getSelectionMode();
+  const int style = list->getItemStyle();
+  auto* focusBar = m_refs[style == 2 ? 1 : 0].as<TBackground>();
+  auto* plainBar = m_refs[0].as<TBackground>();
+  int cw = 0, ch = 0;
+  TImage *mNormal = nullptr, *mLit = nullptr, *mOff = nullptr;
+  if (mode == TList::MODE_MULTIPLE || mode == TList::MODE_SINGLE) markCell(list, mode, cw, ch, mNormal, mLit, mOff);
+  const bool own = list->isShortcutKeys();
+  for (int i = 0; i < n; ++i) {
+    auto* row = dynamic_cast<TContainer*>(list->getChildAt(i));
+    if (!row) continue;
+    TRectangle r, meet;
+    row->getBounds(r);
+    if (!TRectangle::intersect(meet, view, r)) continue;
+    auto* image = dynamic_cast<TImageLabel*>(row->getChildAt(0));
+    TLabel* label = textLabel(row->getChildAt(1));
+    if (mode == TList::MODE_MULTIPLE || mode == TList::MODE_SINGLE) {
+      const bool lit = bar && i == f;
+      if (label) {
+        label->setFocusVisible(lit, false);
+        label->put(kFocusedFont, font(lit ? 13014 : 13013));
+        putColor(label, kFocusedColor, lit ? m_focusedColor : m_color);
+        if (lit) label->updateMarquee(); else label->resetMarquee();
+      }
+      if (usable(row)) {
+        if (image) {
+          image->setImage(lit ? mLit : mNormal, false, false);
+          if (list->isSelected(i)) image->setImageRect(cw, 0, cw, ch); else image->setImageRect(0, 0, cw, ch);
+        }
+        row->setFocusVisible(lit, false);
+        row->setBackgroundForState(lit ? plainBar : nullptr, TComponent::BG_FOCUSED);
+      } else if (image) {
+        image->setImage(mOff, false, false);
+        image->setImageRect(0, 0, cw, ch);
+      }
+      row->paint(graphics);
+      paintSeparators(graphics, r);
+      continue;
+    }
+    const bool lit = (bar || menu) && i == f;
+    if (label) {
+      label->setFocusVisible(lit, false);
+      label->put(kFocusedFont, font(lit ? 13014 : 13013));
+      putColor(label, kFocusedColor, lit ? m_focusedColor : m_color);
+      if (lit) label->updateMarquee(); else label->resetMarquee();
+    }
+    if (image && mode == TList::MODE_NONE) {
+      if (style == 0) {
+        if (!(own && list->hasItemShortcut(i)) && i < m_cellCount)
+          setImageKeepRect(image, usable(row) ? img(lit ? 13003 : 13002) : img(13004));
+      } else if (style == 1) {
+        setImageKeepRect(image, usable(row) ? img(lit ? 13010 : 13009) : img(13037));
+      } else if (style == 2) {
+        if (!list->getItemShortcutImage(i)) {
+          TRef frame(imageBackground(usable(row) ? img(lit ? 13012 : 13011) : img(13040)));
+          image->setBackgroundForState(frame.as<TBackground>(), TComponent::BG_NORMAL);
+        }
+        setImageKeepRect(image, img(lit ? 13035 : 13034));
+      }
+    }
+    row->setFocusVisible(lit, false);
+    row->setBackgroundForState(lit ? focusBar : nullptr, TComponent::BG_FOCUSED);
+    TRef setAside;
+    const bool menuRow = menu && i == f;
+    if (menuRow) {
+      setAside = row->getBackgroundForState(TComponent::BG_NORMAL);
+      row->setBackgroundForState(plainBar, TComponent::BG_NORMAL);
+      if (label) {
+        label->put(kFocusableFont, font(13014));
+        putColor(label, kFocusableColor, m_focusedColor);
+      }
+    }
+    row->paint(graphics);
+    paintSeparators(graphics, r);
+    if (menuRow) {
+      row->setBackgroundForState(setAside.as<TBackground>(), TComponent::BG_NORMAL);
+      if (label) {
+        label->put(kFocusableFont, font(13013));
+        putColor(label, kFocusableColor, m_color);
+      }
+    }
+  }
+  graphics->setClip(clip);
+  graphics->translate(CZimPoint(0, sy));
+  paintBar(list, graphics);
+  graphics->translate(CZimPoint(-B.getX(), -B.getY()));
+  releaseBar(list);
+  return true;
+}
+
+int YuxsUiList::applyFonts(TComponent* component) {
+  auto* list = dynamic_cast<TList*>(component);
+  if (!font(13013) || !font(13014) || !font(13015)) return 0;
+  for (int id : {13, 14, 15}) YuxsUiLabel::replaceFontFace(m_refs[id]);
+  if (list) applyItemFonts(list);
+  return 0;
+}
+
+void YuxsUiList::applyItemFonts(TList* list) {
+  for (int i = 0; i < list->getChildCount(); ++i) {
+    auto* row = dynamic_cast<TContainer*>(list->getChildAt(i));
+    TLabel* label = row ? textLabel(row->getChildAt(1)) : nullptr;
+    if (!label) continue;
+    label->put(kFocusableFont, font(13013));
+    label->put(kFocusedFont, font(13014));
+    label->put(kDisabledFont, font(13015));
+  }
+}
+
+void YuxsUiList::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  switch (f.propertyId) {
+    case 13019: m_evenColor = v.word; break;
+    case 13020: m_oddColor = v.word; break;
+    case 13021: m_separatorColor = v.word; break;
+    case 13025: m_rowHeight = v.word; break;
+    case 13026: m_thumbRowHeight = v.word; break;
+    case 13022: m_imageMargin = v.word; break;
+    case 13023: m_spare = v.word; break;
+    case 13024: m_textGap = v.word; break;
+    case 13027: m_lineSpacing = v.word; break;
+    case 13028: m_textLines = v.word; break;
+    case 13030: m_columns = v.word; break;
+    case 13031:
+      m_rows = v.word;
+      m_cellCount = m_columns * m_rows;
+      break;
+    case 13016: m_color = v.word; break;
+    case 13017: m_focusedColor = v.word; break;
+    case 13018: m_disabledColor = v.word; break;
+    case 13032: m_alternating = v.word != 0; break;
+    case 13033: m_separators = v.word != 0; break;
+    case 13036: m_separatorThickness = v.word; break;
+    default:
+      if (f.propertyId >= 13000 && f.propertyId <= 13040) lookrecord::keep(m_refs[f.propertyId - 13000], v);
+      break;
+  }
+}
+
+int YuxsUiList::readSkin(TObject* stream) {
+  if (!YuxsUiScrollPane::readSkin(stream)) return 0;
+  return lookrecord::read(stream, restab::kListLook, this);
+}
+
+int YuxsUiList::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiList*>(target);
+  if (!t || !YuxsUiScrollPane::clone(t)) return 0;
+  for (int i = 0; i <= 40; ++i) t->m_refs[i] = m_refs[i];
+  t->m_evenColor = m_evenColor;
+  t->m_oddColor = m_oddColor;
+  t->m_separatorColor = m_separatorColor;
+  t->m_imageMargin = m_imageMargin;
+  t->m_spare = m_spare;
+  t->m_textGap = m_textGap;
+  t->m_rowHeight = m_rowHeight;
+  t->m_thumbRowHeight = m_thumbRowHeight;
+  t->m_lineSpacing = m_lineSpacing;
+  t->m_textLines = m_textLines;
+  t->m_columns = m_columns;
+  t->m_rows = m_rows;
+  t->m_cellCount = m_cellCount;
+  t->m_color = m_color;
+  t->m_focusedColor = m_focusedColor;
+  t->m_disabledColor = m_disabledColor;
+  t->m_alternating = m_alternating;
+  t->m_separators = m_separators;
+  t->m_separatorThickness = m_separatorThickness;
+  return 1;
+}
+
+bool YuxsUiList::initProperties() {
+  YuxsUiScrollPane::initProperties();
+  auto ref = [this](int id, int code) { defineProperty(id, code, &m_refs[id - 13000]); };
+  ref(13000, 8);
+  ref(13001, 8);
+  for (int id : {13002, 13003, 13004, 13005, 13006, 13038, 13007, 13008, 13039, 13009, 13010, 13037, 13011, 13012,
+                 13034, 13035, 13040})
+    ref(id, 10);
+  for (int id : {13013, 13014, 13015}) ref(id, 11);
+  defineProperty(13016, 4, &m_color);
+  defineProperty(13017, 4, &m_focusedColor);
+  defineProperty(13018, 4, &m_disabledColor);
+  defineProperty(13019, 4, &m_evenColor);
+  defineProperty(13020, 4, &m_oddColor);
+  defineProperty(13021, 4, &m_separatorColor);
+  defineProperty(13022, 3, &m_imageMargin);
+  defineProperty(13023, 3, &m_spare);
+  defineProperty(13024, 3, &m_textGap);
+  defineProperty(13025, 3, &m_rowHeight);
+  defineProperty(13026, 3, &m_thumbRowHeight);
+  defineProperty(13027, 3, &m_lineSpacing);
+  defineProperty(13028, 3, &m_textLines);
+  defineProperty(13029, 0, &m_cellCount);
+  defineProperty(13030, 0, &m_columns);
+  defineProperty(13031, 0, &m_rows);
+  defineProperty(13032, 1, &m_alternating);
+  defineProperty(13033, 1, &m_separators);
+  defineProperty(13036, 3, &m_separatorThickness);
+  return true;
+}

@@ -1,0 +1,312 @@
+#include "uiset/YuxsUiTextField.h"
+
+#include "base/TFont.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ui/TApplication.h"
+#include "uiset/LookLayouts.h"
+#include "uiset/YuxsUiLabel.h"
+#include "widgets/TTextField.h"
+#include "widgets/TTextLayout.h"
+
+TFont* YuxsUiTextField::getFont() const { return m_font.as<TFont>(); }
+
+TBackground* YuxsUiTextField::getBackground(TComponent* c) {
+  if (TBackground* own = TComponentUi::getBackground(c)) return own;
+  if (!c) return nullptr;
+  if (c->isFocusVisible()) return m_focusedBackground.as<TBackground>();
+  if (!c->isFocusable() || !c->isEnabled()) return m_disabledBackground.as<TBackground>();
+  if (c->isFocused() && !TApplication::isTouchMode()) return m_focusedBackground.as<TBackground>();
+  return m_normalBackground.as<TBackground>();
+}
+
+TRectangle YuxsUiTextField::caretShape(TTextField* field, TRectangle k) {
+  TTextLayout* layout = field->getTextLayout();
+  k.setY(layout->getLineTop(0));
+  k.setHeight(layout->getLineHeight(0));
+  if (!field->isOption12()) {
+    if (field->isEditing()) {
+      k.setWidth(1);
+    } else {
+      k.setY(k.getY() + k.getHeight());
+      k.setHeight(1);
+    }
+  }
+  return k;
+}
+
+int YuxsUiTextField::textColor(TTextField* f) const {
+  if (f->isReadOnly()) return m_colors[4];
+  if (f->isFocused() && (!TApplication::isTouchMode() || f->isFocusVisible())) return m_colors[2];
+  if (f->isFocusable() && f->isEnabled()) return m_colors[0];
+  return m_disabledColor;
+}
+
+bool YuxsUiTextField::caretShows(TTextField* f) {
+  return f->isFocusable() && f->isEnabled() && (f->isFocused() || f->isCaretAlwaysShown()) && f->isInputEnabled() &&
+         f->isCaretOn() && !f->isReadOnly();
+}
+
+bool YuxsUiTextField::paint(TComponent* component, CZimGraphics* g) {
+  auto* field = dynamic_cast<TTextField*>(component);
+  TTextLayout* layout = field ? field->getTextLayout() : nullptr;
+  if (!field || !g || !layout) return false;
+  g->setColor(TColor(static_cast<uint32_t>(
+      field->isFocusable() && field->isFocused() ? m_focusedPreColor : m_normalPreColor)));
+  paintBackground(field, g);
+  TFont* font = getFont();
+  if (!font) return false;
+  TRectangle B, saved, inB;
+  field->getBounds(B);
+  g->getClip(saved);
+  if (!TRectangle::intersect(inB, saved, B)) return false;
+  g->setClip(inB);
+  const TRectangle& I = m_insets;
+  const uint32_t sides = field->getSideImages();
+  if (field->isSideImageShown() && sides != 0) {
+    const int a = layout->getAlignment();
+    auto top = [&](TImage* image) {
+      if (a & 16) return I.getY() + (B.getHeight() - image->getHeight() - I.getHeight() - I.getY()) / 2;
+      if (a & 32) return B.getHeight() - image->getHeight() - I.getHeight();
+      return I.getY();
+    };
+    if (TImage* left = m_leftArrow.as<TImage>(); left && (sides & 1))
+      g->drawImage(CZimPoint(B.getX() + I.getX(), B.getY() + top(left)), left, nullptr, 0);
+    if (TImage* right = m_rightArrow.as<TImage>(); right && (sides & 2))
+      g->drawImage(CZimPoint(B.getX() + B.getWidth() - right->getWidth() - I.getWidth(), B.getY() + top(right)),
+                   right, nullptr, 0);
+  }
+  const TRectangle L = layout->getBounds();
+  TRectangle wide(L.getX(), L.getY(), L.getWidth() + 1, L.getHeight()), clip;
+  if (TRectangle::intersect(clip, inB, wide)) {
+    g->setClip(clip);
+    if (TFont* run = layout->getFontAt(0)) g->setFont(run);
+    const TString text = field->getText();
+    const TString hint = field->getHintText();
+    if (text.isEmpty() && !hint.isEmpty()) {
+      const int w = font->getStringWidth(hint.c_str(), hint.length());
+      const int h = font->getHeight();
+      const int ha = field->getHintAlignment();
+      const int dx = (ha & 2) ? (L.getWidth() - w) / 2 : (ha & 4) ? L.getWidth() - w - I.getX() : 0;
+      const int dy = (ha & 16) ? (L.getHeight() - h) / 2 : (ha & 32) ? L.getHeight() - h - I.getY() : I.getY();
+      g->setFont(font);
+      g->setColor(TColor(static_cast<uint32_t>(m_colors[6])));
+      g->drawString(CZimPoint(L.getX() + dx, L.getY() + dy), hint.c_str(), hint.length());
+    }
+    if (caretShows(field)) {
+      TRectangle k = caretShape(field, layout->getCaretRect(field->getCaretPosition()));
+      k.move(CZimPoint(L.getX() + layout->getOffsetX(), L.getY() + layout->getOffsetY()));
+      g->setColor(TColor(static_cast<uint32_t>(m_caretColor)));
+      g->fillRect(k);
+    }
+    g->setColor(TColor(static_cast<uint32_t>(textColor(field))));
+    layout->paint(g);
+  }
+  g->setClip(saved);
+  return false;
+}
+
+int YuxsUiTextField::layout(TComponent* component) {
+  auto* field = dynamic_cast<TTextField*>(component);
+  TTextLayout* layout = field ? field->getTextLayout() : nullptr;
+  if (!layout) return 1;
+  TRectangle B;
+  field->getBounds(B);
+  const TRectangle& I = m_insets;
+  TRectangle L(B.getX() + I.getX(), B.getY() + I.getY(), B.getWidth() - I.getX() - I.getWidth() - 3,
+               B.getHeight() - I.getY() - I.getHeight());
+  layout->setBounds(L);
+  if (getFont()) layout->setFont(getFont());
+  field->setLineHeight(m_lineHeight, false);
+  const int lw = layout->getLineWidth(0);
+  const int th = layout->getTextHeight();
+  const int a = layout->getAlignment();
+  layout->setOffsetY((a & 8) ? I.getY() : (a & 32) ? L.getHeight() - th : (L.getHeight() - th) / 2);
+  TRectangle K = layout->getCaretRect(field->getCaretPosition());
+  if (field->isEditing() && !field->isOption12()) K.setWidth(1);
+  int x = layout->getOffsetX();
+  bool scrolling = false;
+  if (lw > L.getWidth()) {
+    if (K.getX() + x < 0)
+      x = -K.getX();
+    else if (K.getX() + K.getWidth() + x > L.getWidth())
+      x = L.getWidth() - K.getWidth() - K.getX();
+    if (x + lw < L.getWidth()) x = L.getWidth() - lw;
+    scrolling = true;
+  } else {
+    x = 0;
+  }
+  layout->setOffsetX(x, scrolling);
+  field->setSideImages(0);
+  TImage* left = m_leftArrow.as<TImage>();
+  TImage* right = m_rightArrow.as<TImage>();
+  if (field->isSideImageShown() && lw > L.getWidth() && left && right) {
+    const int lwid = left->getWidth();
+    const int rwid = right->getWidth();
+    int x2 = x, low = 0;
+    uint32_t flags = 0;
+    if (x + lw <= L.getWidth()) {
+      L.setX(B.getX() + I.getX() + lwid);
+      L.setWidth(B.getWidth() - lwid - I.getWidth() - I.getX() - 3);
+      flags = 1;
+      x2 = x - lwid;
+      low = lwid;
+    } else if (x == 0) {
+      L.setWidth(B.getWidth() - rwid - I.getWidth() - I.getX());
+      flags = 2;
+      x2 = 0;
+      low = 0;
+    } else {
+      L.setX(B.getX() + I.getX() + lwid);
+      L.setWidth(B.getWidth() - rwid - lwid - I.getWidth() - I.getX());
+      flags = 3;
+      x2 = x;
+      low = lwid;
+    }
+    if (K.getX() + x2 < low) {
+      x2 = -K.getX();
+    } else if (K.getX() + K.getWidth() + x2 > L.getWidth()) {
+      x2 = x;
+      if (K.getX() + K.getWidth() + x > L.getWidth()) x2 = L.getWidth() - K.getWidth() - K.getX();
+    }
+    if (x2 + lw < L.getWidth()) x2 = L.getWidth() - lw;
+    field->setSideImages(flags);
+    layout->setBounds(L);
+    layout->setOffsetX(x2, true);
+  }
+  return 1;
+}
+
+int YuxsUiTextField::applyFonts(TComponent* component) {
+  (void)component;
+  return YuxsUiLabel::replaceFontFace(m_font);
+}
+
+int YuxsUiTextField::scanTo(TFont* font, const char* s, int n, int target) {
+  int pos = 0;
+  while (pos < n && font->getStringWidth(s, pos) < target)
+    pos += static_cast<unsigned char>(s[pos]) >= 0x80 ? 2 : 1;
+  return pos > n ? n : pos;
+}
+
+int YuxsUiTextField::positionInLine(const char* s, int n, int x, int width, int alignment) const {
+  TFont* font = getFont();
+  const int tw = font->getStringWidth(s, n);
+  const int left = m_insets.getX();
+  // x is measured from the text box's left edge (inside the left inset),
+  // so that a tap finds the character drawn under it.
+  const int xr = x - left;
+  int target;
+  if (x <= left) {
+    if (tw <= width) return 0;
+    target = tw - width;
+  } else if (x >= left + width) {
+    return n;
+  } else if (tw > width) {
+    target = xr - width + tw;
+  } else {
+    const int off = alignment == 2 ? (width - tw) / 2 : alignment == 4 ? width - tw : 0;
+    if (xr <= off) return 0;
+    if (xr >= off + tw) return n;
+    target = xr - off;
+  }
+  return scanTo(font, s, n, target);
+}
+
+int YuxsUiTextField::contains(TComponent* component, const CZimPoint& point) {
+  auto* field = dynamic_cast<TTextField*>(component);
+  if (!field) return 0;
+  const TString text = field->getText();
+  const int n = text.length();
+  if (n == 0) return 0;
+  if (!getFont()) return n;
+  TRectangle B;
+  field->getBounds(B);
+  const int width = B.getWidth() - m_insets.getX() - m_insets.getWidth();
+  return positionInLine(text.c_str(), n, point.getX(), width, field->getAlignment());
+}
+
+void YuxsUiTextField::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  const int id = f.propertyId;
+  if (id >= 14002 && id <= 14009) {
+    m_colors[id - 14002] = v.word;
+    return;
+  }
+  if (id >= 14024 && id <= 14030) {
+    m_texts[id - 14024] = v.text;
+    return;
+  }
+  if (id >= 14031 && id <= 14036) {
+    m_dialogImages[id - 14031] = v.object;  // stored as read
+    return;
+  }
+  switch (id) {
+    case 14017: m_insets = v.rect; break;
+    case 14023: lookrecord::keep(m_font, v); break;
+    case 14020: lookrecord::keep(m_disabledBackground, v); break;
+    case 14018: lookrecord::keep(m_normalBackground, v); break;
+    case 14019: lookrecord::keep(m_focusedBackground, v); break;
+    case 14010: m_disabledColor = v.word; break;
+    case 14011: m_disabledWord = v.word; break;
+    case 14012: m_normalPreColor = v.word; break;
+    case 14013: m_normalWord = v.word; break;
+    case 14014: m_focusedPreColor = v.word; break;
+    case 14015: m_focusedWord = v.word; break;
+    case 14016: m_caretColor = v.word; break;
+    case 14001: m_lineHeight = v.word; break;
+    case 14021: m_leftArrow = v.object; break;  // stored as read
+    case 14022: m_rightArrow = v.object; break;
+    default: break;
+  }
+}
+
+int YuxsUiTextField::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kTextFieldLook, this); }
+
+int YuxsUiTextField::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiTextField*>(target);
+  if (!t) return 0;
+  t->m_insets = m_insets;
+  for (int i = 0; i < 8; ++i) t->m_colors[i] = m_colors[i];
+  t->m_disabledColor = m_disabledColor;
+  t->m_disabledWord = m_disabledWord;
+  t->m_normalPreColor = m_normalPreColor;
+  t->m_normalWord = m_normalWord;
+  t->m_focusedPreColor = m_focusedPreColor;
+  t->m_focusedWord = m_focusedWord;
+  t->m_caretColor = m_caretColor;
+  t->m_lineHeight = m_lineHeight;
+  t->m_font = m_font;
+  t->m_normalBackground = m_normalBackground;
+  t->m_focusedBackground = m_focusedBackground;
+  t->m_disabledBackground = m_disabledBackground;
+  t->m_leftArrow = m_leftArrow;
+  t->m_rightArrow = m_rightArrow;
+  for (int i = 0; i < 7; ++i) t->m_texts[i] = m_texts[i];
+  for (int i = 0; i < 6; ++i) t->m_dialogImages[i] = m_dialogImages[i];
+  return 1;
+}
+
+bool YuxsUiTextField::initProperties() {
+  for (int i = 0; i < 8; ++i) defineProperty(14002 + i, 4, &m_colors[i]);
+  defineProperty(14010, 4, &m_disabledColor);
+  defineProperty(14011, 0, &m_disabledWord);
+  defineProperty(14012, 4, &m_normalPreColor);
+  defineProperty(14013, 0, &m_normalWord);
+  defineProperty(14014, 4, &m_focusedPreColor);
+  defineProperty(14015, 0, &m_focusedWord);
+  defineProperty(14016, 4, &m_caretColor);
+  defineProperty(14001, 0, &m_lineHeight);
+  defineProperty(14017, 5, &m_insets);
+  defineProperty(14018, 8, &m_normalBackground);
+  defineProperty(14019, 8, &m_focusedBackground);
+  defineProperty(14020, 8, &m_disabledBackground);
+  defineProperty(14021, 10, &m_leftArrow);
+  defineProperty(14022, 10, &m_rightArrow);
+  defineProperty(14023, 11, &m_font);
+  defineProperty(14024, 2, &m_texts[0]);
+  defineProperty(14030, 2, &m_texts[6]);
+  for (int i = 1; i < 6; ++i) defineProperty(14024 + i, 2, &m_texts[i]);
+  for (int i = 0; i < 6; ++i) defineProperty(14031 + i, 10, &m_dialogImages[i]);
+  return true;
+}
