@@ -20,7 +20,7 @@ inline TString cp(const char* utf8) { return TString(host::utf8ToCp949(utf8).c_s
 
 // A row of the start page's kind: poster, title and a secondary line.
 inline TComponent* filmRow(int i, TFont* titleFont) {
-  static const char* const kTitles[] = {"서울의 봄", "파묘", "범죄도시 4", "인사이드 아웃 2", "베테랑 2", "하얼빈"};
+  static const char* const kTitles[] = {"바람의 정원", "한밤의 질주", "별빛 항해", "고양이 탐정 나비", "마지막 편지", "검은 숲의 비밀"};
   static const char* const kLines[] = {"12세 관람가 · 141분", "15세 관람가 · 134분", "15세 관람가 · 109분",
                                        "전체 관람가 · 96분",  "15세 관람가 · 118분", "15세 관람가 · 113분"};
   auto* row = new TContainer();
