@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "SkinFixture.h"
+#include "graphics/CZimGraphics.h"
+#include "support/Golden.h"
 #include "base/TFont.h"
 #include "base/ZimCodes.h"
 #include "graphics/TImage.h"
@@ -95,7 +97,7 @@ const std::vector<const char*> kTop = {"예매하기", "영화 정보", "극장 
 const std::vector<const char*> kFilms = {"현재 상영작", "상영 예정작", "박스오피스 순위"};
 
 TEST_F(MenuComboLookTest, MenuSizeAndPlacePerLevel) {
-  const int overlap = 40, rowHeight = 64, insetsV = 12, minWidth = 200, maxHeight = 648;
+  const int rowHeight = 64, insetsV = 12, minWidth = 200, maxHeight = 648;
   struct Case {
     const char* what;
     bool rightSide;
@@ -150,6 +152,7 @@ TEST_F(MenuComboLookTest, MenuSizeAndPlacePerLevel) {
       top->getList()->getChildAt(c.parentFocus)->getBounds(R);
       // A sub-menu takes the side opposite its parent's.
       ASSERT_TRUE(menu->isRightSide());
+      const int overlap = *static_cast<const int*>(look->getProperty(22010));
       EXPECT_EQ(B.getX(), std::min(S.getWidth() - B.getWidth(), P.getX() - overlap + B.getWidth()));
       int y = P.getY() + R.getY();
       if (y + B.getHeight() > S.getY()) y = S.getY() - B.getHeight();
@@ -266,6 +269,35 @@ TEST_F(MenuComboLookTest, AComboBoxWithoutAButtonImageStopsAfterTheLooks) {
   window_->add(box);
   EXPECT_EQ(look.as<YuxsUiComboBox>()->layout(box), 0);
   EXPECT_EQ(box->getTextField()->getUi(), static_cast<TComponentUi*>(look.as<YuxsUiComboBox>()->getTextFieldLook()));
+}
+
+}  // namespace
+
+namespace {
+
+// An open menu with its second level over a plain window, drawn by the skin.
+TEST_F(MenuComboLookTest, AnOpenMenuWithASecondLevel) {
+  TMenu* top = build(kTop);
+  TMenu* films = top->getOrCreateSubMenu(1);
+  ASSERT_NE(films, nullptr);
+  int id = 200;
+  for (const char* t : kFilms) ASSERT_TRUE(films->addTextItem(cp(t), id++, true));
+  films->setDimBackground(false);
+  top->setItemEnabled(4, false);
+  top->layoutByUi();
+  top->show(&stack_, false);
+  paint();
+  key(ZIM_KEY_DOWN);
+  key(ZIM_KEY_SELECT);
+  ASSERT_EQ(stack_.getTopWindow(), films);
+  key(ZIM_KEY_DOWN);
+  paint();
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  CZimGraphics* g = stack_.getGraphics();
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(qevtest::matchesGolden("skin_menu_second_level", g->lockBuffer(), screen.getWidth(),
+                                     screen.getHeight(), screen.getWidth()));
 }
 
 }  // namespace
