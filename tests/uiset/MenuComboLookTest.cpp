@@ -300,4 +300,47 @@ TEST_F(MenuComboLookTest, AnOpenMenuWithASecondLevel) {
                                      screen.getHeight(), screen.getWidth()));
 }
 
+// Painting: outside the clip nothing is drawn and the origin stays; inside,
+// the idle button image and the field's idle background are put in place
+// and the field look's text colour is its own again afterwards.
+TEST_F(MenuComboLookTest, AComboBoxPaintsItsPartsAndLeavesTheGraphicsAsFound) {
+  auto* box = new TComboBox();
+  box->setBounds(TRectangle(20, 100, 300, 56));
+  window_->add(box);
+  ASSERT_TRUE(box->addItem(cp("서울")));
+  auto* look = dynamic_cast<YuxsUiComboBox*>(box->getUi());
+  ASSERT_NE(look, nullptr);
+  ASSERT_EQ(look->layout(box), 1);
+  CZimGraphics* g = stack_.getGraphics();
+  ASSERT_NE(g, nullptr);
+  TRectangle clip0;
+  stack_.getScreenRect(clip0);
+  g->setClip(clip0);
+  CZimPoint origin0;
+  g->getOrigin(origin0);
+
+  g->setClip(TRectangle(0, 300, 100, 100));
+  EXPECT_FALSE(look->paint(box, g));
+  CZimPoint origin;
+  g->getOrigin(origin);
+  EXPECT_EQ(origin.x, origin0.x);
+  EXPECT_EQ(origin.y, origin0.y);
+
+  g->setClip(clip0);
+  const int colour = *static_cast<const int*>(look->getTextFieldLook()->getProperty(14002));
+  EXPECT_TRUE(look->paint(box, g));
+  g->getOrigin(origin);
+  EXPECT_EQ(origin.x, origin0.x);
+  EXPECT_EQ(origin.y, origin0.y);
+  TRectangle clip;
+  g->getClip(clip);
+  EXPECT_EQ(clip, clip0);
+  EXPECT_EQ(*static_cast<const int*>(look->getTextFieldLook()->getProperty(14002)), colour);
+  auto* arrow = dynamic_cast<TImageLabel*>(box->getChildAt(2));
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->getImage(false), look->getProperty(52001));
+  EXPECT_EQ(box->getTextField()->getBackgroundForState(TComponent::BG_FOCUSABLE),
+            look->getTextFieldLook()->getProperty(14018));
+}
+
 }  // namespace
