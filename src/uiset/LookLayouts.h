@@ -342,4 +342,48 @@ inline constexpr LookLayout kSearchFieldLook = {"YuxsUiSearchField", &kTextField
 
 // ---- end of text field, text area and search field --------------------------
 
+// ---- Menu and combo box ----------------------------------------------------
+
+// Menu: fixed, minimum and maximum sizes, the sub-menu overlap, the arrow's
+// gap and margin, the two arrows, the title's font, colour and height, then
+// per level (top level first, then sub-menus) the background, the list's
+// insets and the list's own look (a list record without its type word).
+inline constexpr LookField kMenuLookFields[] = {
+    {"fixedWidth", Form::I16, "0", 0},
+    {"fixedHeight", Form::I16, "0", 0},
+    {"minWidth", Form::I16, "0", 0},
+    {"minHeight", Form::I16, "0", 0},
+    {"maxWidth", Form::I16, "0", 0},
+    {"maxHeight", Form::I16, "0", 0},
+    {"overlap", Form::I16, "0", 22010},
+    {"arrowGap", Form::I16, "0", 22009},
+    {"arrowMargin", Form::I16, "0", 22011},
+    {"arrow", Form::ImageRef, "", 22002},
+    {"focusedArrow", Form::ImageRef, "", 22003},
+    {"titleFont", Form::FontRef, "", 22004},
+    {"titleColor", Form::Color, "0", 22005},
+    {"titleHeight", Form::I16, "0", 22012},
+    {"background", Form::ImageBackground, "", 22013},
+    {"listInsets", Form::Insets, "0 0 0 0", 22015},
+    {"list", Form::U32, "", 22000, Count::None, nullptr, &kListLook},
+    {"subBackground", Form::ImageBackground, "", 22014},
+    {"subListInsets", Form::Insets, "0 0 0 0", 22016},
+    {"subList", Form::U32, "", 22001, Count::None, nullptr, &kListLook},
+};
+inline constexpr LookLayout kMenuLook = {"YuxsUiMenu", nullptr, kMenuLookFields};
+
+// Combo box: the button's idle and active images, the open list's height,
+// then the text field's own look and the list's own look (records without
+// their type words).
+inline constexpr LookField kComboBoxLookFields[] = {
+    {"buttonImage", Form::ImageRef, "", 52001},
+    {"activeButtonImage", Form::ImageRef, "", 52002},
+    {"listHeight", Form::I16, "0", 52000},
+    {"textField", Form::U32, "", 52003, Count::None, nullptr, &kTextFieldLook},
+    {"list", Form::U32, "", 52004, Count::None, nullptr, &kListLook},
+};
+inline constexpr LookLayout kComboBoxLook = {"YuxsUiComboBox", nullptr, kComboBoxLookFields};
+
+// ---- end of menu and combo box ---------------------------------------------
+
 }  // namespace restab

@@ -441,3 +441,32 @@ TEST_F(LookRecordTest, TextFieldRecordsReadBackWhole) {
 
 }  // namespace
 // ---- end of scroll bar, scroll pane and list records -----------------------
+
+// ---- menu and combo box records ---------------------------------------------
+#include "uiset/YuxsUiComboBox.h"
+#include "uiset/YuxsUiMenu.h"
+
+namespace {
+
+TEST_F(LookRecordTest, MenuAndComboBoxRecordsReadBackWhole) {
+  readsBack<YuxsUiMenu>(restab::kMenuLook);
+  readsBack<YuxsUiComboBox>(restab::kComboBoxLook);
+}
+
+TEST_F(LookRecordTest, MenuSizesComeFromTheirOwnFields) {
+  compile(restab::kMenuLook);
+  open();
+  TRef look(new YuxsUiMenu());
+  ASSERT_NE(reader_->readUi(ZimResourceId::make(kFileId, 7), false, look.as<YuxsUiMenu>()), nullptr);
+  // The record's first six fields: fixed, minimum and maximum width and height.
+  const int ids[] = {22006, 22007, 22008};
+  for (int i = 0; i < 3; ++i) {
+    const auto* size = static_cast<const CZimPoint*>(look.as<YuxsUiMenu>()->getProperty(ids[i]));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->x, 2 * i + 1);
+    EXPECT_EQ(size->y, 2 * i + 2);
+  }
+}
+
+}  // namespace
+// ---- end of menu and combo box records --------------------------------------

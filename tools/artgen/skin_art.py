@@ -339,6 +339,31 @@ def scroll_list_text_art():
 
 # ---- end of scroll bars, lists and text fields -----------------------------
 
+# ---- menus and combo boxes ---------------------------------------------------
+
+def combo_button(rgb, fill=None):
+    """The combo box's drop-down button: a chevron pointing down, on a
+    rounded backing while active."""
+    c = Canvas(44, 48)
+    if fill:
+        c.shape(rounded(2, 2, 42, 46, 8), fill)
+    c.shape(segment(14, 19, 22, 28, 2.8), rgb)
+    c.shape(segment(22, 28, 30, 19, 2.8), rgb)
+    return c
+
+
+def menu_combo_art():
+    return {
+        "menu_bg": panel(32, 8, WHITE, OUTLINE),
+        "submenu_bg": panel(32, 8, (0xF6, 0xF7, 0xF9), OUTLINE),
+        "menu_arrow": arrow(False, GREY_TEXT),
+        "menu_arrow_focused": arrow(False, ACCENT),
+        "combo_button": combo_button(GREY_TEXT),
+        "combo_button_active": combo_button(WHITE, ACCENT),
+    }
+
+# ---- end of menus and combo boxes --------------------------------------------
+
 
 def main(argv):
     if len(argv) != 2:
@@ -349,6 +374,7 @@ def main(argv):
     art = sheet()
     art.update(dialog_sheet())
     art.update(scroll_list_text_art())
+    art.update(menu_combo_art())
     for name, canvas in sorted(art.items()):
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())
