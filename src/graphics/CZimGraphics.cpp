@@ -142,31 +142,42 @@ void CZimGraphics::drawBackgroundRect(TBackground* background, const TRectangle&
     if (sw < 1 || sh < 1) return;
     drawImageRect(CZimPoint(dx, dy), image, TRectangle(sx, sy, sw, sh), 0, false);
   };
-  // Repeats a source span across a target span; fn(target offset, length).
-  auto tile = [](int srcLen, int dstLen, auto fn) {
-    if (srcLen < 1 || dstLen < 1) return;
-    for (int at = 0; at < dstLen; at += srcLen) fn(at, std::min(srcLen, dstLen - at));
+  // A source part repeated over a target part (nothing when either is empty).
+  auto tiles = [&](int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh) {
+    if (sw < 1 || sh < 1 || dw < 1 || dh < 1) return;
+    drawImageTiled(TRectangle(dx, dy, dw, dh), image, TRectangle(sx, sy, sw, sh));
   };
 
   // Top row.
   piece(x, y, 0, 0, L, T);
-  tile(srcMidW, dstMidW, [&](int at, int len) { piece(x + L + at, y, L, 0, len, T); });
+  tiles(x + L, y, dstMidW, T, L, 0, srcMidW, T);
   piece(x + w - R, y, iw - R, 0, R, T);
-  // Middle rows: left, centre, right, row by row.
-  tile(srcMidH, dstMidH, [&](int atY, int lenY) {
-    piece(x, y + T + atY, 0, T, L, lenY);
-    if (!centreFromColour) {
-      tile(srcMidW, dstMidW, [&](int atX, int lenX) { piece(x + L + atX, y + T + atY, L, T, lenX, lenY); });
-    }
-    piece(x + w - R, y + T + atY, iw - R, T, R, lenY);
-  });
+  // Middle rows: left edge, centre, right edge, each whole. Only the two
+  // edges can overlap (in a target narrower than both margins, which has no
+  // centre), the left one drawn first as in each row.
+  tiles(x, y + T, L, dstMidH, 0, T, L, srcMidH);
+  if (!centreFromColour) tiles(x + L, y + T, dstMidW, dstMidH, L, T, srcMidW, srcMidH);
+  tiles(x + w - R, y + T, R, dstMidH, iw - R, T, R, srcMidH);
   // Bottom row.
   piece(x, y + h - B, 0, ih - B, L, B);
-  tile(srcMidW, dstMidW, [&](int at, int len) { piece(x + L + at, y + h - B, L, ih - B, len, B); });
+  tiles(x + L, y + h - B, dstMidW, B, L, ih - B, srcMidW, B);
   piece(x + w - R, y + h - B, iw - R, ih - B, R, B);
 
   if (centreFromColour && dstMidW > 0 && dstMidH > 0) {
     fillWithBackgroundColour(TRectangle(x + L, y + T, dstMidW, dstMidH));
+  }
+}
+
+void CZimGraphics::drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source) {
+  const int sw = source.getWidth(), sh = source.getHeight();
+  if (!image || sw < 1 || sh < 1) return;
+  for (int atY = 0; atY < target.getHeight(); atY += sh) {
+    for (int atX = 0; atX < target.getWidth(); atX += sw) {
+      drawImageRect(CZimPoint(target.getX() + atX, target.getY() + atY), image,
+                    TRectangle(source.getX(), source.getY(), std::min(sw, target.getWidth() - atX),
+                               std::min(sh, target.getHeight() - atY)),
+                    0, false);
+    }
   }
 }
 

@@ -43,6 +43,10 @@ class CZimGraphics : public TObject {
   virtual void drawImage(const CZimPoint& at, TImage* image, TComponent* component, int flags);
   virtual void drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
                              bool scaled);
+  // The source part repeated over the target from its top-left corner, the
+  // last tiles cut at the target's edges: what drawing each tile with
+  // drawImageRect gives.
+  virtual void drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source);
   virtual void drawString(const CZimPoint& at, const char* text, int count);
   virtual void setTaskBarVisible(bool visible) { (void)visible; }
   virtual int getTaskBarHeight() { return 0; }

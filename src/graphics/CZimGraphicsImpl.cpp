@@ -184,6 +184,14 @@ void blendRow(const BlendRow& row) {
   blendRowPlain(row);
 }
 
+// Whether all n alpha values are 255 (an AND over the run, which the
+// optimiser makes vector code of).
+bool opaqueRun(const uint8_t* a, int n) {
+  uint8_t all = 255;
+  for (int i = 0; i < n; ++i) all &= a[i];
+  return all == 255;
+}
+
 }  // namespace
 
 CZimGraphicsImpl::CZimGraphicsImpl(int index, int width, int height) {
@@ -333,6 +341,8 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
   const bool keyed = key != -1;
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
   const int k = TRgb565::level33(m_alpha);
+  // Only a plane value of 255 under a graphics alpha of 255 reaches level 32.
+  const bool planeCopies = alpha && !keyed && m_alpha == 255;
   for (int y = y0; y < y1; ++y) {
     const size_t srow = static_cast<size_t>(y - dy + sy0) * iw;
     const int sx = static_cast<int>(x0 - dx + sx0);
@@ -349,7 +359,77 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
       std::memcpy(d, s, static_cast<size_t>(n) * 2);
       continue;
     }
+    if (planeCopies && opaqueRun(a, n)) {
+      // Full alpha at full graphics alpha is level 32: the source itself.
+      std::memcpy(d, s, static_cast<size_t>(n) * 2);
+      continue;
+    }
     blendRow(BlendRow{d, s, a, n, m_alpha, k, keyed, keyColour, 0});
+  }
+}
+
+void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source) {
+  const int sw = source.getWidth(), sh = source.getHeight();
+  if (!image || sw < 1 || sh < 1 || target.getWidth() < 1 || target.getHeight() < 1) return;
+  const int iw = image->getWidth(), ih = image->getHeight();
+  if (image->getRawBlock() || source.getX() < 0 || source.getY() < 0 || source.getX() > iw - sw ||
+      source.getY() > ih - sh) {
+    // A source reaching outside the image is cut tile by tile.
+    CZimGraphics::drawImageTiled(target, image, source);
+    return;
+  }
+  const int k = TRgb565::level33(m_alpha);
+  if (k == 0) return;
+  uint16_t* dst = pixels();
+  const uint16_t* src = image->getPixels();
+  if (!dst || !src) return;
+  const uint8_t* alpha = image->getAlphaPlane();
+  const long long tx = static_cast<long long>(target.getX()) + m_originX;
+  const long long ty = static_cast<long long>(target.getY()) + m_originY;
+  Box c = surfaceClip();
+  const int x0 = clampInt(std::max<long long>(c.x0, tx)), y0 = clampInt(std::max<long long>(c.y0, ty));
+  const int x1 = clampInt(std::min<long long>(c.x1, tx + target.getWidth()));
+  const int y1 = clampInt(std::min<long long>(c.y1, ty + target.getHeight()));
+  if (x1 <= x0 || y1 <= y0) return;
+
+  const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
+  const bool keyed = key != -1;
+  const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
+  const bool copies = !keyed && (alpha ? m_alpha == 255 : k == 32);
+  const int n = x1 - x0;
+  // The column of the source where the first pixel drawn falls.
+  const int firstX = static_cast<int>((x0 - tx) % sw);
+  for (int y = y0; y < y1; ++y) {
+    const size_t srow = static_cast<size_t>(source.getY() + (y - ty) % sh) * iw + source.getX();
+    const uint16_t* s = src + srow;
+    const uint8_t* a = alpha ? alpha + srow : nullptr;
+    uint16_t* d = dst + static_cast<size_t>(y) * m_width + x0;
+    if (copies && (!a || opaqueRun(a, sw))) {
+      if (y - sh >= y0) {
+        // The row one tile up shows the same pixels.
+        std::memcpy(d, d - static_cast<size_t>(sh) * m_width, static_cast<size_t>(n) * 2);
+        continue;
+      }
+      // The first tile, then the part done so far doubled.
+      int done = std::min(n, sw - firstX);
+      std::memcpy(d, s + firstX, static_cast<size_t>(done) * 2);
+      if (done < n) {
+        const int lead = done;  // d[lead..] starts a whole tile
+        done = std::min(n, lead + sw);
+        std::memcpy(d + lead, s, static_cast<size_t>(done - lead) * 2);
+        while (done < n) {
+          const int len = std::min(done - lead, n - done);
+          std::memcpy(d + done, d + lead, static_cast<size_t>(len) * 2);
+          done += len;
+        }
+      }
+      continue;
+    }
+    for (int at = 0, sx = firstX; at < n; sx = 0) {
+      const int len = std::min(sw - sx, n - at);
+      blendRow(BlendRow{d + at, s + sx, a ? a + sx : nullptr, len, m_alpha, k, keyed, keyColour, 0});
+      at += len;
+    }
   }
 }
 

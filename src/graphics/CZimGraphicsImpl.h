@@ -30,6 +30,7 @@ class CZimGraphicsImpl : public CZimGraphics {
   void fillRect(const TRectangle& rect) override;
   void drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
                      bool scaled) override;
+  void drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source) override;
   void drawString(const CZimPoint& at, const char* text, int count) override;
   void setTaskBarVisible(bool visible) override;
   int getTaskBarHeight() override;

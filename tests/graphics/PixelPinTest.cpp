@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/CZimGraphics.h"
+#include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "graphics/TRgb565.h"
 #include "graphics/TTransition.h"
@@ -133,8 +134,9 @@ TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
 
 // An image of w x h with random pixels and, when asked, a random alpha plane
 // (every value 0..255 appears); decoded from a PNG so that the plane is the
-// decoder's own.
-TImage* noiseImage(int w, int h, bool withAlpha, uint64_t seed) {
+// decoder's own. An opaque plane is 255 throughout but for a few pixels in
+// two rows, so that rows of both kinds meet in one image.
+TImage* noiseImage(int w, int h, bool withAlpha, uint64_t seed, bool opaquePlane = false) {
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 128);
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -161,15 +163,20 @@ TImage* noiseImage(int w, int h, bool withAlpha, uint64_t seed) {
       alpha[i] = pick == 0 ? 0 : pick == 1 ? 255 : pick == 2 ? 254 : static_cast<uint8_t>(r >> 24);
     }
   }
+  if (alpha && opaquePlane) {
+    std::memset(alpha, 255, static_cast<size_t>(w) * h);
+    alpha[static_cast<size_t>(h / 3) * w + w - 1] = 254;
+    alpha[static_cast<size_t>(h / 2) * w] = 0;
+  }
   // Some pixels equal to the colour key used below (0x0841 from 0x080808).
   for (size_t i = 0; i < static_cast<size_t>(w) * h; i += 7) px[i] = 0x0841;
   return img;
 }
 
 // A canvas of random pixels, the image drawn onto it in several ways.
-uint64_t blendHash(bool withAlpha, bool scaled) {
+uint64_t blendHash(bool withAlpha, bool scaled, bool opaquePlane = false) {
   const int cw = 123, ch = 77;
-  TImage* img = noiseImage(101, 64, withAlpha, withAlpha ? 7 : 8);
+  TImage* img = noiseImage(101, 64, withAlpha, withAlpha ? 7 : 8, opaquePlane);
   CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
   g->addRef();
   uint64_t h = kHashStart;
@@ -215,19 +222,79 @@ uint64_t blendHash(bool withAlpha, bool scaled) {
 
 TEST_F(PixelPin, ImageBlendsKeepTheirExactPixels) {
   struct Case {
-    bool withAlpha, scaled;
+    bool withAlpha, scaled, opaquePlane;
     uint64_t expected;
   } cases[] = {
-      {true, false, 0xFBC4250FF40B7620ull},
-      {false, false, 0x1939F086570D4B25ull},
-      {true, true, 0xCDF90BAB9F40FE80ull},
-      {false, true, 0x4A76F512CC75F07Eull},
+      {true, false, false, 0xFBC4250FF40B7620ull},
+      {false, false, false, 0x1939F086570D4B25ull},
+      {true, true, false, 0xCDF90BAB9F40FE80ull},
+      {false, true, false, 0x4A76F512CC75F07Eull},
+      {true, false, true, 0x1299E946F3A4BF53ull},
+      {true, true, true, 0x57924BF2FD2FB5AEull},
   };
   for (int level : levels()) {
     ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
     for (const Case& c : cases) {
-      EXPECT_EQ(c.expected, blendHash(c.withAlpha, c.scaled))
-          << "alpha plane " << c.withAlpha << ", scaled " << c.scaled << ", vector level " << level;
+      EXPECT_EQ(c.expected, blendHash(c.withAlpha, c.scaled, c.opaquePlane))
+          << "alpha plane " << c.withAlpha << ", scaled " << c.scaled << ", opaque plane " << c.opaquePlane
+          << ", vector level " << level;
+    }
+  }
+}
+
+// Nine-piece backgrounds with edges and centre one pixel wide and a few
+// pixels wide, tiled over targets that are cut by the clip and the surface.
+uint64_t backgroundHash(bool withAlpha, bool opaquePlane) {
+  const int cw = 97, ch = 61;
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  uint64_t h = kHashStart;
+  struct Sheet {
+    int w, h, l, t, r, b;
+  };
+  const Sheet sheets[] = {{5, 5, 2, 2, 2, 2}, {11, 9, 3, 2, 4, 3}, {4, 3, 0, 0, 0, 0}};
+  const TRectangle targets[] = {{0, 0, 97, 61}, {3, 2, 60, 41}, {-5, -4, 50, 30}, {40, 30, 80, 50}, {7, 9, 3, 2}};
+  for (const Sheet& sheet : sheets) {
+    TImage* img = noiseImage(sheet.w, sheet.h, withAlpha, static_cast<uint64_t>(sheet.w * 3 + sheet.h), opaquePlane);
+    TBackground* bg = new TBackground;
+    bg->addRef();
+    bg->setImage(img, TRectangle(sheet.l, sheet.t, sheet.r, sheet.b));
+    bg->setImageMode(0);
+    for (int alpha : {255, 128}) {
+      for (const TRectangle& target : targets) {
+        for (bool clipped : {false, true}) {
+          Noise noise(static_cast<uint64_t>(alpha + target.getX() * 7 + sheet.w));
+          uint16_t* px = g->lockBuffer();
+          for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+          g->reset();
+          g->setClip(clipped ? TRectangle(6, 5, 51, 33) : TRectangle(0, 0, cw, ch));
+          g->setAlpha(static_cast<uint8_t>(alpha));
+          g->drawBackgroundRect(bg, target);
+          h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+        }
+      }
+    }
+    bg->release();
+    img->release();
+  }
+  g->release();
+  return h;
+}
+
+TEST_F(PixelPin, TiledBackgroundsKeepTheirExactPixels) {
+  struct Case {
+    bool withAlpha, opaquePlane;
+    uint64_t expected;
+  } cases[] = {
+      {false, false, 0x891407541603CD38ull},
+      {true, false, 0x7D9CB652C485DE38ull},
+      {true, true, 0x91D78865AF0B9D82ull},
+  };
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.expected, backgroundHash(c.withAlpha, c.opaquePlane))
+          << "alpha plane " << c.withAlpha << ", opaque plane " << c.opaquePlane << ", vector level " << level;
     }
   }
 }
