@@ -441,3 +441,16 @@ TEST_F(LookRecordTest, TextFieldRecordsReadBackWhole) {
 
 }  // namespace
 // ---- end of scroll bar, scroll pane and list records -----------------------
+// ---- time picker and calendar records ----------------------------------------
+#include "uiset/YuxsUiCalendar.h"
+#include "uiset/YuxsUiTimePicker.h"
+
+namespace {
+
+TEST_F(LookRecordTest, TimePickerAndCalendarRecordsReadBackWhole) {
+  readsBack<YuxsUiTimePicker>(restab::kTimePickerLook);
+  readsBack<YuxsUiCalendar>(restab::kCalendarLook);
+}
+
+}  // namespace
+// ---- end of time picker and calendar records ---------------------------------
