@@ -168,3 +168,29 @@ TEST_F(PickerLooksTest, CalendarTurnsATapIntoADayOnlyInsideTheGrid) {
 }
 
 }  // namespace
+
+// ---- reference screenshot ----
+#include "support/Golden.h"
+#include "ui/TWindowStack.h"
+#include "widgets/TFrame.h"
+
+namespace {
+
+TEST_F(PickerLooksTest, TimePickerScreenshot) {
+  TWindowStack stack;
+  TRef frameHold(new TFrame());
+  stack.pushWindow(frameHold.as<TFrame>(), nullptr);
+  TRef hold(new TTimePicker());
+  auto* picker = hold.as<TTimePicker>();
+  ASSERT_TRUE(picker->setTime(21, 47));
+  picker->show(&stack, false);
+  TRectangle screen;
+  stack.getScreenRect(screen);
+  stack.paint(screen, false, false);
+  stack.paint(screen, false, false);
+  EXPECT_TRUE(qevtest::matchesGolden("uiset_time_picker", stack.getGraphics()->lockBuffer(), screen.getWidth(),
+                                     screen.getHeight(), screen.getWidth()));
+  stack.removeAllWindows();
+}
+
+}  // namespace

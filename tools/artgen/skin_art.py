@@ -429,8 +429,8 @@ def picker_calendar_art():
     day_mark = Canvas(60, 52)
     day_mark.shape(rounded(8, 4, 52, 48, 14), ACCENT)
     return {
-        "picker_digits": glyph_strip(digits, 40, 56, 10, 44, NAVY),
-        "picker_ampm": glyph_strip(["AM", "PM"], 40, 56, 2, 26, NAVY, 0.16),
+        "picker_digits": glyph_strip(digits, 72, 56, 10, 44, NAVY),
+        "picker_ampm": glyph_strip(["AM", "PM"], 72, 56, 2, 26, NAVY, 0.16),
         "picker_separator": colon,
         "picker_highlight": highlight,
         "picker_up": picker_arrow(True, NAVY),
