@@ -194,3 +194,28 @@ TEST_F(PickerLooksTest, TimePickerScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickerLooksTest, CalendarScreenshot) {
+  TWindowStack stack;
+  TRef frameHold(new TFrame());
+  stack.pushWindow(frameHold.as<TFrame>(), nullptr);
+  TRef hold(new TCalendar());
+  auto* calendar = hold.as<TCalendar>();
+  ASSERT_TRUE(calendar->setDate(2010, 3, 27));
+  auto* reader = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader());
+  TRef own(new YuxsUiCalendar());
+  ASSERT_EQ(reader->readUi(0x40004E, false, own.as<YuxsUiCalendar>()), own.get());
+  calendar->setUi(own.as<YuxsUiCalendar>(), true);
+  calendar->show(&stack, false);
+  TRectangle screen;
+  stack.getScreenRect(screen);
+  stack.paint(screen, false, false);
+  stack.paint(screen, false, false);
+  EXPECT_TRUE(qevtest::matchesGolden("uiset_calendar", stack.getGraphics()->lockBuffer(), screen.getWidth(),
+                                     screen.getHeight(), screen.getWidth()));
+  stack.removeAllWindows();
+}
+
+}  // namespace
