@@ -796,7 +796,9 @@ TComponentUi* TResourceFileReader::readUiRecord(const uint8_t* record, TComponen
     // would be misread.
     TUiSet* set = TUiSetRegistry::findByName(TString("yuxs"));
     const TClass* lookClass = set && componentClass ? set->getLookClass(componentClass) : nullptr;
-    if (set && (!componentClass || (lookClass && lookClass != ui->getClass()))) return nullptr;
+    // A type no component record names (a widget made in code only, like
+    // the calendar) is read by the look the caller gives.
+    if (set && componentClass && lookClass && lookClass != ui->getClass()) return nullptr;
   } else {
     if (!componentClass) return nullptr;
     ui = TUiSetRegistry::createComponentUi(componentClass, TString("yuxs"));

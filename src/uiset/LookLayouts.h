@@ -385,5 +385,68 @@ inline constexpr LookField kComboBoxLookFields[] = {
 inline constexpr LookLayout kComboBoxLook = {"YuxsUiComboBox", nullptr, kComboBoxLookFields};
 
 // ---- end of menu and combo box ---------------------------------------------
+// ---- Time picker and calendar ---------------------------------------------
+
+// Time picker: its buttons' look, button metrics, the arrow, highlight,
+// digit, AM/PM and separator images, the cell metrics and the dialog
+// rectangle (the dialog's 21009).
+inline constexpr LookField kTimePickerLookFields[] = {
+    {"buttonLook", Form::U32, "", 76014, Count::None, nullptr, &kButtonLook},
+    {"buttonHeight", Form::U32, "0", 76000},
+    {"buttonWidth", Form::U32, "0", 76001},
+    {"buttonGap", Form::U32, "0", 76003},
+    {"upArrow", Form::ImageRef, "", 76004},
+    {"downArrow", Form::ImageRef, "", 76005},
+    {"highlight", Form::ImageRef, "", 76006},
+    {"digits", Form::ImageRef, "", 76007},
+    {"amPm", Form::ImageRef, "", 76008},
+    {"separator", Form::ImageRef, "", 76009},
+    {"cellWidth", Form::U32, "0", 76010},
+    {"separatorWidth", Form::U32, "0", 76011},
+    {"arrowGap", Form::U32, "0", 76012},
+    {"bottomSpace", Form::U32, "0", 76013},
+    {"box", Form::Rect16, "0 0 0 0", 21009},
+};
+inline constexpr LookLayout kTimePickerLook = {"YuxsUiTimePicker", &kDialogLook, kTimePickerLookFields};
+
+// Calendar: the day strips (shown month, other months, selected day, and
+// the Sunday column's pair), year and month digits, the frame and cell
+// sizes, button metrics and font, the header, the arrows, the highlight,
+// the dialog rectangle (the dialog's 21009) and the highlight's edge shift.
+inline constexpr LookField kCalendarLookFields[] = {
+    {"dayGlyphs", Form::ImageRef, "", 78000},
+    {"otherDayGlyphs", Form::ImageRef, "", 0},
+    {"selectedDayGlyphs", Form::ImageRef, "", 78020},
+    {"sundayGlyphs", Form::ImageRef, "", 78001},
+    {"otherSundayGlyphs", Form::ImageRef, "", 0},
+    {"yearDigits", Form::ImageRef, "", 78002},
+    {"monthDigits", Form::ImageRef, "", 78003},
+    {"dayGlyphWidth", Form::U32, "0", 0},
+    {"dayGlyphHeight", Form::U32, "0", 0},
+    {"yearDigitWidth", Form::U32, "0", 0},
+    {"yearDigitHeight", Form::U32, "0", 0},
+    {"monthDigitWidth", Form::U32, "0", 0},
+    {"monthDigitHeight", Form::U32, "0", 0},
+    {"cellWidth", Form::U32, "30", 0},
+    {"cellHeight", Form::U32, "30", 0},
+    {"buttonWidth", Form::U32, "0", 78008},
+    {"buttonHeight", Form::U32, "0", 78009},
+    {"buttonGap", Form::U32, "0", 78010},
+    {"buttonFont", Form::FontRef, "", 0},
+    {"headerHeight", Form::U32, "0", 78011},
+    {"headerInsets", Form::Insets, "0 0 0 0", 78012},
+    {"blockGap", Form::U32, "0", 78013},
+    {"arrowGap", Form::U32, "0", 78014},
+    {"previousArrow", Form::ImageRef, "", 78015},
+    {"previousArrowPressed", Form::ImageRef, "", 78016},
+    {"nextArrow", Form::ImageRef, "", 78017},
+    {"nextArrowPressed", Form::ImageRef, "", 78018},
+    {"highlight", Form::ImageRef, "", 78019},
+    {"box", Form::Rect16, "0 0 0 0", 21009},
+    {"edgeShift", Form::U32, "0", 0},
+};
+inline constexpr LookLayout kCalendarLook = {"YuxsUiCalendar", &kDialogLook, kCalendarLookFields};
+
+// ---- end of time picker and calendar --------------------------------------
 
 }  // namespace restab

@@ -23,6 +23,12 @@ class YuxsUiImageLabel : public YuxsUiLabel {
   const TRectangle& getInsets() const { return m_insets; }
   const TRectangle& getImageMargins() const { return m_imageMargins; }
   void storeField(const restab::LookField& field, lookrecord::Value& value);
+  // Drops the three state backgrounds (a look that draws its image alone).
+  void clearStateBackgrounds() {
+    m_disabledBackground = TRef();
+    m_normalBackground = TRef();
+    m_focusedBackground = TRef();
+  }
 
  private:
   TRectangle m_insets;

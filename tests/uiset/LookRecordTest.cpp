@@ -470,3 +470,16 @@ TEST_F(LookRecordTest, MenuSizesComeFromTheirOwnFields) {
 
 }  // namespace
 // ---- end of menu and combo box records --------------------------------------
+// ---- time picker and calendar records ----------------------------------------
+#include "uiset/YuxsUiCalendar.h"
+#include "uiset/YuxsUiTimePicker.h"
+
+namespace {
+
+TEST_F(LookRecordTest, TimePickerAndCalendarRecordsReadBackWhole) {
+  readsBack<YuxsUiTimePicker>(restab::kTimePickerLook);
+  readsBack<YuxsUiCalendar>(restab::kCalendarLook);
+}
+
+}  // namespace
+// ---- end of time picker and calendar records ---------------------------------

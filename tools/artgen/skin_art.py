@@ -363,6 +363,116 @@ def menu_combo_art():
     }
 
 # ---- end of menus and combo boxes --------------------------------------------
+# ---- Time picker and calendar art ------------------------------------------
+# Digits and the AM/PM letters are one bold stroke numeral style (rounded
+# strokes on transparent), drawn from polylines on a unit box 0.6 wide and
+# 1 high.
+
+STROKES = {
+    "0": [[(0, 0.15), (0.15, 0), (0.45, 0), (0.6, 0.15), (0.6, 0.85), (0.45, 1), (0.15, 1), (0, 0.85), (0, 0.15)]],
+    "1": [[(0.12, 0.18), (0.34, 0), (0.34, 1)], [(0.1, 1), (0.56, 1)]],
+    "2": [[(0, 0.18), (0.15, 0), (0.45, 0), (0.6, 0.16), (0.6, 0.38), (0, 1), (0.6, 1)]],
+    "3": [[(0, 0.1), (0.15, 0), (0.45, 0), (0.6, 0.14), (0.6, 0.34), (0.44, 0.48), (0.18, 0.48)],
+          [(0.44, 0.48), (0.6, 0.62), (0.6, 0.86), (0.45, 1), (0.15, 1), (0, 0.9)]],
+    "4": [[(0.46, 1), (0.46, 0), (0, 0.7), (0.6, 0.7)]],
+    "5": [[(0.58, 0), (0.06, 0), (0.02, 0.44), (0.42, 0.42), (0.6, 0.58), (0.6, 0.84), (0.45, 1), (0.12, 1), (0, 0.9)]],
+    "6": [[(0.54, 0.04), (0.3, 0), (0.08, 0.14), (0, 0.4), (0, 0.84), (0.15, 1), (0.45, 1), (0.6, 0.85), (0.6, 0.6),
+           (0.45, 0.46), (0.15, 0.46), (0, 0.58)]],
+    "7": [[(0, 0), (0.6, 0), (0.22, 1)]],
+    "8": [[(0.3, 0.46), (0.08, 0.36), (0.04, 0.14), (0.18, 0), (0.42, 0), (0.56, 0.14), (0.52, 0.36), (0.3, 0.46),
+           (0.04, 0.58), (0, 0.84), (0.15, 1), (0.45, 1), (0.6, 0.84), (0.56, 0.58), (0.3, 0.46)]],
+    "9": [[(0.06, 0.96), (0.3, 1), (0.52, 0.86), (0.6, 0.6), (0.6, 0.16), (0.45, 0), (0.15, 0), (0, 0.15), (0, 0.4),
+           (0.15, 0.54), (0.45, 0.54), (0.6, 0.42)]],
+    "A": [[(0, 1), (0.3, 0), (0.6, 1)], [(0.11, 0.66), (0.49, 0.66)]],
+    "M": [[(0, 1), (0, 0), (0.3, 0.6), (0.6, 0), (0.6, 1)]],
+    "P": [[(0, 1), (0, 0), (0.42, 0), (0.6, 0.14), (0.6, 0.4), (0.42, 0.54), (0, 0.54)]],
+}
+
+
+def draw_text(c, text, x, y, height, rgb, weight=0.13):
+    """Draws text in the stroke style with its top-left at (x, y)."""
+    advance = 0.6 * height + weight * height * 1.6
+    pad = weight * height / 2
+    for i, ch in enumerate(text):
+        ox = x + pad + i * advance
+        for line in STROKES[ch]:
+            for (ax, ay), (bx, by) in zip(line, line[1:]):
+                x0, y0 = ox + ax * height, y + pad + ay * (height - 2 * pad)
+                x1, y1 = ox + bx * height, y + pad + by * (height - 2 * pad)
+                box = (int(min(x0, x1) - pad) - 1, int(min(y0, y1) - pad) - 1,
+                       int(max(x0, x1) + pad) + 2, int(max(y0, y1) + pad) + 2)
+                c.shape(segment(x0, y0, x1, y1, weight * height), rgb, box=box)
+
+
+def text_width(text, height, weight=0.13):
+    return len(text) * (0.6 * height + weight * height * 1.6) - weight * height * 0.6
+
+
+def glyph_strip(texts, fw, fh, columns, height, rgb, weight=0.13):
+    """Frames of fw x fh, `columns` to a row, each text centred in its frame."""
+    rows = (len(texts) + columns - 1) // columns
+    c = Canvas(fw * columns, fh * rows)
+    for i, t in enumerate(texts):
+        if not t:
+            continue
+        fx, fy = (i % columns) * fw, (i // columns) * fh
+        draw_text(c, t, fx + (fw - text_width(t, height, weight)) / 2, fy + (fh - height) / 2, height, rgb, weight)
+    return c
+
+
+def picker_arrow(up, rgb):
+    """Two frames 40 x 24 side by side: normal, pressed (accent)."""
+    c = Canvas(80, 24)
+    for f, colour in enumerate((rgb, ACCENT)):
+        ox = f * 40
+        if up:
+            c.shape(lambda x, y, ox=ox: y >= 4 and abs(x - ox - 20) <= (y - 4) * 0.9 and y <= 20, colour)
+        else:
+            c.shape(lambda x, y, ox=ox: y <= 20 and abs(x - ox - 20) <= (20 - y) * 0.9 and y >= 4, colour)
+    return c
+
+
+def calendar_arrow(left, rgb):
+    c = Canvas(16, 24)
+    if left:
+        c.shape(lambda x, y: x >= 3 and abs(y - 12) <= (x - 3) * 0.9 and x <= 13, rgb)
+    else:
+        c.shape(lambda x, y: x <= 13 and abs(y - 12) <= (13 - x) * 0.9 and x >= 3, rgb)
+    return c
+
+
+def picker_calendar_art():
+    digits = [str(d) for d in range(10)]
+    days = [""] + [str(d) for d in range(1, 32)]
+    light_red = tinted(WHITE, RED, 0.35)
+    colon = Canvas(16, 56)
+    colon.shape(circle(8, 18, 4), NAVY)
+    colon.shape(circle(8, 40, 4), NAVY)
+    highlight = Canvas(64, 72)
+    highlight.shape(frame(rounded(1, 1, 63, 71, 10), rounded(4, 4, 60, 68, 7)), ACCENT_STRONG)
+    day_mark = Canvas(60, 52)
+    day_mark.shape(rounded(8, 4, 52, 48, 14), ACCENT)
+    return {
+        "picker_digits": glyph_strip(digits, 72, 56, 10, 44, NAVY),
+        "picker_ampm": glyph_strip(["AM", "PM"], 72, 56, 2, 26, NAVY, 0.16),
+        "picker_separator": colon,
+        "picker_highlight": highlight,
+        "picker_up": picker_arrow(True, NAVY),
+        "picker_down": picker_arrow(False, NAVY),
+        "calendar_days": glyph_strip(days, 40, 30, 8, 22, NAVY, 0.16),
+        "calendar_days_other": glyph_strip(days, 40, 30, 8, 22, MUTED, 0.16),
+        "calendar_days_selected": glyph_strip(days, 40, 30, 8, 22, WHITE, 0.16),
+        "calendar_sundays": glyph_strip(days, 40, 30, 8, 22, RED, 0.16),
+        "calendar_sundays_other": glyph_strip(days, 40, 30, 8, 22, light_red, 0.16),
+        "calendar_digits": glyph_strip(digits, 20, 30, 10, 26, NAVY, 0.16),
+        "calendar_day_mark": day_mark,
+        "calendar_previous": calendar_arrow(True, NAVY),
+        "calendar_previous_pressed": calendar_arrow(True, ACCENT),
+        "calendar_next": calendar_arrow(False, NAVY),
+        "calendar_next_pressed": calendar_arrow(False, ACCENT),
+    }
+
+# ---- end of time picker and calendar art -----------------------------------
 
 
 def main(argv):
@@ -375,6 +485,7 @@ def main(argv):
     art.update(dialog_sheet())
     art.update(scroll_list_text_art())
     art.update(menu_combo_art())
+    art.update(picker_calendar_art())
     for name, canvas in sorted(art.items()):
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())

@@ -38,9 +38,9 @@ const std::vector<LookClassDef>& lookClasses() {
       {"YuxsUiSubTitle", nullptr, 72, &restab::kSubTitleLook},
       {"YuxsUiTitle", "YuxsUiImageLabel", 73, &restab::kTitleLook},
       {"YuxsUiMenubar", nullptr, 74, &restab::kMenubarLook},
-      {"YuxsUiTimePicker", "YuxsUiDialog", 76, nullptr},
+      {"YuxsUiTimePicker", "YuxsUiDialog", 76, &restab::kTimePickerLook},
       {"YuxsUiTab", nullptr, 77, nullptr},
-      {"YuxsUiCalendar", "YuxsUiDialog", 78, nullptr},
+      {"YuxsUiCalendar", "YuxsUiDialog", 78, &restab::kCalendarLook},
       {"YuxsUiLabelEx", nullptr, 100, nullptr},
       {"YuxsUiSlidingTab", nullptr, 101, nullptr},
   };

@@ -1,0 +1,221 @@
+// The time-picker and calendar looks with the real skin, by tables: which
+// strip frame each time-picker cell draws for a time (AM/PM and the four
+// digits), the calendar's month grid (leading and trailing days of the
+// neighbour months, the selected day) and the day under a tapped point,
+// where a tap right of the seventh column or below the sixth row selects
+// nothing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SkinFixture.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
+#include "ui/TResourceReader.h"
+#include "ui/TUiSet.h"
+#include "ui/TUiSetRegistry.h"
+#include "uiset/YuxsUiCalendar.h"
+#include "uiset/YuxsUiTimePicker.h"
+#include "widgets/TButton.h"
+#include "widgets/TCalendar.h"
+#include "widgets/TTimePicker.h"
+
+namespace {
+
+// Notes the frames cut from strips.
+class FrameLog : public CZimGraphics {
+ public:
+  struct Cut {
+    TImage* image;
+    TRectangle source;
+  };
+  void drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags, bool scaled) override {
+    (void)at, (void)flags, (void)scaled;
+    cuts.push_back({image, source});
+  }
+  std::vector<int> framesOf(TImage* strip, int frames) const {
+    std::vector<int> out;
+    for (const Cut& c : cuts)
+      if (c.image == strip) out.push_back(c.source.getX() / (strip->getWidth() / frames));
+    return out;
+  }
+  std::vector<Cut> cuts;
+};
+
+class PickerLooksTest : public skintest::SkinFixture {};
+
+TEST_F(PickerLooksTest, TimePickerDrawsTheFramesOfTheTime) {
+  struct Case {
+    int hour, minute;
+    int amPm;
+    std::vector<int> digits;
+  };
+  const Case cases[] = {
+      {12, 5, 1, {1, 2, 0, 5}},
+      {0, 0, 0, {1, 2, 0, 0}},
+      {9, 30, 0, {0, 9, 3, 0}},
+      {23, 59, 1, {1, 1, 5, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hour * 100 + c.minute);
+    TRef hold(new TTimePicker());
+    auto* picker = hold.as<TTimePicker>();
+    ASSERT_TRUE(picker->setTime(c.hour, c.minute));
+    auto* look = dynamic_cast<YuxsUiTimePicker*>(picker->getUi());
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look->layout(picker), 1);
+    FrameLog g;
+    look->paint(picker, &g);
+    auto* digits = static_cast<TImage*>(look->getProperty(76007));
+    auto* amPm = static_cast<TImage*>(look->getProperty(76008));
+    ASSERT_NE(digits, nullptr);
+    ASSERT_NE(amPm, nullptr);
+    EXPECT_EQ(g.framesOf(amPm, 2), std::vector<int>{c.amPm});
+    EXPECT_EQ(g.framesOf(digits, 10), c.digits);
+  }
+}
+
+TEST_F(PickerLooksTest, TimePickerHitsTheHighlightArrowsCellsAndButtons) {
+  TRef hold(new TTimePicker());
+  auto* picker = hold.as<TTimePicker>();
+  auto* look = dynamic_cast<YuxsUiTimePicker*>(picker->getUi());
+  ASSERT_NE(look, nullptr);
+  ASSERT_EQ(look->layout(picker), 1);
+  const int x0 = look->getRowX(), y0 = look->getRowY();
+  // Skin: cells of 72, a 24-pixel separator, a 64 x 72 highlight, arrows 24 high 8 away.
+  EXPECT_EQ(look->highlightX(0), x0 + 4);
+  EXPECT_EQ(look->highlightX(3), x0 + 3 * 72 + 24 + 4);
+  struct Case {
+    int x, y, part;
+  };
+  const Case cases[] = {
+      {x0 + 10, y0 + 10, 3},             // the highlight on the selected AM/PM cell
+      {x0 + 10, y0 - 10, 1},             // its up arrow
+      {x0 + 10, y0 + 72 + 10, 2},        // its down arrow
+      {x0 + 72 + 10, y0 + 10, 5},        // hour tens
+      {x0 + 3 * 72 + 24 + 10, y0 + 10, 7},  // minute tens, past the separator
+      {x0 + 3 * 72 + 10, y0 + 10, 0},    // the separator
+      {2, 2, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(look->contains(picker, CZimPoint(c.x, c.y)), c.part) << c.x << "," << c.y;
+  TRectangle ok;
+  picker->getOkButton()->getBounds(ok);
+  EXPECT_EQ(look->contains(picker, CZimPoint(ok.getX() + 5, ok.getY() + 5)), 9);
+  TRectangle cancel;
+  picker->getCancelButton()->getBounds(cancel);
+  EXPECT_EQ(look->contains(picker, CZimPoint(cancel.getX() + 5, cancel.getY() + 5)), 10);
+}
+
+TEST(CalendarMonthGrid, LeadingAndTrailingDaysAndTheSelectedDay) {
+  using Cell = YuxsUiCalendar::Cell;
+  struct Case {
+    int year, month, selected;
+    int leading;       // previous-month days in row 0
+    int firstLeading;  // the first of them
+    int days;
+  };
+  const Case cases[] = {
+      {2010, 3, 15, 1, 28, 31},  // March 2010 starts on a Monday
+      {2010, 8, 1, 0, 0, 31},    // August 2010 starts on a Sunday
+      {2011, 1, 31, 6, 26, 31},  // January: the last days of December
+      {2012, 2, 29, 3, 29, 29},  // a leap February
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year * 100 + c.month);
+    const YuxsUiCalendar::Grid g = YuxsUiCalendar::monthGrid(c.year, c.month, c.selected);
+    for (int i = 0; i < c.leading; ++i) {
+      EXPECT_EQ(g[i].kind, Cell::PREVIOUS);
+      EXPECT_EQ(g[i].day, c.firstLeading + i);
+    }
+    for (int d = 1; d <= c.days; ++d) {
+      EXPECT_EQ(g[c.leading + d - 1].day, d);
+      EXPECT_EQ(g[c.leading + d - 1].kind, d == c.selected ? Cell::SELECTED : Cell::SHOWN);
+    }
+    for (int i = c.leading + c.days, d = 1; i < 42; ++i, ++d) {
+      EXPECT_EQ(g[i].kind, Cell::NEXT);
+      EXPECT_EQ(g[i].day, d);
+    }
+  }
+}
+
+TEST_F(PickerLooksTest, CalendarTurnsATapIntoADayOnlyInsideTheGrid) {
+  TRef hold(new TCalendar());
+  auto* calendar = hold.as<TCalendar>();
+  ASSERT_TRUE(calendar->setDate(2010, 3, 15));
+  // The calendar is made in code only: its look is read from the skin's
+  // default calendar record.
+  auto* reader = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader());
+  ASSERT_NE(reader, nullptr);
+  TRef own(new YuxsUiCalendar());
+  auto* look = own.as<YuxsUiCalendar>();
+  ASSERT_EQ(reader->readUi(0x40004E, false, look), look);
+  // Skin cells are 60 x 52; March 2010 starts in column 1.
+  struct Case {
+    int column, row, day;
+  };
+  const Case cases[] = {
+      {0, 0, -1},  // the previous month's 28th
+      {1, 0, 1}, {6, 0, 6}, {0, 1, 7}, {3, 4, 31},
+      {4, 4, -1},  // the next month's 1st
+      {7, 0, -1},  // right of the seventh column
+      {8, 1, -1},
+      {0, 6, -1},  // below the sixth row
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(look->contains(calendar, CZimPoint(c.column * 60 + 5, c.row * 52 + 5)), c.day)
+        << c.column << "," << c.row;
+  EXPECT_EQ(look->contains(calendar, CZimPoint(-5, 5)), -1);
+}
+
+}  // namespace
+
+// ---- reference screenshot ----
+#include "support/Golden.h"
+#include "ui/TWindowStack.h"
+#include "widgets/TFrame.h"
+
+namespace {
+
+TEST_F(PickerLooksTest, TimePickerScreenshot) {
+  TWindowStack stack;
+  TRef frameHold(new TFrame());
+  stack.pushWindow(frameHold.as<TFrame>(), nullptr);
+  TRef hold(new TTimePicker());
+  auto* picker = hold.as<TTimePicker>();
+  ASSERT_TRUE(picker->setTime(21, 47));
+  picker->show(&stack, false);
+  TRectangle screen;
+  stack.getScreenRect(screen);
+  stack.paint(screen, false, false);
+  stack.paint(screen, false, false);
+  EXPECT_TRUE(qevtest::matchesGolden("uiset_time_picker", stack.getGraphics()->lockBuffer(), screen.getWidth(),
+                                     screen.getHeight(), screen.getWidth()));
+  stack.removeAllWindows();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickerLooksTest, CalendarScreenshot) {
+  TWindowStack stack;
+  TRef frameHold(new TFrame());
+  stack.pushWindow(frameHold.as<TFrame>(), nullptr);
+  TRef hold(new TCalendar());
+  auto* calendar = hold.as<TCalendar>();
+  ASSERT_TRUE(calendar->setDate(2010, 3, 27));
+  auto* reader = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader());
+  TRef own(new YuxsUiCalendar());
+  ASSERT_EQ(reader->readUi(0x40004E, false, own.as<YuxsUiCalendar>()), own.get());
+  calendar->setUi(own.as<YuxsUiCalendar>(), true);
+  calendar->show(&stack, false);
+  TRectangle screen;
+  stack.getScreenRect(screen);
+  stack.paint(screen, false, false);
+  stack.paint(screen, false, false);
+  EXPECT_TRUE(qevtest::matchesGolden("uiset_calendar", stack.getGraphics()->lockBuffer(), screen.getWidth(),
+                                     screen.getHeight(), screen.getWidth()));
+  stack.removeAllWindows();
+}
+
+}  // namespace
