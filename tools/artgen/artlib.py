@@ -15,6 +15,9 @@ ACCENT_STRONG = (0x31, 0x75, 0xC6)
 FOCUS = (0x56, 0xBD, 0xFF)
 NAVY = (0x21, 0x35, 0x56)
 OUTLINE = (0xB0, 0xB4, 0xBA)
+GREY_TEXT = (0x9E, 0x9E, 0x9E)
+MUTED = (0xD0, 0xD4, 0xDA)
+RED = (0xD6, 0x28, 0x28)
 BLACK = (0, 0, 0)
 
 SS = 4  # samples per pixel along each axis
@@ -36,9 +39,11 @@ class Canvas:
         c = [(rgb[i] * alpha + (r0, g0, b0)[i] * a0 * (1 - alpha)) / out for i in range(3)]
         self.px[y][x] = (round(c[0]), round(c[1]), round(c[2]), round(out * 255))
 
-    def shape(self, inside, rgb, alpha=1.0):
-        for y in range(self.h):
-            for x in range(self.w):
+    def shape(self, inside, rgb, alpha=1.0, box=None):
+        """Blends the shape in; box (x0, y0, x1, y1) limits the pixels tried."""
+        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
                 n = sum(1 for sy in range(SS) for sx in range(SS)
                         if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS))
                 if n:
@@ -68,6 +73,10 @@ def rounded(x0, y0, x1, y1, r):
 
 def circle(cx, cy, r):
     return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
 def frame(outer, inner):
