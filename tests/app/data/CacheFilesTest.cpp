@@ -1,6 +1,6 @@
 // The favourites file, the reservation marker and posters in the program
 // folder: exact bytes, read back by a new store over the same folder.
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "app/data/CacheFiles.h"
 #include "graphics/TImage.h"
 

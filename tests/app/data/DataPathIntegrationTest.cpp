@@ -1,7 +1,7 @@
 // The client's whole data path against the stand-in service: areas,
 // theaters, dates, timetable, seat map, seat hold, prices, card payment,
 // the reservation list and the cancellation.
-#include "StandInFixture.h"
+#include "support/StandInFixture.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
 

@@ -2,7 +2,7 @@
 // number anywhere in the process's writable memory: the URL that carried it
 // has been wiped at every step of the request path (builder, web client,
 // HTTP client, worker stacks), including the buffers already given back.
-#include "StandInFixture.h"
+#include "support/StandInFixture.h"
 #include "app/data/TDataText.h"
 #include "app/data/TRequestType.h"
 

@@ -1,6 +1,6 @@
 // The film lists and the poster chain against the stand-in: running films,
 // coming films, the chart, every missing poster, pruning, the final call.
-#include "StandInFixture.h"
+#include "support/StandInFixture.h"
 #include "app/data/TRequestType.h"
 
 #include <gtest/gtest.h>

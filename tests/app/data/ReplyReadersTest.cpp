@@ -1,6 +1,6 @@
 // The readers of every reply format, fed through the reply dispatcher the
 // way the web client hands bodies over.
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "app/data/TBookingReader.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TRequestType.h"

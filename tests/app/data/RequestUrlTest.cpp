@@ -1,7 +1,7 @@
 // The URL of every request type, as a golden string and as the stand-in
 // service received it.
-#include "StandInFixture.h"
-#include "StoreFixture.h"
+#include "support/StandInFixture.h"
+#include "support/StoreFixture.h"
 #include "app/data/ReplyEncoding.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TRequestType.h"

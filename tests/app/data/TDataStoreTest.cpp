@@ -1,5 +1,5 @@
 // The store's setters, clearers, flow table and look-ups.
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "app/data/TMovieListReader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The web client against real servers on loopback: the stand-in service
 // with its faults, and a scripted server for exact byte counts.
-#include "StandInFixture.h"
+#include "support/StandInFixture.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
 #include "host/ConnectionManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the data tests: the stand-in service as a subprocess, a
+// Shared pieces of the tests that talk to the service: the stand-in as a subprocess, a
 // page that records its completions, and running the UI loop until
 // something has happened.
 #include "app/data/IRequestTarget.h"

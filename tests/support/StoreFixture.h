@@ -1,7 +1,7 @@
 #pragma once
 // A data store over a fresh temporary program folder, with a recording page
 // as its completion target; the store is dropped at the end.
-#include "DataTestSupport.h"
+#include "support/StandIn.h"
 #include "app/data/TDataStore.h"
 #include "support/TempProgramFolder.h"
 

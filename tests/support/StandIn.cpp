@@ -1,4 +1,4 @@
-#include "DataTestSupport.h"
+#include "support/StandIn.h"
 
 #include "host/CodePage.h"
 #include "host/Headless.h"

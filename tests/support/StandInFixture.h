@@ -1,7 +1,7 @@
 #pragma once
 // A store with the host running headless and the stand-in service started
 // for the test; the client's hosts point at it.
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "host/Host.h"
 #include "host/Settings.h"
 
