@@ -2,9 +2,7 @@
 // the SDL window on a virtual X display.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,82 +20,13 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "support/TempProgramFolder.h"
+#include "support/ProcessTools.h"
 #include "support/XvfbServer.h"
 
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Starts a program with extra environment entries; its output goes to a file.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const std::string& outputFile = "/dev/null") {
-  // The extra entries replace inherited ones of the same name.
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& x : extraEnv) replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  for (const auto& e : extraEnv) env.push_back(e);
-  std::vector<char*> envp, argv;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> a = args;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
-}
-
-// The exit code, or nothing when the process did not end in time (it is
-// then killed) or ended by a signal.
-std::optional<int> waitExit(pid_t pid, int timeoutMs) {
-  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  int status = 0;
-  for (;;) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (Clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!WIFEXITED(status)) return std::nullopt;
-  return WEXITSTATUS(status);
-}
-
-// Polls a condition every 20 ms for at most timeoutMs.
-template <typename F>
-bool eventually(F condition, int timeoutMs) {
-  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
-std::string runAndRead(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using namespace qevtest::process;
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -147,29 +76,6 @@ TEST_F(ProgramTest, SecondInstanceRaisesTheFirstAndEndsWithZero) {
   // Asked to stop, it ends the ordinary way with 0.
   kill(first, SIGTERM);
   EXPECT_EQ(waitExit(first, 10000), std::optional<int>(0));
-}
-
-// Reads the pixel at (x, y) of an XWD screenshot of 24 or 32 bits per pixel (the masks
-// of a TrueColor visual) as
-// 0xRRGGBB; nothing when the dump is not of that kind.
-std::optional<uint32_t> xwdPixel(const std::string& dump, int x, int y) {
-  auto word = [&](size_t i) -> uint32_t {
-    const auto* p = reinterpret_cast<const unsigned char*>(dump.data()) + i * 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-  };
-  if (dump.size() < 100) return std::nullopt;
-  uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
-  uint32_t bitsPerPixel = word(11), bytesPerLine = word(12), ncolors = word(19);
-  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || x < 0 || y < 0 || uint32_t(x) >= width ||
-      uint32_t(y) >= height)
-    return std::nullopt;
-  size_t bytes = bitsPerPixel / 8;
-  size_t at = headerSize + size_t(ncolors) * 12 + size_t(y) * bytesPerLine + size_t(x) * bytes;
-  if (at + bytes > dump.size()) return std::nullopt;
-  const auto* p = reinterpret_cast<const unsigned char*>(dump.data()) + at;
-  uint32_t v = 0;
-  for (size_t i = 0; i < bytes; ++i) v |= uint32_t(p[i]) << (8 * (byteOrder == 0 ? i : bytes - 1 - i));
-  return v & 0xFFFFFF;
 }
 
 TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
