@@ -19,10 +19,9 @@
 
 #include "host/Host.h"
 #include "host/Settings.h"
-#include "support/TempProgramFolder.h"
 #include "support/ProcessTools.h"
+#include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"
-
 
 namespace {
 
