@@ -2,6 +2,7 @@
 
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
+#include "base/Cp949Text.h"
 #include "base/TFont.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
@@ -58,7 +59,7 @@ TAppMessageBox::TAppMessageBox() {
     applook::setInt(buttons, kSecondFocusableColor, static_cast<int32_t>(0xffffffff));
     applook::setInt(buttons, kSecondFocusedColor, static_cast<int32_t>(0xffffffff));
     applook::setBool(buttons, kTextShadow, false);
-    applook::setObject(buttons, kDefaultFont, applook::font("고딕", 28, 1));
+    applook::setObject(buttons, kDefaultFont, applook::font(cp949::text<"고딕">, 28, 1));
   }
 }
 
