@@ -26,6 +26,7 @@
 #include "ui/TSoftkeyPane.h"
 #include "ui/TUiSetRegistry.h"
 #include "ui/TWindow.h"
+#include "ui/TZimFramework.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ const TypeEntry kTypes[] = {
     {74, "TMenubar", "StdReaderMenubar"},
     {76, "TTimePicker", "StdReaderTimePicker"},
     {77, "TTab", "StdReaderTab"},
+    // Made in code only: no component record builds one, but look records
+    // name its type.
+    {78, "TCalendar", nullptr},
     {100, "TLabelEx", "StdReaderLabelEx"},
     {101, "TSlidingTab", "StdReaderSlidingTab"},
     {102, "TMedia", "StdReaderMedia"},
@@ -476,10 +480,7 @@ const TClass* TResourceFileReader::getClassForType(int typeId) {
     default:
       break;
   }
-  const char* name = getClassNameForType(typeId);
-  TClassRegistry* registry = TClass::getRegistry();
-  if (!name || !registry) return nullptr;
-  return registry->get(TString(name));
+  return TZIM_findKnownClass(getClassNameForType(typeId));
 }
 
 TComponentReader* TResourceFileReader::getComponentReader(int typeId) {
@@ -796,9 +797,7 @@ TComponentUi* TResourceFileReader::readUiRecord(const uint8_t* record, TComponen
     // would be misread.
     TUiSet* set = TUiSetRegistry::findByName(TString("yuxs"));
     const TClass* lookClass = set && componentClass ? set->getLookClass(componentClass) : nullptr;
-    // A type no component record names (a widget made in code only, like
-    // the calendar) is read by the look the caller gives.
-    if (set && componentClass && lookClass && lookClass != ui->getClass()) return nullptr;
+    if (set && (!componentClass || (lookClass && lookClass != ui->getClass()))) return nullptr;
   } else {
     if (!componentClass) return nullptr;
     ui = TUiSetRegistry::createComponentUi(componentClass, TString("yuxs"));

@@ -101,6 +101,11 @@ const TClass* TUiSet::getLookClass(const TClass* componentClass) const {
   return entry ? entry->lookClass : nullptr;
 }
 
+int TUiSet::getLookResourceId(const TClass* componentClass) const {
+  TUiSetEntry* entry = m_record->find(componentClass);
+  return entry ? entry->lookResourceId : 0;
+}
+
 TComponentUi* TUiSet::newComponentUi(const TClass* componentClass) {
   TUiSetEntry* entry = m_record->find(componentClass);
   if (entry == nullptr) return nullptr;

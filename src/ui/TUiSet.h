@@ -31,6 +31,8 @@ class TUiSet : public TObject {
   TComponentUi* getComponentUi(const TClass* componentClass);
   // The look class the set maps the component class to; null without entry.
   const TClass* getLookClass(const TClass* componentClass) const;
+  // The look record the set reads for the class; 0 for none or no entry.
+  int getLookResourceId(const TClass* componentClass) const;
   // A new, unshared look of the class's look class with no skin read.
   TComponentUi* newComponentUi(const TClass* componentClass);
 

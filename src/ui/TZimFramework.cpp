@@ -32,6 +32,10 @@ constexpr int kMaxRegistrars = 16;
 TZimClassRegistrar g_registrars[kMaxRegistrars] = {};
 int g_registrarCount = 0;
 
+constexpr int kMaxCodeOnly = 8;
+const TClass* g_codeOnly[kMaxCodeOnly] = {};
+int g_codeOnlyCount = 0;
+
 constexpr int kStandardPairs = 30;
 constexpr int kStandardPackage = 1;
 
@@ -98,11 +102,6 @@ TComponentUi* readSkinRecord(TObject* reader, int lookResourceId, bool cached, T
   return resources ? resources->readUi(lookResourceId, cached, ui) : nullptr;
 }
 
-const TClass* classNamed(const char* name) {
-  TClassRegistry* registry = TClass::getRegistry();
-  return registry ? registry->get(TString(name)) : nullptr;
-}
-
 // What a timer repaints after its callback: the current application's
 // pending dirty rectangle.
 bool currentDirtyRect(int rect[4]) {
@@ -140,8 +139,8 @@ void startDefaultUiSet() {
   reader.as<TResourceReader>()->addFile(ZIMPL_getFrameworkResName(), 0, 0);
   set.as<TUiSet>()->setResourceReader(reader.get());
   for (const UiEntry& e : kUiEntries) {
-    const TClass* component = classNamed(e.componentClass);
-    const TClass* look = classNamed(e.lookClass);
+    const TClass* component = TZIM_findKnownClass(e.componentClass);
+    const TClass* look = TZIM_findKnownClass(e.lookClass);
     if (component && look) set.as<TUiSet>()->registerUi(component, look, e.eager, e.lookResourceId);
   }
   TUiSetRegistry::registerUiSet(set.as<TUiSet>());
@@ -205,6 +204,26 @@ bool TZIM_addClassRegistrar(TZimClassRegistrar registrar) {
   if (g_registrarCount >= kMaxRegistrars) return false;
   g_registrars[g_registrarCount++] = registrar;
   return true;
+}
+
+bool TZIM_addCodeOnlyClass(const TClass* record) {
+  if (!record || !record->className) return false;
+  for (int i = 0; i < g_codeOnlyCount; ++i) {
+    if (g_codeOnly[i] == record) return true;
+  }
+  if (g_codeOnlyCount >= kMaxCodeOnly) return false;
+  g_codeOnly[g_codeOnlyCount++] = record;
+  return true;
+}
+
+const TClass* TZIM_findKnownClass(const char* name) {
+  if (!name) return nullptr;
+  TClassRegistry* registry = TClass::getRegistry();
+  if (const TClass* record = registry ? registry->get(TString(name)) : nullptr) return record;
+  for (int i = 0; i < g_codeOnlyCount; ++i) {
+    if (std::strcmp(g_codeOnly[i]->className, name) == 0) return g_codeOnly[i];
+  }
+  return nullptr;
 }
 
 TComponentReaderCreatorTable* TZIM_getStandardReaderTable() {

@@ -107,6 +107,23 @@ bool YuxsUiTextField::paint(TComponent* component, CZimGraphics* g) {
   return false;
 }
 
+namespace {
+
+// The offset that keeps the caret K inside a text rectangle of width w,
+// starting from offset x: the text never starts right of the rectangle's
+// left and, once scrolled, its end never stops short of the right edge.
+int offsetKeeping(int x, const TRectangle& K, int lineWidth, int w) {
+  if (K.getX() + x < 0)
+    x = -K.getX();
+  else if (K.getX() + K.getWidth() + x > w)
+    x = w - K.getWidth() - K.getX();
+  if (x > 0) x = 0;
+  if (x + lineWidth < w) x = w - lineWidth;
+  return x;
+}
+
+}  // namespace
+
 int YuxsUiTextField::layout(TComponent* component) {
   auto* field = dynamic_cast<TTextField*>(component);
   TTextLayout* layout = field ? field->getTextLayout() : nullptr;
@@ -114,6 +131,14 @@ int YuxsUiTextField::layout(TComponent* component) {
   TRectangle B;
   field->getBounds(B);
   const TRectangle& I = m_insets;
+  TImage* left = m_leftArrow.as<TImage>();
+  TImage* right = m_rightArrow.as<TImage>();
+  const int lwid = left ? left->getWidth() : 0;
+  const int rwid = right ? right->getWidth() : 0;
+  // Where the text started in the last layout, from the left of the whole
+  // text rectangle (a left arrow moves the rectangle right by its width):
+  // the text keeps its place on screen while the caret stays in view.
+  const int start = layout->getOffsetX() + ((field->getSideImages() & 1) ? lwid : 0);
   TRectangle L(B.getX() + I.getX(), B.getY() + I.getY(), B.getWidth() - I.getX() - I.getWidth() - 3,
                B.getHeight() - I.getY() - I.getHeight());
   layout->setBounds(L);
@@ -125,56 +150,46 @@ int YuxsUiTextField::layout(TComponent* component) {
   layout->setOffsetY((a & 8) ? I.getY() : (a & 32) ? L.getHeight() - th : (L.getHeight() - th) / 2);
   TRectangle K = layout->getCaretRect(field->getCaretPosition());
   if (field->isEditing() && !field->isOption12()) K.setWidth(1);
-  int x = layout->getOffsetX();
-  bool scrolling = false;
-  if (lw > L.getWidth()) {
-    if (K.getX() + x < 0)
-      x = -K.getX();
-    else if (K.getX() + K.getWidth() + x > L.getWidth())
-      x = L.getWidth() - K.getWidth() - K.getX();
-    if (x + lw < L.getWidth()) x = L.getWidth() - lw;
-    scrolling = true;
-  } else {
-    x = 0;
-  }
-  layout->setOffsetX(x, scrolling);
   field->setSideImages(0);
-  TImage* left = m_leftArrow.as<TImage>();
-  TImage* right = m_rightArrow.as<TImage>();
-  if (field->isSideImageShown() && lw > L.getWidth() && left && right) {
-    const int lwid = left->getWidth();
-    const int rwid = right->getWidth();
-    int x2 = x, low = 0;
-    uint32_t flags = 0;
-    if (x + lw <= L.getWidth()) {
-      L.setX(B.getX() + I.getX() + lwid);
-      L.setWidth(B.getWidth() - lwid - I.getWidth() - I.getX() - 3);
-      flags = 1;
-      x2 = x - lwid;
-      low = lwid;
-    } else if (x == 0) {
-      L.setWidth(B.getWidth() - rwid - I.getWidth() - I.getX());
-      flags = 2;
-      x2 = 0;
-      low = 0;
-    } else {
-      L.setX(B.getX() + I.getX() + lwid);
-      L.setWidth(B.getWidth() - rwid - lwid - I.getWidth() - I.getX());
-      flags = 3;
-      x2 = x;
-      low = lwid;
-    }
-    if (K.getX() + x2 < low) {
-      x2 = -K.getX();
-    } else if (K.getX() + K.getWidth() + x2 > L.getWidth()) {
-      x2 = x;
-      if (K.getX() + K.getWidth() + x > L.getWidth()) x2 = L.getWidth() - K.getWidth() - K.getX();
-    }
-    if (x2 + lw < L.getWidth()) x2 = L.getWidth() - lw;
-    field->setSideImages(flags);
-    layout->setBounds(L);
-    layout->setOffsetX(x2, true);
+  if (lw <= L.getWidth()) {
+    layout->setOffsetX(0, false);
+    return 1;
   }
+  if (!field->isSideImageShown() || !left || !right) {
+    layout->setOffsetX(offsetKeeping(start, K, lw, L.getWidth()), true);
+    return 1;
+  }
+  // Arrows stand exactly on the sides where text is hidden, and each arrow
+  // narrows the text rectangle: of the three arrangements take one whose
+  // arrows match what it hides, moving the text least.
+  auto rectFor = [&](uint32_t sides) {
+    const int shift = (sides & 1) ? lwid : 0;
+    const int width = sides == 1 ? B.getWidth() - lwid - I.getWidth() - I.getX() - 3
+                      : sides == 2 ? B.getWidth() - rwid - I.getWidth() - I.getX()
+                                   : B.getWidth() - rwid - lwid - I.getWidth() - I.getX();
+    return TRectangle(B.getX() + I.getX() + shift, L.getY(), width, L.getHeight());
+  };
+  uint32_t chosen = 0;
+  int chosenOffset = 0;
+  int leastMove = 0;
+  for (uint32_t sides = 1; sides <= 3; ++sides) {
+    const int shift = (sides & 1) ? lwid : 0;
+    const int w = rectFor(sides).getWidth();
+    const int x = offsetKeeping(start - shift, K, lw, w);
+    const uint32_t hidden = (x < 0 ? 1u : 0u) | (x + lw > w ? 2u : 0u);
+    const int move = x + shift - start < 0 ? start - x - shift : x + shift - start;
+    if (hidden != sides || (chosen != 0 && move >= leastMove)) continue;
+    chosen = sides;
+    chosenOffset = x;
+    leastMove = move;
+  }
+  if (chosen == 0) {  // no arrangement fits itself: both arrows
+    chosen = 3;
+    chosenOffset = offsetKeeping(start - lwid, K, lw, rectFor(3).getWidth());
+  }
+  field->setSideImages(chosen);
+  layout->setBounds(rectFor(chosen));
+  layout->setOffsetX(chosenOffset, true);
   return 1;
 }
 

@@ -151,11 +151,20 @@ TRectangle TMultiLineTextLayout::getCaretRect(int p) {
     const int lineHeight = m_lineHeight > 0 ? m_lineHeight : H;
     return TRectangle(measure(0, p) + a, (lineHeight - H) / 2, width, H);
   }
-  for (int i = 0; i < m_lines.size(); ++i) {
+  // The caret stands on the line lineOfPosition names, so that its x and the
+  // line's top agree: where a wrapped paragraph continues, the position
+  // starts the next line (not the end of the one before), and a position
+  // inside a two-byte line break stays at the end of the line it ends.
+  const int count = m_lines.size();
+  for (int i = 0; i < count; ++i) {
     Line* l = lineAt(i);
-    if (l->start <= p && p <= l->end + 1) {
+    Line* next = i + 1 < count ? lineAt(i + 1) : nullptr;
+    const int after = l->end + 1;  // the position after the line's last character
+    if (next && next->start == p && p == after) continue;
+    const bool inBreak = next && after < p && p < next->start;
+    if (l->start <= p && (p <= after || inBreak)) {
       const int width = p < n ? measure(p, charLengthAt(p)) : H / 2;
-      return TRectangle(l->x + measure(l->start, p - l->start), l->y, width, H);
+      return TRectangle(l->x + measure(l->start, (inBreak ? after : p) - l->start), l->y, width, H);
     }
   }
   Line* last = lineAt(m_lines.size() - 1);

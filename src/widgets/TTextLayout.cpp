@@ -304,6 +304,8 @@ int TTextLayout::lineOfPosition(int position) {
     if (l->start <= position && position <= l->end) return i;
     int length = 0;
     if (l->end + 1 == position && isLineBreak(t[position], t[position + 1], length)) return i;
+    // Between the two bytes of the line break that ends the line.
+    if (i + 1 < count && l->end + 1 < position && position < lineAt(i + 1)->start) return i;
   }
   return 0;
 }

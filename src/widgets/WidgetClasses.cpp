@@ -33,6 +33,7 @@
 #include "widgets/StdReaderTimePicker.h"
 #include "widgets/StdReaderTitle.h"
 #include "widgets/TButton.h"
+#include "widgets/TCalendar.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TDialog.h"
@@ -66,7 +67,8 @@ namespace {
 
 // Every widget class and every reader class, in no particular order. A new
 // widget adds its class record and its reader's record here. TCalendar is
-// made in code only and stays out.
+// made in code only and stays out: install hands it to the framework as a
+// code-only class.
 const TClass* const kRecords[] = {
     &TLabel::s_class,
     &StdReaderLabel::s_class,
@@ -156,6 +158,8 @@ void WidgetClasses::registerAll() {
 bool WidgetClasses::install() {
   if (g_installed) return true;
   if (!TZIM_addClassRegistrar(&WidgetClasses::registerAll)) return false;
+  // Not made by name, but its look comes from the UI set like every widget's.
+  if (!TZIM_addCodeOnlyClass(&TCalendar::s_class)) return false;
   TSoftkeyPane::setParts(&kPaneParts);
   TResourceFileReader::addRecordChains(restab::kWidgetChains);
   g_installed = true;

@@ -43,4 +43,29 @@ class SkinFixture : private ClassesInstalled, public uitest::WindowFixture {
   }
 };
 
+// The skin fixture with a window on a stack of its own, for looks tried on
+// components placed in that window.
+class SkinWindowFixture : public SkinFixture {
+ protected:
+  void SetUp() override {
+    SkinFixture::SetUp();
+    window_ = new TWindow();
+    hold_ = window_;
+    stack_.pushWindow(window_, nullptr);
+  }
+  void TearDown() override {
+    stack_.removeAllWindows();
+    SkinFixture::TearDown();
+  }
+  template <class T>
+  T* place(T* c, const TRectangle& bounds) {
+    c->setBounds(bounds);
+    window_->add(c);
+    return c;
+  }
+  TWindowStack stack_;
+  TWindow* window_ = nullptr;
+  TRef hold_;
+};
+
 }  // namespace skintest
