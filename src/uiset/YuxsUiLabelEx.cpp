@@ -51,7 +51,9 @@ int YuxsUiLabelEx::layout(TComponent* component) {
   const bool below = R.getWidth() >= B.getWidth();
   const int step = m_lineSpacing + m_lineHeight;
   TFont* font = getFont();
-  int y = B.getY();
+  // Below a rectangle as wide as the content the text starts lower (as
+  // painted, also when the text starts with a line feed).
+  int y = B.getY() + (below ? R.getHeight() : 0);
   int start = 0;
   for (int i = 0; i < n;) {
     const int len = (static_cast<unsigned char>(s[i]) & 0x80) && i + 1 < n ? 2 : 1;
@@ -62,7 +64,6 @@ int YuxsUiLabelEx::layout(TComponent* component) {
       i += 1;
       continue;
     }
-    if (below && i == 0) y += R.getHeight();
     const int available =
         B.getWidth() - (!below && y < R.getY() + R.getHeight() ? R.getWidth() : 0);
     const int w = font ? font->getStringWidth(s + start, i + len - start) : 0;

@@ -405,6 +405,16 @@ TEST_F(LabelExTest, LinesArePaintedBesideAndBelowTheRectangle) {
   EXPECT_FALSE(anyPixel(TRectangle(0, 104, 4 * a, 30), 0x000000)) << "the rectangle stays free";
   EXPECT_TRUE(anyPixel(TRectangle(4 * a, 104, a, 30), 0x000000));
   EXPECT_TRUE(anyPixel(TRectangle(0, 138, a, 30), 0x000000));
+
+  // A rectangle as wide as the content: the first line just below it, at
+  // the left edge, also when the text starts with a line feed.
+  label_->setRect(TRectangle(0, 0, 10 * a + a / 2, 30));
+  label_->setText(TString("\nAAAA"));
+  paint();
+  ASSERT_EQ(lines(), (std::vector<std::string>{"\n", "AAAA"}));
+  EXPECT_EQ(boundsOf(label_).getHeight(), 30 + 30 + 4 + 30 + 8);
+  EXPECT_FALSE(anyPixel(TRectangle(0, 104, 10 * a, 64), 0x000000)) << "the rectangle and the empty line";
+  EXPECT_TRUE(anyPixel(TRectangle(0, 168, a, 30), 0x000000));
 }
 
 // ---- sliding tab ------------------------------------------------------------
