@@ -483,6 +483,14 @@ TEST_F(SlidingTabTest, ArrowsShowOnlyWhileThereIsMoreToScroll) {
   EXPECT_TRUE(anyPixel(TRectangle(480 - 32, 212, 32, 32), 0xFFFFFF));
   EXPECT_FALSE(anyPixel(TRectangle(0, 212, 32, 32), 0xFFFFFF));
 
+  // An arrow held down (showing focus in touch mode) takes its pressed image.
+  EXPECT_EQ(right->getImage(true), look()->getProperty(101009));
+  right->setFocusVisible(true, false);
+  paint();
+  EXPECT_EQ(right->getImage(true), look()->getProperty(101010));
+  EXPECT_EQ(pixel(480 - 16 - 10, 228), rgb565(0xFFFFFF)) << "the pressed arrow's white disc";
+  right->setFocusVisible(false, false);
+
   pane->setScrollPosition(CZimPoint(8 * 104 - 416, 0));
   paint();
   EXPECT_TRUE(left->isVisible());
