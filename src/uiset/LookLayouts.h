@@ -449,4 +449,70 @@ inline constexpr LookLayout kCalendarLook = {"YuxsUiCalendar", &kDialogLook, kCa
 
 // ---- end of time picker and calendar --------------------------------------
 
+// ---- LabelEx, sliding tab, spin and tab ------------------------------------
+
+// Extended label: its font (kept even when the record gives none), the
+// three state colours, the line metrics and the text insets.
+inline constexpr LookField kLabelExLookFields[] = {
+    {"font", Form::FontRef, "", 100000},
+    {"focusedColor", Form::Color, "0", 100001},
+    {"focusableColor", Form::Color, "0", 100002},
+    {"disabledColor", Form::Color, "0", 100003},
+    {"lineHeight", Form::U32, "0", 100004},
+    {"lineSpacing", Form::U32, "0", 100005},
+    {"insets", Form::Insets, "0 0 0 0", 100006},
+};
+inline constexpr LookLayout kLabelExLook = {"YuxsUiLabelEx", nullptr, kLabelExLookFields};
+
+// Sliding tab: the tabs' font and colours, arrow and tab widths, the strip
+// and selected-tab backgrounds and the arrows, normal and pressed.
+inline constexpr LookField kSlidingTabLookFields[] = {
+    {"font", Form::FontRef, "", 101000},
+    {"color", Form::Color, "#FCFCFC", 101001},
+    {"selectedColor", Form::Color, "#255AC5", 101002},
+    {"arrowWidth", Form::U32, "10", 101003},
+    {"tabWidth", Form::U32, "44", 101004},
+    {"background", Form::ImageBackground, "", 101005},
+    {"selectedBackground", Form::ImageBackground, "", 101006},
+    {"leftArrow", Form::ImageRef, "", 101007},
+    {"leftArrowPressed", Form::ImageRef, "", 101008},
+    {"rightArrow", Form::ImageRef, "", 101009},
+    {"rightArrowPressed", Form::ImageRef, "", 101010},
+};
+inline constexpr LookLayout kSlidingTabLook = {"YuxsUiSlidingTab", nullptr, kSlidingTabLookFields};
+
+// Spin: two images kept for the pages, the arrows (normal, pressed, of a
+// spin that cannot be used) and the margin between each arrow and the text.
+inline constexpr LookField kSpinLookFields[] = {
+    {"extraImage", Form::ImageRef, "", 29002},
+    {"extraImage2", Form::ImageRef, "", 29003},
+    {"previousArrow", Form::ImageRef, "", 29000},
+    {"nextArrow", Form::ImageRef, "", 29001},
+    {"previousArrowPressed", Form::ImageRef, "", 29004},
+    {"nextArrowPressed", Form::ImageRef, "", 29005},
+    {"previousArrowDisabled", Form::ImageRef, "", 29007},
+    {"nextArrowDisabled", Form::ImageRef, "", 29008},
+    {"textMargin", Form::I16, "0", 29006},
+};
+inline constexpr LookLayout kSpinLook = {"YuxsUiSpin", &kImageLabelLook, kSpinLookFields};
+
+// Tab: the spin look it hands a tab in spin mode (a spin record without its
+// type word), the strip and selected-tab backgrounds, the tab fonts, the
+// tabs' insets in the strip, the gap between tabs and the two text colours.
+inline constexpr LookField kTabLookFields[] = {
+    {"spin", Form::U32, "", 77000, Count::None, nullptr, &kSpinLook},
+    {"background", Form::ImageBackground, "", 77001},
+    {"selectedBackground", Form::ImageBackground, "", 77002},
+    {"selectedDisabledBackground", Form::ImageBackground, "", 77009},
+    {"font", Form::FontRef, "", 77003},
+    {"focusedFont", Form::FontRef, "", 77004},
+    {"insets", Form::Insets, "0 0 0 0", 77005},
+    {"gap", Form::I16, "0", 77006},
+    {"color", Form::Color, "0", 77007},
+    {"selectedColor", Form::Color, "0", 77008},
+};
+inline constexpr LookLayout kTabLook = {"YuxsUiTab", nullptr, kTabLookFields};
+
+// ---- end of LabelEx, sliding tab, spin and tab -----------------------------
+
 }  // namespace restab

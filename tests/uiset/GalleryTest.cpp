@@ -1,9 +1,12 @@
-// Reference screenshots with the real skin: a gallery window of the skinned
-// widgets (labels, image labels, buttons, check boxes, radio buttons,
-// title, sub-title, progress bar, slider, frame and soft-key pane) in
-// portrait and in landscape, and a dialog over the dimmed gallery.
+// Reference screenshots with the real skin: a gallery of every widget of the
+// widget set on three pages, in portrait and in landscape, and a dialog over
+// the dimmed gallery. Page 1: frame, soft-key pane, sub-title, labels, image
+// label, buttons, check boxes, radio buttons, title, progress bar, slider.
+// Page 2: search field, text fields, spin, tab strips (row and spin mode),
+// sliding tab, extended label. Page 3: combo box, text area, list (a scroll
+// pane with its scroll bar), menu bar and the media component's place.
 //
-// With QEV_GALLERY_SHOW=1 (scripts/run --gallery) the portrait gallery is
+// With QEV_GALLERY_SHOW=1 (scripts/run --gallery) each portrait page is
 // also shown in a window of the sdl backend until it is closed.
 #include <gtest/gtest.h>
 
@@ -20,16 +23,27 @@
 #include "ui/TSoftkeyPane.h"
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
+#include "FilmRows.h"
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
+#include "widgets/TComboBox.h"
 #include "widgets/TDialog.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TLabelEx.h"
+#include "widgets/TMedia.h"
+#include "widgets/TMenubar.h"
 #include "widgets/TProgressBar.h"
 #include "widgets/TRadioButton.h"
+#include "widgets/TSearchField.h"
 #include "widgets/TSlider.h"
+#include "widgets/TSlidingTab.h"
+#include "widgets/TSpin.h"
 #include "widgets/TSubTitle.h"
+#include "widgets/TTab.h"
+#include "widgets/TTextArea.h"
+#include "widgets/TTextField.h"
 #include "widgets/TTitle.h"
 
 namespace {
@@ -59,18 +73,35 @@ class GalleryTest : public skintest::SkinFixture {
     return c;
   }
 
-  void build() {
+  // The frame of a gallery page; true in landscape.
+  bool startPage(const char* title) {
     TRectangle screen;
     stack_.getScreenRect(screen);
     frame_ = new TFrame();
     hold_ = frame_;
-    frame_->setTitle(cp("상영 시간표"));
+    frame_->setTitle(cp(title));
     frame_->setUsesSoftkeyPane(true);
     const bool wide = screen.getWidth() > screen.getHeight();
     columnWidth_ = wide ? 368 : 448;
     columnHeight_ = screen.getHeight() - 60 - 76;
     x_ = 16;
     y_ = 8;
+    return wide;
+  }
+
+  void showPage(TComponent* focused) {
+    stack_.pushWindow(frame_, nullptr);
+    if (focused) {
+      focused->requestFocus(0);
+      focused->setFocusVisible(true, false);
+    }
+    stack_.getSoftkeyPane()->setTexts(cp("메뉴"), cp("선택"), cp("닫기"));
+  }
+
+  void build(int page = 1) {
+    if (page == 2) return buildInputs();
+    if (page == 3) return buildLists();
+    const bool wide = startPage("상영 시간표");
 
     auto* subTitle = put(new TSubTitle(), 44, columnWidth_);
     auto* subLabel = new TLabel(cp("오늘 예매 가능한 영화"));
@@ -128,10 +159,97 @@ class GalleryTest : public skintest::SkinFixture {
     slider->setValue(30);
     slider->setFocusable(true);
 
-    stack_.pushWindow(frame_, nullptr);
-    focused->requestFocus(0);
-    focused->setFocusVisible(true, false);
-    stack_.getSoftkeyPane()->setTexts(cp("메뉴"), cp("선택"), cp("닫기"));
+    showPage(focused);
+  }
+
+  // Page 2: the fields and choosers.
+  void buildInputs() {
+    const bool wide = startPage("예매 정보 입력");
+    auto* search = put(new TSearchField(), 56);
+    search->setButtonShown(1);
+    search->setFocusable(true);
+    search->setHintText(cp("영화 제목 검색"));
+    const int half = (columnWidth_ - 16) / 2;
+    auto* place = put(new TTextField(), 56, half);
+    place->setFocusable(true);
+    place->setText(cp("강남역 영화관"));
+    y_ -= 62;
+    x_ += half + 16;
+    auto* fixed = put(new TTextField(), 56, half);
+    fixed->setText(cp("좌석 2매"));
+    fixed->setEnabled(false);
+    x_ -= half + 16;
+    auto* spin = put(new TSpin(), 56);
+    spin->setFocusable(true);
+    for (const char* t : {"성인 1명", "성인 2명", "성인 3명"}) spin->addItem(cp(t));
+    spin->setSelectedIndex(1);
+    auto* closed = put(new TSpin(), 56);
+    closed->addItem(cp("청소년 0명"));
+    closed->setEnabled(false);
+    auto* tabs = put(new TTab(), 56);
+    tabs->setFocusable(true);
+    for (const char* t : {"상영작", "예정작", "예매 순위"}) tabs->addTab(cp(t));
+    tabs->setSelectedIndex(1);
+    auto* days = put(new TTab(), 56);
+    days->setFocusable(true);
+    for (const char* t : {"12월 19일 (토)", "12월 20일 (일)", "12월 21일 (월)", "12월 22일 (화)"}) days->addTab(cp(t));
+    days->setSelectedIndex(0);
+    auto* genres = put(new TSlidingTab(), 56);
+    genres->setFocusable(true);
+    for (const char* t : {"전체", "액션", "코미디", "드라마", "공포", "애니"}) genres->addTab(cp(t));
+    genres->selectTab(0);
+    // The extended label keeps its top-left corner free for the badge and
+    // sizes itself to its lines.
+    auto* note = put(new TLabelEx(), 34);
+    note->setText(cp("티켓은 상영 30분 전까지\n취소할 수 있습니다.\n취소 수수료는 없습니다."));
+    note->setRect(0, 0, 44, 34);
+    note->getUi()->layout(note);
+    TRectangle noteBounds;
+    note->getBounds(noteBounds);
+    y_ += noteBounds.getHeight() - 34;
+    auto* badge = new TImageLabel();
+    badge->setImage(skinImage(yuxs30::DialogInfo), false, false);
+    badge->setBounds(TRectangle(noteBounds.getX(), noteBounds.getY() + 4, 32, 32));
+    frame_->add(badge);
+    auto* seats = put(new TLabelEx(), 38);
+    seats->setFlag0(false);
+    seats->setText(cp("3관 · 좌석 G12, G13"));
+    (void)wide;
+    showPage(spin);
+  }
+
+  // Page 3: the combo box, text area, list, menu bar and media.
+  void buildLists() {
+    const bool wide = startPage("영화 목록");
+    auto* box = put(new TComboBox(), 56);
+    for (const char* t : {"서울", "경기", "부산"}) box->addItem(cp(t));
+    box->setSelectedIndex(0);
+    auto* area = put(new TTextArea(), 120);
+    area->setFocusable(true);
+    area->setScrollBarEnabled(true);
+    area->setText(cp("한밤의 질주\n감독: 김하늘\n출연: 이서준, 박민지\n상영 시간: 134분\n관람 등급: 15세 관람가"));
+    area->setCaretPosition(0);
+    auto* bar = put(new TMenubar(), 56);
+    bar->addItem(skinImage(yuxs30::DialogInfo), skinImage(yuxs30::DialogOk));
+    bar->addItem(skinImage(yuxs30::DialogAlert), skinImage(yuxs30::DialogOk));
+    bar->addItem(skinImage(yuxs30::DialogOk), skinImage(yuxs30::DialogInfo));
+    bar->setMoreButton(true);
+    // The media component draws nothing of its own: its place is shown by
+    // the sub-title box behind it.
+    const int stageHeight = wide ? 64 : 84;
+    auto* stage = put(new TSubTitle(), stageHeight);
+    auto* caption = new TLabel(cp("동영상 (재생 준비 중)"));
+    caption->setBounds(TRectangle(0, 0, columnWidth_, stageHeight));
+    caption->setAlignment(18);
+    stage->add(caption);
+    auto* media = new TMedia();
+    media->setBounds(TRectangle(0, 0, columnWidth_, stageHeight));
+    stage->add(media);
+    // The list takes whole rows of the rest of the column (a column of its
+    // own in landscape).
+    const int listHeight = (wide ? columnHeight_ - 8 : columnHeight_ - y_) / 84 * 84;
+    put(filmlist::filmList(6, TRectangle(0, 0, columnWidth_, listHeight)), listHeight);
+    showPage(nullptr);
   }
 
   bool paint() {
@@ -166,6 +284,16 @@ class GalleryTest : public skintest::SkinFixture {
     }
   }
 
+  // Page of the gallery against its reference; a portrait page is also
+  // shown in the window when asked.
+  void showsPage(int page, bool landscape, const char* name) {
+    if (landscape) CZimGraphics::setRotateGraphics(true, false);
+    build(page);
+    ASSERT_TRUE(paint());
+    EXPECT_TRUE(matches(name));
+    if (!landscape) showWhileOpen();
+  }
+
   void TearDown() override {
     stack_.removeAllWindows();
     CZimGraphics::setRotateGraphics(false, false);
@@ -191,6 +319,11 @@ TEST_F(GalleryTest, LandscapeGallery) {
   ASSERT_TRUE(paint());
   EXPECT_TRUE(matches("skin_gallery_800x480"));
 }
+
+TEST_F(GalleryTest, PortraitGalleryPage2) { showsPage(2, false, "skin_gallery_2_480x800"); }
+TEST_F(GalleryTest, LandscapeGalleryPage2) { showsPage(2, true, "skin_gallery_2_800x480"); }
+TEST_F(GalleryTest, PortraitGalleryPage3) { showsPage(3, false, "skin_gallery_3_480x800"); }
+TEST_F(GalleryTest, LandscapeGalleryPage3) { showsPage(3, true, "skin_gallery_3_800x480"); }
 
 TEST_F(GalleryTest, DialogOverTheDimmedGallery) {
   build();

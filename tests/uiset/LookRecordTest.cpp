@@ -483,3 +483,20 @@ TEST_F(LookRecordTest, TimePickerAndCalendarRecordsReadBackWhole) {
 
 }  // namespace
 // ---- end of time picker and calendar records ---------------------------------
+// ---- LabelEx, sliding tab, spin and tab records -------------------------------
+#include "uiset/YuxsUiLabelEx.h"
+#include "uiset/YuxsUiSlidingTab.h"
+#include "uiset/YuxsUiSpin.h"
+#include "uiset/YuxsUiTab.h"
+
+namespace {
+
+TEST_F(LookRecordTest, LabelExSlidingTabSpinAndTabRecordsReadBackWhole) {
+  readsBack<YuxsUiLabelEx>(restab::kLabelExLook);
+  readsBack<YuxsUiSlidingTab>(restab::kSlidingTabLook);
+  readsBack<YuxsUiSpin>(restab::kSpinLook);
+  readsBack<YuxsUiTab>(restab::kTabLook);
+}
+
+}  // namespace
+// ---- end of LabelEx, sliding tab, spin and tab records ------------------------

@@ -393,6 +393,50 @@ def picker_calendar_art():
 
 # ---- end of time picker and calendar art -----------------------------------
 
+# ---- spin, tab and sliding tab art -----------------------------------------
+
+def chevron(left, rgb, backing=None, size=32):
+    """A spin or tab arrow: a chevron pointing left or right, on a round
+    backing while pressed."""
+    c = Canvas(size, size)
+    m = size / 2
+    if backing:
+        c.shape(circle(m, m, m - 1), backing)
+    d = 1 if left else -1
+    c.shape(segment(m + 3 * d, m - 7, m - 4 * d, m, 3), rgb)
+    c.shape(segment(m - 4 * d, m, m + 3 * d, m + 7, 3), rgb)
+    return c
+
+
+def tab_face(fill):
+    """The selected tab's face: rounded at the top, flush with the bar's
+    bottom edge."""
+    c = Canvas(32, 32)
+    c.shape(rounded(0, 0, 32, 44, 8), fill)
+    return c
+
+
+def tab_spin_art():
+    bar_muted = (0x5A, 0x6B, 0x85)
+    return {
+        "spin_prev": chevron(True, ACCENT),
+        "spin_next": chevron(False, ACCENT),
+        "spin_prev_pressed": chevron(True, WHITE, ACCENT),
+        "spin_next_pressed": chevron(False, WHITE, ACCENT),
+        "spin_prev_disabled": chevron(True, MUTED),
+        "spin_next_disabled": chevron(False, MUTED),
+        "bar_arrow_left": chevron(True, WHITE),
+        "bar_arrow_right": chevron(False, WHITE),
+        "bar_arrow_left_pressed": chevron(True, NAVY, WHITE),
+        "bar_arrow_right_pressed": chevron(False, NAVY, WHITE),
+        "bar_arrow_left_disabled": chevron(True, bar_muted),
+        "bar_arrow_right_disabled": chevron(False, bar_muted),
+        "tab_selected": tab_face(WHITE),
+        "tab_selected_disabled": tab_face(MUTED),
+    }
+
+# ---- end of spin, tab and sliding tab art ----------------------------------
+
 
 def main(argv):
     if len(argv) != 2:
@@ -405,6 +449,7 @@ def main(argv):
     art.update(scroll_list_text_art())
     art.update(menu_combo_art())
     art.update(picker_calendar_art())
+    art.update(tab_spin_art())
     for name, canvas in sorted(art.items()):
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())

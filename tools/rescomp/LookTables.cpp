@@ -27,7 +27,7 @@ const std::vector<LookClassDef>& lookClasses() {
       {"YuxsUiButton", "YuxsUiImageLabel", 26, &restab::kButtonLook},
       {"YuxsUiCheckBox", "YuxsUiImageLabel", 27, &restab::kCheckBoxLook},
       {"YuxsUiRadioButton", "YuxsUiImageLabel", 28, &restab::kRadioButtonLook},
-      {"YuxsUiSpin", "YuxsUiImageLabel", 29, nullptr},
+      {"YuxsUiSpin", "YuxsUiImageLabel", 29, &restab::kSpinLook},
       {"YuxsUiTextArea", "YuxsUiTextField", 30, &restab::kTextAreaLook},
       {"YuxsUiMessageBox", "YuxsUiDialog", 50, &restab::kMessageBoxLook},
       {"YuxsUiStandardDialog", "YuxsUiDialog", 51, &restab::kStandardDialogLook},
@@ -39,10 +39,10 @@ const std::vector<LookClassDef>& lookClasses() {
       {"YuxsUiTitle", "YuxsUiImageLabel", 73, &restab::kTitleLook},
       {"YuxsUiMenubar", nullptr, 74, &restab::kMenubarLook},
       {"YuxsUiTimePicker", "YuxsUiDialog", 76, &restab::kTimePickerLook},
-      {"YuxsUiTab", nullptr, 77, nullptr},
+      {"YuxsUiTab", nullptr, 77, &restab::kTabLook},
       {"YuxsUiCalendar", "YuxsUiDialog", 78, &restab::kCalendarLook},
-      {"YuxsUiLabelEx", nullptr, 100, nullptr},
-      {"YuxsUiSlidingTab", nullptr, 101, nullptr},
+      {"YuxsUiLabelEx", nullptr, 100, &restab::kLabelExLook},
+      {"YuxsUiSlidingTab", nullptr, 101, &restab::kSlidingTabLook},
   };
   return looks;
 }

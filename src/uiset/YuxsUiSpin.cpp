@@ -1,0 +1,149 @@
+#include "uiset/YuxsUiSpin.h"
+
+#include "base/TObjTString.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
+#include "uiset/LookLayouts.h"
+#include "widgets/TSpin.h"
+#include "widgets/TTextLayout.h"
+
+int YuxsUiSpin::arrowWidth(const TRef& image) const {
+  auto* i = image.as<TImage>();
+  return i ? i->getWidth() : 0;
+}
+
+int YuxsUiSpin::layout(TComponent* component) {
+  auto* spin = dynamic_cast<TLabel*>(component);
+  TTextLayout* text = spin ? spin->getTextLayout() : nullptr;
+  if (!text) return 0;
+  TRectangle b;
+  spin->getBounds(b);
+  const TRectangle& in = getInsets();  // left, top, right, bottom
+  const int m = m_textMargin;
+  const int lw = arrowWidth(m_previousArrow), rw = arrowWidth(m_nextArrow);
+  text->setBounds(TRectangle(b.getX() + in.getX() + m + lw, b.getY() + in.getY(),
+                             b.getWidth() - 2 * m - in.getX() - in.getWidth() - rw - lw,
+                             b.getHeight() - in.getY() - in.getHeight()));
+  if (getFont()) text->setFont(getFont());
+  text->setLineHeight(getLineHeight());
+  text->setLineSpacing(getLineSpacing());
+  spin->resetMarquee();
+  spin->updateMarquee();
+  spin->put(TString("scrollPane.outlineMargin"), new TObjTString(TString("applied")));
+  return 1;
+}
+
+void YuxsUiSpin::chooseArrows(TComponent* component, TImage*& previous, TImage*& next) const {
+  previous = m_previousArrow.as<TImage>();
+  next = m_nextArrow.as<TImage>();
+  auto* spin = dynamic_cast<TSpin*>(component);
+  const bool focused = component && component->isFocused();
+  if (focused && spin && spin->isPreviousPressed() && m_previousArrowPressed) {
+    previous = m_previousArrowPressed.as<TImage>();
+  } else if (focused && spin && spin->isNextPressed() && m_nextArrowPressed) {
+    next = m_nextArrowPressed.as<TImage>();
+  } else if (component && !(component->isFocusable() && component->isEnabled())) {
+    previous = m_previousArrowDisabled.as<TImage>();
+    next = m_nextArrowDisabled.as<TImage>();
+  }
+}
+
+CZimPoint YuxsUiSpin::previousArrowAt(const TRectangle& b, TImage* previous) const {
+  const int ph = previous ? previous->getHeight() : 0;
+  return CZimPoint(b.getX() + getInsets().getX(), b.getY() + (b.getHeight() - ph) / 2);
+}
+
+// The next arrow keeps the previous arrow's height and, as drawn, the left
+// inset on its side.
+CZimPoint YuxsUiSpin::nextArrowAt(const TRectangle& b, TImage* previous, TImage* next) const {
+  const int nw = next ? next->getWidth() : 0;
+  return CZimPoint(b.getX() + b.getWidth() - getInsets().getX() - nw, previousArrowAt(b, previous).y);
+}
+
+bool YuxsUiSpin::paint(TComponent* component, CZimGraphics* graphics) {
+  auto* spin = dynamic_cast<TLabel*>(component);
+  if (!spin || !graphics) return false;
+  TImage *previous = nullptr, *next = nullptr;
+  chooseArrows(component, previous, next);
+  if (!previous || !next) return false;
+  TRectangle saved, b, r;
+  graphics->getClip(saved);
+  spin->getBounds(b);
+  if (!TRectangle::intersect(r, saved, b)) return false;
+  graphics->setClip(r);
+  paintBackground(component, graphics);
+  if (TTextLayout* text = spin->getTextLayout()) {
+    TRectangle textClip;
+    if (TRectangle::intersect(textClip, r, text->getBounds())) {
+      graphics->setClip(textClip);
+      paintText(spin, graphics);
+      graphics->setClip(r);
+    }
+  }
+  graphics->drawImage(previousArrowAt(b, previous), previous, nullptr, 0);
+  graphics->drawImage(nextArrowAt(b, previous, next), next, nullptr, 0);
+  graphics->setClip(saved);
+  return true;
+}
+
+int YuxsUiSpin::contains(TComponent* component, const CZimPoint& p) {
+  if (!component) return PART_NONE;
+  TRectangle b;
+  component->getBounds(b);
+  const int w = b.getWidth(), h = b.getHeight();
+  const int l = getInsets().getX(), r = getInsets().getWidth();
+  const int lw = arrowWidth(m_previousArrow), rw = arrowWidth(m_nextArrow);
+  if (TRectangle(0, 0, l + lw, h).contains(p.x, p.y)) return PART_PREVIOUS;
+  if (TRectangle(w - r - rw, 0, r + rw, h).contains(p.x, p.y)) return PART_NEXT;
+  if (!TRectangle(0, 0, w, h).contains(p.x, p.y)) return PART_OUTSIDE;
+  return PART_NONE;
+}
+
+void YuxsUiSpin::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  switch (f.propertyId) {
+    case 29000: lookrecord::keep(m_previousArrow, v); break;
+    case 29001: lookrecord::keep(m_nextArrow, v); break;
+    case 29002: lookrecord::keep(m_extraImage, v); break;
+    case 29003: lookrecord::keep(m_extraImage2, v); break;
+    case 29004: lookrecord::keep(m_previousArrowPressed, v); break;
+    case 29005: lookrecord::keep(m_nextArrowPressed, v); break;
+    case 29006: m_textMargin = v.word; break;
+    case 29007: lookrecord::keep(m_previousArrowDisabled, v); break;
+    case 29008: lookrecord::keep(m_nextArrowDisabled, v); break;
+    default: break;
+  }
+}
+
+int YuxsUiSpin::readSkin(TObject* stream) {
+  if (!YuxsUiImageLabel::readSkin(stream)) return 0;
+  return lookrecord::read(stream, restab::kSpinLook, this);
+}
+
+int YuxsUiSpin::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiSpin*>(target);
+  if (!t || !YuxsUiImageLabel::clone(t)) return 0;
+  t->m_previousArrow = m_previousArrow;
+  t->m_nextArrow = m_nextArrow;
+  t->m_extraImage = m_extraImage;
+  t->m_extraImage2 = m_extraImage2;
+  t->m_previousArrowPressed = m_previousArrowPressed;
+  t->m_nextArrowPressed = m_nextArrowPressed;
+  t->m_previousArrowDisabled = m_previousArrowDisabled;
+  t->m_nextArrowDisabled = m_nextArrowDisabled;
+  t->m_textMargin = m_textMargin;
+  return 1;
+}
+
+bool YuxsUiSpin::initProperties() {
+  YuxsUiImageLabel::initProperties();
+  defineProperty(29002, 10, &m_extraImage);
+  defineProperty(29003, 10, &m_extraImage2);
+  defineProperty(29000, 10, &m_previousArrow);
+  defineProperty(29001, 10, &m_nextArrow);
+  defineProperty(29004, 10, &m_previousArrowPressed);
+  defineProperty(29005, 10, &m_nextArrowPressed);
+  defineProperty(29007, 10, &m_previousArrowDisabled);
+  defineProperty(29008, 10, &m_nextArrowDisabled);
+  defineProperty(29006, 3, &m_textMargin);
+  return true;
+}

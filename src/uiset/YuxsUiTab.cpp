@@ -1,0 +1,161 @@
+#include "uiset/YuxsUiTab.h"
+
+#include <string>
+
+#include "base/TFont.h"
+#include "base/TObjTString.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TBackground.h"
+#include "ui/TContainer.h"
+#include "ui/TResourceFileReader.h"
+#include "uiset/LookLayouts.h"
+#include "uiset/YuxsUiLabel.h"
+#include "uiset/YuxsUiSpin.h"
+#include "widgets/TLabel.h"
+#include "widgets/TSpin.h"
+#include "widgets/TTab.h"
+#include "widgets/TTextLayout.h"
+
+namespace {
+
+TObjTString* decimal(int colour) { return new TObjTString(TString(std::to_string(colour).c_str())); }
+
+}  // namespace
+
+YuxsUiTab::YuxsUiTab() : m_spinLook(new YuxsUiSpin()) {}
+YuxsUiTab::~YuxsUiTab() = default;
+
+YuxsUiSpin* YuxsUiTab::getSpinLook() const { return m_spinLook.as<YuxsUiSpin>(); }
+
+TRectangle YuxsUiTab::tabBounds(int index, int count, int width, int height) const {
+  if (count < 1) return TRectangle(0, 0, 0, 0);
+  const int l = m_insets.getX(), t = m_insets.getY(), r = m_insets.getWidth(), b = m_insets.getHeight();
+  const int w = (width - l - r - (count - 1) * m_gap) / count;
+  return TRectangle(l + index * (w + m_gap), t, w, height - t - b);
+}
+
+int YuxsUiTab::layout(TComponent* component) {
+  auto* tab = dynamic_cast<TTab*>(component);
+  if (!tab) return 1;
+  TRectangle B;
+  tab->getBounds(B);
+  if (tab->isSpinMode()) {
+    TSpin* spin = tab->getSpin();
+    if (!spin) return 0;
+    if (getSpinLook()) spin->setUi(getSpinLook(), true);
+    spin->setBounds(B);
+    if (TTextLayout* text = spin->getTextLayout()) text->setExtraValue(1);
+    return spin->layoutByUi() ? 1 : 0;
+  }
+  TContainer* row = tab->getTabRow();
+  if (!row) return 1;
+  row->setBounds(B);
+  row->setBackgroundForState(m_background.as<TBackground>(), TComponent::BG_NORMAL);
+  const int n = row->getChildCount();
+  for (int i = 0; i < n; ++i) {
+    TComponent* label = row->getChildAt(i);
+    if (!label) continue;
+    label->setBounds(tabBounds(i, n, B.getWidth(), B.getHeight()));
+    label->setUiLayoutDirty(true);
+    if (m_font) label->put(TString("fontInfo.focusableFont"), m_font.get());
+    if (m_focusedFont) label->put(TString("fontInfo.focusedFont"), m_focusedFont.get());
+    label->put(TString("fontInfo.focusableFontColor"), decimal(m_color));
+    label->put(TString("fontInfo.focusedFontColor"), decimal(m_selectedColor));
+  }
+  return 1;
+}
+
+bool YuxsUiTab::paint(TComponent* component, CZimGraphics* graphics) {
+  auto* tab = dynamic_cast<TTab*>(component);
+  if (!tab || !graphics) return false;
+  if (tab->isSpinMode()) {
+    TSpin* spin = tab->getSpin();
+    return spin ? spin->paint(graphics) : false;
+  }
+  TContainer* row = tab->getTabRow();
+  if (!row) return false;
+  const int selected = tab->getSelectedIndex();
+  auto* selectedBackground = (tab->isFocusable() && tab->isEnabled() ? m_selectedBackground
+                                                                      : m_selectedDisabledBackground)
+                                 .as<TBackground>();
+  TRectangle saved, rowBounds, clip;
+  graphics->getClip(saved);
+  row->getBounds(rowBounds);
+  if (!TRectangle::intersect(clip, saved, rowBounds)) return false;
+  graphics->setClip(clip);
+  for (int i = 0; i < row->getChildCount(); ++i) {
+    auto* label = dynamic_cast<TLabel*>(row->getChildAt(i));
+    TTextLayout* text = label ? label->getTextLayout() : nullptr;
+    if (!text) continue;
+    const bool isSelected = i == selected;
+    text->setExtraValue(isSelected ? 0 : 1);
+    label->setBackgroundForState(isSelected ? selectedBackground : nullptr, TComponent::BG_NORMAL);
+    const int colour = isSelected ? m_selectedColor : m_color;
+    label->put(TString("fontInfo.focusableFontColor"), decimal(colour));
+    label->put(TString("fontInfo.focusedFontColor"), decimal(colour));
+  }
+  const bool answer = row->paint(graphics);
+  graphics->setClip(saved);
+  return answer;
+}
+
+int YuxsUiTab::applyFonts(TComponent* component) {
+  if (!m_font || !m_focusedFont) return 0;
+  const int changed = YuxsUiLabel::replaceFontFace(m_font) | YuxsUiLabel::replaceFontFace(m_focusedFont);
+  if (!changed) return 0;
+  if (auto* tab = dynamic_cast<TTab*>(component); tab && getSpinLook()) getSpinLook()->applyFonts(tab->getSpin());
+  return 1;
+}
+
+void YuxsUiTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  switch (f.propertyId) {
+    case 77000:
+      if (!getSpinLook() || !getSpinLook()->readSkin(v.reader)) v.reader->setFailed();
+      break;
+    case 77001: lookrecord::keep(m_background, v); break;
+    case 77002: lookrecord::keep(m_selectedBackground, v); break;
+    case 77009: lookrecord::keep(m_selectedDisabledBackground, v); break;
+    case 77003: lookrecord::keep(m_font, v); break;
+    case 77004: lookrecord::keep(m_focusedFont, v); break;
+    case 77005: m_insets = v.rect; break;
+    case 77006: m_gap = v.word; break;
+    case 77007: m_color = v.word; break;
+    case 77008: m_selectedColor = v.word; break;
+    default: break;
+  }
+}
+
+int YuxsUiTab::readSkin(TObject* stream) {
+  if (!getSpinLook()) return 0;
+  return lookrecord::read(stream, restab::kTabLook, this);
+}
+
+int YuxsUiTab::clone(TComponentUi* target) {
+  auto* t = dynamic_cast<YuxsUiTab*>(target);
+  if (!t) return 0;
+  if (getSpinLook() && t->getSpinLook()) getSpinLook()->clone(t->getSpinLook());
+  t->m_background = m_background;
+  t->m_selectedBackground = m_selectedBackground;
+  t->m_selectedDisabledBackground = m_selectedDisabledBackground;
+  t->m_font = m_font;
+  t->m_focusedFont = m_focusedFont;
+  t->m_insets = m_insets;
+  t->m_gap = m_gap;
+  t->m_color = m_color;
+  t->m_selectedColor = m_selectedColor;
+  return 1;
+}
+
+bool YuxsUiTab::initProperties() {
+  defineProperty(77000, 9, &m_spinLook);
+  defineProperty(77001, 8, &m_background);
+  defineProperty(77002, 8, &m_selectedBackground);
+  defineProperty(77009, 8, &m_selectedDisabledBackground);
+  defineProperty(77003, 11, &m_font);
+  defineProperty(77004, 11, &m_focusedFont);
+  defineProperty(77005, 5, &m_insets);
+  defineProperty(77006, 3, &m_gap);
+  defineProperty(77007, 4, &m_color);
+  defineProperty(77008, 4, &m_selectedColor);
+  return true;
+}
