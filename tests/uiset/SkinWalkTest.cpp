@@ -19,15 +19,6 @@
 
 namespace {
 
-// Looks whose skin records are still to come; each goes once its record is in
-// the skin.
-const std::set<std::string> kRecordsToCome = {
-    "YuxsUiLabelEx",
-    "YuxsUiSlidingTab",
-    "YuxsUiSpin",
-    "YuxsUiTab",
-};
-
 uint32_t u32At(const std::string& bytes, size_t at) {
   uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
@@ -131,7 +122,6 @@ TEST_F(SkinWalkTest, EveryLookClassTheSetMapsHasItsRecord) {
       continue;
     }
     EXPECT_EQ(id, 0x400000 + typeId);
-    if (kRecordsToCome.count(look->className)) continue;
     EXPECT_TRUE(recordIds.count(id)) << "no record 0x" << std::hex << id << " in the skin";
   }
   // Every look class the UI set registers is mapped from a component type.
