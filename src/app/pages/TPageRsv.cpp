@@ -87,7 +87,6 @@ void TPageRsv::onShow(int) {
   // An animation left running by a request that is abandoned here would
   // never stop.
   if (m_busy || isBusy()) setBusy(0);
-  m_busy = 0;
   m_store = TDataStore::getInstance();
   m_store->clearReservation();
   m_store->releaseConnection();
@@ -98,6 +97,11 @@ void TPageRsv::setBusy(int on) {
   if (on == 1) startBusy();
   else if (on == 0) stopBusy();
   m_busy = static_cast<uint8_t>(on);
+}
+
+void TPageRsv::abandonRequest() {
+  m_store->releaseConnection();
+  setBusy(0);
 }
 
 int TPageRsv::onChildClosed(TEvent&) {
@@ -114,10 +118,7 @@ int TPageRsv::onCommand(TEvent& event) {
       break;
     case static_cast<uint32_t>(PageRsv::Favourites):
       // A request still running would open its page over the favourites.
-      if (m_busy) {
-        m_store->releaseConnection();
-        setBusy(0);
-      }
+      if (m_busy) abandonRequest();
       app->showPage(PAGE_SCRAP, 1);
       break;
     case static_cast<uint32_t>(PageRsv::ByMovie):
@@ -128,6 +129,8 @@ int TPageRsv::onCommand(TEvent& event) {
     case static_cast<uint32_t>(PageRsv::MyReservations):
       m_store->clearReservation();
       m_store->releaseConnection();
+      // The animation of a request given up here would run on below.
+      if (m_busy) setBusy(0);
       m_store->idCheckPurpose = 3;
       app->showPage(PAGE_RSV_ID_CHECK, 1);
       break;
@@ -166,8 +169,7 @@ int TPageRsv::onKey(TEvent& event) {
       input->getKeyValue() != ZIM_KEY_BACK)
     return 0;
   if (m_busy == 1) {
-    m_store->releaseConnection();
-    setBusy(0);
+    abandonRequest();
     return 1;
   }
   TMainApplication::getInstance()->closePage(PAGE_RSV, 1);

@@ -34,6 +34,8 @@ class TPageRsv : public TPage {
  private:
   // Starts the request of a booking path (the button's id).
   void startPath(uint32_t id);
+  // The store forgets the running request; the animation stops.
+  void abandonRequest();
   // The auto-closing notice of a failed request.
   void showFailure(int status);
 

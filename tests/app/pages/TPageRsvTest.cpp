@@ -175,6 +175,20 @@ TEST_F(TPageRsvTest, EveryFailureStatusHasItsNotice) {
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 3}));
 }
 
+TEST_F(TPageRsvTest, ARequestThatCannotBeSentEndsAsAFailure) {
+  // A service address too long for a request line: nothing is sent, and no
+  // completion would ever come.
+  setenv("QEV_RESERVE_HOST", std::string(1100, 'a').c_str(), 1);
+  host::reloadSettings();
+  open(PAGE_RSV);
+  tap(PAGE_RSV, PageRsv::ByTheater);
+  EXPECT_FALSE(menu()->isRequestRunning());
+  EXPECT_FALSE(menu()->isBusy());
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("실패했습니다."));
+  EXPECT_TRUE(standin->log().empty());
+}
+
 TEST_F(TPageRsvTest, BackDuringARequestAbandonsItAndNothingOpensLater) {
   open(PAGE_RSV);
   standin->fault(kPaths[1].servicePath, "stall&seconds=1");
@@ -249,19 +263,30 @@ TEST_F(TPageRsvTest, TheOtherButtons) {
   EXPECT_EQ(menu(), nullptr);
 }
 
-TEST_F(TPageRsvTest, LeavingForTheFavouritesAbandonsARunningRequest) {
+TEST_F(TPageRsvTest, LeavingTheMenuAbandonsARunningRequest) {
+  struct Case {
+    uint32_t button;
+    int page;
+  };
   open(PAGE_RSV);
-  standin->fault(kPaths[1].servicePath, "stall&seconds=1");
-  tap(PAGE_RSV, PageRsv::ByTheater);
-  ASSERT_TRUE(menu()->isRequestRunning());
-  // Keys still reach the menu's buttons under the cover.
-  TEvent e;
-  e.setComponentEvent(menu()->getForm()->findComponentById(PageRsv::Favourites), 1, 0);
-  menu()->getForm()->handleEvent(e);
-  EXPECT_FALSE(menu()->isRequestRunning());
-  EXPECT_EQ(store()->getCompletionTarget(), nullptr);
-  runFor(1500);
-  EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 17}));
+  for (const Case& c : {Case{PageRsv::Favourites, PAGE_SCRAP}, Case{PageRsv::MyReservations, PAGE_RSV_ID_CHECK}}) {
+    SCOPED_TRACE(c.page);
+    standin->clearLog();
+    standin->fault(kPaths[1].servicePath, "stall&seconds=1");
+    tap(PAGE_RSV, PageRsv::ByTheater);
+    ASSERT_TRUE(datatest::runUntil([&] { return !logOf(kPaths[1].servicePath).empty(); }));
+    ASSERT_TRUE(menu()->isRequestRunning());
+    // Keys still reach the menu's buttons under the cover.
+    TEvent e;
+    e.setComponentEvent(menu()->getForm()->findComponentById(c.button), 1, 0);
+    menu()->getForm()->handleEvent(e);
+    EXPECT_FALSE(menu()->isRequestRunning());
+    EXPECT_FALSE(menu()->isBusy());
+    EXPECT_EQ(store()->getCompletionTarget(), nullptr);
+    runFor(1500);
+    EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, c.page}));
+    manager_->closePage(c.page, 1);
+  }
 }
 
 TEST_F(TPageRsvTest, Screenshot) {
