@@ -1,6 +1,7 @@
 """The committed art is the output of its generators: running each of
-tools/artgen/skin_art.py (the skin) and common_art.py (the pages' common
-images) again gives exactly the committed pictures."""
+tools/artgen/skin_art.py (the skin), common_art.py (the pages' common
+images) and page_art.py (the images of the page forms) again gives exactly
+the committed pictures."""
 import os
 import subprocess
 import sys
@@ -11,6 +12,7 @@ SOURCE = os.environ.get("QEV_SOURCE_DIR", os.path.join(os.path.dirname(__file__)
 GENERATORS = {
     "skin_art.py": os.path.join(SOURCE, "resources", "art", "yuxs30"),
     "common_art.py": os.path.join(SOURCE, "resources", "art", "common"),
+    "page_art.py": os.path.join(SOURCE, "resources", "art", "pages"),
 }
 
 

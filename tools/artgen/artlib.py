@@ -5,7 +5,9 @@ through zlib, so that the same drawing always gives the same bytes.
 Shapes are predicates inside(x, y) over pixel coordinates (pixel centres at
 +0.5); the palette is the style guide's.
 """
+import os
 import struct
+import sys
 import zlib
 
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -102,3 +104,16 @@ def panel(w, h, radius, fill, line=None, line_width=2, alpha=1.0):
 
 def tinted(base, tint, alpha):
     return tuple(round(base[i] * (1 - alpha) + tint[i] * alpha) for i in range(3))
+
+
+def write_sheet(argv, sheet, script):
+    """The command line of a generator: argv[1] is the folder that gets one
+    PNG per image of sheet(); 2 with a usage line for a wrong call."""
+    if len(argv) != 2:
+        sys.stderr.write("usage: %s OUTPUT_FOLDER\n" % script)
+        return 2
+    os.makedirs(argv[1], exist_ok=True)
+    for name, canvas in sorted(sheet().items()):
+        with open(os.path.join(argv[1], name + ".png"), "wb") as f:
+            f.write(canvas.png())
+    return 0

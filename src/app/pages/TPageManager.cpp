@@ -8,6 +8,8 @@
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPageQevInfo.h"
+#include "app/pages/TPageRsv.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TResourceReader.h"
 #include "ui/TWindow.h"
@@ -46,6 +48,10 @@ TPage* makePage(int n) {
   switch (n) {
     case PAGE_MOVIE_INFO:
       return new TPageMovieInfo();
+    case PAGE_RSV:
+      return new TPageRsv();
+    case PAGE_QEV_INFO:
+      return new TPageQevInfo();
     default:
       return new TPage();
   }
