@@ -127,6 +127,15 @@ class PagesFixture : public ::testing::Test {
     e.setKeyEvent(type, value);
     return app_->processEvent(e);
   }
+  // A select (event 1) from the component `id` of the page's form.
+  static void commandOn(TPage* page, uint32_t id) {
+    ASSERT_NE(page, nullptr);
+    TComponent* component = page->getForm()->findComponentById(id);
+    ASSERT_NE(component, nullptr) << std::hex << id;
+    TEvent e;
+    e.setComponentEvent(component, 1, 0);
+    page->getForm()->handleEvent(e);
+  }
   // True when the quit message waits in the queue.
   static bool quitPosted() {
     host::Message m;
