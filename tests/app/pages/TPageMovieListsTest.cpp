@@ -14,6 +14,7 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
+#include "app/data/TWebClient.h"
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TPageMovieInfo.h"
@@ -116,6 +117,18 @@ class MovieListsTest : public PagesFixture {
     return a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight() &&
            std::memcmp(a->getPixels(), b->getPixels(), static_cast<size_t>(a->getWidth()) * a->getHeight() * 2) == 0;
   }
+  // A poster file for a film: an image 54 x 80, fitted to 86 x 128 on its row
+  // (the placeholder is 90 x 128).
+  void writePoster(const char* code) const {
+    std::ifstream png(std::string(QEV_SOURCE_DIR) + "/resources/art/common/rank_digit_1.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << png.rdbuf();
+    folder_.write(std::string("PosterImage/") + code + ".gif", bytes.str());
+  }
+  static bool isPoster(TImageLabel* label) {
+    TImage* image = label ? label->getImage(false) : nullptr;
+    return image && image->getWidth() < 90 && image->getHeight() == 128;
+  }
   TDataStore* store_ = nullptr;
 };
 
@@ -203,26 +216,30 @@ TEST_F(MovieListsTest, TheRankingStopsAtTheFirstRowRankedAboveTen) {
 }
 
 TEST_F(MovieListsTest, SwitchingTabsMidBuildKeepsThePartialListAndResumesIt) {
-  std::vector<Film> running, chart;
-  for (int i = 0; i < 6; ++i) running.push_back({"R", "상영", "02", "6", "", "", 0});
+  // Fewer running films than ranking rows already built: the ranking still
+  // resumes.
+  std::vector<Film> chart;
   for (int i = 0; i < 8; ++i) chart.push_back({"K", "순위", "02", "6", "", "1", i + 1});
-  setLists(running, {}, chart);
+  setLists({{"R", "상영", "02", "6", "", "", 0}, {"R", "상영", "02", "6", "", "", 0}}, {}, chart);
   start()->selectTab(2);
   settle(300);
   ASSERT_EQ(rows(2), 3);
   command(PageMovieInfo::TabRunning);
   EXPECT_EQ(rows(2), 3);  // not built yet: kept
-  settle(200);
+  EXPECT_FALSE(start()->getList(2)->isVisible());
+  settle(300);
   EXPECT_EQ(rows(0), 2);
+  EXPECT_TRUE(start()->isTabBuilt(0));
   command(PageMovieInfo::TabRanking);
-  EXPECT_EQ(rows(0), 2);
+  EXPECT_EQ(rows(0), 0);  // built, so emptied
+  EXPECT_EQ(rows(2), 3);
   settle(1000);
   EXPECT_EQ(rows(2), 8);
   EXPECT_TRUE(start()->isTabBuilt(2));
   command(PageMovieInfo::TabRunning);
-  EXPECT_EQ(rows(2), 0);  // built, so emptied
-  settle(1000);
-  EXPECT_EQ(rows(0), 6);
+  EXPECT_EQ(rows(2), 0);
+  settle(300);
+  EXPECT_EQ(rows(0), 2);
 }
 
 TEST_F(MovieListsTest, ARowIsFoundFromItsIdAndChecked) {
@@ -256,23 +273,46 @@ TEST_F(MovieListsTest, ARunningPosterIsSharedWithTheRankingRowOfTheSameFilm) {
   EXPECT_FALSE(start()->hasRankingPoster(0));
   store_->releaseConnection();
   // The poster of running row 1 (R2), the last one of its list, arrives.
-  std::ifstream png(std::string(QEV_SOURCE_DIR) + "/resources/art/common/poster_placeholder.png", std::ios::binary);
-  std::stringstream bytes;
-  bytes << png.rdbuf();
-  folder_.write("PosterImage/R2.gif", bytes.str());
+  writePoster("R2");
   start()->onRequestComplete(8, 1);
   EXPECT_TRUE(start()->hasRankingPoster(0));
   EXPECT_FALSE(start()->hasRankingPoster(1));
   EXPECT_EQ(store_->singlePosterCode, nullptr);  // no request of its own
   TImageLabel* poster = dynamic_cast<TImageLabel*>(partAt(start()->getRowContent(2, 0), 0, 0));
   ASSERT_NE(poster, nullptr);
-  EXPECT_EQ(poster->getImage(false)->getHeight(), 128);
+  EXPECT_TRUE(isPoster(poster));
   // The list posters are in: the film in neither list gets its own request.
   store_->runningPosterCounter = 2;
   start()->onRequestComplete(8, 100);
   ASSERT_NE(store_->singlePosterCode, nullptr);
   EXPECT_STREQ(store_->singlePosterCode, "X9");
   store_->releaseConnection();
+}
+
+TEST_F(MovieListsTest, TheLastPosterOfEachListIsPutOnItsRowAndAskedFor) {
+  setLists({{"R1", "하나", "02", "7", "", "", 0}, {"R2", "둘", "02", "7", "", "", 0}},
+           {{"C1", "오는", "02", "0", "20270101", "", 0}, {"C2", "또", "02", "0", "20270102", "", 0}}, {});
+  // The last running poster is still to come: the finished build asks for it.
+  store_->runningPosterCounter = 1;
+  command(PageMovieInfo::TabRunning);
+  settle(300);
+  ASSERT_EQ(rows(0), 2);
+  EXPECT_NE(TWebClient::getInstance()->currentUrl().find("/Upload/Movie/R2/"), std::string::npos);
+  store_->releaseConnection();
+  writePoster("R2");
+  start()->onRequestComplete(8, 1);
+  EXPECT_TRUE(isPoster(dynamic_cast<TImageLabel*>(partAt(start()->getRowContent(0, 1), 0, 0))));
+  EXPECT_FALSE(isPoster(dynamic_cast<TImageLabel*>(partAt(start()->getRowContent(0, 0), 0, 0))));
+  store_->runningPosterCounter = 2;
+  command(PageMovieInfo::TabComing);
+  settle(300);
+  ASSERT_EQ(rows(1), 2);
+  writePoster("C2");
+  start()->onRequestComplete(10, 1);
+  EXPECT_TRUE(isPoster(dynamic_cast<TImageLabel*>(partAt(start()->getRowContent(1, 1), 0, 0))));
+  // A completion naming a row past the list changes nothing.
+  start()->onRequestComplete(10, 7);
+  EXPECT_EQ(rows(1), 2);
 }
 
 TEST_F(MovieListsTest, AWindowClosingAboveKeepsOrResetsTheListPositions) {
