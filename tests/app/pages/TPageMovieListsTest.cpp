@@ -348,6 +348,23 @@ TEST_F(MovieListsTest, AWindowClosingAboveKeepsOrResetsTheListPositions) {
   EXPECT_EQ(start()->getCurrentTab(), 2);
 }
 
+class MovieListsUnderTaskBarTest : public MovieListsTest {
+ protected:
+  std::string settings() const override { return "taskbar_height = 26\n"; }
+};
+
+TEST_F(MovieListsUnderTaskBarTest, TheListsAndTheBarFitAboveTheTaskBar) {
+  TRectangle area, list, bar;
+  start()->getForm()->findComponentById(PageMovieInfo::ContentArea)->getBounds(area);
+  start()->getList(0)->getBounds(list);
+  start()->getForm()->findComponentById(PageMovieInfo::MenuBar)->getBounds(bar);
+  EXPECT_EQ(area.getHeight(), 800 - 96 - 26);
+  EXPECT_EQ(list.getY(), 60);
+  EXPECT_EQ(list.getHeight(), 800 - 96 - 26 - 60);
+  EXPECT_EQ(bar.getY(), 800 - 96 - 26);
+  EXPECT_EQ(bar.getHeight(), 96);
+}
+
 // --- Against the stand-in service --------------------------------------------
 
 class StartAgainstStandInTest : public PagesFixture {
