@@ -394,7 +394,9 @@ class StartAgainstStandInTest : public PagesFixture {
     commandOn(start(), id);
     host::headless::pump();
   }
+  // The screen once the transient parts (the lists' scroll bars) have gone.
   ::testing::AssertionResult screen(const char* name) {
+    settle(1000);
     stack_->paint(TRectangle(0, 0, 480, 800), false, false);
     return qevtest::matchesGolden(name, stack_->getGraphics()->lockBuffer(), 480, 800, 480);
   }
