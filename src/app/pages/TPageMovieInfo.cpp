@@ -595,7 +595,9 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
         return;
       }
       takeListsFromStore();
+      m_chartArriving = true;
       fillRankingTab();
+      m_chartArriving = false;
       updateProgress();
       break;
     case REQ_POSTER:
@@ -737,6 +739,11 @@ bool TPageMovieInfo::allListPostersFetched() const {
 }
 
 void TPageMovieInfo::continuePosterDownloads() {
+  // A download under way goes on by itself (replacing it would drop its
+  // reply and fetch the poster twice), and so does the chain the store
+  // starts after the ranking.
+  TWebClient* client = m_store->webClient ? m_store->webClient : TWebClient::getInstance();
+  if (m_chartArriving || !client->currentUrl().empty()) return;
   const int running = m_store->runningPosterCounter;
   const int coming = m_store->comingPosterCounter;
   if (running >= 0 && running < m_store->runningMovieCount) {

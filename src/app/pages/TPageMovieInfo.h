@@ -171,7 +171,8 @@ class TPageMovieInfo : public TPage {
   int m_counts[3] = {};
   std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed
   int m_rankingPostersSet = 0;
-  int m_rankingPosterPending = -1;  // the ranking row whose poster is being fetched
+  int m_rankingPosterPending = -1;
+  bool m_chartArriving = false;  // the ranking's completion runs  // the ranking row whose poster is being fetched
   int m_runningPosterIndex = 0;
   int m_comingPosterIndex = 0;
   int m_stepIndex = 0;

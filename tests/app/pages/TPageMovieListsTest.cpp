@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -473,6 +474,14 @@ TEST_F(StartAgainstStandInTest, TheStartLoadsTheListsFillsTheTabsAndShowsThePost
   EXPECT_EQ(postersShown(1), 4);
   EXPECT_TRUE(screen("start_coming_480x800"));
   EXPECT_FALSE(quitPosted());
+  std::map<std::string, int> posterRequests;
+  for (const datatest::Json& entry : standin_->log()) {
+    const std::string path = entry.at("path").get<std::string>();
+    if (path.rfind("/Upload/Movie/", 0) == 0) ++posterRequests[path];
+  }
+  // Each poster was fetched once: 8 running and 4 coming films.
+  EXPECT_EQ(posterRequests.size(), 12u);
+  for (const auto& [path, n] : posterRequests) EXPECT_EQ(n, 1) << path;
 }
 
 class StartWithNoticeTest : public StartAgainstStandInTest {
