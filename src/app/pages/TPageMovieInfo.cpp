@@ -372,11 +372,11 @@ void TPageMovieInfo::updateProgress() {
   progress->repaint();
 }
 
-void TPageMovieInfo::finishProgress() {
+void TPageMovieInfo::finishProgress(bool complete) {
   TProgressDialog* progress = getProgressDialog();
   TWindowStack* stack = getForm()->getWindowStack();
   if (m_progressShown && progress && stack && stack->indexOf(progress) >= 0) {
-    progress->setPercent(100);
+    if (complete) progress->setPercent(100);
     progress->repaint();
     m_progressTimer.as<TTimer>()->setTimer(kProgressCloseMs,
                                            reinterpret_cast<void*>(static_cast<intptr_t>(kProgressCloseTick)));
@@ -551,7 +551,7 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
       }
       TWebClient::getInstance()->close();
       // The downloads end here: the progress dialog must not stay up for good.
-      if (!isFilmLoad(type)) finishProgress();
+      if (!isFilmLoad(type)) finishProgress(false);
       return;
     }
   }
@@ -565,7 +565,7 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
         } else if (m_store->comingPosterCounter < m_store->comingMovieCount) {
           m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_store->comingPosterCounter);
         } else {
-          finishProgress();
+          finishProgress(false);
         }
         return;
       }
@@ -580,7 +580,7 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
         if (m_comingPosterIndex < m_store->comingMovieCount)
           m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_comingPosterIndex);
         else
-          finishProgress();
+          finishProgress(false);
         return;
       }
       if (status != REQUEST_OK) {
@@ -619,7 +619,7 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
   }
   if (status != REQUEST_OK) return;
   m_store->releaseConnection();
-  finishProgress();
+  finishProgress(true);
   // Ranking films that are in neither list get their posters one by one.
   if (type != REQ_CHART && allListPostersFetched()) requestNextRankingPoster();
 }

@@ -144,8 +144,9 @@ class TPageMovieInfo : public TPage {
   void shareWithRanking(const char* code);
   // Asks for the poster of the next ranking row that has none (type 19).
   bool requestNextRankingPoster();
-  // The downloads have ended: the dialog shows 100 % and closes.
-  void finishProgress();
+  // The downloads have ended: the dialog closes half a second later, showing
+  // 100 % when every poster came in.
+  void finishProgress(bool complete);
   TLabel* makeTextLabel(int x, int y, int w, int h, const std::string& text, int style);
   TImageLabel* makeImageLabel(int x, int y, int w, int h, TImage* image);
 

@@ -523,5 +523,27 @@ TEST_F(StartWithFailingListsTest, ANetworkFailureOnTheFilmListsQuitsWhenItsBoxCl
     EXPECT_EQ(entry.at("path").get<std::string>().rfind("/QEVWebservice/service.asmx/GetRunningMoive", 0), 0u);
 }
 
+class StartWithAMissingPosterTest : public StartAgainstStandInTest {
+ protected:
+  void armFaults() override { standin_->fault("/Upload/Movie/30104/", "404", 1); }
+};
+
+TEST_F(StartWithAMissingPosterTest, AFailedPosterEndsTheProgressAndTheNextTabGoesOnWithTheRest) {
+  TPageMovieInfo* page = start();
+  ASSERT_TRUE(runUntil([&] { return page->isProgressShown(); }));
+  // The failure ends the downloads without a box, and the progress dialog
+  // does not stay up for good.
+  ASSERT_TRUE(runUntil([&] { return !page->isProgressShown() && page->isTabBuilt(2); }));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(page->getLastFailedType(), 8);
+  EXPECT_FALSE(quitPosted());
+  TDataStore* store = TDataStore::getInstance();
+  EXPECT_LT(store->comingPosterCounter, store->comingMovieCount);
+  // The coming tab asks for the posters still missing.
+  command(PageMovieInfo::TabComing);
+  ASSERT_TRUE(runUntil([&] { return page->isTabBuilt(1) && page->getList(1)->getItemCount() == 4 && postersShown(1) == 4; }));
+  EXPECT_TRUE(runUntil([&] { return store->comingPosterCounter >= store->comingMovieCount; }));
+}
+
 }  // namespace
 }  // namespace pagestest
