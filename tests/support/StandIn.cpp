@@ -26,13 +26,17 @@ extern char** environ;
 
 namespace datatest {
 
-StandIn::StandIn(const std::string& folder, bool revealPersonal) {
+StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::string& today) {
   int out[2];
   if (pipe(out) != 0) return;
   std::string script = std::string(QEV_SOURCE_DIR) + "/tools/standin/standin.py";
   std::string state = folder + "standin-state.db";
   std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--state", state};
   if (revealPersonal) args.push_back("--reveal-personal");
+  if (!today.empty()) {
+    args.push_back("--today");
+    args.push_back(today);
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -28,7 +28,9 @@ using Json = nlohmann::json;
 // tests that check what the client sent).
 class StandIn {
  public:
-  explicit StandIn(const std::string& folder, bool revealPersonal = false);
+  // today (YYYYMMDD) fixes the day the catalogue's dates count from
+  // (screenshots); empty: the local date.
+  explicit StandIn(const std::string& folder, bool revealPersonal = false, const std::string& today = "");
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;

@@ -1,21 +1,36 @@
 #include "app/pages/TPageMovieInfo.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "app/data/AppHelpers.h"
 #include "app/data/TDataStore.h"
 #include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppMessageBox.h"
+#include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TProgressDialog.h"
+#include "base/CZimPoint.h"
+#include "base/TFont.h"
 #include "base/TTimer.h"
 #include "base/TRectangle.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
 #include "gup/GupFile.h"
+#include "host/CodePage.h"
 #include "host/Host.h"
+#include "ids/CommonResource.h"
 #include "ids/PageMovieInfo.h"
 #include "ui/TComponentUi.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TList.h"
 
 namespace {
 
@@ -29,6 +44,41 @@ constexpr const char* kNoticeCheck = "안내문 다시보지 않기";
 constexpr const char* kStorageFull = "저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.";
 constexpr const char* kNetworkFailure = "네트워크 접속에 실패했습니다.";
 constexpr const char* kRankingFailure = "실패했습니다";
+constexpr const char* kProgressTitle = "영화정보 불러오는 중...";
+constexpr const char* kOpenDatePrefix = "개봉일 ";
+constexpr const char* kRatePrefix = "예매율";
+constexpr const char* kScoreSuffix = "점";
+
+// The page's texts are written here in UTF-8; the program's texts are CP949.
+std::string cp(const char* utf8) { return utf8 ? host::utf8ToCp949(utf8) : std::string(); }
+
+// Common images.
+constexpr int kStarFullImage = CommonResource::StarFull;
+constexpr int kStarEmptyImage = CommonResource::StarEmpty;
+constexpr int kRankDigitImage = CommonResource::RankDigit0;
+constexpr int kGradeImage = CommonResource::Grade0;
+constexpr int kFavouriteMarkImage = CommonResource::FavouriteMark;
+constexpr int kPosterPlaceholderImage = CommonResource::PosterPlaceholder;
+// Per tab: not selected, selected.
+constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
+                               CommonResource::TabComing,  CommonResource::TabComingSelected,
+                               CommonResource::TabRanking, CommonResource::TabRankingSelected};
+// The landscape page's form.
+constexpr uint32_t kLandscapeRoot = 0x2a800002u;
+
+// Look properties of the label look: font and the colours by state.
+constexpr int kLabelFont = 10001;
+constexpr int kLabelFocusedColor = 10002;
+constexpr int kLabelFocusableColor = 10004;
+constexpr int kLabelColor = 10006;
+// Look properties of the list look.
+constexpr int kListSeparatorColor = 13021;
+constexpr int kListImageMargin = 13022;
+constexpr int kListTextGap = 13024;
+constexpr int kListRowHeight = 13025;
+constexpr int kListAlternating = 13032;
+constexpr int kListSeparators = 13033;
+constexpr int kListSeparatorThickness = 13036;
 
 // Look properties of the message box look (its box rectangle and part
 // metrics).
@@ -37,6 +87,9 @@ constexpr int kButtonSpacing = 50005;
 constexpr int kSubMessageGap = 50009;
 constexpr int kSubMessageSpacing = 50010;
 constexpr int kCheckGap = 50011;
+constexpr int kMessageColor = 50007;
+constexpr int kSubMessageColor = 50012;
+constexpr int kCheckLook = 50020;
 
 bool isFilmLoad(int type) { return type == 5 || type == 6 || type == 18; }
 
@@ -46,17 +99,45 @@ TPageMovieInfo::TPageMovieInfo() = default;
 
 TPageMovieInfo::~TPageMovieInfo() {
   stopTimers();
-  if (auto* timer = m_progressTimer.as<TTimer>()) {
-    timer->resetTimer();
-    timer->setRunnable(nullptr);
+  for (TRef* timer : {&m_progressTimer, &m_stepTimer}) {
+    if (auto* t = timer->as<TTimer>()) {
+      t->resetTimer();
+      t->setRunnable(nullptr);
+    }
   }
 }
 
 TProgressDialog* TPageMovieInfo::getProgressDialog() const { return m_progress.as<TProgressDialog>(); }
 
+TList* TPageMovieInfo::getList(int tab) const { return tab >= 0 && tab < 3 ? m_lists[tab].as<TList>() : nullptr; }
+
+TComponent* TPageMovieInfo::getTabButton(int tab) const {
+  return tab >= 0 && tab < 3 ? m_tabButtons[tab].as<TComponent>() : nullptr;
+}
+
+TImage* TPageMovieInfo::getTabImage(int tab, bool selected) const {
+  return tab >= 0 && tab < 3 ? m_tabImages[tab * 2 + (selected ? 1 : 0)].as<TImage>() : nullptr;
+}
+
+bool TPageMovieInfo::isBuilding() const {
+  auto* timer = m_stepTimer.as<TTimer>();
+  return timer && timer->isRunning();
+}
+
+TContainer* TPageMovieInfo::getRowContent(int tab, int row) const {
+  TList* list = getList(tab);
+  if (!list || row < 0 || row >= list->getChildCount()) return nullptr;
+  auto* wrapper = dynamic_cast<TContainer*>(list->getChildAt(row));
+  return wrapper ? dynamic_cast<TContainer*>(wrapper->getChildAt(1)) : nullptr;
+}
+
+bool TPageMovieInfo::hasRankingPoster(int row) const {
+  return row >= 0 && row < static_cast<int>(m_rankingPosterSet.size()) && m_rankingPosterSet[row] == 1;
+}
+
 const TNotificationMapEntry* TPageMovieInfo::getNotificationMap() {
   static const TNotificationMapEntry map[] = {
-      pageMapEntry<TPage>(&TPage::onRootShown, PageMovieInfo::Form, PageMovieInfo::Form, 68),
+      pageMapEntry(&TPageMovieInfo::onRootShown, PageMovieInfo::Form, PageMovieInfo::Form, 68),
       pageMapEntry(&TPageMovieInfo::onCommand, -1, 0, 1),
       pageMapEntry(&TPageMovieInfo::onChildClosed, -1, 0, 66),
       pageMapEntry(&TPageMovieInfo::onMessageClosed, -1, 0, 160),
@@ -65,10 +146,63 @@ const TNotificationMapEntry* TPageMovieInfo::getNotificationMap() {
   return map;
 }
 
+// --- Texts of the rows -------------------------------------------------------
+
+int TPageMovieInfo::starCount(const char* score) {
+  if (!score) return 0;
+  const int value = TString(score).toInt();
+  if (value <= 0) return 0;
+  return std::min(5, (value + 1) / 2);
+}
+
+std::string TPageMovieInfo::openingDateText(const char* openDate) {
+  // Only a date of eight digits is shown; anything else leaves the date part empty.
+  const bool valid = openDate && std::strlen(openDate) == 8 &&
+                     std::all_of(openDate, openDate + 8, [](char c) { return c >= '0' && c <= '9'; });
+  std::string text = cp(kOpenDatePrefix);
+  if (valid) {
+    text += std::string(openDate, 4) + "-" + std::string(openDate + 4, 2) + "-" + std::string(openDate + 6, 2);
+  }
+  return text;
+}
+
+std::string TPageMovieInfo::rateText(const char* rate) { return cp(kRatePrefix) + (rate ? rate : "") + "%"; }
+
+std::string TPageMovieInfo::scoreText(const char* score) { return std::string(score ? score : "") + cp(kScoreSuffix); }
+
+// --- Creation ----------------------------------------------------------------
+
 void TPageMovieInfo::onCreate() {
   TWindow* form = getForm();
-  m_currentTab = 2;
-  m_store->detailListKind = 2;
+  TAppResources* resources = TAppResources::getInstance();
+  auto image = [&](int id) { return TRef(resources->getImage(id, 0)); };
+  m_starImages[0] = image(kStarFullImage);
+  m_starImages[1] = image(kStarEmptyImage);
+  for (int d = 0; d < 10; ++d) m_rankDigitImages[d] = image(kRankDigitImage + d);
+  for (int g = 0; g < 4; ++g) m_gradeImages[g] = image(kGradeImage + g);
+  m_favouriteMarkImage = image(kFavouriteMarkImage);
+  const int listIds[3] = {PageMovieInfo::RunningList, PageMovieInfo::ComingList, PageMovieInfo::RankingList};
+  const int tabIds[3] = {PageMovieInfo::TabRunning, PageMovieInfo::TabComing, PageMovieInfo::TabRanking};
+  for (int t = 0; t < 3; ++t) {
+    m_lists[t].assign(dynamic_cast<TList*>(form->findComponentById(listIds[t])));
+    m_tabButtons[t].assign(form->findComponentById(tabIds[t]));
+  }
+  for (int i = 0; i < 6; ++i) {
+    m_tabImages[i] = image(kTabImages[i]);
+    // The face fills the whole button; its caption is the button's text.
+    auto* face = new TBackground();
+    face->setType(2);
+    face->setImage(m_tabImages[i].as<TImage>(), TRectangle(0, 0, 0, 0));
+    m_tabFaces[i].assign(face);
+  }
+  m_contentArea.assign(form->findComponentById(PageMovieInfo::ContentArea));
+  m_currentTab = TAB_RANKING;
+  m_store->detailListKind = TAB_RANKING;
+  for (uint8_t& built : m_tabBuilt) built = 0;
+
+  auto* progressTimer = new TTimer(true);
+  progressTimer->setRunnable(this);
+  m_progressTimer.assign(progressTimer);
   auto* cover = form->findComponentById(PageMovieInfo::BusyCover);
   auto* label = dynamic_cast<TImageLabel*>(form->findComponentById(PageMovieInfo::BusyLabel));
   if (cover) {
@@ -77,20 +211,141 @@ void TPageMovieInfo::onCreate() {
   }
   if (label) label->setBounds(206, 300, 94, 132);
   setBusyParts(cover, label);
-  if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
-  auto* progress = new TProgressDialog("영화정보 불러오는 중...");
+
+  // One look for the three lists: no alternating rows, film rows 134 high,
+  // 1-pixel separators.
+  if (TList* first = getList(0)) {
+    TComponentUi* shared = first->getUi();
+    TRef copy(shared ? shared->getInstance(true) : nullptr);
+    if (auto* look = copy.as<TComponentUi>()) {
+      applook::setBool(look, kListAlternating, false);
+      applook::setInt(look, kListImageMargin, 1);
+      applook::setInt(look, kListTextGap, 1);
+      applook::setInt(look, kListRowHeight, kRowHeight);
+      applook::setInt(look, kListSeparatorThickness, 1);
+      applook::setBool(look, kListSeparators, true);
+      applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
+    }
+    for (int t = 0; t < 3; ++t) {
+      TList* list = getList(t);
+      if (!list) continue;
+      if (auto* look = copy.as<TComponentUi>()) list->setUi(look, true);
+      list->setItemStyle(3);
+      list->setOption13(false);
+    }
+  }
+  // Tab captions: bar text on the navy faces, accent on the selected one.
+  TRef tabFont(applook::font("Tahoma", 24, 1));
+  for (int t = 0; t < 3; ++t) {
+    TComponentUi* look = applook::privateLook(getTabButton(t));
+    applook::setObject(look, kLabelFont, tabFont.get());
+    applook::setInt(look, kLabelFocusedColor, 0xFCFCFC);
+    applook::setInt(look, kLabelFocusableColor, 0xFCFCFC);
+    applook::setInt(look, kLabelColor, 0x255AC5);
+  }
+
+  m_fonts[0].assign(applook::font("Tahoma", 28, 1));
+  m_fonts[1].assign(applook::font("Tahoma", 24, 0));
+  m_fonts[2].assign(applook::font("Tahoma", 20, 0));
+  // The text looks of the rows: title, cast, and the small print.
+  const int colours[3] = {0x000000, 0x666666, 0x666666};
+  for (int i = 0; i < 3; ++i) {
+    TRef probe(new TLabel());
+    TComponentUi* look = applook::privateLook(probe.as<TComponent>());
+    applook::setObject(look, kLabelFont, m_fonts[i].get());
+    applook::setInt(look, kLabelColor, colours[i]);
+    m_textLooks[i].assign(look);
+  }
+  auto* focusable = new TBackground();
+  focusable->setType(1);
+  focusable->setColor(TColor(0xFFFFFF));
+  m_rowFocusableBackground.assign(focusable);
+  auto* focused = new TBackground();
+  focused->setType(1);
+  focused->setColor(TColor(0x56BDFF), 60);
+  m_rowFocusedBackground.assign(focused);
+
+  // Fit the content area above the bar and the task bar.
+  TComponent* area = m_contentArea.as<TComponent>();
+  TComponent* bar = form->findComponentById(PageMovieInfo::MenuBar);
+  TWindowStack* stack = form->getWindowStack() ? form->getWindowStack()
+                                               : TMainApplication::getInstance()->getWindowStack();
+  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
+  const int taskBar = graphics ? graphics->getTaskBarHeight() : 0;
+  if (area && bar) {
+    TRectangle a, b;
+    area->getBounds(a);
+    bar->getBounds(b);
+    const int height = 800 - b.getHeight() - a.getY() - taskBar;
+    area->setBounds(a.getX(), a.getY(), a.getWidth(), height);
+    for (int t = 0; t < 3; ++t)
+      if (TList* list = getList(t)) list->setBounds(0, 60, 480, height - 60);
+    bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
+  }
+  m_posterPlaceholder = image(kPosterPlaceholderImage);
+  auto* poster = new TBackground();
+  poster->setType(1);
+  poster->setColor(TColor(0x808080));
+  m_posterBackground.assign(poster);
+
+  auto* progress = new TProgressDialog(cp(kProgressTitle).c_str());
   m_progress.assign(progress);
   progress->setId(kProgressId);
-  auto* timer = new TTimer(true);
-  timer->setRunnable(this);
-  m_progressTimer.assign(timer);
   m_progressShown = 0;
+  if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
   m_lastFailedType = -1;
   m_requestsStarted = 0;
 }
 
+void TPageMovieInfo::onShow(int) { selectTab(m_currentTab); }
+
+// --- Timers --------------------------------------------------------------------
+
+void TPageMovieInfo::startStepTimer() {
+  if (!m_stepTimer) {
+    auto* timer = new TTimer(true);
+    timer->setRunnable(this);
+    m_stepTimer.assign(timer);
+  }
+  m_stepTimer.as<TTimer>()->setTimer(kStepMs, reinterpret_cast<void*>(static_cast<intptr_t>(kStepTick)));
+}
+
+void TPageMovieInfo::stopStepTimer() {
+  if (auto* timer = m_stepTimer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
+}
+
+void TPageMovieInfo::stopTimers() {
+  if (isBusy()) stopBusy();
+  if (auto* timer = m_stepTimer.as<TTimer>()) {
+    timer->resetTimer();
+    timer->setRunnable(nullptr);
+    m_stepTimer.assign(nullptr);
+  }
+}
+
 void TPageMovieInfo::onTimer(void* arg) {
-  if (reinterpret_cast<intptr_t>(arg) != kProgressCloseTick) {
+  const intptr_t tick = reinterpret_cast<intptr_t>(arg);
+  if (tick == kStepTick) {
+    stopStepTimer();
+    const int tab = m_currentTab;
+    TList* list = getList(tab);
+    if (!list) return;
+    const int count = tab == TAB_RANKING ? rankingRowsToBuild() : storeCount(tab);
+    if (m_stepIndex < count) {
+      addRow(tab, m_stepIndex);
+      ++m_stepIndex;
+      startStepTimer();
+      return;
+    }
+    m_tabBuilt[tab] = 1;
+    if (tab == TAB_RANKING) {
+      if (allListPostersFetched() && list->getChildCount() > 0) requestNextRankingPoster();
+    } else {
+      continuePosterDownloads();
+    }
+    return;
+  }
+  if (tick != kProgressCloseTick) {
     TPage::onTimer(arg);
     return;
   }
@@ -117,6 +372,19 @@ void TPageMovieInfo::updateProgress() {
   progress->repaint();
 }
 
+void TPageMovieInfo::finishProgress(bool complete) {
+  TProgressDialog* progress = getProgressDialog();
+  TWindowStack* stack = getForm()->getWindowStack();
+  if (m_progressShown && progress && stack && stack->indexOf(progress) >= 0) {
+    if (complete) progress->setPercent(100);
+    progress->repaint();
+    m_progressTimer.as<TTimer>()->setTimer(kProgressCloseMs,
+                                           reinterpret_cast<void*>(static_cast<intptr_t>(kProgressCloseTick)));
+  }
+}
+
+// --- The load ------------------------------------------------------------------
+
 void TPageMovieInfo::onFirstShown() {
   if (GUPStd_exists(kNoticeFlagFile, 1) != 0) {
     showStartMessage(7, kBoxNotice, "", 1, 0);
@@ -132,20 +400,24 @@ void TPageMovieInfo::startLoad() {
   m_requestsStarted = 1;
 }
 
-void TPageMovieInfo::stopTimers() { stopBusy(); }
-
 void TPageMovieInfo::showStartMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
-  TAppMessageBox* box = prepareMessage(type, id, text, focusPart, autoCloseMs);
+  TAppMessageBox* box = prepareMessage(type, id, cp(text).c_str(), focusPart, autoCloseMs);
   if (!box) return;
   TComponentUi* look = applook::privateLook(box);
+  // The application's box panel is light: dark text on it.
+  applook::setInt(look, kMessageColor, 0x000000);
+  applook::setInt(look, kSubMessageColor, 0x666666);
+  if (auto* check = look ? static_cast<TComponentUi*>(look->getProperty(kCheckLook)) : nullptr) {
+    for (int id : {kLabelFocusedColor, kLabelFocusableColor, kLabelColor}) applook::setInt(check, id, 0x000000);
+  }
   if (type == 7) {
     applook::setMargins(look, kBoxRect, 26, 56, 428, 600);
     applook::setInt(look, kButtonSpacing, 15);
     applook::setInt(look, kSubMessageGap, 2);
     applook::setInt(look, kCheckGap, 1);
-    box->setMessage(TString(kNoticeTitle));
-    box->setSubMessage(TString(kNoticeText));
-    box->setCheckText(TString(kNoticeCheck));
+    box->setMessage(TString(cp(kNoticeTitle).c_str()));
+    box->setSubMessage(TString(cp(kNoticeText).c_str()));
+    box->setCheckText(TString(cp(kNoticeCheck).c_str()));
   } else {
     applook::setMargins(look, kBoxRect, 0, 230, 480, 358);
     applook::setInt(look, kButtonSpacing, 14);
@@ -156,10 +428,40 @@ void TPageMovieInfo::showStartMessage(int type, int id, const char* text, int fo
   box->show(getForm()->getWindowStack(), false);
 }
 
+// --- Handlers --------------------------------------------------------------------
+
+void TPageMovieInfo::clearBuiltLists() {
+  for (int t = 0; t < 3; ++t) {
+    if (!m_tabBuilt[t]) continue;
+    clearList(t);
+    m_tabBuilt[t] = 0;
+  }
+}
+
+int TPageMovieInfo::onRootShown(TEvent&) {
+  clearBuiltLists();
+  selectTab(m_currentTab);
+  if (TWindow* form = getForm()) form->repaint();
+  TMainApplication::getInstance()->repaint();
+  return 0;
+}
+
 int TPageMovieInfo::onCommand(TEvent& event) {
   TComponent* component = event.getComponent();
   const int id = component ? static_cast<int>(component->getId()) : 0;
   TMainApplication* app = TMainApplication::getInstance();
+  if (id >= kRowIdBase && id <= kRowIdLast) {
+    // The row is the one the event names, checked against the list shown.
+    const int base = m_currentTab == TAB_COMING ? kComingRowIdBase : kRowIdBase;
+    const int row = id - base;
+    TList* list = getList(m_currentTab);
+    if (row < 0 || row >= storeCount(m_currentTab) || !list || row >= list->getChildCount()) return 0;
+    stopTimers();
+    m_store->detailListKind = m_currentTab;
+    m_store->detailIndex = row;
+    app->showPage(2, 1);
+    return 0;
+  }
   switch (id) {
     case PageMovieInfo::Reserve:
       stopTimers();
@@ -173,6 +475,15 @@ int TPageMovieInfo::onCommand(TEvent& event) {
       stopTimers();
       m_store->detailListKind = m_currentTab;
       app->showPage(18, 1);
+      break;
+    case PageMovieInfo::TabRunning:
+    case PageMovieInfo::TabComing:
+    case PageMovieInfo::TabRanking:
+      stopTimers();
+      clearBuiltLists();
+      selectTab(id == PageMovieInfo::TabRunning ? TAB_RUNNING : id == PageMovieInfo::TabComing ? TAB_COMING
+                                                                                               : TAB_RANKING);
+      if (auto* area = m_contentArea.as<TComponent>()) area->repaint();
       break;
     case PageMovieInfo::ProgramInfo:
       stopTimers();
@@ -190,11 +501,17 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
     m_store->keepListPosition = 0;
     return 1;
   }
+  for (int t = 0; t < 3; ++t)
+    if (TList* list = getList(t)) list->setScrollPosition(CZimPoint(0, 0));
   TComponent* removed = event.getComponent();
-  if (removed && removed->getId() == 0x2a800002u) {
+  if (removed && removed->getId() == kLandscapeRoot) {
     TApplication::setRotateGraphics(false, true);
-    m_currentTab = m_store->detailListKind;
+    const int remembered = m_store->detailListKind;
+    selectTab(remembered >= 0 && remembered < 3 ? remembered : m_currentTab);
+  } else {
+    selectTab(m_currentTab);
   }
+  updateFavouriteMarks(m_currentTab);
   return 1;
 }
 
@@ -213,9 +530,12 @@ int TPageMovieInfo::onMessageClosed(TEvent& event) {
   return 0;
 }
 
+// --- Completions -------------------------------------------------------------------
+
 void TPageMovieInfo::onRequestComplete(int type, int status) {
   if (status < 0) {
-    stopBusy();
+    if (isBusy()) stopBusy();
+    else if (TWindow* form = getForm()) form->repaint();
     m_lastFailedType = type;
     if (status == REQUEST_STORAGE_FULL) {
       showStartMessage(1, kBoxStorage, kStorageFull, 3, 3000);
@@ -230,37 +550,424 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
         TMainApplication::getInstance()->repaint();
       }
       TWebClient::getInstance()->close();
+      // The downloads end here: the progress dialog must not stay up for good.
+      if (!isFilmLoad(type)) finishProgress(false);
       return;
     }
   }
   switch (type) {
-    case 8:  // a running film's poster: its row is built with the list
-      if (status >= 0 && status != REQUEST_OK) updateProgress();
+    case REQ_POSTER_RUNNING:
+      if (status < 0) {
+        // The store has passed the failed poster: go on with the next one.
+        m_runningPosterIndex = m_store->runningPosterCounter;
+        if (m_runningPosterIndex < m_store->runningMovieCount) {
+          m_store->requestPosterByIndex(this, REQ_POSTER_RUNNING, m_runningPosterIndex);
+        } else if (m_store->comingPosterCounter < m_store->comingMovieCount) {
+          m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_store->comingPosterCounter);
+        } else {
+          finishProgress(false);
+        }
+        return;
+      }
+      if (status != REQUEST_OK) {
+        setPoster(TAB_RUNNING, status);
+        updateProgress();
+      }
       break;
-    case 10:  // a coming film's poster
-      if (status > 0 && status != REQUEST_OK) updateProgress();
+    case REQ_POSTER_COMING:
+      if (status < 0) {
+        m_comingPosterIndex = m_store->comingPosterCounter;
+        if (m_comingPosterIndex < m_store->comingMovieCount)
+          m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_comingPosterIndex);
+        else
+          finishProgress(false);
+        return;
+      }
+      if (status != REQUEST_OK) {
+        setPoster(TAB_COMING, status);
+        updateProgress();
+      }
       break;
-    case 18:
-      stopBusy();
+    case REQ_CHART:
+      if (isBusy()) stopBusy();
       if (status < 0) {
         showStartMessage(1, kBoxFailure, kRankingFailure, 3, 2000);
         return;
       }
+      takeListsFromStore();
+      m_chartArriving = true;
+      fillRankingTab();
+      m_chartArriving = false;
       updateProgress();
       break;
-    case 5:
-    case 6:
+    case REQ_POSTER:
+      if (status < 0) {
+        // That ranking row keeps its placeholder; the next one is asked for.
+        if (m_rankingPosterPending >= 0 && m_rankingPosterPending < static_cast<int>(m_rankingPosterSet.size()))
+          m_rankingPosterSet[m_rankingPosterPending] = 2;
+        m_rankingPosterPending = -1;
+        requestNextRankingPoster();
+        return;
+      }
+      if (status != REQUEST_OK) setPoster(TAB_RANKING, status);
+      break;
+    case REQ_RUNNING_MOVIES:
+    case REQ_COMING_MOVIES:
       return;
     default:
       break;
   }
   if (status != REQUEST_OK) return;
   m_store->releaseConnection();
-  TProgressDialog* progress = getProgressDialog();
-  TWindowStack* stack = getForm()->getWindowStack();
-  if (m_progressShown && progress && stack && stack->indexOf(progress) >= 0) {
-    progress->setPercent(100);
-    m_progressTimer.as<TTimer>()->setTimer(kProgressCloseMs,
-                                           reinterpret_cast<void*>(static_cast<intptr_t>(kProgressCloseTick)));
+  finishProgress(true);
+  // Ranking films that are in neither list get their posters one by one.
+  if (type != REQ_CHART && allListPostersFetched()) requestNextRankingPoster();
+}
+
+// --- Tabs ----------------------------------------------------------------------------
+
+void TPageMovieInfo::selectTab(int tab) {
+  if (tab < 0 || tab > 2) return;
+  if (TComponent* button = getTabButton(tab)) button->requestFocus(0);
+  m_currentTab = tab;
+  m_store->detailListKind = tab;
+  if (isBusy()) stopBusy();
+  for (int t = 0; t < 3; ++t) {
+    TComponent* button = getTabButton(t);
+    if (!button) continue;
+    const bool selected = t == tab;
+    auto* face = m_tabFaces[t * 2 + (selected ? 1 : 0)].as<TBackground>();
+    for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
+      button->setBackgroundForState(face, state);
+    button->setFocusable(!selected);
+    button->repaint();
+    if (TList* list = getList(t)) list->setVisible(selected);
+  }
+  if (tab == TAB_RANKING) fillRankingTab();
+  else fillListTab(tab);
+}
+
+TMovieDetailRow* TPageMovieInfo::storeRows(int tab) const {
+  switch (tab) {
+    case TAB_RUNNING: return m_store->runningMovies;
+    case TAB_COMING: return m_store->comingMovies;
+    case TAB_RANKING: return m_store->chartRows;
+    default: return nullptr;
+  }
+}
+
+int TPageMovieInfo::storeCount(int tab) const {
+  if (!storeRows(tab)) return 0;
+  switch (tab) {
+    case TAB_RUNNING: return m_store->runningMovieCount;
+    case TAB_COMING: return m_store->comingMovieCount;
+    case TAB_RANKING: return m_store->chartCount;
+    default: return 0;
+  }
+}
+
+int TPageMovieInfo::rankingRowsToBuild() const {
+  const TMovieDetailRow* rows = storeRows(TAB_RANKING);
+  const int count = storeCount(TAB_RANKING);
+  int n = 0;
+  while (n < count && rows[n].RANK >= 1 && rows[n].RANK <= kTopRank) ++n;
+  return n;
+}
+
+void TPageMovieInfo::takeListsFromStore() {
+  for (int t = 0; t < 3; ++t) m_counts[t] = storeCount(t);
+  const size_t n = static_cast<size_t>(m_counts[TAB_RANKING]);
+  if (m_rankingPosterSet.size() != n) {
+    m_rankingPosterSet.assign(n, 0);
+    m_rankingPostersSet = 0;
+  }
+}
+
+void TPageMovieInfo::fillRunningTab() { fillListTab(TAB_RUNNING); }
+
+void TPageMovieInfo::fillComingTab() { fillListTab(TAB_COMING); }
+
+void TPageMovieInfo::fillListTab(int tab) {
+  TList* list = getList(tab);
+  if (!list) return;
+  list->setScrollPosition(CZimPoint(0, 0));
+  if (TWindow* form = getForm()) form->repaint();
+  TMainApplication::getInstance()->repaint();
+  const int count = storeCount(tab);
+  if (count <= 0) return;
+  if (list->getChildCount() >= count) {
+    continuePosterDownloads();
+    return;
+  }
+  m_counts[tab] = count;
+  TabRows& rows = m_rows[tab];
+  rows.codes.resize(static_cast<size_t>(count));
+  rows.posters.resize(static_cast<size_t>(count));
+  rows.marks.resize(static_cast<size_t>(count));
+  m_stepIndex = list->getChildCount();
+  if (m_stepIndex < count) startStepTimer();
+}
+
+void TPageMovieInfo::fillRankingTab() {
+  TList* list = getList(TAB_RANKING);
+  if (!list) return;
+  list->setScrollPosition(CZimPoint(0, 0));
+  const int count = storeCount(TAB_RANKING);
+  if (count <= 0) return;
+  continuePosterDownloads();
+  if (!m_tabBuilt[TAB_RANKING]) {
+    if (m_rankingPosterSet.size() != static_cast<size_t>(count)) takeListsFromStore();
+    TabRows& rows = m_rows[TAB_RANKING];
+    rows.codes.resize(static_cast<size_t>(count));
+    rows.posters.resize(static_cast<size_t>(count));
+    rows.marks.resize(static_cast<size_t>(count));
+    // An interrupted build goes on from the rows it has.
+    m_stepIndex = list->getChildCount();
+    if (m_stepIndex < rankingRowsToBuild()) {
+      startStepTimer();
+    } else {
+      m_tabBuilt[TAB_RANKING] = 1;
+    }
+    return;
+  }
+  if (allListPostersFetched()) requestNextRankingPoster();
+}
+
+bool TPageMovieInfo::allListPostersFetched() const {
+  return m_store->runningPosterCounter >= m_store->runningMovieCount &&
+         m_store->comingPosterCounter >= m_store->comingMovieCount;
+}
+
+void TPageMovieInfo::continuePosterDownloads() {
+  // A download under way goes on by itself (replacing it would drop its
+  // reply and fetch the poster twice), and so does the chain the store
+  // starts after the ranking.
+  TWebClient* client = m_store->webClient ? m_store->webClient : TWebClient::getInstance();
+  if (m_chartArriving || !client->currentUrl().empty()) return;
+  const int running = m_store->runningPosterCounter;
+  const int coming = m_store->comingPosterCounter;
+  if (running >= 0 && running < m_store->runningMovieCount) {
+    m_store->requestPosterByIndex(this, REQ_POSTER_RUNNING, running);
+  } else if (coming >= 0 && coming < m_store->comingMovieCount) {
+    m_store->requestPosterByIndex(this, REQ_POSTER_COMING, coming);
+  }
+}
+
+bool TPageMovieInfo::requestNextRankingPoster() {
+  if (m_rankingPosterPending >= 0) return true;
+  TList* list = getList(TAB_RANKING);
+  const TabRows& rows = m_rows[TAB_RANKING];
+  const int built = list ? list->getChildCount() : 0;
+  for (int r = 0; r < built && r < static_cast<int>(m_rankingPosterSet.size()) &&
+                  r < static_cast<int>(rows.codes.size());
+       ++r) {
+    if (m_rankingPosterSet[r] != 0 || rows.codes[r].empty()) continue;
+    m_rankingPosterPending = r;
+    if (m_store->requestPoster(this, REQ_POSTER, r, rows.codes[r].c_str()) == 0) return true;
+    m_rankingPosterSet[r] = 2;
+    m_rankingPosterPending = -1;
+  }
+  return false;
+}
+
+// --- Rows ------------------------------------------------------------------------------
+
+TLabel* TPageMovieInfo::makeTextLabel(int x, int y, int w, int h, const std::string& text, int style) {
+  auto* label = new TLabel();
+  label->setBounds(x, y, w, h);
+  label->setFocusable(false);
+  label->setText(TString(text.c_str()));
+  if (auto* look = m_textLooks[style].as<TComponentUi>()) label->setUi(look, true);
+  label->setAltTextEnabled(true);
+  return label;
+}
+
+TImageLabel* TPageMovieInfo::makeImageLabel(int x, int y, int w, int h, TImage* image) {
+  auto* label = new TImageLabel();
+  label->setBounds(x, y, w, h);
+  label->setFocusable(false);
+  if (image) {
+    label->setImage(image, false, false);
+    label->setImage(image, true, false);
+  }
+  return label;
+}
+
+bool TPageMovieInfo::showPoster(TImageLabel* label, const char* code) {
+  TRef poster(code && *code ? m_store->loadPoster(code, kPosterWidth, kPosterHeight) : nullptr);
+  TImage* image = poster ? poster.as<TImage>() : m_posterPlaceholder.as<TImage>();
+  label->setVisible(true);
+  label->setFocusable(false);
+  label->setBounds(0, 0, 94, 132);
+  label->setAlignment(18);
+  if (poster) label->setBackgroundForState(m_posterBackground.as<TBackground>(), TComponent::BG_NORMAL);
+  label->setImage(nullptr, false, false);
+  label->setImage(image, false, false);
+  label->setOptionFlag(true);
+  label->setUiLayoutDirty(true);
+  return static_cast<bool>(poster);
+}
+
+void TPageMovieInfo::addRunningRow(int row) { addRow(TAB_RUNNING, row); }
+
+void TPageMovieInfo::addComingRow(int row) { addRow(TAB_COMING, row); }
+
+void TPageMovieInfo::addRankingRow(int row) { addRow(TAB_RANKING, row); }
+
+void TPageMovieInfo::addRow(int tab, int row) {
+  TList* list = getList(tab);
+  TMovieDetailRow* rows = storeRows(tab);
+  if (!list || !rows || row < 0 || row >= storeCount(tab)) return;
+  TabRows& kept = m_rows[tab];
+  if (static_cast<int>(kept.codes.size()) <= row) {
+    kept.codes.resize(static_cast<size_t>(row) + 1);
+    kept.posters.resize(static_cast<size_t>(row) + 1);
+    kept.marks.resize(static_cast<size_t>(row) + 1);
+  }
+  const TMovieDetailRow& film = rows[row];
+  const char* code = film.MovieIdx;
+  kept.codes[row] = code ? code : "";
+
+  TRef content(new TContainer());
+  auto* box = content.as<TContainer>();
+  box->setBounds(0, 0, kRowWidth, kRowHeight);
+  box->setOptionFlag4(true);
+  box->setBackgroundForState(m_rowFocusableBackground.as<TBackground>(), TComponent::BG_FOCUSABLE);
+  box->setBackgroundForState(m_rowFocusedBackground.as<TBackground>(), TComponent::BG_FOCUSED);
+
+  // Poster: the placeholder until the download puts the poster on.
+  TImageLabel* poster = makeImageLabel(0, 0, 94, 132, nullptr);
+  box->add(poster);
+  kept.posters[row].assign(poster);
+  if (showPoster(poster, code)) {
+    if (tab == TAB_RUNNING) m_runningPosterIndex = row;
+    else if (tab == TAB_COMING) m_comingPosterIndex = row;
+    else if (row < static_cast<int>(m_rankingPosterSet.size()) && m_rankingPosterSet[row] != 1) {
+      m_rankingPosterSet[row] = 1;
+      ++m_rankingPostersSet;
+    }
+  }
+  box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
+  box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
+  if (tab != TAB_COMING) {
+    const int filled = starCount(film.AverageSpoint);
+    for (int k = 0; k < 5; ++k)
+      box->add(makeImageLabel(108 + 28 * k, 90, 26, 26, m_starImages[k < filled ? 0 : 1].as<TImage>()));
+    box->add(makeTextLabel(250, 90, 60, 26, scoreText(film.AverageSpoint), 2));
+  }
+  if (tab == TAB_COMING) box->add(makeTextLabel(108, 96, 356, 24, openingDateText(film.OpenDate), 2));
+  if (tab == TAB_RANKING) box->add(makeTextLabel(320, 90, 130, 26, rateText(film.TICKETRATE), 2));
+
+  const int grade = ratingIndex(TString(film.Grade ? film.Grade : ""));
+  TImageLabel* gradeIcon = makeImageLabel(436, 18, 28, 28, grade >= 0 ? m_gradeImages[grade].as<TImage>() : nullptr);
+  gradeIcon->setVisible(grade >= 0);
+  box->add(gradeIcon);
+
+  TImageLabel* mark = makeImageLabel(76, 114, 18, 18, m_favouriteMarkImage.as<TImage>());
+  mark->setVisible(code && m_store->isFavourite(code) != 0);
+  box->add(mark);
+  kept.marks[row].assign(mark);
+
+  if (tab == TAB_RANKING) {
+    const int rank = film.RANK;
+    if (rank >= 10) box->add(makeImageLabel(370, 52, 54, 80, m_rankDigitImages[(rank / 10) % 10].as<TImage>()));
+    box->add(makeImageLabel(424, 52, 54, 80, m_rankDigitImages[rank % 10].as<TImage>()));
+  }
+
+  const int id = (tab == TAB_COMING ? kComingRowIdBase : kRowIdBase) + row;
+  box->setId(static_cast<uint32_t>(id));
+  list->addItem(box, nullptr, id, true);
+  list->repaint();
+  if (tab != TAB_RANKING) TMainApplication::getInstance()->repaint();
+}
+
+void TPageMovieInfo::setPoster(int tab, int index) {
+  if (index < 0) return;
+  if (tab == TAB_RUNNING || tab == TAB_COMING) {
+    TList* list = getList(tab);
+    const TabRows& kept = m_rows[tab];
+    if (list && index < list->getChildCount() && index < static_cast<int>(kept.posters.size())) {
+      if (auto* label = kept.posters[index].as<TImageLabel>()) {
+        showPoster(label, kept.codes[index].c_str());
+        label->repaint();
+      }
+    }
+    if (tab == TAB_RUNNING) m_runningPosterIndex = index + 1;
+    else m_comingPosterIndex = index;
+    // The ranking rows of the same film take the poster too.
+    if (index < storeCount(tab)) shareWithRanking(storeRows(tab)[index].MovieIdx);
+    return;
+  }
+  TList* list = getList(TAB_RANKING);
+  const TabRows& kept = m_rows[TAB_RANKING];
+  if (m_rankingPosterPending == index) m_rankingPosterPending = -1;
+  if (!list || index >= list->getChildCount() || index >= static_cast<int>(kept.posters.size())) return;
+  auto* label = kept.posters[index].as<TImageLabel>();
+  if (!label) return;
+  const bool shown = showPoster(label, kept.codes[index].c_str());
+  if (index < static_cast<int>(m_rankingPosterSet.size())) {
+    if (m_rankingPosterSet[index] != 1 && shown) ++m_rankingPostersSet;
+    m_rankingPosterSet[index] = shown ? 1 : 2;
+  }
+  label->repaint();
+}
+
+void TPageMovieInfo::shareWithRanking(const char* code) {
+  if (!code || !*code) return;
+  TList* list = getList(TAB_RANKING);
+  if (!list) return;
+  const TabRows& kept = m_rows[TAB_RANKING];
+  const int built = std::min(list->getChildCount(), static_cast<int>(kept.posters.size()));
+  for (int r = 0; r < built; ++r) {
+    if (kept.codes[r] != code || hasRankingPoster(r)) continue;
+    auto* label = kept.posters[r].as<TImageLabel>();
+    if (!label || !showPoster(label, code)) continue;
+    label->repaint();
+    if (r < static_cast<int>(m_rankingPosterSet.size())) {
+      m_rankingPosterSet[r] = 1;
+      ++m_rankingPostersSet;
+    }
+  }
+}
+
+void TPageMovieInfo::updateFavouriteMarks(int tab) {
+  if (m_store->comingMovieCount <= 0 || m_store->runningMovieCount <= 0) return;
+  if (tab < 0 || tab > 2) return;
+  const TabRows& kept = m_rows[tab];
+  TList* list = getList(tab);
+  int count = list ? list->getChildCount() : 0;
+  count = std::min(count, static_cast<int>(kept.marks.size()));
+  if (tab == TAB_RANKING) count = std::min(count, kTopRank);
+  for (int r = 0; r < count; ++r) {
+    auto* mark = kept.marks[r].as<TComponent>();
+    if (!mark) continue;
+    const bool favourite = !kept.codes[r].empty() && m_store->isFavourite(kept.codes[r].c_str()) != 0;
+    if (mark->isVisible() != favourite) {
+      mark->setVisible(favourite);
+      mark->repaint();
+    }
+  }
+}
+
+void TPageMovieInfo::clearRunningList() { clearList(TAB_RUNNING); }
+
+void TPageMovieInfo::clearComingList() { clearList(TAB_COMING); }
+
+void TPageMovieInfo::clearRankingList() { clearList(TAB_RANKING); }
+
+void TPageMovieInfo::clearList(int tab) {
+  if (isBusy()) stopBusy();
+  TList* list = getList(tab);
+  if (!list) return;
+  for (int i = 0; i < list->getChildCount(); ++i)
+    if (auto* row = dynamic_cast<TContainer*>(list->getChildAt(i))) row->removeAllChildren();
+  list->removeAllChildren();
+  TabRows& kept = m_rows[tab];
+  kept.codes.clear();
+  kept.posters.clear();
+  kept.marks.clear();
+  if (tab == TAB_RANKING) {
+    std::fill(m_rankingPosterSet.begin(), m_rankingPosterSet.end(), 0);
+    m_rankingPostersSet = 0;
   }
 }

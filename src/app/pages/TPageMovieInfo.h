@@ -7,9 +7,26 @@
 // to the reservation menu, the favourites, the landscape view and the
 // program information.
 //
-// The tabs' movie rows are not built yet: the lists stay empty.
+// The three tabs (running, coming, ranking) each show a list of film rows,
+// built one row every 100 ms: poster, title, cast, grade icon, favourite
+// mark and, by tab, stars with the score, the opening date, or the
+// reservation rate with a large rank number. Posters arrive one download
+// after another and are put on their rows as they come; a ranking row takes
+// the poster of the same film from the running or coming downloads, and only
+// films in neither get a download of their own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
+
+struct TMovieDetailRow;
+class TContainer;
+class TImage;
+class TImageLabel;
+class TLabel;
+class TList;
 
 class TPageMovieInfo : public TPage {
  public:
@@ -23,15 +40,33 @@ class TPageMovieInfo : public TPage {
   static constexpr int kProgressId = 70077;
   static constexpr int kProgressCloseTick = 1003;
   static constexpr int kProgressCloseMs = 500;
+  // The row-building step.
+  static constexpr int kStepTick = 1001;
+  static constexpr int kStepMs = 100;
+  // Tabs, and the ids of their rows: running and ranking rows 10000 + row,
+  // coming rows 11000 + row.
+  enum Tab { TAB_RUNNING = 0, TAB_COMING = 1, TAB_RANKING = 2 };
+  static constexpr int kRowIdBase = 10000;
+  static constexpr int kComingRowIdBase = 11000;
+  static constexpr int kRowIdLast = 12999;
+  // Ranking rows are built for these ranks only.
+  static constexpr int kTopRank = 10;
+  // Row geometry.
+  static constexpr int kRowWidth = 480;
+  static constexpr int kRowHeight = 134;
+  static constexpr int kPosterWidth = 90;
+  static constexpr int kPosterHeight = 128;
 
   TPageMovieInfo();
   ~TPageMovieInfo() override;
 
   const TNotificationMapEntry* getNotificationMap() override;
   void onCreate() override;
+  void onShow(int arg) override;
   void onFirstShown() override;
   void onRequestComplete(int requestType, int status) override;
 
+  int onRootShown(TEvent& event);
   int onCommand(TEvent& event);
   int onChildClosed(TEvent& event);
   int onMessageClosed(TEvent& event);
@@ -44,18 +79,105 @@ class TPageMovieInfo : public TPage {
   // The share of posters in, shown on the progress dialog.
   void updateProgress();
 
+  // Tabs and rows.
+  void selectTab(int tab);
+  void fillRunningTab();
+  void fillComingTab();
+  void fillRankingTab();
+  void addRunningRow(int row);
+  void addComingRow(int row);
+  void addRankingRow(int row);
+  void setPoster(int tab, int index);
+  void continuePosterDownloads();
+  void updateFavouriteMarks(int tab);
+  void clearRunningList();
+  void clearComingList();
+  void clearRankingList();
+  void takeListsFromStore();
+
   int getCurrentTab() const { return m_currentTab; }
+  TList* getList(int tab) const;
+  TComponent* getTabButton(int tab) const;
+  TImage* getTabImage(int tab, bool selected) const;
+  bool isTabBuilt(int tab) const { return tab >= 0 && tab < 3 && m_tabBuilt[tab] != 0; }
+  bool isBuilding() const;
+  // The content of row `row` of a tab's list (the container the page built),
+  // null when there is none.
+  TContainer* getRowContent(int tab, int row) const;
+  bool hasRankingPoster(int row) const;
   class TProgressDialog* getProgressDialog() const;
   bool isProgressShown() const { return m_progressShown != 0; }
   bool isLoadStarted() const { return m_requestsStarted != 0; }
   int getLastFailedType() const { return m_lastFailedType; }
 
+  // Row texts, as the rows show them.
+  static int starCount(const char* score);
+  static std::string openingDateText(const char* openDate);
+  static std::string rateText(const char* rate);
+  static std::string scoreText(const char* score);
+
  private:
+  struct TabRows {
+    std::vector<std::string> codes;  // the movie code of each built row
+    std::vector<TRef> posters;       // the poster label of each built row
+    std::vector<TRef> marks;         // the favourite mark of each built row
+  };
+
   void startLoad();
   void stopTimers();
+  void startStepTimer();
+  void stopStepTimer();
+  void clearBuiltLists();
+  void clearList(int tab);
+  void fillListTab(int tab);
+  void addRow(int tab, int row);
+  // The store's rows and count of a tab's film list.
+  TMovieDetailRow* storeRows(int tab) const;
+  int storeCount(int tab) const;
+  // The number of ranking rows that are built: the leading rows ranked 1 to 10.
+  int rankingRowsToBuild() const;
+  bool allListPostersFetched() const;
+  // Shows the poster of `code` (or the placeholder) on a poster label;
+  // true when the poster was there.
+  bool showPoster(TImageLabel* label, const char* code);
+  // The ranking rows of the film `code` take its poster.
+  void shareWithRanking(const char* code);
+  // Asks for the poster of the next ranking row that has none (type 19).
+  bool requestNextRankingPoster();
+  // The downloads have ended: the dialog closes half a second later, showing
+  // 100 % when every poster came in.
+  void finishProgress(bool complete);
+  TLabel* makeTextLabel(int x, int y, int w, int h, const std::string& text, int style);
+  TImageLabel* makeImageLabel(int x, int y, int w, int h, TImage* image);
 
   TRef m_progress;
   TRef m_progressTimer;
+  TRef m_stepTimer;
+  TRef m_tabButtons[3];
+  TRef m_tabImages[6];
+  TRef m_tabFaces[6];
+  TRef m_starImages[2];
+  TRef m_rankDigitImages[10];
+  TRef m_gradeImages[4];
+  TRef m_favouriteMarkImage;
+  TRef m_posterPlaceholder;
+  TRef m_lists[3];
+  TRef m_contentArea;
+  TRef m_fonts[3];
+  TRef m_textLooks[3];
+  TRef m_rowFocusableBackground;
+  TRef m_rowFocusedBackground;
+  TRef m_posterBackground;
+  TabRows m_rows[3];
+  int m_counts[3] = {};
+  std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed
+  int m_rankingPostersSet = 0;
+  int m_rankingPosterPending = -1;
+  bool m_chartArriving = false;  // the ranking's completion runs  // the ranking row whose poster is being fetched
+  int m_runningPosterIndex = 0;
+  int m_comingPosterIndex = 0;
+  int m_stepIndex = 0;
+  uint8_t m_tabBuilt[3] = {};
   uint8_t m_progressShown = 0;
   int m_currentTab = 2;
   int m_requestsStarted = 0;

@@ -93,7 +93,7 @@ class PagesFixture : public ::testing::Test {
     ASSERT_EQ(folder_.copyResources(), 24);  // the 23 files of the pages and the skin
     prepareFolder();
     // No service answers: requests that a page starts end as failures.
-    ASSERT_TRUE(qevtest::startHeadless(folder_, "movie_host = 127.0.0.1:9\nreserve_host = 127.0.0.1:9\n"));
+    ASSERT_TRUE(qevtest::startHeadless(folder_, "movie_host = 127.0.0.1:9\nreserve_host = 127.0.0.1:9\n" + settings()));
     if (recordingPages()) TPageManager::setPageFactory(&makeRecordingPage);
     RecordingPage::log().clear();
     ASSERT_EQ(shell_.init(), 1);
@@ -113,6 +113,8 @@ class PagesFixture : public ::testing::Test {
   }
   // Pages are recording pages unless a fixture wants the application's own.
   virtual bool recordingPages() const { return true; }
+  // More settings of the program (settings.ini lines).
+  virtual std::string settings() const { return ""; }
   // Files of the program folder before the program starts.
   virtual void prepareFolder() {}
   RecordingPage* page(int n) const { return static_cast<RecordingPage*>(manager_->getPage(n)); }
@@ -126,6 +128,15 @@ class PagesFixture : public ::testing::Test {
     TEvent e;
     e.setKeyEvent(type, value);
     return app_->processEvent(e);
+  }
+  // A select (event 1) from the component `id` of the page's form.
+  static void commandOn(TPage* page, uint32_t id) {
+    ASSERT_NE(page, nullptr);
+    TComponent* component = page->getForm()->findComponentById(id);
+    ASSERT_NE(component, nullptr) << std::hex << id;
+    TEvent e;
+    e.setComponentEvent(component, 1, 0);
+    page->getForm()->handleEvent(e);
   }
   // True when the quit message waits in the queue.
   static bool quitPosted() {

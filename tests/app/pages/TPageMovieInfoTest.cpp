@@ -11,6 +11,7 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TProgressDialog.h"
+#include "host/CodePage.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 
@@ -26,13 +27,7 @@ class TPageMovieInfoTest : public PagesFixture {
   }
   // The box on top, null when the top window is another one.
   TAppMessageBox* boxOnTop() const { return dynamic_cast<TAppMessageBox*>(stack_->getTopWindow()); }
-  void command(uint32_t id) {
-    TComponent* component = start()->getForm()->findComponentById(id);
-    ASSERT_NE(component, nullptr) << std::hex << id;
-    TEvent e;
-    e.setComponentEvent(component, 1, 0);
-    start()->getForm()->handleEvent(e);
-  }
+  void command(uint32_t id) { commandOn(start(), id); }
 };
 
 TEST_F(TPageMovieInfoTest, TheFirstStartShowsTheNoticeAndATickedBoxWritesTheFlagFile) {
@@ -112,7 +107,7 @@ TEST_F(TPageMovieInfoFlaggedTest, FailuresShowTheirBoxAndAFailedFilmLoadEndsTheP
     EXPECT_EQ(box->getId(), c.box);
     auto* message = dynamic_cast<TLabel*>(box->getPart(1));
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(std::string(message->getText().c_str()), c.text);
+    EXPECT_EQ(std::string(message->getText().c_str()), host::utf8ToCp949(c.text));
     settle(c.closesAfterMs - 100);
     EXPECT_EQ(boxOnTop(), box) << c.type;
     EXPECT_FALSE(quitPosted());
