@@ -13,7 +13,13 @@ namespace {
 // Look properties of the box's look and of its buttons' look.
 constexpr int kTitleBarHeight = 20000;
 constexpr int kClientMargins = 21008;
+constexpr int kMessageColor = 50007;
 constexpr int kMessageFont = 50008;
+constexpr int kSubMessageColor = 50012;
+constexpr int kCheckLook = 50020;
+constexpr int kLabelFocusedColor = 10002;
+constexpr int kLabelFocusableColor = 10004;
+constexpr int kLabelColor = 10006;
 constexpr int kButtonLook = 50017;
 constexpr int kButtonNormalBackground = 25003;
 constexpr int kButtonFocusedBackground = 25004;
@@ -46,6 +52,12 @@ TAppMessageBox::TAppMessageBox() {
   applook::setInt(look, kTitleBarHeight, 64);
   applook::setMargins(look, kClientMargins, 10, 10, 10, 10);
   applook::setObject(look, kMessageFont, applook::font("Tahoma", 28, 1));
+  // The application's box panel is light: dark text on it.
+  applook::setInt(look, kMessageColor, 0x000000);
+  applook::setInt(look, kSubMessageColor, 0x666666);
+  if (auto* check = look ? static_cast<TComponentUi*>(look->getProperty(kCheckLook)) : nullptr) {
+    for (int id : {kLabelFocusedColor, kLabelFocusableColor, kLabelColor}) applook::setInt(check, id, 0x000000);
+  }
 
   setFlag3(false);
   setOptionFlag(false);

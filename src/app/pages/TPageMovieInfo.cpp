@@ -13,6 +13,7 @@
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TProgressDialog.h"
+#include "base/Cp949Text.h"
 #include "base/CZimPoint.h"
 #include "base/TFont.h"
 #include "base/TTimer.h"
@@ -21,7 +22,6 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "gup/GupFile.h"
-#include "host/CodePage.h"
 #include "host/Host.h"
 #include "ids/CommonResource.h"
 #include "ids/PageMovieInfo.h"
@@ -34,23 +34,20 @@
 
 namespace {
 
-constexpr const char* kNoticeTitle = "알려드립니다.";
-constexpr const char* kNoticeText =
+constexpr const char* kNoticeTitle = cp949::text<"알려드립니다.">;
+constexpr const char* kNoticeText = cp949::text<
     "QEV 어플리케이션은 영화정보확인\n및 영화예매시 많은 양의 데이터\n통화료가 발생할 수있습니다.\n"
     "반드시 데이터존 프리 가입 후\n이용해주세요. 승인선택 이후 최근\n영화정보 불러오기를 실행합니다.\n"
     "(최초 실행 시 3~4MB 데이터를 불러옴)\n원하지 않으시면\n휴대폰의 종료 버튼을 눌러\n"
-    "QEV 어플리케이션을 종료해 주세요.\n";
-constexpr const char* kNoticeCheck = "안내문 다시보지 않기";
-constexpr const char* kStorageFull = "저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.";
-constexpr const char* kNetworkFailure = "네트워크 접속에 실패했습니다.";
-constexpr const char* kRankingFailure = "실패했습니다";
-constexpr const char* kProgressTitle = "영화정보 불러오는 중...";
-constexpr const char* kOpenDatePrefix = "개봉일 ";
-constexpr const char* kRatePrefix = "예매율";
-constexpr const char* kScoreSuffix = "점";
-
-// The page's texts are written here in UTF-8; the program's texts are CP949.
-std::string cp(const char* utf8) { return utf8 ? host::utf8ToCp949(utf8) : std::string(); }
+    "QEV 어플리케이션을 종료해 주세요.\n">;
+constexpr const char* kNoticeCheck = cp949::text<"안내문 다시보지 않기">;
+constexpr const char* kStorageFull = cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
+constexpr const char* kNetworkFailure = cp949::text<"네트워크 접속에 실패했습니다.">;
+constexpr const char* kRankingFailure = cp949::text<"실패했습니다">;
+constexpr const char* kProgressTitle = cp949::text<"영화정보 불러오는 중...">;
+constexpr const char* kOpenDatePrefix = cp949::text<"개봉일 ">;
+constexpr const char* kRatePrefix = cp949::text<"예매율">;
+constexpr const char* kScoreSuffix = cp949::text<"점">;
 
 // Common images.
 constexpr int kStarFullImage = CommonResource::StarFull;
@@ -87,9 +84,6 @@ constexpr int kButtonSpacing = 50005;
 constexpr int kSubMessageGap = 50009;
 constexpr int kSubMessageSpacing = 50010;
 constexpr int kCheckGap = 50011;
-constexpr int kMessageColor = 50007;
-constexpr int kSubMessageColor = 50012;
-constexpr int kCheckLook = 50020;
 
 bool isFilmLoad(int type) { return type == 5 || type == 6 || type == 18; }
 
@@ -159,16 +153,16 @@ std::string TPageMovieInfo::openingDateText(const char* openDate) {
   // Only a date of eight digits is shown; anything else leaves the date part empty.
   const bool valid = openDate && std::strlen(openDate) == 8 &&
                      std::all_of(openDate, openDate + 8, [](char c) { return c >= '0' && c <= '9'; });
-  std::string text = cp(kOpenDatePrefix);
+  std::string text = std::string(kOpenDatePrefix);
   if (valid) {
     text += std::string(openDate, 4) + "-" + std::string(openDate + 4, 2) + "-" + std::string(openDate + 6, 2);
   }
   return text;
 }
 
-std::string TPageMovieInfo::rateText(const char* rate) { return cp(kRatePrefix) + (rate ? rate : "") + "%"; }
+std::string TPageMovieInfo::rateText(const char* rate) { return std::string(kRatePrefix) + (rate ? rate : "") + "%"; }
 
-std::string TPageMovieInfo::scoreText(const char* score) { return std::string(score ? score : "") + cp(kScoreSuffix); }
+std::string TPageMovieInfo::scoreText(const char* score) { return std::string(score ? score : "") + kScoreSuffix; }
 
 // --- Creation ----------------------------------------------------------------
 
@@ -288,7 +282,7 @@ void TPageMovieInfo::onCreate() {
   poster->setColor(TColor(0x808080));
   m_posterBackground.assign(poster);
 
-  auto* progress = new TProgressDialog(cp(kProgressTitle).c_str());
+  auto* progress = new TProgressDialog(kProgressTitle);
   m_progress.assign(progress);
   progress->setId(kProgressId);
   m_progressShown = 0;
@@ -401,23 +395,17 @@ void TPageMovieInfo::startLoad() {
 }
 
 void TPageMovieInfo::showStartMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
-  TAppMessageBox* box = prepareMessage(type, id, cp(text).c_str(), focusPart, autoCloseMs);
+  TAppMessageBox* box = prepareMessage(type, id, text, focusPart, autoCloseMs);
   if (!box) return;
   TComponentUi* look = applook::privateLook(box);
-  // The application's box panel is light: dark text on it.
-  applook::setInt(look, kMessageColor, 0x000000);
-  applook::setInt(look, kSubMessageColor, 0x666666);
-  if (auto* check = look ? static_cast<TComponentUi*>(look->getProperty(kCheckLook)) : nullptr) {
-    for (int id : {kLabelFocusedColor, kLabelFocusableColor, kLabelColor}) applook::setInt(check, id, 0x000000);
-  }
   if (type == 7) {
     applook::setMargins(look, kBoxRect, 26, 56, 428, 600);
     applook::setInt(look, kButtonSpacing, 15);
     applook::setInt(look, kSubMessageGap, 2);
     applook::setInt(look, kCheckGap, 1);
-    box->setMessage(TString(cp(kNoticeTitle).c_str()));
-    box->setSubMessage(TString(cp(kNoticeText).c_str()));
-    box->setCheckText(TString(cp(kNoticeCheck).c_str()));
+    box->setMessage(TString(kNoticeTitle));
+    box->setSubMessage(TString(kNoticeText));
+    box->setCheckText(TString(kNoticeCheck));
   } else {
     applook::setMargins(look, kBoxRect, 0, 230, 480, 358);
     applook::setInt(look, kButtonSpacing, 14);

@@ -7,11 +7,11 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPageNumber.h"
+#include "base/Cp949Text.h"
 #include "base/TEvent.h"
 #include "base/TRectangle.h"
 #include "base/TString.h"
 #include "graphics/CZimGraphics.h"
-#include "host/CodePage.h"
 #include "ids/PageRsv.h"
 #include "ids/PageRsvDate.h"
 #include "ids/PageRsvMov.h"
@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr const char* kStorageFull = "저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.";
-constexpr const char* kNetworkFailure = "네트워크 접속에 실패했습니다.";
-constexpr const char* kFailure = "실패했습니다.";
+constexpr const char* kStorageFull = cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
+constexpr const char* kNetworkFailure = cp949::text<"네트워크 접속에 실패했습니다.">;
+constexpr const char* kFailure = cp949::text<"실패했습니다.">;
 
 uint32_t idOf(const TEvent& event) {
   TComponent* component = event.getComponent();
@@ -219,7 +219,7 @@ void TPageRsv::showFailure(int status) {
   TRef box(new TAppMessageBox());
   auto* notice = box.as<TAppMessageBox>();
   notice->setType(1);
-  notice->setMessage(TString(host::utf8ToCp949(text).c_str()));
+  notice->setMessage(TString(text));
   notice->setAutoClose(true);
   notice->setTimeout(kNoticeMs);
   notice->show(stack, true);
