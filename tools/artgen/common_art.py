@@ -13,8 +13,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (ACCENT, ACCENT_STRONG, FOCUS, MUTED, NAVY, RED, SEPARATOR, WHITE, Canvas,  # noqa: E402
-                    circle, frame, panel, rounded, segment, tinted)
+from artlib import (ACCENT, ACCENT_STRONG, BLACK, FOCUS, GREY_TEXT, MUTED, NAVY, OUTLINE, RED,  # noqa: E402
+                    SEPARATOR, WHITE, Canvas, circle, draw_text, draw_text_centred, fill, fill_rounded, frame,
+                    panel, rounded, segment, text_width, tinted, write_sheet)
 
 BUSY_FRAMES = 11
 BUSY_SIZE = 80
@@ -66,6 +67,351 @@ def sheet():
         "progress_track": bar(10, 24, 3, SEPARATOR),
     })
     images.update(start_page_art())
+    # The pages' own images, after the shared ones above.
+    images.update(detail_art())
+    images.update(wide_art())
+    images.update(date_art())
+    images.update(timetable_art())
+    images.update(seat_art())
+    images.update(payment_art())
+    images.update(keypad_art())
+    images.update(favourites_art())
+    return images
+
+
+# ---- The pages' images: detail, landscape, date, timetable, seats, payment,
+# keypad and favourites ---------------------------------------------------------
+# Text in images is NanumGothic Bold; captions of buttons 24 px, headings 30 px.
+
+POSTER_BACKING = (0x80, 0x80, 0x80)
+SECONDARY = (0x66, 0x66, 0x66)
+BUTTON_TEXT = (0x0E, 0x66, 0xC4)
+PAGE_GREY = (0xF4, 0xF5, 0xF7)
+STAGE = (0xEF, 0xF3, 0xF7)  # exact in RGB565, so the floor and the shade match
+FOCUS_FILL = tinted(WHITE, FOCUS, 60 / 255)
+SUNDAY_OFF = tinted(WHITE, RED, 0.35)
+
+
+def heart(cx, cy, size):
+    """A heart of about `size` pixels across, centred on (cx, cy)."""
+    def inside(x, y):
+        u, v = (x - cx) / (size / 2.3), -(y - cy) / (size / 2.3) + 0.15
+        return (u * u + v * v - 1) ** 3 - u * u * v ** 3 <= 0
+    return inside
+
+
+def chevron(c, cx, cy, half, width, rgb, direction):
+    """A chevron (>, <, v or ^) of half-size `half` centred on (cx, cy)."""
+    d = half / 2
+    if direction == "right":
+        pts = ((cx - d, cy - half), (cx + d, cy), (cx - d, cy + half))
+    elif direction == "left":
+        pts = ((cx + d, cy - half), (cx - d, cy), (cx + d, cy + half))
+    elif direction == "down":
+        pts = ((cx - half, cy - d), (cx, cy + d), (cx + half, cy - d))
+    else:
+        pts = ((cx - half, cy + d), (cx, cy - d), (cx + half, cy + d))
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        c.shape(segment(ax, ay, bx, by, width), rgb)
+
+
+def button_face(w, h, fill, line=None, radius=12, inset=0, line_width=2):
+    c = Canvas(w, h)
+    fill_rounded(c, inset, inset, w - inset, h - inset, radius, line or fill)
+    if line:
+        fill_rounded(c, inset + line_width, inset + line_width, w - inset - line_width, h - inset - line_width,
+                     radius - line_width, fill)
+    return c
+
+
+def caption_button(w, h, caption, fill, line, text_rgb, mark=None):
+    """A button image with its caption (and an optional heart mark before it)."""
+    c = button_face(w, h, fill, line, 12, 2)
+    if mark is None:
+        draw_text_centred(c, caption, w / 2, h / 2, 24, text_rgb)
+    else:
+        tw = text_width(caption, 24)
+        x = (w - tw - 30) / 2
+        if mark == "full":
+            c.shape(heart(x + 11, h / 2, 24), RED)
+        else:
+            c.shape(frame(heart(x + 11, h / 2, 24), heart(x + 11, h / 2 + 0.6, 16)), RED)
+        draw_text(c, caption, x + 30, h / 2 + 9, 24, text_rgb)
+    return c
+
+
+def heading(w, h, text):
+    """A heading of a title bar: white text centred on the bar's navy."""
+    c = Canvas(w, h)
+    fill(c, NAVY)
+    draw_text_centred(c, text, w / 2, h / 2, 30, WHITE)
+    return c
+
+
+def placeholder(w, h):
+    """A poster that is not there: the poster backing with a light film frame."""
+    c = Canvas(w, h)
+    fill(c, POSTER_BACKING)
+    s = min(w, h) / 4
+    cx, cy = w / 2, h / 2
+    light = tinted(POSTER_BACKING, WHITE, 0.45)
+    box = (int(cx - s) - 1, int(cy - s) - 1, int(cx + s) + 2, int(cy + s) + 2)
+    c.shape(frame(rounded(cx - s, cy - s * 0.7, cx + s, cy + s * 0.7, s * 0.15),
+                  rounded(cx - s + s * 0.12, cy - s * 0.58, cx + s - s * 0.12, cy + s * 0.58, s * 0.08)), light, box=box)
+    c.shape(circle(cx, cy, s * 0.22), light, box=box)
+    for i in range(4):
+        for side in (-1, 1):
+            hx = cx - s * 0.75 + i * s * 0.5
+            hy = cy + side * s * 0.85
+            fill_rounded(c, hx - s * 0.09, hy - s * 0.07, hx + s * 0.09, hy + s * 0.07, s * 0.03, light)
+    return c
+
+
+def poster_shadow():
+    """Behind a poster and 6 px larger: its right and bottom bands are a soft shadow."""
+    c = Canvas(24, 24)
+    fill_rounded(c, 0, 0, 24, 24, 4, BLACK, 0.18)
+    fill_rounded(c, 1, 1, 23, 23, 3, BLACK, 0.12)
+    return c
+
+
+def detail_art():
+    return {
+        "detail_favourite_on": caption_button(150, 64, "즐겨찾기", WHITE, SEPARATOR, BLACK, "full"),
+        "detail_favourite_on_focused": caption_button(150, 64, "즐겨찾기", FOCUS_FILL, ACCENT_STRONG, BLACK, "full"),
+        "detail_favourite_off": caption_button(150, 64, "즐겨찾기", WHITE, SEPARATOR, BLACK, "line"),
+        "detail_favourite_off_focused": caption_button(150, 64, "즐겨찾기", FOCUS_FILL, ACCENT_STRONG, BLACK, "line"),
+        "detail_reserve": caption_button(150, 64, "예매하기", ACCENT, None, WHITE),
+        "detail_reserve_disabled": caption_button(150, 64, "예매하기", SEPARATOR, None, GREY_TEXT),
+        "detail_poster_placeholder": placeholder(260, 372),
+        "summary_poster_placeholder": placeholder(138, 196),
+        "detail_poster_shadow": poster_shadow(),
+        "heading_favourites": heading(138, 60, "즐겨찾기"),
+        "heading_ranking": heading(240, 60, "예매 순위"),
+        "heading_coming": heading(240, 60, "개봉 예정작"),
+        "heading_running": heading(240, 60, "현재 상영작"),
+    }
+
+
+def carousel_background():
+    """The stage behind the poster carousel (800 x 320): white behind the
+    posters, a flat floor of the stage grey from row 214 on, where the
+    reflections fall."""
+    c = Canvas(800, 320)
+    fill(c, WHITE)
+    for y in range(214, 320):
+        c.px[y] = [STAGE + (255,)] * 800
+    return c
+
+
+def reflection_shade():
+    """Laid over each poster's reflection: the stage grey, more opaque downwards."""
+    c = Canvas(180, 50)
+    for y in range(50):
+        a = round(255 * (0.55 + 0.45 * (y / 49)))
+        c.px[y] = [(STAGE[0], STAGE[1], STAGE[2], a)] * 180
+    return c
+
+
+def wide_art():
+    flat = Canvas(32, 32)
+    fill(flat, WHITE)
+    return {
+        "wide_carousel_background": carousel_background(),
+        "wide_page_background": flat,
+        "wide_reflection_shade": reflection_shade(),
+    }
+
+
+DAY_W, DAY_H = 64, 56
+
+
+def day(d, rgb, dot=None):
+    c = Canvas(DAY_W, DAY_H)
+    draw_text_centred(c, str(d), DAY_W / 2, DAY_H / 2 - 3, 26, rgb)
+    if dot:
+        c.shape(circle(DAY_W / 2, DAY_H - 9, 2.5), dot)
+    return c
+
+
+def digit(ch, w, h, size, rgb, back=None):
+    c = Canvas(w, h)
+    if back:
+        fill(c, back)
+    draw_text_centred(c, ch, w / 2, h / 2, size, rgb)
+    return c
+
+
+def date_art():
+    images = {"date_digit_%d" % n: digit(str(n), 24, 40, 34, NAVY) for n in range(10)}
+    images["date_selection"] = button_face(DAY_W, DAY_H, ACCENT)
+    for d in range(1, 32):
+        images["day_play_%02d" % d] = day(d, BLACK, ACCENT)
+        images["day_off_%02d" % d] = day(d, OUTLINE)
+        images["day_selected_%02d" % d] = day(d, WHITE, WHITE)
+        images["sunday_play_%02d" % d] = day(d, RED, ACCENT)
+        images["sunday_off_%02d" % d] = day(d, SUNDAY_OFF)
+    return images
+
+
+def screen_number(n):
+    c = Canvas(60, 32)
+    c.shape(frame(rounded(0, 0, 60, 32, 8), rounded(2, 2, 58, 30, 6)), ACCENT)
+    draw_text_centred(c, "%d관" % n, 30, 16, 20, ACCENT)
+    return c
+
+
+def row_arrow():
+    c = Canvas(22, 30)
+    chevron(c, 11, 15, 9, 3, GREY_TEXT, "right")
+    return c
+
+
+def timetable_art():
+    images = {
+        "confirm_button": button_face(24, 24, ACCENT, None, 5),
+        "confirm_button_focused": button_face(24, 24, ACCENT_STRONG, FOCUS, 5),
+    }
+    images.update({"screen_%02d" % n: screen_number(n) for n in range(1, 21)})
+    images["row_arrow"] = row_arrow()
+    return images
+
+
+CELL_W, CELL_H = 76, 72
+SEAT_TEXT = NAVY
+
+
+def seat_cell(fill, line=None):
+    """One seat of the zoomed seat map, filling its 76 x 72 cell but for a gap."""
+    c = Canvas(CELL_W, CELL_H)
+    fill_rounded(c, 3, 3, CELL_W - 3, CELL_H - 3, 10, line or fill)
+    if line:
+        fill_rounded(c, 6, 6, CELL_W - 6, CELL_H - 6, 7, fill)
+    return c
+
+
+def seat_small(fill, line=None):
+    c = Canvas(14, 14)
+    c.shape(rounded(0, 0, 14, 14, 3), line or fill)
+    if line:
+        c.shape(rounded(1.5, 1.5, 12.5, 12.5, 2), fill)
+    return c
+
+
+def seat_art():
+    chosen = tinted(WHITE, ACCENT, 0.3)
+    images = {
+        "seat_taken_small": seat_small(OUTLINE),
+        "seat_taken_cell": seat_cell(OUTLINE),
+        "seat_chosen_small": seat_small(ACCENT),
+        "seat_chosen_cell": seat_cell(chosen, ACCENT),
+        "seat_free_small": seat_small(WHITE, OUTLINE),
+        "seat_free_cell": seat_cell(WHITE, OUTLINE),
+    }
+    # the seat code: the row letter at (8, 6) of the cell, the two digits at
+    # (22, 32) and (42, 32)
+    for i in range(25):
+        images["seat_row_%s" % chr(ord("A") + i)] = digit(chr(ord("A") + i), 20, 22, 18, SEAT_TEXT)
+    for n in range(10):
+        images["seat_digit_%d" % n] = digit(str(n), 20, 30, 28, SEAT_TEXT)
+    return images
+
+
+def check_toggle(on, focused):
+    """The other-number toggle: a 28 px check box in a 48 x 48 touch area."""
+    c = Canvas(48, 48)
+    if focused:
+        fill_rounded(c, 0, 0, 48, 48, 10, FOCUS, 60 / 255)
+    if on:
+        c.shape(rounded(10, 10, 38, 38, 6), ACCENT)
+        c.shape(segment(16.5, 24.5, 22, 30, 3), WHITE)
+        c.shape(segment(22, 30, 31.5, 19, 3), WHITE)
+    else:
+        c.shape(frame(rounded(10, 10, 38, 38, 6), rounded(12.5, 12.5, 35.5, 35.5, 4)),
+                ACCENT_STRONG if focused else OUTLINE)
+        c.shape(rounded(12.5, 12.5, 35.5, 35.5, 4), WHITE)
+    return c
+
+
+def composed_label(caption, rgb):
+    c = Canvas(200, 60)
+    draw_text_centred(c, caption, 100, 30, 24, rgb)
+    return c
+
+
+def payment_art():
+    return {
+        "pay_code_base": button_face(200, 60, WHITE, SEPARATOR, 5),
+        "pay_code_base_focused": button_face(200, 60, FOCUS_FILL, ACCENT_STRONG, 5),
+        "pay_code_label": composed_label("인증번호 받기", BUTTON_TEXT),
+        "pay_code_label_focused": composed_label("인증번호 받기", ACCENT_STRONG),
+        "pay_messages_label": composed_label("문자 확인", BUTTON_TEXT),
+        "pay_messages_label_focused": composed_label("문자 확인", ACCENT_STRONG),
+        "pay_box": panel(32, 32, 10, WHITE, SEPARATOR),
+        "pay_other_open": check_toggle(True, False),
+        "pay_other_open_focused": check_toggle(True, True),
+        "pay_other_closed": check_toggle(False, False),
+        "pay_other_closed_focused": check_toggle(False, True),
+        "pay_field_frame": panel(32, 32, 8, WHITE, OUTLINE),
+        "pay_field_frame_focused": panel(32, 32, 8, WHITE, ACCENT, 3),
+        "heading_phone_payment": heading(240, 60, "휴대폰 결제"),
+    }
+
+
+KEY_W, KEY_H = 156, 94
+
+
+def key(kind, focused):
+    if kind == "done":
+        c = button_face(KEY_W, KEY_H, ACCENT_STRONG if focused else ACCENT, FOCUS if focused else None, 12, 4, 3)
+        draw_text_centred(c, "완료", KEY_W / 2, KEY_H / 2, 30, WHITE)
+        return c
+    c = button_face(KEY_W, KEY_H, FOCUS_FILL if focused else WHITE, ACCENT_STRONG if focused else SEPARATOR, 12, 4)
+    ink = ACCENT_STRONG if focused else BLACK
+    if kind == "back":
+        cx, cy = KEY_W / 2, KEY_H / 2
+        body = [(cx - 30, cy), (cx - 14, cy - 17), (cx + 28, cy - 17), (cx + 28, cy + 17), (cx - 14, cy + 17)]
+        for a, b in zip(body, body[1:] + body[:1]):
+            c.shape(segment(a[0], a[1], b[0], b[1], 3.5), ink)
+        c.shape(segment(cx - 2, cy - 8, cx + 14, cy + 8, 3.5), ink)
+        c.shape(segment(cx - 2, cy + 8, cx + 14, cy - 8, 3.5), ink)
+    else:
+        draw_text_centred(c, kind, KEY_W / 2, KEY_H / 2, 40, ink)
+    return c
+
+
+def keypad_art():
+    panel_art = Canvas(480, 404)
+    fill(panel_art, PAGE_GREY)
+    panel_art.px[0] = [SEPARATOR + (255,)] * 480
+    images = {"keypad_panel": panel_art}
+    for kind in [str(n) for n in range(10)] + ["back", "done"]:
+        images["key_%s" % kind] = key(kind, False)
+        images["key_%s_focused" % kind] = key(kind, True)
+    return images
+
+
+def delete_mark(focused):
+    c = Canvas(42, 40)
+    if focused:
+        c.shape(circle(21, 20, 19), RED, 0.3)
+    c.shape(circle(21, 20, 14), (0xB0, 0x1E, 0x1E) if focused else RED)
+    c.shape(rounded(13, 18.5, 29, 21.5, 1.5), WHITE)
+    return c
+
+
+def favourites_art():
+    images = {
+        "favourite_delete": delete_mark(False),
+        "favourite_delete_focused": delete_mark(True),
+    }
+    images.update({"count_digit_%d" % n: digit(str(n), 21, 60, 30, WHITE, NAVY) for n in range(10)})
+    images.update({
+        "favourite_edit_done": caption_button(96, 56, "완료", WHITE, ACCENT, ACCENT),
+        "favourite_edit_done_focused": caption_button(96, 56, "완료", FOCUS_FILL, ACCENT_STRONG, ACCENT_STRONG),
+        "favourite_edit": caption_button(96, 56, "편집", ACCENT, None, WHITE),
+        "favourite_edit_focused": caption_button(96, 56, "편집", ACCENT_STRONG, FOCUS, WHITE),
+    })
     return images
 
 
@@ -164,7 +510,7 @@ def star(lit):
     return c
 
 
-def heart():
+def favourite_mark():
     """The favourite mark, 18 x 18: a filled heart."""
     c = Canvas(18, 18)
     c.shape(circle(5.4, 6.4, 4.2), RED)
@@ -207,7 +553,7 @@ def start_page_art():
     images.update({
         "star_full": star(True),
         "star_empty": star(False),
-        "favourite_mark": heart(),
+        "favourite_mark": favourite_mark(),
         "poster_placeholder": poster_stand_in(),
     })
     return images
@@ -215,17 +561,5 @@ def start_page_art():
 # ---- end of start page --------------------------------------------------------
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: common_art.py OUTPUT_FOLDER\n")
-        return 2
-    out = argv[1]
-    os.makedirs(out, exist_ok=True)
-    for name, canvas in sorted(sheet().items()):
-        with open(os.path.join(out, name + ".png"), "wb") as f:
-            f.write(canvas.png())
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(write_sheet(sys.argv, sheet, "common_art.py"))
