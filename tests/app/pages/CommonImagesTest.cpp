@@ -39,6 +39,13 @@ const ImageRun kShared[] = {
     {C::ProgressFill, 1, 1, 12, 24}, {C::ProgressTrack, 1, 1, 10, 24},
 };
 
+// The start page's images.
+const ImageRun kStartPage[] = {
+    {C::RankDigit0, 10, 1, 54, 80},    {C::Grade0, 4, 1, 28, 28},      {C::PosterPlaceholder, 1, 1, 90, 128},
+    {C::FavouriteMark, 1, 1, 18, 18},  {C::StarFull, 2, 1, 26, 26},    {C::TabRanking, 2, 1, 160, 60},
+    {C::TabComing, 2, 1, 160, 60},     {C::TabRunning, 2, 1, 160, 60},
+};
+
 // The pages' images, in id order.
 const ImageRun kPages[] = {
     {C::FavouriteButtonOn, 2, 1, 150, 64},
@@ -99,7 +106,9 @@ class CommonImagesTest : public pagestest::PagesFixture {
 
 TEST_F(CommonImagesTest, EveryImageOfThePagesIsThereAtTheSizeItIsShown) {
   int checked = 0;
-  for (const ImageRun& run : kPages) {
+  std::vector<ImageRun> runs(std::begin(kPages), std::end(kPages));
+  runs.insert(runs.end(), std::begin(kStartPage), std::end(kStartPage));
+  for (const ImageRun& run : runs) {
     for (int i = 0; i < run.count; ++i) {
       const int id = run.first + i * run.step;
       TRef picture = image(id);
@@ -109,7 +118,7 @@ TEST_F(CommonImagesTest, EveryImageOfThePagesIsThereAtTheSizeItIsShown) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 301);
+  EXPECT_EQ(checked, 301 + 24);
   // The date tables interleave: day d's two images of a weekday are
   // neighbours, the Sunday tables start after the selected days.
   EXPECT_EQ(C::DayNoPlay31, 0x258000A2);
@@ -125,8 +134,8 @@ TEST_F(CommonImagesTest, EveryImageOfThePagesIsThereAtTheSizeItIsShown) {
 
 TEST_F(CommonImagesTest, TheCatalogueShowsEveryImageWithItsId) {
   std::vector<int> ids = idsOf(kShared, std::size(kShared));
-  const std::vector<int> pages = idsOf(kPages, std::size(kPages));
-  ids.insert(ids.end(), pages.begin(), pages.end());
+  for (const std::vector<int>& more : {idsOf(kStartPage, std::size(kStartPage)), idsOf(kPages, std::size(kPages))})
+    ids.insert(ids.end(), more.begin(), more.end());
 
   // Flow layout: cells left to right, a new row when the width is used up.
   constexpr int kWidth = 1240, kGap = 12, kLabel = 20;
