@@ -36,16 +36,18 @@ def busy_frame(lit):
 
 
 def badge(glyph):
-    """The round title image of a box: an info mark or a loading arrow in white on the accent."""
-    c = Canvas(48, 48)
-    c.shape(circle(24, 24, 21), ACCENT)
+    """The round title image of a box: an info mark or a loading arrow in white on the accent.
+    40 x 40, as tall as the title row inside the box's title bar."""
+    k = 40 / 48
+    c = Canvas(40, 40)
+    c.shape(circle(24 * k, 24 * k, 21 * k), ACCENT)
     if glyph == "info":
-        c.shape(circle(24, 14, 3), WHITE)
-        c.shape(rounded(21, 20, 27, 36, 2), WHITE)
+        c.shape(circle(24 * k, 14 * k, 3 * k), WHITE)
+        c.shape(rounded(21 * k, 20 * k, 27 * k, 36 * k, 2 * k), WHITE)
     else:
-        c.shape(segment(24, 12, 24, 32, 4), WHITE)
-        c.shape(segment(15, 24, 24, 33, 4), WHITE)
-        c.shape(segment(33, 24, 24, 33, 4), WHITE)
+        c.shape(segment(24 * k, 12 * k, 24 * k, 32 * k, 4 * k), WHITE)
+        c.shape(segment(15 * k, 24 * k, 24 * k, 33 * k, 4 * k), WHITE)
+        c.shape(segment(33 * k, 24 * k, 24 * k, 33 * k, 4 * k), WHITE)
     return c
 
 

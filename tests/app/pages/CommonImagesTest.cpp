@@ -35,7 +35,7 @@ struct ImageRun {
 const ImageRun kShared[] = {
     {C::Busy0, 9, 1, 80, 80},      {C::Busy9, 2, 1, 80, 80},
     {C::BoxPanel, 1, 1, 96, 128},  {C::BoxButton, 2, 1, 32, 32},
-    {C::BoxTitle, 1, 1, 48, 48},   {C::ProgressTitle, 1, 1, 48, 48},
+    {C::BoxTitle, 1, 1, 40, 40},   {C::ProgressTitle, 1, 1, 40, 40},
     {C::ProgressFill, 1, 1, 12, 24}, {C::ProgressTrack, 1, 1, 10, 24},
 };
 
