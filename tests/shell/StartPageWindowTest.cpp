@@ -89,15 +89,40 @@ class StartPageWindowTest : public ::testing::Test {
   std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
     return xwdPixel(dump, originX_ + x, originY_ + y);
   }
-  // Pixels of a window rectangle whose colour is darker than light grey.
-  int darkPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
+  // Pixels of a window rectangle whose brightness (the sum of the three
+  // channels) is below `below` or, with below = false, at least `from`.
+  int pixelsBy(const std::string& dump, int x0, int y0, int x1, int y1, bool below, int level) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         std::optional<uint32_t> p = at(dump, x, y);
-        if (p && ((*p >> 16) & 0xFF) + ((*p >> 8) & 0xFF) + (*p & 0xFF) < 3 * 0xA0) ++n;
+        if (!p) continue;
+        const int sum = ((*p >> 16) & 0xFF) + ((*p >> 8) & 0xFF) + (*p & 0xFF);
+        if (below ? sum < level : sum >= level) ++n;
       }
     return n;
+  }
+  int darkPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
+    return pixelsBy(dump, x0, y0, x1, y1, true, 3 * 0xA0);
+  }
+  int whitePixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
+    return pixelsBy(dump, x0, y0, x1, y1, false, 3 * 0xF0);
+  }
+
+  // Pixels of a window rectangle drawn in the accent blue (the rank numbers).
+  int accentPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        std::optional<uint32_t> p = at(dump, x, y);
+        if (p && (*p & 0xFF) > ((*p >> 16) & 0xFF) + 0x60) ++n;
+      }
+    return n;
+  }
+  // Whether the tab's face (the top strip) is the light face of the selected tab.
+  bool tabSelected(const std::string& dump, int tab) const {
+    std::optional<uint32_t> p = at(dump, tab * 160 + 8, 8);
+    return p && ((*p >> 16) & 0xFF) + ((*p >> 8) & 0xFF) + (*p & 0xFF) > 3 * 0xE0;
   }
 
   // Real input: a left click and a key stroke at the window.
@@ -115,14 +140,52 @@ class StartPageWindowTest : public ::testing::Test {
   pid_t run_ = -1;
 };
 
-TEST_F(StartPageWindowTest, TheWindowShowsTheStartPageAndEndsOnTheEndKey) {
+TEST_F(StartPageWindowTest, WithTheNoticeSeenTheFilmsLoadAtOnceAndTheEndKeyEndsTheRun) {
   ASSERT_TRUE(startClient(true));
-  // The tab strip at the top carries its captions.
-  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 0, 0, 480, 60) > 50; }, 10000)) << said();
+  // No notice: the ranking rows come from the stand-in straight away.
+  EXPECT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
   key("End");
   std::optional<int> code = waitExit(run_, 10000);
   run_ = -1;
   EXPECT_EQ(code, std::optional<int>(0)) << said();
+}
+
+TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs) {
+  ASSERT_TRUE(startClient(false));
+  // The data-charges notice comes first (its light panel over the dimmed
+  // page, its check box's caption); its check box, then its OK button.
+  std::string screen;
+  ASSERT_TRUE(eventually(
+      [&] {
+        screen = shot();
+        return whitePixels(screen, 30, 640, 450, 690) > 15000 && darkPixels(screen, 70, 655, 300, 685) > 300;
+      },
+      10000))
+      << "no notice; " << said();
+  click(50, 668);
+  EXPECT_TRUE(eventually([&] { return accentPixels(shot(), 40, 658, 60, 678) > 50; }, 5000)) << "box not ticked";
+  click(240, 618);
+  EXPECT_TRUE(eventually([&] { return folder_.read("MESSGABOX_ID_INIT") == "OK"; }, 5000));
+
+  // The ranking tab is shown first, filled from the stand-in: the rank
+  // number of its first row stands at the row's right.
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000))
+      << "no ranking rows; " << said();
+  EXPECT_TRUE(tabSelected(screen, 2));
+  EXPECT_FALSE(tabSelected(screen, 0));
+
+  // A click on the first tab shows the films now running: no rank numbers.
+  click(80, 30);
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 0); }, 5000));
+  EXPECT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) < 10; }, 5000));
+  EXPECT_FALSE(tabSelected(screen, 2));
+  EXPECT_GT(darkPixels(screen, 108, 78, 428, 106), 100) << "no title on the first row";
+
+  // Keys: the focus moves to the next tab, select shows it.
+  key("Right");
+  key("Return");
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
+  EXPECT_FALSE(tabSelected(screen, 0));
 }
 
 }  // namespace
