@@ -27,29 +27,6 @@ int clampInt(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
 }
 
-struct TextContext {
-  uint16_t* pixels;
-  int pitch;
-  int x0, y0, x1, y1;  // clip
-  uint32_t colour;     // spread
-};
-
-void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
-  auto* t = static_cast<TextContext*>(ctx);
-  const int gx = penX + g.left, gy = baseline - g.top;
-  const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
-  const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* cov = g.coverage + static_cast<size_t>(y - gy) * g.pitch;
-    uint16_t* row = t->pixels + static_cast<size_t>(y) * t->pitch;
-    for (int x = x0; x < x1; ++x) {
-      int k = TRgb565::level33(cov[x - gx]);
-      if (k == 0) continue;
-      row[x] = k >= 32 ? TRgb565::fold(t->colour) : TRgb565::blendSpread(t->colour, row[x], k);
-    }
-  }
-}
-
 // Fills n pixels with one colour, two pixels a word through the C library's
 // wide fill.
 void fillPixels(uint16_t* p, size_t n, uint16_t colour) {
@@ -92,37 +69,32 @@ __attribute__((always_inline)) inline uint16_t blendChannels(uint16_t s, uint16_
   return static_cast<uint16_t>(r << 11 | g << 5 | b);
 }
 
-template <bool kPlane, bool kKeyed>
+template <bool kSolid, bool kPlane, bool kKeyed>
 __attribute__((always_inline)) inline void blendRowBody(const BlendRow& row) {
   uint16_t* __restrict d = row.d;
   const uint16_t* __restrict s = row.s;
   const uint8_t* __restrict a = row.a;
   const uint16_t alpha = static_cast<uint16_t>(row.alpha), key = row.key;
   for (int i = 0; i < row.n; ++i) {
+    const uint16_t source = kSolid ? row.colour : s[i];
     int16_t level = static_cast<int16_t>(row.level);
     if constexpr (kPlane) {
       // TRgb565::level33((a * alpha) >> 8); the product stays below 2^16.
       const uint16_t scaled = static_cast<uint16_t>(static_cast<uint16_t>(a[i] * alpha) >> 8);
       level = static_cast<int16_t>(scaled >= 254 ? 32 : scaled >> 3);
     }
-    if constexpr (kKeyed) level = s[i] == key ? static_cast<int16_t>(0) : level;
-    d[i] = blendChannels(s[i], d[i], level);
+    if constexpr (kKeyed) level = source == key ? static_cast<int16_t>(0) : level;
+    d[i] = blendChannels(source, d[i], level);
   }
-}
-
-__attribute__((always_inline)) inline void fillRowBody(const BlendRow& row) {
-  uint16_t* __restrict d = row.d;
-  const int16_t level = static_cast<int16_t>(row.level);
-  for (int i = 0; i < row.n; ++i) d[i] = blendChannels(row.colour, d[i], level);
 }
 
 __attribute__((always_inline)) inline void blendRowAny(const BlendRow& row) {
   if (!row.s)
-    fillRowBody(row);
+    row.a ? blendRowBody<true, true, false>(row) : blendRowBody<true, false, false>(row);
   else if (row.a)
-    row.keyed ? blendRowBody<true, true>(row) : blendRowBody<true, false>(row);
+    row.keyed ? blendRowBody<false, true, true>(row) : blendRowBody<false, true, false>(row);
   else
-    row.keyed ? blendRowBody<false, true>(row) : blendRowBody<false, false>(row);
+    row.keyed ? blendRowBody<false, false, true>(row) : blendRowBody<false, false, false>(row);
 }
 
 void blendRowPlain(const BlendRow& row) { blendRowAny(row); }
@@ -133,7 +105,7 @@ QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i leve
   return _mm512_add_epi16(from, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(to, from), level), 5));
 }
 // blendRowAny 32 pixels at a time written out (so that it does not depend on
-// the optimiser's vectorising), the rest as blendRowAny.
+// the optimiser's vectorising), the last pixels under a mask.
 template <bool kSolid, bool kPlane, bool kKeyed>
 QEV_AVX512 void blendRow512(const BlendRow& row) {
   const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha)), opaque = _mm512_set1_epi16(254);
@@ -141,12 +113,13 @@ QEV_AVX512 void blendRow512(const BlendRow& row) {
   const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
   const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
   const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
-  int i = 0;
-  for (; i + 32 <= row.n; i += 32) {
-    const __m512i s = kSolid ? colour : _mm512_loadu_si512(row.s + i), d = _mm512_loadu_si512(row.d + i);
+  for (int i = 0; i < row.n; i += 32) {
+    const __mmask32 lanes = row.n - i >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (row.n - i)) - 1);
+    const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
+    const __m512i d = _mm512_maskz_loadu_epi16(lanes, row.d + i);
     __m512i level = fixed;
     if constexpr (kPlane) {
-      const __m512i plane = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.a + i)));
+      const __m512i plane = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, row.a + i));
       const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
       level = _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, opaque), full);
     }
@@ -155,19 +128,13 @@ QEV_AVX512 void blendRow512(const BlendRow& row) {
     const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
                                       _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
     const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
-    _mm512_storeu_si512(row.d + i,
-                        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
+    _mm512_mask_storeu_epi16(row.d + i, lanes,
+                             _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
   }
-  BlendRow rest = row;
-  rest.d += i;
-  if (rest.s) rest.s += i;
-  if (rest.a) rest.a += i;
-  rest.n -= i;
-  blendRowAny(rest);
 }
 QEV_AVX512 void blendRowAvx512(const BlendRow& row) {
   if (!row.s)
-    blendRow512<true, false, false>(row);
+    row.a ? blendRow512<true, true, false>(row) : blendRow512<true, false, false>(row);
   else if (row.a)
     row.keyed ? blendRow512<false, true, true>(row) : blendRow512<false, true, false>(row);
   else
@@ -175,13 +142,42 @@ QEV_AVX512 void blendRowAvx512(const BlendRow& row) {
 }
 #endif
 
-void blendRow(const BlendRow& row) {
+using BlendRowFn = void (*)(const BlendRow&);
+
+// The widest form of the row blend the vector level allows.
+BlendRowFn blendRowForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return blendRowAvx512(row);
-  if (level >= TRgb565::VECTOR_AVX2) return blendRowAvx2(row);
+  if (level >= TRgb565::VECTOR_AVX512) return blendRowAvx512;
+  if (level >= TRgb565::VECTOR_AVX2) return blendRowAvx2;
 #endif
-  blendRowPlain(row);
+  return blendRowPlain;
+}
+
+void blendRow(const BlendRow& row) { blendRowForm()(row); }
+
+// Text drawing: each glyph row is the colour over the surface at the
+// glyph's coverage as level (TRgb565::level33 of the coverage, which a plane
+// under an alpha of 256 gives), through the row blend of the vector level.
+struct TextContext {
+  uint16_t* pixels;
+  int pitch;
+  int x0, y0, x1, y1;  // clip
+  uint16_t colour;
+  BlendRowFn blend;
+};
+
+void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
+  auto* t = static_cast<TextContext*>(ctx);
+  const int gx = penX + g.left, gy = baseline - g.top;
+  const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
+  const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
+  if (x1 <= x0) return;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* cov = g.coverage + static_cast<size_t>(y - gy) * g.pitch + (x0 - gx);
+    t->blend(BlendRow{t->pixels + static_cast<size_t>(y) * t->pitch + x0, nullptr, cov, x1 - x0, 256, 0, false, 0,
+                      t->colour});
+  }
 }
 
 // Whether all n alpha values are 255 (an AND over the run, which the
@@ -541,14 +537,14 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   Box c = surfaceClip();
   if (c.empty()) return;
   std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
-  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, TRgb565::spread(TRgb565::fromColor(m_color.getValue()))};
+  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, blendGlyph, &ctx);
   if ((m_font->getFontStyle() & 4) && advance > 0) {
     const int uy = baseline + 1;
     if (uy >= c.y0 && uy < c.y1) {
-      const uint16_t colour = TRgb565::fold(ctx.colour);
       for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
     }
   }
