@@ -303,6 +303,77 @@ TEST_F(PixelPin, TiledBackgroundsKeepTheirExactPixels) {
   }
 }
 
+// Nine-piece backgrounds as wide or as tall as their image (a scroll bar's
+// track, a bar of fixed height), narrower or lower than both margins, with
+// and without the centre taken from the colour.
+uint64_t fittedBackgroundHash(bool withAlpha, bool centreFromColour) {
+  const int cw = 61, ch = 47;
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  uint64_t h = kHashStart;
+  struct Sheet {
+    int w, h, l, t, r, b;
+  };
+  const Sheet sheets[] = {{12, 12, 4, 4, 4, 4}, {11, 9, 3, 2, 4, 3}, {6, 5, 3, 2, 3, 3}, {4, 3, 0, 0, 0, 0}};
+  for (const Sheet& sheet : sheets) {
+    TImage* img = noiseImage(sheet.w, sheet.h, withAlpha, static_cast<uint64_t>(sheet.w * 5 + sheet.h), true);
+    if (withAlpha) {
+      // Clear, opaque and part-covered rows and columns, as drawn art has.
+      uint8_t* alpha = img->getAlphaPlane();
+      for (int y = 0; y < sheet.h; ++y)
+        for (int x = 0; x < sheet.w; ++x)
+          alpha[y * sheet.w + x] = x == 0 || y == 0 ? 0 : x == sheet.w - 1 ? 175 : (x * 7 + y) % 5 == 0 ? 48 : 255;
+    }
+    TBackground* bg = new TBackground;
+    bg->addRef();
+    bg->setImage(img, TRectangle(sheet.l, sheet.t, sheet.r, sheet.b));
+    bg->setImageMode(0);
+    bg->setImageOption(centreFromColour);
+    bg->setColor(TColor(0x3366CC), 200);
+    const TRectangle targets[] = {
+        {2, 3, sheet.w, 40},     {5, -6, sheet.w, 60},       {50, 1, sheet.w, 30}, {1, 2, 55, sheet.h},
+        {-7, 30, 70, sheet.h},   {9, 9, sheet.w, sheet.h},   {3, 4, sheet.w, 2},   {3, 4, 2, sheet.h},
+        {0, 0, sheet.w, 1},      {20, 20, 1, sheet.h},
+    };
+    for (int alpha : {255, 128}) {
+      for (const TRectangle& target : targets) {
+        for (bool clipped : {false, true}) {
+          Noise noise(static_cast<uint64_t>(alpha + target.getX() * 11 + sheet.h));
+          uint16_t* px = g->lockBuffer();
+          for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+          g->reset();
+          g->setClip(clipped ? TRectangle(4, 6, 40, 30) : TRectangle(0, 0, cw, ch));
+          g->setAlpha(static_cast<uint8_t>(alpha));
+          g->drawBackgroundRect(bg, target);
+          h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+        }
+      }
+    }
+    bg->release();
+    img->release();
+  }
+  g->release();
+  return h;
+}
+
+TEST_F(PixelPin, NinePiecesFittedToTheirImageKeepTheirExactPixels) {
+  struct Case {
+    bool withAlpha, centreFromColour;
+    uint64_t expected;
+  } cases[] = {
+      {false, false, 0xC53DCAA130F49C42ull},
+      {true, false, 0x6F18E28444674826ull},
+      {true, true, 0xC862ADEE09B5588Full},
+  };
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.expected, fittedBackgroundHash(c.withAlpha, c.centreFromColour))
+          << "alpha plane " << c.withAlpha << ", centre from colour " << c.centreFromColour << ", vector level " << level;
+    }
+  }
+}
+
 // Text in one font at every placement: inside, cut by each edge of the clip
 // and of the surface, moved by the origin, part of a string, over random
 // pixels, in several colours and graphics alphas.
