@@ -88,18 +88,7 @@ __attribute__((always_inline)) inline void blendRowBody(const BlendRow& row) {
   }
 }
 
-__attribute__((always_inline)) inline void blendRowAny(const BlendRow& row) {
-  if (!row.s)
-    row.a ? blendRowBody<true, true, false>(row) : blendRowBody<true, false, false>(row);
-  else if (row.a)
-    row.keyed ? blendRowBody<false, true, true>(row) : blendRowBody<false, true, false>(row);
-  else
-    row.keyed ? blendRowBody<false, false, true>(row) : blendRowBody<false, false, false>(row);
-}
-
-void blendRowPlain(const BlendRow& row) { blendRowAny(row); }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) void blendRowAvx2(const BlendRow& row) { blendRowAny(row); }
 #define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
 QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
   return _mm512_add_epi16(from, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(to, from), level), 5));
@@ -107,7 +96,7 @@ QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i leve
 // blendRowAny 32 pixels at a time written out (so that it does not depend on
 // the optimiser's vectorising), the last pixels under a mask.
 template <bool kSolid, bool kPlane, bool kKeyed>
-QEV_AVX512 void blendRow512(const BlendRow& row) {
+QEV_AVX512 __attribute__((always_inline)) inline void blendRow512(const BlendRow& row) {
   const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha)), opaque = _mm512_set1_epi16(254);
   const __m512i full = _mm512_set1_epi16(32), key = _mm512_set1_epi16(static_cast<short>(row.key));
   const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
@@ -132,39 +121,166 @@ QEV_AVX512 void blendRow512(const BlendRow& row) {
                              _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
   }
 }
-QEV_AVX512 void blendRowAvx512(const BlendRow& row) {
-  if (!row.s)
-    row.a ? blendRow512<true, true, false>(row) : blendRow512<true, false, false>(row);
-  else if (row.a)
-    row.keyed ? blendRow512<false, true, true>(row) : blendRow512<false, true, false>(row);
-  else
-    row.keyed ? blendRow512<false, false, true>(row) : blendRow512<false, false, false>(row);
-}
 #endif
 
-using BlendRowFn = void (*)(const BlendRow&);
+// The AND and the OR of n plane values (255 and 0 when every value is 255,
+// 0 and 0 when every value is 0), eight at a time.
+struct PlaneRun {
+  uint8_t all, any;
+};
+PlaneRun planeRun(const uint8_t* a, int n) {
+  uint64_t all = ~0ull, any = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, a + i, 8);
+    all &= w;
+    any |= w;
+  }
+  for (; i < n; ++i) {
+    all &= 0xFFFFFFFFFFFFFF00ull | a[i];
+    any |= a[i];
+  }
+  all &= all >> 32;
+  all &= all >> 16;
+  all &= all >> 8;
+  any |= any >> 32;
+  any |= any >> 16;
+  any |= any >> 8;
+  return PlaneRun{static_cast<uint8_t>(all), static_cast<uint8_t>(any)};
+}
 
-// The widest form of the row blend the vector level allows.
-BlendRowFn blendRowForm() {
+// n pixels from a row of tiles sw wide, starting at column firstX of the
+// tile: the first tile, then the part done so far doubled.
+void copyTiledRow(uint16_t* d, const uint16_t* s, int firstX, int sw, int n) {
+  int done = std::min(n, sw - firstX);
+  std::memcpy(d, s + firstX, static_cast<size_t>(done) * 2);
+  if (done >= n) return;
+  const int lead = done;  // d[lead..] starts a whole tile
+  done = std::min(n, lead + sw);
+  std::memcpy(d + lead, s, static_cast<size_t>(done - lead) * 2);
+  while (done < n) {
+    const int len = std::min(done - lead, n - done);
+    std::memcpy(d + done, d + lead, static_cast<size_t>(len) * 2);
+    done += len;
+  }
+}
+
+// A rectangle of rows blended in one call: the source (pixels and plane
+// share the pitch) may be a tile, which along a row starts again after
+// tileW columns and down the rows after tileH rows.
+struct BlendRows {
+  uint16_t* d;         // the first pixel drawn
+  int dPitch;
+  const uint16_t* s;   // the tile's top-left pixel; null: the colour
+  const uint8_t* a;    // the tile's top-left plane value; null: none
+  int sPitch;
+  int tileW, tileH;
+  int firstX, firstY;  // the tile column and row of the first pixel drawn
+  int n, rows;
+  int alpha, level;
+  bool keyed;
+  uint16_t key, colour;
+  bool copies;  // a row whose plane is 255 throughout (or without plane) is the source itself
+};
+
+// Every row through Row::run, one of the row blends above for one kind of
+// source. Image rows are looked at once per
+// tile row: one all clear is left as it is (level 0), one that copies is
+// copied (from the row a tile up once there is one).
+template <class Row>
+__attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
+  enum : uint8_t { UNSEEN, BLEND, COPY, CLEAR };
+  constexpr int kSeen = 64;
+  uint8_t kinds[kSeen] = {};
+  // The tile columns a row uses (all of them once it wraps).
+  const bool wraps = t.firstX + t.n > t.tileW;
+  const int c0 = wraps ? 0 : t.firstX, c1 = wraps ? t.tileW : t.firstX + t.n;
+  int r = t.firstY;
+  for (int y = 0; y < t.rows; ++y, r = r + 1 == t.tileH ? 0 : r + 1) {
+    uint16_t* d = t.d + static_cast<size_t>(y) * t.dPitch;
+    const uint16_t* s = t.s ? t.s + static_cast<size_t>(r) * t.sPitch : nullptr;
+    const uint8_t* a = t.a ? t.a + static_cast<size_t>(r) * t.sPitch : nullptr;
+    uint8_t kind = BLEND;
+    if (s) {
+      kind = r < kSeen ? kinds[r] : static_cast<uint8_t>(UNSEEN);
+      if (kind == UNSEEN) {
+        const PlaneRun run = a ? planeRun(a + c0, c1 - c0) : PlaneRun{255, 255};
+        kind = run.any == 0 ? CLEAR : t.copies && run.all == 255 ? COPY : BLEND;
+        if (r < kSeen) kinds[r] = kind;
+      }
+    }
+    if (kind == CLEAR) continue;
+    if (kind == COPY) {
+      if (y >= t.tileH)
+        std::memcpy(d, d - static_cast<size_t>(t.tileH) * t.dPitch, static_cast<size_t>(t.n) * 2);
+      else
+        copyTiledRow(d, s, t.firstX, t.tileW, t.n);
+      continue;
+    }
+    for (int at = 0, sx = t.firstX; at < t.n; sx = 0) {
+      const int len = std::min(t.tileW - sx, t.n - at);
+      Row::run(BlendRow{d + at, s ? s + sx : nullptr, a ? a + sx : nullptr, len, t.alpha, t.level, t.keyed, t.key,
+                   t.colour});
+      at += len;
+    }
+  }
+}
+
+template <bool kSolid, bool kPlane, bool kKeyed>
+struct PlainRow {
+  __attribute__((always_inline)) static void run(const BlendRow& row) { blendRowBody<kSolid, kPlane, kKeyed>(row); }
+};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <bool kSolid, bool kPlane, bool kKeyed>
+struct Avx512Row {
+  QEV_AVX512 static void run(const BlendRow& row) {
+    blendRow512<kSolid, kPlane, kKeyed>(row);
+  }
+};
+#endif
+
+// The rows with the row blend of their kind of source, chosen once.
+template <template <bool, bool, bool> class Row>
+__attribute__((always_inline)) inline void blendRowsBy(const BlendRows& t) {
+  if (!t.s)
+    t.a ? blendRowsBody<Row<true, true, false>>(t) : blendRowsBody<Row<true, false, false>>(t);
+  else if (t.a)
+    t.keyed ? blendRowsBody<Row<false, true, true>>(t) : blendRowsBody<Row<false, true, false>>(t);
+  else
+    t.keyed ? blendRowsBody<Row<false, false, true>>(t) : blendRowsBody<Row<false, false, false>>(t);
+}
+
+// One body for the baseline and the AVX2 build, the AVX-512 rows written out.
+void blendRowsPlain(const BlendRows& t) { blendRowsBy<PlainRow>(t); }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) { blendRowsBy<PlainRow>(t); }
+QEV_AVX512 void blendRowsAvx512(const BlendRows& t) { blendRowsBy<Avx512Row>(t); }
+#endif
+
+using BlendRowsFn = void (*)(const BlendRows&);
+
+// The widest form of the blend the vector level allows.
+BlendRowsFn blendRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return blendRowAvx512;
-  if (level >= TRgb565::VECTOR_AVX2) return blendRowAvx2;
+  if (level >= TRgb565::VECTOR_AVX512) return blendRowsAvx512;
+  if (level >= TRgb565::VECTOR_AVX2) return blendRowsAvx2;
 #endif
-  return blendRowPlain;
+  return blendRowsPlain;
 }
 
-void blendRow(const BlendRow& row) { blendRowForm()(row); }
+void blendRows(const BlendRows& t) { blendRowsForm()(t); }
 
-// Text drawing: each glyph row is the colour over the surface at the
-// glyph's coverage as level (TRgb565::level33 of the coverage, which a plane
-// under an alpha of 256 gives), through the row blend of the vector level.
+// Text drawing: each glyph is the colour over the surface at its coverage
+// as level (TRgb565::level33 of the coverage, which a plane under an alpha
+// of 256 gives).
 struct TextContext {
   uint16_t* pixels;
   int pitch;
   int x0, y0, x1, y1;  // clip
   uint16_t colour;
-  BlendRowFn blend;
+  BlendRowsFn blend;
 };
 
 void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
@@ -172,20 +288,10 @@ void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
   const int gx = penX + g.left, gy = baseline - g.top;
   const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
   const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
-  if (x1 <= x0) return;
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* cov = g.coverage + static_cast<size_t>(y - gy) * g.pitch + (x0 - gx);
-    t->blend(BlendRow{t->pixels + static_cast<size_t>(y) * t->pitch + x0, nullptr, cov, x1 - x0, 256, 0, false, 0,
-                      t->colour});
-  }
-}
-
-// Whether all n alpha values are 255 (an AND over the run, which the
-// optimiser makes vector code of).
-bool opaqueRun(const uint8_t* a, int n) {
-  uint8_t all = 255;
-  for (int i = 0; i < n; ++i) all &= a[i];
-  return all == 255;
+  if (x1 <= x0 || y1 <= y0) return;
+  t->blend(BlendRows{t->pixels + static_cast<size_t>(y0) * t->pitch + x0, t->pitch, nullptr,
+                     g.coverage + static_cast<size_t>(y0 - gy) * g.pitch + (x0 - gx), g.pitch, x1 - x0, y1 - y0, 0,
+                     0, x1 - x0, y1 - y0, 256, 0, false, 0, t->colour, false});
 }
 
 }  // namespace
@@ -295,9 +401,9 @@ void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
     for (int y = y0; y < y1; ++y) fillPixels(px + static_cast<size_t>(y) * m_width + x0, n, colour);
     return;
   }
-  for (int y = y0; y < y1; ++y)
-    blendRow(BlendRow{px + static_cast<size_t>(y) * m_width + x0, nullptr, nullptr, static_cast<int>(n), 255, k, false,
-                      0, colour});
+  const int w = static_cast<int>(n), h = y1 - y0;
+  blendRows(BlendRows{px + static_cast<size_t>(y0) * m_width + x0, m_width, nullptr, nullptr, 0, w, h, 0, 0, w, h, 255,
+                      k, false, 0, colour, false});
 }
 
 void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
@@ -337,31 +443,25 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
   const bool keyed = key != -1;
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
   const int k = TRgb565::level33(m_alpha);
-  // Only a plane value of 255 under a graphics alpha of 255 reaches level 32.
-  const bool planeCopies = alpha && !keyed && m_alpha == 255;
-  for (int y = y0; y < y1; ++y) {
-    const size_t srow = static_cast<size_t>(y - dy + sy0) * iw;
-    const int sx = static_cast<int>(x0 - dx + sx0);
-    const uint16_t* s = src + srow + sx;
-    const uint8_t* a = alpha ? alpha + srow + sx : nullptr;
-    uint16_t* d = dst + static_cast<size_t>(y) * m_width + x0;
-    const int n = x1 - x0;
-    if (!a && !keyed && k == 32 && n == m_width && n == iw && y == y0) {
+  const int n = x1 - x0, rows = y1 - y0;
+  const int sx = static_cast<int>(x0 - dx + sx0), sy = static_cast<int>(y0 - dy + sy0);
+  uint16_t* d = dst + static_cast<size_t>(y0) * m_width + x0;
+  if (!alpha && !keyed && k == 32) {
+    const uint16_t* s = src + static_cast<size_t>(sy) * iw + sx;
+    if (n == m_width && n == iw) {
       // Whole rows of a picture as wide as the surface: one block.
-      std::memcpy(d, s, static_cast<size_t>(n) * (y1 - y0) * 2);
-      break;
+      std::memcpy(d, s, static_cast<size_t>(n) * rows * 2);
+      return;
     }
-    if (!a && !keyed && k == 32) {
-      std::memcpy(d, s, static_cast<size_t>(n) * 2);
-      continue;
-    }
-    if (planeCopies && opaqueRun(a, n)) {
-      // Full alpha at full graphics alpha is level 32: the source itself.
-      std::memcpy(d, s, static_cast<size_t>(n) * 2);
-      continue;
-    }
-    blendRow(BlendRow{d, s, a, n, m_alpha, k, keyed, keyColour, 0});
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(d + static_cast<size_t>(y) * m_width, s + static_cast<size_t>(y) * iw, static_cast<size_t>(n) * 2);
+    return;
   }
+  // Only a plane value of 255 under a graphics alpha of 255 reaches level 32:
+  // such rows are the source itself.
+  const bool planeCopies = alpha && !keyed && m_alpha == 255;
+  blendRows(BlendRows{d, m_width, src, alpha, iw, sx + n, sy + rows, sx, sy, n, rows, m_alpha, k, keyed, keyColour, 0,
+                      planeCopies});
 }
 
 void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source) {
@@ -391,42 +491,14 @@ void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, c
   const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
   const bool keyed = key != -1;
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
+  // Rows that copy (an opaque plane, or none, at full alpha and without key)
+  // are the tile itself.
   const bool copies = !keyed && (alpha ? m_alpha == 255 : k == 32);
-  const int n = x1 - x0;
-  // The column of the source where the first pixel drawn falls.
-  const int firstX = static_cast<int>((x0 - tx) % sw);
-  for (int y = y0; y < y1; ++y) {
-    const size_t srow = static_cast<size_t>(source.getY() + (y - ty) % sh) * iw + source.getX();
-    const uint16_t* s = src + srow;
-    const uint8_t* a = alpha ? alpha + srow : nullptr;
-    uint16_t* d = dst + static_cast<size_t>(y) * m_width + x0;
-    if (copies && (!a || opaqueRun(a, sw))) {
-      if (y - sh >= y0) {
-        // The row one tile up shows the same pixels.
-        std::memcpy(d, d - static_cast<size_t>(sh) * m_width, static_cast<size_t>(n) * 2);
-        continue;
-      }
-      // The first tile, then the part done so far doubled.
-      int done = std::min(n, sw - firstX);
-      std::memcpy(d, s + firstX, static_cast<size_t>(done) * 2);
-      if (done < n) {
-        const int lead = done;  // d[lead..] starts a whole tile
-        done = std::min(n, lead + sw);
-        std::memcpy(d + lead, s, static_cast<size_t>(done - lead) * 2);
-        while (done < n) {
-          const int len = std::min(done - lead, n - done);
-          std::memcpy(d + done, d + lead, static_cast<size_t>(len) * 2);
-          done += len;
-        }
-      }
-      continue;
-    }
-    for (int at = 0, sx = firstX; at < n; sx = 0) {
-      const int len = std::min(sw - sx, n - at);
-      blendRow(BlendRow{d + at, s + sx, a ? a + sx : nullptr, len, m_alpha, k, keyed, keyColour, 0});
-      at += len;
-    }
-  }
+  // The tile column and row where the first pixel drawn falls.
+  const int firstX = static_cast<int>((x0 - tx) % sw), firstY = static_cast<int>((y0 - ty) % sh);
+  const size_t corner = static_cast<size_t>(source.getY()) * iw + source.getX();
+  blendRows(BlendRows{dst + static_cast<size_t>(y0) * m_width + x0, m_width, src + corner, alpha ? alpha + corner : nullptr,
+                      iw, sw, sh, firstX, firstY, x1 - x0, y1 - y0, m_alpha, k, keyed, keyColour, 0, copies});
 }
 
 void CZimGraphicsImpl::drawScaled(int x, int y, TImage* image, const TRectangle& target) {
@@ -538,7 +610,7 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   if (c.empty()) return;
   std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowForm()};
+  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, blendGlyph, &ctx);
