@@ -649,6 +649,19 @@ void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {
   first = std::max(first, 0LL);
   last = std::min(last, L);
   if (first >= last) return;
+  if (M == 0) {
+    // Straight across or down: one run of pixels.
+    if (minor0 < minorLo || minor0 >= minorHi) return;
+    const long long lo = majorStep > 0 ? major0 + first : major0 - (last - 1);
+    const size_t count = static_cast<size_t>(last - first);
+    if (xMajor) {
+      fillPixels(px + static_cast<size_t>(minor0) * m_width + static_cast<size_t>(lo), count, colour);
+    } else {
+      uint16_t* p = px + static_cast<size_t>(lo) * m_width + static_cast<size_t>(minor0);
+      for (size_t i = 0; i < count; ++i, p += m_width) *p = colour;
+    }
+    return;
+  }
   // The minor offset at the first step and the remainder that carries it.
   const __int128 start = static_cast<__int128>(2 * M) * first + L;
   long long moved = static_cast<long long>(start / (2 * L));
