@@ -90,36 +90,65 @@ __attribute__((always_inline)) inline void blendRowBody(const BlendRow& row) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
-QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
+QEV_AVX512 __attribute__((always_inline)) inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
   return _mm512_add_epi16(from, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(to, from), level), 5));
 }
-// blendRowAny 32 pixels at a time written out (so that it does not depend on
-// the optimiser's vectorising), the last pixels under a mask.
+// 32 pixels s over d at their levels.
+QEV_AVX512 __attribute__((always_inline)) inline __m512i blend512(__m512i s, __m512i d, __m512i level) {
+  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
+  const __m512i r = blendChannel512(_mm512_srli_epi16(d, 11), _mm512_srli_epi16(s, 11), level);
+  const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
+                                    _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
+  const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
+  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b);
+}
+// The levels of 32 plane values (in 16 bits) under an alpha.
+QEV_AVX512 __attribute__((always_inline)) inline __m512i planeLevel512(__m512i plane, __m512i alpha) {
+  const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
+  return _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, _mm512_set1_epi16(254)),
+                               _mm512_set1_epi16(32));
+}
+// blendRowBody 32 pixels at a time written out (so that it does not depend
+// on the optimiser's vectorising), the last pixels under a mask.
 template <bool kSolid, bool kPlane, bool kKeyed>
 QEV_AVX512 __attribute__((always_inline)) inline void blendRow512(const BlendRow& row) {
-  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha)), opaque = _mm512_set1_epi16(254);
-  const __m512i full = _mm512_set1_epi16(32), key = _mm512_set1_epi16(static_cast<short>(row.key));
+  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha));
+  const __m512i key = _mm512_set1_epi16(static_cast<short>(row.key));
   const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
   const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
-  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
   for (int i = 0; i < row.n; i += 32) {
     const __mmask32 lanes = row.n - i >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (row.n - i)) - 1);
     const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
     const __m512i d = _mm512_maskz_loadu_epi16(lanes, row.d + i);
     __m512i level = fixed;
-    if constexpr (kPlane) {
-      const __m512i plane = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, row.a + i));
-      const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
-      level = _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, opaque), full);
-    }
+    if constexpr (kPlane) level = planeLevel512(_mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, row.a + i)), alpha);
     if constexpr (kKeyed) level = _mm512_mask_mov_epi16(level, _mm512_cmpeq_epi16_mask(s, key), _mm512_setzero_si512());
-    const __m512i r = blendChannel512(_mm512_srli_epi16(d, 11), _mm512_srli_epi16(s, 11), level);
-    const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
-                                      _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
-    const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
-    _mm512_mask_storeu_epi16(row.d + i, lanes,
-                             _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
+    _mm512_mask_storeu_epi16(row.d + i, lanes, blend512(s, d, level));
   }
+}
+// The colour through a plane over rows of at most 16 pixels (glyph rows):
+// two rows to a vector.
+QEV_AVX512 void narrowPlaneRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int alpha,
+                                   uint16_t colour) {
+  const __mmask32 lanes = static_cast<__mmask32>((1u << n) - 1);
+  const __m512i source = _mm512_set1_epi16(static_cast<short>(colour));
+  const __m512i scale = _mm512_set1_epi16(static_cast<short>(alpha));
+  // The low halves of two vectors side by side, and the high half moved low
+  // (the zero-masked forms: GCC's plain ones start from an undefined value).
+  constexpr int kLowHalves = 0x44, kHighHalf = 0xEE;
+  int y = 0;
+  for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch), a += 2 * static_cast<size_t>(aPitch)) {
+    uint16_t* d1 = d + dPitch;
+    const __m512i under = _mm512_maskz_shuffle_i64x2(0xFF, _mm512_maskz_loadu_epi16(lanes, d),
+                                                     _mm512_maskz_loadu_epi16(lanes, d1), kLowHalves);
+    const __m512i plane = _mm512_maskz_shuffle_i64x2(0xFF, _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a)),
+                                                     _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a + aPitch)),
+                                                     kLowHalves);
+    const __m512i out = blend512(source, under, planeLevel512(plane, scale));
+    _mm512_mask_storeu_epi16(d, lanes, out);
+    _mm512_mask_storeu_epi16(d1, lanes, _mm512_maskz_shuffle_i64x2(0xFF, out, out, kHighHalf));
+  }
+  if (y < rows) blendRow512<true, true, false>(BlendRow{d, nullptr, a, n, alpha, 0, false, 0, colour});
 }
 #endif
 
@@ -255,7 +284,14 @@ __attribute__((always_inline)) inline void blendRowsBy(const BlendRows& t) {
 void blendRowsPlain(const BlendRows& t) { blendRowsBy<PlainRow>(t); }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) { blendRowsBy<PlainRow>(t); }
-QEV_AVX512 void blendRowsAvx512(const BlendRows& t) { blendRowsBy<Avx512Row>(t); }
+QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
+  if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
+    narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,
+                       t.alpha, t.colour);
+    return;
+  }
+  blendRowsBy<Avx512Row>(t);
+}
 #endif
 
 using BlendRowsFn = void (*)(const BlendRows&);
