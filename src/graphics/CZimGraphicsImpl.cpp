@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -307,6 +310,27 @@ BlendRowsFn blendRowsForm() {
 }
 
 void blendRows(const BlendRows& t) { blendRowsForm()(t); }
+
+// The UTF-16 form of CP949 text. Every paint draws the same labels again,
+// so each thread keeps the texts it converted last in a small table (one
+// text a slot, by hash).
+const std::u16string& utf16Of(const char* text, size_t n) {
+  struct Slot {
+    std::string bytes;
+    std::u16string text;
+    bool used = false;
+  };
+  constexpr size_t kSlots = 256;
+  thread_local std::vector<Slot> slots(kSlots);
+  const std::string_view key(text, n);
+  Slot& slot = slots[std::hash<std::string_view>{}(key) % kSlots];
+  if (!slot.used || slot.bytes != key) {
+    slot.bytes.assign(key);
+    slot.text = host::cp949ToUtf16(text, n);
+    slot.used = true;
+  }
+  return slot.text;
+}
 
 // Text drawing: each glyph is the colour over the surface at its coverage
 // as level (TRgb565::level33 of the coverage, which a plane under an alpha
@@ -644,7 +668,7 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   if (!px || font < 0) return;
   Box c = surfaceClip();
   if (c.empty()) return;
-  std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
+  const std::u16string& u = utf16Of(text, static_cast<size_t>(count));
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
   TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
   const int x = at.getX() + m_originX;
