@@ -259,9 +259,54 @@ __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
   }
 }
 
+// A row too short for the vector loop, pixel by pixel: those at level 0
+// are left alone and those at level 32 take the source.
 template <bool kSolid, bool kPlane, bool kKeyed>
-struct PlainRow {
-  __attribute__((always_inline)) static void run(const BlendRow& row) { blendRowBody<kSolid, kPlane, kKeyed>(row); }
+__attribute__((always_inline)) inline void blendShortRow(const BlendRow& row) {
+  for (int i = 0; i < row.n; ++i) {
+    const uint16_t source = kSolid ? row.colour : row.s[i];
+    int level = row.level;
+    if constexpr (kPlane) {
+      const int scaled = (row.a[i] * row.alpha) >> 8;
+      level = scaled >= 254 ? 32 : scaled >> 3;
+    }
+    if constexpr (kKeyed) level = source == row.key ? 0 : level;
+    if (level == 0) continue;
+    row.d[i] = level >= 32 ? source : blendChannels(source, row.d[i], static_cast<int16_t>(level));
+  }
+}
+
+// Longer rows through the vector loop, in a function of its own so that
+// the optimiser vectorises it (inlined into the loop over rows it does not).
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((noinline)) void blendLongRowPlain(const BlendRow& row) {
+  blendRowBody<kSolid, kPlane, kKeyed>(row);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((target("avx2"), noinline)) void blendLongRowAvx2(const BlendRow& row) {
+  blendRowBody<kSolid, kPlane, kKeyed>(row);
+}
+#endif
+
+template <bool kAvx2>
+struct PlainRows {
+  template <bool kSolid, bool kPlane, bool kKeyed>
+  struct Row {
+    __attribute__((always_inline)) static void run(const BlendRow& row) {
+      if (row.n < 16) {
+        blendShortRow<kSolid, kPlane, kKeyed>(row);
+        return;
+      }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      if constexpr (kAvx2) {
+        blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
+        return;
+      }
+#endif
+      blendLongRowPlain<kSolid, kPlane, kKeyed>(row);
+    }
+  };
 };
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 template <bool kSolid, bool kPlane, bool kKeyed>
@@ -284,9 +329,9 @@ __attribute__((always_inline)) inline void blendRowsBy(const BlendRows& t) {
 }
 
 // One body for the baseline and the AVX2 build, the AVX-512 rows written out.
-void blendRowsPlain(const BlendRows& t) { blendRowsBy<PlainRow>(t); }
+void blendRowsPlain(const BlendRows& t) { blendRowsBy<PlainRows<false>::Row>(t); }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) { blendRowsBy<PlainRow>(t); }
+__attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) { blendRowsBy<PlainRows<true>::Row>(t); }
 QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
   if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
     narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,
