@@ -148,6 +148,24 @@ void CZimGraphics::drawBackgroundRect(TBackground* background, const TRectangle&
     drawImageTiled(TRectangle(dx, dy, dw, dh), image, TRectangle(sx, sy, sw, sh));
   };
 
+  // A target as wide as the image (a scroll bar's track) shows each source
+  // row once across: its three columns are one, drawn a row of pieces at a
+  // time. One as tall as the image (a bar) likewise has three whole columns.
+  // The same pixels either way: no piece overlaps another of its row or
+  // column, and the left column still goes before the right one.
+  if (dstMidW == srcMidW && srcMidW >= 0 && !centreFromColour) {
+    piece(x, y, 0, 0, iw, T);
+    tiles(x, y + T, iw, dstMidH, 0, T, iw, srcMidH);
+    piece(x, y + h - B, 0, ih - B, iw, B);
+    return;
+  }
+  if (dstMidH == srcMidH && srcMidH >= 0 && !centreFromColour) {
+    piece(x, y, 0, 0, L, ih);
+    tiles(x + L, y, dstMidW, ih, L, 0, srcMidW, ih);
+    piece(x + w - R, y, iw - R, 0, R, ih);
+    return;
+  }
+
   // Top row.
   piece(x, y, 0, 0, L, T);
   tiles(x + L, y, dstMidW, T, L, 0, srcMidW, T);

@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -25,29 +28,6 @@ bool g_taskBarVisible = true;
 // Clamps a long coordinate into int range for the box arithmetic.
 int clampInt(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
-}
-
-struct TextContext {
-  uint16_t* pixels;
-  int pitch;
-  int x0, y0, x1, y1;  // clip
-  uint32_t colour;     // spread
-};
-
-void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
-  auto* t = static_cast<TextContext*>(ctx);
-  const int gx = penX + g.left, gy = baseline - g.top;
-  const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
-  const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* cov = g.coverage + static_cast<size_t>(y - gy) * g.pitch;
-    uint16_t* row = t->pixels + static_cast<size_t>(y) * t->pitch;
-    for (int x = x0; x < x1; ++x) {
-      int k = TRgb565::level33(cov[x - gx]);
-      if (k == 0) continue;
-      row[x] = k >= 32 ? TRgb565::fold(t->colour) : TRgb565::blendSpread(t->colour, row[x], k);
-    }
-  }
 }
 
 // Fills n pixels with one colour, two pixels a word through the C library's
@@ -92,104 +72,331 @@ __attribute__((always_inline)) inline uint16_t blendChannels(uint16_t s, uint16_
   return static_cast<uint16_t>(r << 11 | g << 5 | b);
 }
 
-template <bool kPlane, bool kKeyed>
+template <bool kSolid, bool kPlane, bool kKeyed>
 __attribute__((always_inline)) inline void blendRowBody(const BlendRow& row) {
   uint16_t* __restrict d = row.d;
   const uint16_t* __restrict s = row.s;
   const uint8_t* __restrict a = row.a;
   const uint16_t alpha = static_cast<uint16_t>(row.alpha), key = row.key;
   for (int i = 0; i < row.n; ++i) {
+    const uint16_t source = kSolid ? row.colour : s[i];
     int16_t level = static_cast<int16_t>(row.level);
     if constexpr (kPlane) {
       // TRgb565::level33((a * alpha) >> 8); the product stays below 2^16.
       const uint16_t scaled = static_cast<uint16_t>(static_cast<uint16_t>(a[i] * alpha) >> 8);
       level = static_cast<int16_t>(scaled >= 254 ? 32 : scaled >> 3);
     }
-    if constexpr (kKeyed) level = s[i] == key ? static_cast<int16_t>(0) : level;
-    d[i] = blendChannels(s[i], d[i], level);
+    if constexpr (kKeyed) level = source == key ? static_cast<int16_t>(0) : level;
+    d[i] = blendChannels(source, d[i], level);
   }
 }
 
-__attribute__((always_inline)) inline void fillRowBody(const BlendRow& row) {
-  uint16_t* __restrict d = row.d;
-  const int16_t level = static_cast<int16_t>(row.level);
-  for (int i = 0; i < row.n; ++i) d[i] = blendChannels(row.colour, d[i], level);
-}
-
-__attribute__((always_inline)) inline void blendRowAny(const BlendRow& row) {
-  if (!row.s)
-    fillRowBody(row);
-  else if (row.a)
-    row.keyed ? blendRowBody<true, true>(row) : blendRowBody<true, false>(row);
-  else
-    row.keyed ? blendRowBody<false, true>(row) : blendRowBody<false, false>(row);
-}
-
-void blendRowPlain(const BlendRow& row) { blendRowAny(row); }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) void blendRowAvx2(const BlendRow& row) { blendRowAny(row); }
 #define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
-QEV_AVX512 inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
+QEV_AVX512 __attribute__((always_inline)) inline __m512i blendChannel512(__m512i from, __m512i to, __m512i level) {
   return _mm512_add_epi16(from, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(to, from), level), 5));
 }
-// blendRowAny 32 pixels at a time written out (so that it does not depend on
-// the optimiser's vectorising), the rest as blendRowAny.
+// 32 pixels s over d at their levels.
+QEV_AVX512 __attribute__((always_inline)) inline __m512i blend512(__m512i s, __m512i d, __m512i level) {
+  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
+  const __m512i r = blendChannel512(_mm512_srli_epi16(d, 11), _mm512_srli_epi16(s, 11), level);
+  const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
+                                    _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
+  const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
+  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b);
+}
+// The levels of 32 plane values (in 16 bits) under an alpha.
+QEV_AVX512 __attribute__((always_inline)) inline __m512i planeLevel512(__m512i plane, __m512i alpha) {
+  const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
+  return _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, _mm512_set1_epi16(254)),
+                               _mm512_set1_epi16(32));
+}
+// blendRowBody 32 pixels at a time written out (so that it does not depend
+// on the optimiser's vectorising), the last pixels under a mask.
 template <bool kSolid, bool kPlane, bool kKeyed>
-QEV_AVX512 void blendRow512(const BlendRow& row) {
-  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha)), opaque = _mm512_set1_epi16(254);
-  const __m512i full = _mm512_set1_epi16(32), key = _mm512_set1_epi16(static_cast<short>(row.key));
+QEV_AVX512 __attribute__((always_inline)) inline void blendRow512(const BlendRow& row) {
+  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha));
+  const __m512i key = _mm512_set1_epi16(static_cast<short>(row.key));
   const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
   const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
-  const __m512i six = _mm512_set1_epi16(63), five = _mm512_set1_epi16(31);
-  int i = 0;
-  for (; i + 32 <= row.n; i += 32) {
-    const __m512i s = kSolid ? colour : _mm512_loadu_si512(row.s + i), d = _mm512_loadu_si512(row.d + i);
+  for (int i = 0; i < row.n; i += 32) {
+    const __mmask32 lanes = row.n - i >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (row.n - i)) - 1);
+    const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
+    const __m512i d = _mm512_maskz_loadu_epi16(lanes, row.d + i);
     __m512i level = fixed;
-    if constexpr (kPlane) {
-      const __m512i plane = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.a + i)));
-      const __m512i scaled = _mm512_srli_epi16(_mm512_mullo_epi16(plane, alpha), 8);
-      level = _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, opaque), full);
-    }
+    if constexpr (kPlane) level = planeLevel512(_mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, row.a + i)), alpha);
     if constexpr (kKeyed) level = _mm512_mask_mov_epi16(level, _mm512_cmpeq_epi16_mask(s, key), _mm512_setzero_si512());
-    const __m512i r = blendChannel512(_mm512_srli_epi16(d, 11), _mm512_srli_epi16(s, 11), level);
-    const __m512i g = blendChannel512(_mm512_and_si512(_mm512_srli_epi16(d, 5), six),
-                                      _mm512_and_si512(_mm512_srli_epi16(s, 5), six), level);
-    const __m512i b = blendChannel512(_mm512_and_si512(d, five), _mm512_and_si512(s, five), level);
-    _mm512_storeu_si512(row.d + i,
-                        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 11), _mm512_slli_epi16(g, 5)), b));
+    _mm512_mask_storeu_epi16(row.d + i, lanes, blend512(s, d, level));
   }
-  BlendRow rest = row;
-  rest.d += i;
-  if (rest.s) rest.s += i;
-  if (rest.a) rest.a += i;
-  rest.n -= i;
-  blendRowAny(rest);
 }
-QEV_AVX512 void blendRowAvx512(const BlendRow& row) {
-  if (!row.s)
-    blendRow512<true, false, false>(row);
-  else if (row.a)
-    row.keyed ? blendRow512<false, true, true>(row) : blendRow512<false, true, false>(row);
-  else
-    row.keyed ? blendRow512<false, false, true>(row) : blendRow512<false, false, false>(row);
+// The colour through a plane over rows of at most 16 pixels (glyph rows):
+// two rows to a vector.
+QEV_AVX512 void narrowPlaneRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int alpha,
+                                   uint16_t colour) {
+  const __mmask32 lanes = static_cast<__mmask32>((1u << n) - 1);
+  const __m512i source = _mm512_set1_epi16(static_cast<short>(colour));
+  const __m512i scale = _mm512_set1_epi16(static_cast<short>(alpha));
+  // The low halves of two vectors side by side, and the high half moved low
+  // (the zero-masked forms: GCC's plain ones start from an undefined value).
+  constexpr int kLowHalves = 0x44, kHighHalf = 0xEE;
+  int y = 0;
+  for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch), a += 2 * static_cast<size_t>(aPitch)) {
+    uint16_t* d1 = d + dPitch;
+    const __m512i under = _mm512_maskz_shuffle_i64x2(0xFF, _mm512_maskz_loadu_epi16(lanes, d),
+                                                     _mm512_maskz_loadu_epi16(lanes, d1), kLowHalves);
+    const __m512i plane = _mm512_maskz_shuffle_i64x2(0xFF, _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a)),
+                                                     _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a + aPitch)),
+                                                     kLowHalves);
+    const __m512i out = blend512(source, under, planeLevel512(plane, scale));
+    _mm512_mask_storeu_epi16(d, lanes, out);
+    _mm512_mask_storeu_epi16(d1, lanes, _mm512_maskz_shuffle_i64x2(0xFF, out, out, kHighHalf));
+  }
+  if (y < rows) blendRow512<true, true, false>(BlendRow{d, nullptr, a, n, alpha, 0, false, 0, colour});
 }
 #endif
 
-void blendRow(const BlendRow& row) {
+// The AND and the OR of n plane values (255 and 0 when every value is 255,
+// 0 and 0 when every value is 0), eight at a time.
+struct PlaneRun {
+  uint8_t all, any;
+};
+PlaneRun planeRun(const uint8_t* a, int n) {
+  uint64_t all = ~0ull, any = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, a + i, 8);
+    all &= w;
+    any |= w;
+  }
+  for (; i < n; ++i) {
+    all &= 0xFFFFFFFFFFFFFF00ull | a[i];
+    any |= a[i];
+  }
+  all &= all >> 32;
+  all &= all >> 16;
+  all &= all >> 8;
+  any |= any >> 32;
+  any |= any >> 16;
+  any |= any >> 8;
+  return PlaneRun{static_cast<uint8_t>(all), static_cast<uint8_t>(any)};
+}
+
+// n pixels from a row of tiles sw wide, starting at column firstX of the
+// tile: the first tile, then the part done so far doubled.
+void copyTiledRow(uint16_t* d, const uint16_t* s, int firstX, int sw, int n) {
+  int done = std::min(n, sw - firstX);
+  std::memcpy(d, s + firstX, static_cast<size_t>(done) * 2);
+  if (done >= n) return;
+  const int lead = done;  // d[lead..] starts a whole tile
+  done = std::min(n, lead + sw);
+  std::memcpy(d + lead, s, static_cast<size_t>(done - lead) * 2);
+  while (done < n) {
+    const int len = std::min(done - lead, n - done);
+    std::memcpy(d + done, d + lead, static_cast<size_t>(len) * 2);
+    done += len;
+  }
+}
+
+// A rectangle of rows blended in one call: the source (pixels and plane
+// share the pitch) may be a tile, which along a row starts again after
+// tileW columns and down the rows after tileH rows.
+struct BlendRows {
+  uint16_t* d;         // the first pixel drawn
+  int dPitch;
+  const uint16_t* s;   // the tile's top-left pixel; null: the colour
+  const uint8_t* a;    // the tile's top-left plane value; null: none
+  int sPitch;
+  int tileW, tileH;
+  int firstX, firstY;  // the tile column and row of the first pixel drawn
+  int n, rows;
+  int alpha, level;
+  bool keyed;
+  uint16_t key, colour;
+  bool copies;  // a row whose plane is 255 throughout (or without plane) is the source itself
+};
+
+// Every row through Row::run, one of the row blends above for one kind of
+// source. Image rows are looked at once per
+// tile row: one all clear is left as it is (level 0), one that copies is
+// copied (from the row a tile up once there is one).
+template <class Row>
+__attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
+  enum : uint8_t { UNSEEN, BLEND, COPY, CLEAR };
+  constexpr int kSeen = 64;
+  uint8_t kinds[kSeen] = {};
+  // The tile columns a row uses (all of them once it wraps).
+  const bool wraps = t.firstX + t.n > t.tileW;
+  const int c0 = wraps ? 0 : t.firstX, c1 = wraps ? t.tileW : t.firstX + t.n;
+  int r = t.firstY;
+  for (int y = 0; y < t.rows; ++y, r = r + 1 == t.tileH ? 0 : r + 1) {
+    uint16_t* d = t.d + static_cast<size_t>(y) * t.dPitch;
+    const uint16_t* s = t.s ? t.s + static_cast<size_t>(r) * t.sPitch : nullptr;
+    const uint8_t* a = t.a ? t.a + static_cast<size_t>(r) * t.sPitch : nullptr;
+    uint8_t kind = BLEND;
+    if (s) {
+      kind = r < kSeen ? kinds[r] : static_cast<uint8_t>(UNSEEN);
+      if (kind == UNSEEN) {
+        const PlaneRun run = a ? planeRun(a + c0, c1 - c0) : PlaneRun{255, 255};
+        kind = run.any == 0 ? CLEAR : t.copies && run.all == 255 ? COPY : BLEND;
+        if (r < kSeen) kinds[r] = kind;
+      }
+    }
+    if (kind == CLEAR) continue;
+    if (kind == COPY) {
+      if (y >= t.tileH)
+        std::memcpy(d, d - static_cast<size_t>(t.tileH) * t.dPitch, static_cast<size_t>(t.n) * 2);
+      else
+        copyTiledRow(d, s, t.firstX, t.tileW, t.n);
+      continue;
+    }
+    for (int at = 0, sx = t.firstX; at < t.n; sx = 0) {
+      const int len = std::min(t.tileW - sx, t.n - at);
+      Row::run(BlendRow{d + at, s ? s + sx : nullptr, a ? a + sx : nullptr, len, t.alpha, t.level, t.keyed, t.key,
+                   t.colour});
+      at += len;
+    }
+  }
+}
+
+// A row too short for the vector loop, pixel by pixel: those at level 0
+// are left alone and those at level 32 take the source.
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((always_inline)) inline void blendShortRow(const BlendRow& row) {
+  for (int i = 0; i < row.n; ++i) {
+    const uint16_t source = kSolid ? row.colour : row.s[i];
+    int level = row.level;
+    if constexpr (kPlane) {
+      const int scaled = (row.a[i] * row.alpha) >> 8;
+      level = scaled >= 254 ? 32 : scaled >> 3;
+    }
+    if constexpr (kKeyed) level = source == row.key ? 0 : level;
+    if (level == 0) continue;
+    row.d[i] = level >= 32 ? source : blendChannels(source, row.d[i], static_cast<int16_t>(level));
+  }
+}
+
+// Longer rows through the vector loop, in a function of its own so that
+// the optimiser vectorises it (inlined into the loop over rows it does not).
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((noinline)) void blendLongRowPlain(const BlendRow& row) {
+  blendRowBody<kSolid, kPlane, kKeyed>(row);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((target("avx2"), noinline)) void blendLongRowAvx2(const BlendRow& row) {
+  blendRowBody<kSolid, kPlane, kKeyed>(row);
+}
+#endif
+
+template <bool kAvx2>
+struct PlainRows {
+  template <bool kSolid, bool kPlane, bool kKeyed>
+  struct Row {
+    __attribute__((always_inline)) static void run(const BlendRow& row) {
+      if (row.n < 16) {
+        blendShortRow<kSolid, kPlane, kKeyed>(row);
+        return;
+      }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      if constexpr (kAvx2) {
+        blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
+        return;
+      }
+#endif
+      blendLongRowPlain<kSolid, kPlane, kKeyed>(row);
+    }
+  };
+};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <bool kSolid, bool kPlane, bool kKeyed>
+struct Avx512Row {
+  QEV_AVX512 static void run(const BlendRow& row) {
+    blendRow512<kSolid, kPlane, kKeyed>(row);
+  }
+};
+#endif
+
+// The rows with the row blend of their kind of source, chosen once.
+template <template <bool, bool, bool> class Row>
+__attribute__((always_inline)) inline void blendRowsBy(const BlendRows& t) {
+  if (!t.s)
+    t.a ? blendRowsBody<Row<true, true, false>>(t) : blendRowsBody<Row<true, false, false>>(t);
+  else if (t.a)
+    t.keyed ? blendRowsBody<Row<false, true, true>>(t) : blendRowsBody<Row<false, true, false>>(t);
+  else
+    t.keyed ? blendRowsBody<Row<false, false, true>>(t) : blendRowsBody<Row<false, false, false>>(t);
+}
+
+// One body for the baseline and the AVX2 build, the AVX-512 rows written out.
+void blendRowsPlain(const BlendRows& t) { blendRowsBy<PlainRows<false>::Row>(t); }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) { blendRowsBy<PlainRows<true>::Row>(t); }
+QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
+  if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
+    narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,
+                       t.alpha, t.colour);
+    return;
+  }
+  blendRowsBy<Avx512Row>(t);
+}
+#endif
+
+using BlendRowsFn = void (*)(const BlendRows&);
+
+// The widest form of the blend the vector level allows.
+BlendRowsFn blendRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return blendRowAvx512(row);
-  if (level >= TRgb565::VECTOR_AVX2) return blendRowAvx2(row);
+  if (level >= TRgb565::VECTOR_AVX512) return blendRowsAvx512;
+  if (level >= TRgb565::VECTOR_AVX2) return blendRowsAvx2;
 #endif
-  blendRowPlain(row);
+  return blendRowsPlain;
 }
 
-// Whether all n alpha values are 255 (an AND over the run, which the
-// optimiser makes vector code of).
-bool opaqueRun(const uint8_t* a, int n) {
-  uint8_t all = 255;
-  for (int i = 0; i < n; ++i) all &= a[i];
-  return all == 255;
+void blendRows(const BlendRows& t) { blendRowsForm()(t); }
+
+// The UTF-16 form of CP949 text. Every paint draws the same labels again,
+// so each thread keeps the texts it converted last in a small table (one
+// text a slot, by hash).
+const std::u16string& utf16Of(const char* text, size_t n) {
+  struct Slot {
+    std::string bytes;
+    std::u16string text;
+    bool used = false;
+  };
+  constexpr size_t kSlots = 256;
+  thread_local std::vector<Slot> slots(kSlots);
+  const std::string_view key(text, n);
+  Slot& slot = slots[std::hash<std::string_view>{}(key) % kSlots];
+  if (!slot.used || slot.bytes != key) {
+    slot.bytes.assign(key);
+    slot.text = host::cp949ToUtf16(text, n);
+    slot.used = true;
+  }
+  return slot.text;
+}
+
+// Text drawing: each glyph is the colour over the surface at its coverage
+// as level (TRgb565::level33 of the coverage, which a plane under an alpha
+// of 256 gives).
+struct TextContext {
+  uint16_t* pixels;
+  int pitch;
+  int x0, y0, x1, y1;  // clip
+  uint16_t colour;
+  BlendRowsFn blend;
+};
+
+void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
+  auto* t = static_cast<TextContext*>(ctx);
+  const int gx = penX + g.left, gy = baseline - g.top;
+  const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
+  const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  t->blend(BlendRows{t->pixels + static_cast<size_t>(y0) * t->pitch + x0, t->pitch, nullptr,
+                     g.coverage + static_cast<size_t>(y0 - gy) * g.pitch + (x0 - gx), g.pitch, x1 - x0, y1 - y0, 0,
+                     0, x1 - x0, y1 - y0, 256, 0, false, 0, t->colour, false});
 }
 
 }  // namespace
@@ -299,9 +506,9 @@ void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
     for (int y = y0; y < y1; ++y) fillPixels(px + static_cast<size_t>(y) * m_width + x0, n, colour);
     return;
   }
-  for (int y = y0; y < y1; ++y)
-    blendRow(BlendRow{px + static_cast<size_t>(y) * m_width + x0, nullptr, nullptr, static_cast<int>(n), 255, k, false,
-                      0, colour});
+  const int w = static_cast<int>(n), h = y1 - y0;
+  blendRows(BlendRows{px + static_cast<size_t>(y0) * m_width + x0, m_width, nullptr, nullptr, 0, w, h, 0, 0, w, h, 255,
+                      k, false, 0, colour, false});
 }
 
 void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const TRectangle& source, int flags,
@@ -341,31 +548,25 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
   const bool keyed = key != -1;
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
   const int k = TRgb565::level33(m_alpha);
-  // Only a plane value of 255 under a graphics alpha of 255 reaches level 32.
-  const bool planeCopies = alpha && !keyed && m_alpha == 255;
-  for (int y = y0; y < y1; ++y) {
-    const size_t srow = static_cast<size_t>(y - dy + sy0) * iw;
-    const int sx = static_cast<int>(x0 - dx + sx0);
-    const uint16_t* s = src + srow + sx;
-    const uint8_t* a = alpha ? alpha + srow + sx : nullptr;
-    uint16_t* d = dst + static_cast<size_t>(y) * m_width + x0;
-    const int n = x1 - x0;
-    if (!a && !keyed && k == 32 && n == m_width && n == iw && y == y0) {
+  const int n = x1 - x0, rows = y1 - y0;
+  const int sx = static_cast<int>(x0 - dx + sx0), sy = static_cast<int>(y0 - dy + sy0);
+  uint16_t* d = dst + static_cast<size_t>(y0) * m_width + x0;
+  if (!alpha && !keyed && k == 32) {
+    const uint16_t* s = src + static_cast<size_t>(sy) * iw + sx;
+    if (n == m_width && n == iw) {
       // Whole rows of a picture as wide as the surface: one block.
-      std::memcpy(d, s, static_cast<size_t>(n) * (y1 - y0) * 2);
-      break;
+      std::memcpy(d, s, static_cast<size_t>(n) * rows * 2);
+      return;
     }
-    if (!a && !keyed && k == 32) {
-      std::memcpy(d, s, static_cast<size_t>(n) * 2);
-      continue;
-    }
-    if (planeCopies && opaqueRun(a, n)) {
-      // Full alpha at full graphics alpha is level 32: the source itself.
-      std::memcpy(d, s, static_cast<size_t>(n) * 2);
-      continue;
-    }
-    blendRow(BlendRow{d, s, a, n, m_alpha, k, keyed, keyColour, 0});
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(d + static_cast<size_t>(y) * m_width, s + static_cast<size_t>(y) * iw, static_cast<size_t>(n) * 2);
+    return;
   }
+  // Only a plane value of 255 under a graphics alpha of 255 reaches level 32:
+  // such rows are the source itself.
+  const bool planeCopies = alpha && !keyed && m_alpha == 255;
+  blendRows(BlendRows{d, m_width, src, alpha, iw, sx + n, sy + rows, sx, sy, n, rows, m_alpha, k, keyed, keyColour, 0,
+                      planeCopies});
 }
 
 void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source) {
@@ -395,42 +596,14 @@ void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, c
   const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
   const bool keyed = key != -1;
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
+  // Rows that copy (an opaque plane, or none, at full alpha and without key)
+  // are the tile itself.
   const bool copies = !keyed && (alpha ? m_alpha == 255 : k == 32);
-  const int n = x1 - x0;
-  // The column of the source where the first pixel drawn falls.
-  const int firstX = static_cast<int>((x0 - tx) % sw);
-  for (int y = y0; y < y1; ++y) {
-    const size_t srow = static_cast<size_t>(source.getY() + (y - ty) % sh) * iw + source.getX();
-    const uint16_t* s = src + srow;
-    const uint8_t* a = alpha ? alpha + srow : nullptr;
-    uint16_t* d = dst + static_cast<size_t>(y) * m_width + x0;
-    if (copies && (!a || opaqueRun(a, sw))) {
-      if (y - sh >= y0) {
-        // The row one tile up shows the same pixels.
-        std::memcpy(d, d - static_cast<size_t>(sh) * m_width, static_cast<size_t>(n) * 2);
-        continue;
-      }
-      // The first tile, then the part done so far doubled.
-      int done = std::min(n, sw - firstX);
-      std::memcpy(d, s + firstX, static_cast<size_t>(done) * 2);
-      if (done < n) {
-        const int lead = done;  // d[lead..] starts a whole tile
-        done = std::min(n, lead + sw);
-        std::memcpy(d + lead, s, static_cast<size_t>(done - lead) * 2);
-        while (done < n) {
-          const int len = std::min(done - lead, n - done);
-          std::memcpy(d + done, d + lead, static_cast<size_t>(len) * 2);
-          done += len;
-        }
-      }
-      continue;
-    }
-    for (int at = 0, sx = firstX; at < n; sx = 0) {
-      const int len = std::min(sw - sx, n - at);
-      blendRow(BlendRow{d + at, s + sx, a ? a + sx : nullptr, len, m_alpha, k, keyed, keyColour, 0});
-      at += len;
-    }
-  }
+  // The tile column and row where the first pixel drawn falls.
+  const int firstX = static_cast<int>((x0 - tx) % sw), firstY = static_cast<int>((y0 - ty) % sh);
+  const size_t corner = static_cast<size_t>(source.getY()) * iw + source.getX();
+  blendRows(BlendRows{dst + static_cast<size_t>(y0) * m_width + x0, m_width, src + corner, alpha ? alpha + corner : nullptr,
+                      iw, sw, sh, firstX, firstY, x1 - x0, y1 - y0, m_alpha, k, keyed, keyColour, 0, copies});
 }
 
 void CZimGraphicsImpl::drawScaled(int x, int y, TImage* image, const TRectangle& target) {
@@ -540,15 +713,15 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   if (!px || font < 0) return;
   Box c = surfaceClip();
   if (c.empty()) return;
-  std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
-  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, TRgb565::spread(TRgb565::fromColor(m_color.getValue()))};
+  const std::u16string& u = utf16Of(text, static_cast<size_t>(count));
+  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, blendGlyph, &ctx);
   if ((m_font->getFontStyle() & 4) && advance > 0) {
     const int uy = baseline + 1;
     if (uy >= c.y0 && uy < c.y1) {
-      const uint16_t colour = TRgb565::fold(ctx.colour);
       for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
     }
   }
@@ -581,6 +754,19 @@ void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {
   first = std::max(first, 0LL);
   last = std::min(last, L);
   if (first >= last) return;
+  if (M == 0) {
+    // Straight across or down: one run of pixels.
+    if (minor0 < minorLo || minor0 >= minorHi) return;
+    const long long lo = majorStep > 0 ? major0 + first : major0 - (last - 1);
+    const size_t count = static_cast<size_t>(last - first);
+    if (xMajor) {
+      fillPixels(px + static_cast<size_t>(minor0) * m_width + static_cast<size_t>(lo), count, colour);
+    } else {
+      uint16_t* p = px + static_cast<size_t>(lo) * m_width + static_cast<size_t>(minor0);
+      for (size_t i = 0; i < count; ++i, p += m_width) *p = colour;
+    }
+    return;
+  }
   // The minor offset at the first step and the remainder that carries it.
   const __int128 start = static_cast<__int128>(2 * M) * first + L;
   long long moved = static_cast<long long>(start / (2 * L));

@@ -1,8 +1,10 @@
 #include "host/CodePage.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <mutex>
+#include <vector>
 
 namespace host {
 namespace {
@@ -15,13 +17,41 @@ bool isSurrogatePair(const char* p) {
   return (unitAt(0) & 0xFC00) == 0xD800 && (unitAt(2) & 0xFC00) == 0xDC00;
 }
 
+// A converter from one encoding to another in its initial state. Opening
+// one looks up and loads the conversion modules, which costs far more than
+// converting a short text (text is converted at every paint), so each thread
+// keeps the converters it opened.
+iconv_t converter(const char* to, const char* from) {
+  struct Open {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+  struct Kept {
+    std::vector<Open> open;
+    ~Kept() {
+      for (const Open& o : open) iconv_close(o.cd);
+    }
+  };
+  thread_local Kept kept;
+  for (const Open& o : kept.open) {
+    if (std::strcmp(o.to, to) == 0 && std::strcmp(o.from, from) == 0) {
+      iconv(o.cd, nullptr, nullptr, nullptr, nullptr);
+      return o.cd;
+    }
+  }
+  iconv_t cd = iconv_open(to, from);
+  if (cd != reinterpret_cast<iconv_t>(-1)) kept.open.push_back(Open{to, from, cd});
+  return cd;
+}
+
 // Converts with iconv; on an invalid or incomplete input sequence one input
 // character is skipped and the replacement is written instead.
 std::string convert(const char* to, const char* from, const char* data, size_t n,
                     size_t unit, const std::string& replacement) {
   std::string out;
   if (n == 0) return out;
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = converter(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
   char* in = const_cast<char*>(data);
   size_t inLeft = n;
@@ -48,7 +78,6 @@ std::string convert(const char* to, const char* from, const char* data, size_t n
   size_t oLeft = sizeof(buf);
   iconv(cd, nullptr, nullptr, &o, &oLeft);
   out.append(buf, sizeof(buf) - oLeft);
-  iconv_close(cd);
   return out;
 }
 

@@ -286,6 +286,31 @@ TEST_F(Canvas, ClippedLinesShowExactlyThePixelsOfTheWholeLine) {
   }
 }
 
+// Straight lines (drawn as one run) against the walked line, both ways,
+// through, into and past the clip.
+TEST_F(Canvas, StraightLinesShowExactlyThePixelsOfTheWalkedLine) {
+  for (bool across : {true, false}) {
+    for (int at = -1; at <= 16; at += 3) {
+      for (auto [from, to] : {std::pair{-5, 20}, {20, -5}, {2, 9}, {9, 2}, {4, 5}, {12, 30}, {-9, 3}}) {
+        const int x0 = across ? from : at, y0 = across ? at : from;
+        const int x1 = across ? to : at, y1 = across ? at : to;
+        g_->reset();
+        g_->setClip(TRectangle(0, 0, 16, 16));
+        g_->setColor(TColor(0xFFFFFF));
+        g_->fillRect(TRectangle(0, 0, 16, 16));
+        g_->setColor(TColor(0x123456));
+        g_->setClip(TRectangle(1, 3, 13, 11));
+        g_->drawLine(CZimPoint(x0, y0), CZimPoint(x1, y1));
+        std::vector<uint16_t> want(16 * 16, 0xFFFF);
+        for (auto [x, y] : walkedLine(x0, y0, x1, y1))
+          if (x >= 1 && x < 14 && y >= 3 && y < 14) want[y * 16 + x] = TRgb565::fromColor(0x123456);
+        ASSERT_EQ(std::vector<uint16_t>(g_->lockBuffer(), g_->lockBuffer() + 16 * 16), want)
+            << "line " << x0 << "," << y0 << " to " << x1 << "," << y1;
+      }
+    }
+  }
+}
+
 TEST_F(Canvas, LinesWithFarAwayEndPointsDrawOnlyWhatTheClipShows) {
   const int big = 1 << 30;
   struct Case {

@@ -1,4 +1,5 @@
-// Pins the exact pixels of every transition effect and of the image blends:
+// Pins the exact pixels of every transition effect, of the image blends and
+// of drawn text:
 // hashes of their output on pseudo-random frames, at many steps, sizes and
 // alpha levels. The fast paths (vector code chosen at load time, row and
 // column runs) must give the same pixels bit for bit as the plain loops the
@@ -9,11 +10,14 @@
 #include <cstring>
 #include <vector>
 
+#include "base/TFont.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "graphics/TRgb565.h"
 #include "graphics/TTransition.h"
+#include "host/CodePage.h"
+#include "support/TempProgramFolder.h"
 
 namespace {
 
@@ -295,6 +299,148 @@ TEST_F(PixelPin, TiledBackgroundsKeepTheirExactPixels) {
     for (const Case& c : cases) {
       EXPECT_EQ(c.expected, backgroundHash(c.withAlpha, c.opaquePlane))
           << "alpha plane " << c.withAlpha << ", opaque plane " << c.opaquePlane << ", vector level " << level;
+    }
+  }
+}
+
+// Nine-piece backgrounds as wide or as tall as their image (a scroll bar's
+// track, a bar of fixed height), narrower or lower than both margins, with
+// and without the centre taken from the colour.
+uint64_t fittedBackgroundHash(bool withAlpha, bool centreFromColour) {
+  const int cw = 61, ch = 47;
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  uint64_t h = kHashStart;
+  struct Sheet {
+    int w, h, l, t, r, b;
+  };
+  const Sheet sheets[] = {{12, 12, 4, 4, 4, 4}, {11, 9, 3, 2, 4, 3}, {6, 5, 3, 2, 3, 3}, {4, 3, 0, 0, 0, 0}};
+  for (const Sheet& sheet : sheets) {
+    TImage* img = noiseImage(sheet.w, sheet.h, withAlpha, static_cast<uint64_t>(sheet.w * 5 + sheet.h), true);
+    if (withAlpha) {
+      // Clear, opaque and part-covered rows and columns, as drawn art has.
+      uint8_t* alpha = img->getAlphaPlane();
+      for (int y = 0; y < sheet.h; ++y)
+        for (int x = 0; x < sheet.w; ++x)
+          alpha[y * sheet.w + x] = x == 0 || y == 0 ? 0 : x == sheet.w - 1 ? 175 : (x * 7 + y) % 5 == 0 ? 48 : 255;
+    }
+    TBackground* bg = new TBackground;
+    bg->addRef();
+    bg->setImage(img, TRectangle(sheet.l, sheet.t, sheet.r, sheet.b));
+    bg->setImageMode(0);
+    bg->setImageOption(centreFromColour);
+    bg->setColor(TColor(0x3366CC), 200);
+    const TRectangle targets[] = {
+        {2, 3, sheet.w, 40},     {5, -6, sheet.w, 60},       {50, 1, sheet.w, 30}, {1, 2, 55, sheet.h},
+        {-7, 30, 70, sheet.h},   {9, 9, sheet.w, sheet.h},   {3, 4, sheet.w, 2},   {3, 4, 2, sheet.h},
+        {0, 0, sheet.w, 1},      {20, 20, 1, sheet.h},
+    };
+    for (int alpha : {255, 128}) {
+      for (const TRectangle& target : targets) {
+        for (bool clipped : {false, true}) {
+          Noise noise(static_cast<uint64_t>(alpha + target.getX() * 11 + sheet.h));
+          uint16_t* px = g->lockBuffer();
+          for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+          g->reset();
+          g->setClip(clipped ? TRectangle(4, 6, 40, 30) : TRectangle(0, 0, cw, ch));
+          g->setAlpha(static_cast<uint8_t>(alpha));
+          g->drawBackgroundRect(bg, target);
+          h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+        }
+      }
+    }
+    bg->release();
+    img->release();
+  }
+  g->release();
+  return h;
+}
+
+TEST_F(PixelPin, NinePiecesFittedToTheirImageKeepTheirExactPixels) {
+  struct Case {
+    bool withAlpha, centreFromColour;
+    uint64_t expected;
+  } cases[] = {
+      {false, false, 0xC53DCAA130F49C42ull},
+      {true, false, 0x6F18E28444674826ull},
+      {true, true, 0xC862ADEE09B5588Full},
+  };
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.expected, fittedBackgroundHash(c.withAlpha, c.centreFromColour))
+          << "alpha plane " << c.withAlpha << ", centre from colour " << c.centreFromColour << ", vector level " << level;
+    }
+  }
+}
+
+// Text in one font at every placement: inside, cut by each edge of the clip
+// and of the surface, moved by the origin, part of a string, over random
+// pixels, in several colours and graphics alphas.
+uint64_t textHash(int pixelHeight, int style) {
+  const int cw = 131, ch = 67;
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  auto* font = new TFont("DEFAULT", pixelHeight, static_cast<TFont::FontStyle>(style), 0);
+  font->addRef();
+  EXPECT_GE(font->getNativeFont(), 0);
+  const std::string texts[] = {
+      host::utf8ToCp949("현재 상영작 Avatar 3D"),
+      host::utf8ToCp949("가나다 ABCxyz 0123!? 예매"),
+      std::string("W\xFFi\x81 gjpqy|") + host::utf8ToCp949("뷁"),  // a broken sequence shows as '?'
+  };
+  struct Placement {
+    int x, y;
+    TRectangle clip;
+  };
+  const Placement placements[] = {
+      {4, 3, {0, 0, cw, ch}},     {-9, 20, {0, 0, cw, ch}},   {100, 30, {0, 0, cw, ch}},
+      {10, -8, {0, 0, cw, ch}},   {10, 56, {0, 0, cw, ch}},   {2, 10, {7, 14, 60, 9}},
+      {50, 3, {53, 5, 3, 40}},    {-30, -5, {-20, -10, 300, 300}},
+  };
+  const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x123456, 0xF0810F};
+  uint64_t h = kHashStart;
+  int round = 0;
+  for (const std::string& text : texts) {
+    for (const Placement& p : placements) {
+      for (int part : {-1, 5}) {
+        ++round;
+        Noise noise(static_cast<uint64_t>(pixelHeight * 100 + style * 10 + round));
+        uint16_t* px = g->lockBuffer();
+        for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+        g->reset();
+        g->setClip(p.clip);
+        g->setFont(font);
+        g->setColor(TColor(colours[round % 4]));
+        g->setAlpha(static_cast<uint8_t>(round % 3 == 0 ? 128 : 255));
+        if (round % 5 == 0) g->translate(CZimPoint(3, -2));
+        const int count = part < 0 ? static_cast<int>(text.size()) : part;
+        g->drawString(CZimPoint(p.x, p.y), text.c_str(), count);
+        h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+      }
+    }
+  }
+  g->setFont(nullptr);
+  font->release();
+  g->release();
+  return h;
+}
+
+TEST_F(PixelPin, TextKeepsItsExactPixels) {
+  qevtest::TempProgramFolder home;  // the default fonts
+  struct Case {
+    int pixelHeight, style;
+    uint64_t expected;
+  } cases[] = {
+      {10, 0, 0x7540E1E733913128ull}, {12, 0, 0x9B4AF49F3B30C585ull}, {12, 1, 0x29252A39C5501C77ull},
+      {14, 2, 0x1AC4DC84052E0AA8ull}, {17, 4, 0x3BE58980221B6F9Full}, {20, 1, 0x455C7546182E13C8ull},
+      {24, 7, 0x7082D6BCA54013A3ull}, {33, 0, 0x3A0D87CC8DD923A2ull},
+  };
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.expected, textHash(c.pixelHeight, c.style))
+          << "font " << c.pixelHeight << " style " << c.style << ", vector level " << level;
     }
   }
 }
