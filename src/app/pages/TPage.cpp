@@ -12,10 +12,7 @@
 TPage::TPage() : m_store(TDataStore::getInstance()) {}
 
 TPage::~TPage() {
-  if (auto* timer = m_busyTimer.as<TTimer>()) {
-    timer->resetTimer();
-    timer->setRunnable(nullptr);
-  }
+  dropPageTimer(m_busyTimer);
   if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
   // A box that is still up names no page any more.
   if (TAppMessageBox* box = getMessageBox()) {
@@ -56,16 +53,11 @@ void TPage::startBusy() {
     form->repaint();
   }
   m_busyFrame = 0;
-  if (!m_busyTimer) {
-    auto* timer = new TTimer(true);
-    timer->setRunnable(this);
-    m_busyTimer.assign(timer);
-  }
-  m_busyTimer.as<TTimer>()->setTimer(kBusyPeriodMs, reinterpret_cast<void*>(static_cast<intptr_t>(kBusyTick)));
+  startPageTimer(m_busyTimer, kBusyPeriodMs, kBusyTick);
 }
 
 void TPage::stopBusy() {
-  if (auto* timer = m_busyTimer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
+  stopPageTimer(m_busyTimer);
   if (auto* cover = m_busyCover.as<TComponent>()) cover->setVisible(false);
   if (TWindow* form = getForm()) form->repaint();
 }
@@ -85,7 +77,7 @@ void TPage::busyTick() {
     label->setImage(image.as<TImage>(), false, false);
   }
   m_busyFrame = m_busyFrame + 1 >= kBusyFrameCount ? 0 : m_busyFrame + 1;
-  m_busyTimer.as<TTimer>()->setTimer(kBusyPeriodMs, reinterpret_cast<void*>(static_cast<intptr_t>(kBusyTick)));
+  startPageTimer(m_busyTimer, kBusyPeriodMs, kBusyTick);
   if (auto* label = m_busyLabel.as<TComponent>()) label->repaint();
 }
 
@@ -114,4 +106,25 @@ TAppMessageBox* TPage::prepareMessage(int type, int id, const char* text, int fo
 void TPage::showMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
   if (TAppMessageBox* box = prepareMessage(type, id, text, focusPart, autoCloseMs))
     box->show(getForm()->getWindowStack(), true);
+}
+
+void TPage::startPageTimer(TRef& slot, int ms, int tick) {
+  if (!slot) {
+    auto* timer = new TTimer(true);
+    timer->setRunnable(this);
+    slot.assign(timer);
+  }
+  slot.as<TTimer>()->setTimer(ms, reinterpret_cast<void*>(static_cast<intptr_t>(tick)));
+}
+
+void TPage::stopPageTimer(const TRef& slot) {
+  if (auto* timer = slot.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
+}
+
+void TPage::dropPageTimer(TRef& slot) {
+  if (auto* timer = slot.as<TTimer>()) {
+    timer->resetTimer();
+    timer->setRunnable(nullptr);
+  }
+  slot.assign(nullptr);
 }

@@ -69,6 +69,13 @@ class TPage : public TNotificationHandler, public IRequestTarget, public ITimer 
   // this message; null when it cannot be shown (no box, no stack).
   TAppMessageBox* prepareMessage(int type, int id, const char* text, int focusPart, int autoCloseMs);
 
+  // The page's one-shot timers call the page back (onTimer) with their tick
+  // as the argument. Starting one makes it into its slot when the slot holds
+  // none; stopping leaves it there; dropping unhooks the page and lets it go.
+  void startPageTimer(TRef& slot, int ms, int tick);
+  static void stopPageTimer(const TRef& slot);
+  static void dropPageTimer(TRef& slot);
+
   TDataStore* m_store = nullptr;
 
  private:

@@ -93,12 +93,7 @@ TPageMovieInfo::TPageMovieInfo() = default;
 
 TPageMovieInfo::~TPageMovieInfo() {
   stopTimers();
-  for (TRef* timer : {&m_progressTimer, &m_stepTimer}) {
-    if (auto* t = timer->as<TTimer>()) {
-      t->resetTimer();
-      t->setRunnable(nullptr);
-    }
-  }
+  dropPageTimer(m_progressTimer);
 }
 
 TProgressDialog* TPageMovieInfo::getProgressDialog() const { return m_progress.as<TProgressDialog>(); }
@@ -194,9 +189,6 @@ void TPageMovieInfo::onCreate() {
   m_store->detailListKind = TAB_RANKING;
   for (uint8_t& built : m_tabBuilt) built = 0;
 
-  auto* progressTimer = new TTimer(true);
-  progressTimer->setRunnable(this);
-  m_progressTimer.assign(progressTimer);
   auto* cover = form->findComponentById(PageMovieInfo::BusyCover);
   auto* label = dynamic_cast<TImageLabel*>(form->findComponentById(PageMovieInfo::BusyLabel));
   if (cover) {
@@ -295,26 +287,13 @@ void TPageMovieInfo::onShow(int) { selectTab(m_currentTab); }
 
 // --- Timers --------------------------------------------------------------------
 
-void TPageMovieInfo::startStepTimer() {
-  if (!m_stepTimer) {
-    auto* timer = new TTimer(true);
-    timer->setRunnable(this);
-    m_stepTimer.assign(timer);
-  }
-  m_stepTimer.as<TTimer>()->setTimer(kStepMs, reinterpret_cast<void*>(static_cast<intptr_t>(kStepTick)));
-}
+void TPageMovieInfo::startStepTimer() { startPageTimer(m_stepTimer, kStepMs, kStepTick); }
 
-void TPageMovieInfo::stopStepTimer() {
-  if (auto* timer = m_stepTimer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
-}
+void TPageMovieInfo::stopStepTimer() { stopPageTimer(m_stepTimer); }
 
 void TPageMovieInfo::stopTimers() {
   if (isBusy()) stopBusy();
-  if (auto* timer = m_stepTimer.as<TTimer>()) {
-    timer->resetTimer();
-    timer->setRunnable(nullptr);
-    m_stepTimer.assign(nullptr);
-  }
+  dropPageTimer(m_stepTimer);
 }
 
 void TPageMovieInfo::onTimer(void* arg) {
@@ -372,8 +351,7 @@ void TPageMovieInfo::finishProgress(bool complete) {
   if (m_progressShown && progress && stack && stack->indexOf(progress) >= 0) {
     if (complete) progress->setPercent(100);
     progress->repaint();
-    m_progressTimer.as<TTimer>()->setTimer(kProgressCloseMs,
-                                           reinterpret_cast<void*>(static_cast<intptr_t>(kProgressCloseTick)));
+    startPageTimer(m_progressTimer, kProgressCloseMs, kProgressCloseTick);
   }
 }
 

@@ -3,7 +3,6 @@
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPageNumber.h"
 #include "base/TString.h"
-#include "base/TTimer.h"
 #include "host/AppStore.h"
 #include "host/Host.h"
 #include "host/Settings.h"
@@ -13,12 +12,7 @@
 
 TPageQevInfo::TPageQevInfo() = default;
 
-TPageQevInfo::~TPageQevInfo() {
-  if (auto* timer = m_quitTimer.as<TTimer>()) {
-    timer->resetTimer();
-    timer->setRunnable(nullptr);
-  }
-}
+TPageQevInfo::~TPageQevInfo() { dropPageTimer(m_quitTimer); }
 
 const TNotificationMapEntry* TPageQevInfo::getNotificationMap() {
   static const TNotificationMapEntry map[] = {
@@ -31,9 +25,6 @@ const TNotificationMapEntry* TPageQevInfo::getNotificationMap() {
 void TPageQevInfo::onCreate() {
   if (auto* version = dynamic_cast<TLabel*>(getForm()->findComponentById(PageQevInfo::Version)))
     version->setText(TString(kVersionText));
-  auto* timer = new TTimer(true);
-  timer->setRunnable(this);
-  m_quitTimer.assign(timer);
 }
 
 int TPageQevInfo::onCommand(TEvent& event) {
@@ -43,13 +34,13 @@ int TPageQevInfo::onCommand(TEvent& event) {
     TMainApplication::getInstance()->closePage(PAGE_QEV_INFO, 1);
   } else if (id == static_cast<uint32_t>(PageQevInfo::Update)) {
     // The program ends whatever the store makes of the hand-off.
-    m_quitTimer.as<TTimer>()->setTimer(kQuitDelayMs, reinterpret_cast<void*>(static_cast<intptr_t>(kQuitTick)));
+    startPageTimer(m_quitTimer, kQuitDelayMs, kQuitTick);
     host::openAppStore(host::setting(kStoreIdSetting, kDefaultStoreId));
   }
   return 0;
 }
 
 void TPageQevInfo::onTimer(void*) {
-  if (auto* timer = m_quitTimer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
+  stopPageTimer(m_quitTimer);
   host::postQuitMessage(0);
 }
