@@ -196,8 +196,12 @@ TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
     store->detailListKind = 0;
     command(c.button);
     EXPECT_EQ(stackPages(), (std::vector<int>{1, c.page})) << c.page;
-    if (c.page == 18) EXPECT_EQ(store->detailListKind, 2);
-    if (c.page == 22) EXPECT_EQ(store->keepListPosition, 1);
+    if (c.page == 18) {
+      EXPECT_EQ(store->detailListKind, 2);
+    }
+    if (c.page == 22) {
+      EXPECT_EQ(store->keepListPosition, 1);
+    }
     manager_->closePage(c.page, 1);
     // Closing page 22 only used up the keep-position flag.
     EXPECT_EQ(store->keepListPosition, 0);

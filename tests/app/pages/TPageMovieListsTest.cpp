@@ -179,7 +179,9 @@ TEST_F(MovieListsTest, RowsShowTheirPartsByTable) {
     auto* grade = partAt(row, 436, 18);
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->isVisible(), c.grade >= 0) << c.row;
-    if (c.grade >= 0) EXPECT_TRUE(sameImage(imageAt(row, 436, 18), common(0x25800143 + c.grade)));
+    if (c.grade >= 0) {
+      EXPECT_TRUE(sameImage(imageAt(row, 436, 18), common(0x25800143 + c.grade)));
+    }
     EXPECT_EQ(partAt(row, 108, 96), nullptr);  // no date on running rows
     // No poster file: the placeholder.
     EXPECT_TRUE(sameImage(imageAt(row, 0, 0), common(0x2580015e)));

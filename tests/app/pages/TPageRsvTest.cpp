@@ -96,9 +96,15 @@ TEST_F(TPageRsvTest, EachBookingPathLoadsItsDataThenSetsTheFlowAndOpensItsPage) 
         EXPECT_EQ(sent[0].at("query").at(k).get<std::string>(), "") << k;
     }
     // What the path's first page chooses from is in the store.
-    if (p.page == PAGE_RSV_MOV) EXPECT_GT(store()->movieCount, 0);
-    if (p.page == PAGE_RSV_PLACE) EXPECT_GT(store()->areaCount, 0);
-    if (p.page == PAGE_RSV_DATE) EXPECT_GT(store()->playDateCount, 0);
+    if (p.page == PAGE_RSV_MOV) {
+      EXPECT_GT(store()->movieCount, 0);
+    }
+    if (p.page == PAGE_RSV_PLACE) {
+      EXPECT_GT(store()->areaCount, 0);
+    }
+    if (p.page == PAGE_RSV_DATE) {
+      EXPECT_GT(store()->playDateCount, 0);
+    }
 
     // Back on the menu the connection is released.
     store()->setCompletionTarget(menu());
