@@ -99,7 +99,9 @@ TEST_F(DialogLooksTest, MessageBoxButtonsAreCentredAndKeptInsideTheGap) {
     set(50003, c.gap);
     EXPECT_EQ(look()->layout(b), 1);
     EXPECT_EQ(boundsOf(b->getPart(3)), c.first);
-    if (b->getButtonCount() == 2) EXPECT_EQ(boundsOf(b->getPart(4)), c.second);
+    if (b->getButtonCount() == 2) {
+      EXPECT_EQ(boundsOf(b->getPart(4)), c.second);
+    }
     stack_.removeAllWindows();
   }
 }

@@ -38,46 +38,12 @@ using skintest::Held;
 
 TString cp(const char* utf8) { return TString(host::utf8ToCp949(utf8).c_str()); }
 
-class LookBehaviourTest : public skintest::SkinFixture {
+class LookBehaviourTest : public skintest::SkinWindowFixture {
  protected:
-  void SetUp() override {
-    skintest::SkinFixture::SetUp();
-    window_ = new TWindow();
-    hold_ = window_;
-    stack_.pushWindow(window_, nullptr);
-  }
-  void TearDown() override {
-    stack_.removeAllWindows();
-    skintest::SkinFixture::TearDown();
-  }
-  template <class T>
-  T* place(T* c, const TRectangle& bounds) {
-    c->setBounds(bounds);
-    window_->add(c);
-    return c;
-  }
-  void paint() {
-    TRectangle screen;
-    stack_.getScreenRect(screen);
-    stack_.paint(screen, false, false);
-    stack_.paint(screen, false, false);
-  }
-  // Pixels of the colour (as RGB565) inside the rectangle.
-  int count(const TRectangle& r, uint32_t rgb) {
-    const uint16_t want = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
-    const uint16_t* px = stack_.getGraphics()->lockBuffer();
-    int n = 0;
-    for (int y = r.getY(); y < r.getY() + r.getHeight(); ++y)
-      for (int x = r.getX(); x < r.getX() + r.getWidth(); ++x) n += px[y * 480 + x] == want;
-    return n;
-  }
   TImage* skinImage(int id) {
     auto* reader = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader());
     return reader->readImage(id, true, -1, -1);
   }
-  TWindowStack stack_;
-  TWindow* window_ = nullptr;
-  TRef hold_;
 };
 
 TEST_F(LookBehaviourTest, APlainLabelPaintsInItsDisabledColourOrItsOverride) {
@@ -155,7 +121,9 @@ TEST_F(LookBehaviourTest, ImageLabelPlacementsPutTheTextBesideTheImage) {
       case 1: EXPECT_LE(text.getX() + text.getWidth(), image.x) << "left of the image"; break;
       case 8: EXPECT_LE(text.getY() + text.getHeight(), image.y) << "above the image"; break;
     }
-    if (c.textAlignment) EXPECT_EQ(label->getTextLayout()->getAlignment(), c.textAlignment);
+    if (c.textAlignment) {
+      EXPECT_EQ(label->getTextLayout()->getAlignment(), c.textAlignment);
+    }
     window_->getClientContainer()->removeChild(label);
   }
 }

@@ -95,7 +95,9 @@ TEST_F(LookClassesTest, EveryLookAnswersKindOfForItsProperBasesOnly) {
       const TClass* o = named(other.look);
       bool isBase = false;
       for (const TClass* base : expected) isBase = isBase || base == o;
-      if (!isBase) EXPECT_FALSE(ui->isKindOf(o)) << other.look;
+      if (!isBase) {
+        EXPECT_FALSE(ui->isKindOf(o)) << other.look;
+      }
     }
   }
 }

@@ -65,29 +65,8 @@ TEST(ScrollBarGeometry, ThumbRectangleByTable) {
   }
 }
 
-class ScrollListLookTest : public skintest::SkinFixture {
+class ScrollListLookTest : public skintest::SkinWindowFixture {
  protected:
-  void SetUp() override {
-    skintest::SkinFixture::SetUp();
-    window_ = new TWindow();
-    hold_ = window_;
-    stack_.pushWindow(window_, nullptr);
-  }
-  void TearDown() override {
-    stack_.removeAllWindows();
-    skintest::SkinFixture::TearDown();
-  }
-  void paint() {
-    TRectangle screen;
-    stack_.getScreenRect(screen);
-    stack_.paint(screen, false, false);
-    stack_.paint(screen, false, false);
-  }
-  // Whether the pixel at (x, y) of the screen has the colour (as RGB565).
-  bool pixelIs(int x, int y, uint32_t rgb) {
-    const uint16_t want = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
-    return stack_.getGraphics()->lockBuffer()[y * 480 + x] == want;
-  }
   // A list of n text rows in the window with a look of its own.
   TList* textList(int n, const TRectangle& bounds) {
     auto* list = new TList();
@@ -111,9 +90,6 @@ class ScrollListLookTest : public skintest::SkinFixture {
     c->getBounds(b);
     return b;
   }
-  TWindowStack stack_;
-  TWindow* window_ = nullptr;
-  TRef hold_;
   TRef look_;
 };
 

@@ -63,6 +63,26 @@ class SkinWindowFixture : public SkinFixture {
     window_->add(c);
     return c;
   }
+  // Paints the whole stack twice: the first paint lays out what changed.
+  void paint() {
+    TRectangle screen;
+    stack_.getScreenRect(screen);
+    stack_.paint(screen, false, false);
+    stack_.paint(screen, false, false);
+  }
+  static uint16_t rgb565(uint32_t rgb) {
+    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
+  }
+  // The screen's pixel at (x, y), RGB565.
+  uint16_t pixel(int x, int y) { return stack_.getGraphics()->lockBuffer()[y * 480 + x]; }
+  bool pixelIs(int x, int y, uint32_t rgb) { return pixel(x, y) == rgb565(rgb); }
+  // Pixels of the colour inside the rectangle.
+  int count(const TRectangle& r, uint32_t rgb) {
+    int n = 0;
+    for (int y = r.getY(); y < r.getY() + r.getHeight(); ++y)
+      for (int x = r.getX(); x < r.getX() + r.getWidth(); ++x) n += pixelIs(x, y, rgb);
+    return n;
+  }
   TWindowStack stack_;
   TWindow* window_ = nullptr;
   TRef hold_;

@@ -46,43 +46,15 @@ TRectangle boundsOf(TComponent* c) {
   return b;
 }
 
-class TabSpinLooksTest : public skintest::SkinFixture {
+class TabSpinLooksTest : public skintest::SkinWindowFixture {
  protected:
-  void SetUp() override {
-    skintest::SkinFixture::SetUp();
-    window_ = new TWindow();
-    hold_ = window_;
-    stack_.pushWindow(window_, nullptr);
-  }
-  void TearDown() override {
-    stack_.removeAllWindows();
-    skintest::SkinFixture::TearDown();
-  }
-  void paint() {
-    TRectangle screen;
-    stack_.getScreenRect(screen);
-    stack_.paint(screen, false, false);
-    stack_.paint(screen, false, false);
-  }
-  uint16_t pixel(int x, int y) { return stack_.getGraphics()->lockBuffer()[y * 480 + x]; }
-  static uint16_t rgb565(uint32_t rgb) {
-    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
-  }
   // Whether some pixel of the rectangle has the colour.
-  bool anyPixel(const TRectangle& r, uint32_t rgb) {
-    for (int y = r.getY(); y < r.getY() + r.getHeight(); ++y)
-      for (int x = r.getX(); x < r.getX() + r.getWidth(); ++x)
-        if (pixel(x, y) == rgb565(rgb)) return true;
-    return false;
-  }
+  bool anyPixel(const TRectangle& r, uint32_t rgb) { return count(r, rgb) > 0; }
   template <class Look, class Widget>
   static Look* sharedLook() {
     return dynamic_cast<Look*>(TUiSetRegistry::findAnyComponentUi(&Widget::s_class));
   }
 
-  TWindowStack stack_;
-  TWindow* window_ = nullptr;
-  TRef hold_;
 };
 
 // ---- spin -------------------------------------------------------------------

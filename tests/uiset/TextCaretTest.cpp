@@ -79,7 +79,9 @@ TEST_F(TextCaretTest, AFieldScrollsOnlyToKeepTheCaretInView) {
     // A caret still inside the last view does not scroll the text, unless an
     // arrow came or went and narrowed or widened the view.
     const int before = text->getCaretRect(p).getX() + previous;
-    if (before >= 0 && before + 1 <= L.getWidth() && sides == previousSides) EXPECT_EQ(offset, previous);
+    if (before >= 0 && before + 1 <= L.getWidth() && sides == previousSides) {
+      EXPECT_EQ(offset, previous);
+    }
     previous = offset;
     previousSides = sides;
   }

@@ -28,34 +28,7 @@ namespace {
 
 TString cp(const char* utf8) { return TString(host::utf8ToCp949(utf8).c_str()); }
 
-class TextFieldLookTest : public skintest::SkinFixture {
- protected:
-  void SetUp() override {
-    skintest::SkinFixture::SetUp();
-    window_ = new TWindow();
-    hold_ = window_;
-    stack_.pushWindow(window_, nullptr);
-  }
-  void TearDown() override {
-    stack_.removeAllWindows();
-    skintest::SkinFixture::TearDown();
-  }
-  void paint() {
-    TRectangle screen;
-    stack_.getScreenRect(screen);
-    stack_.paint(screen, false, false);
-    stack_.paint(screen, false, false);
-  }
-  template <class T>
-  T* place(T* c, const TRectangle& bounds) {
-    c->setBounds(bounds);
-    window_->add(c);
-    return c;
-  }
-  TWindowStack stack_;
-  TWindow* window_ = nullptr;
-  TRef hold_;
-};
+using TextFieldLookTest = skintest::SkinWindowFixture;
 
 TEST_F(TextFieldLookTest, ALongLineKeepsTheCaretInViewWithArrowsOnHiddenSides) {
   auto* field = place(new TTextField(), TRectangle(0, 0, 200, 48));
@@ -83,8 +56,12 @@ TEST_F(TextFieldLookTest, ALongLineKeepsTheCaretInViewWithArrowsOnHiddenSides) {
     const int x = k.getX() + text->getOffsetX();
     EXPECT_GE(x, 0);
     EXPECT_LE(x, L.getWidth());
-    if (c.sides == 1) EXPECT_EQ(text->getOffsetX() + text->getLineWidth(0), L.getWidth()) << "the end shows";
-    if (c.sides == 2) EXPECT_EQ(text->getOffsetX(), 0);
+    if (c.sides == 1) {
+      EXPECT_EQ(text->getOffsetX() + text->getLineWidth(0), L.getWidth()) << "the end shows";
+    }
+    if (c.sides == 2) {
+      EXPECT_EQ(text->getOffsetX(), 0);
+    }
   }
   // A short text: no scrolling, no arrows.
   field->setText(TString("abc"));
