@@ -168,7 +168,9 @@ class TComponent : public TObjectHash, public IAnimationCallback {
   // ran and took the event.
   bool runActionString(const TString& text);
   const TRef& getTokenSlot() const;
-  // Called at each frame of the background animation; false stops it.
+  // Called at each frame of the background animation; false stops it. The
+  // interface's step for other animations stays visible beside it.
+  using IAnimationCallback::onAnimationStep;
   bool onAnimationStep(TImage* animation);
 
   // The raw flags word.

@@ -33,8 +33,8 @@ class TComboBox : public TContainer {
   // Shows the item's text, focuses it in the list and sends event 64, also
   // when the index did not change; an index without an item changes nothing.
   virtual void setSelectedIndex(int index);
-  virtual int getFocusIndex();
-  virtual void setFocusIndex(int index);
+  int getFocusIndex() override;
+  void setFocusIndex(int index) override;
   virtual bool isOpen();
   virtual int getDropDownHeight();
   // Ignored when negative or unchanged.

@@ -56,8 +56,8 @@ class TMenu : public TDialog {
   virtual void setPageKeyScrolling(bool on);
   virtual bool isLeftKeyClosing();
   virtual void setLeftKeyClosing(bool on);
-  virtual int getFocusIndex();
-  virtual void setFocusIndex(int index);
+  int getFocusIndex() override;
+  void setFocusIndex(int index) override;
   virtual TComponent* getFocusedRow();
   virtual int getLevel();
   // The item's sub-menu; null for an item without one and outside the items.

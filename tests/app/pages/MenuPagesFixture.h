@@ -65,7 +65,12 @@ class MenuPagesFixture : public PagesFixture {
     host::headless::stylusUp(x, y);
     host::headless::pump();
   }
-  bool backKey() { return key(TEvent::KEY_DOWN, ZIM_KEY_BACK) | key(TEvent::KEY_UP, ZIM_KEY_BACK); }
+  // Both strokes are sent; true when either was taken.
+  bool backKey() {
+    const bool down = key(TEvent::KEY_DOWN, ZIM_KEY_BACK);
+    const bool up = key(TEvent::KEY_UP, ZIM_KEY_BACK);
+    return down || up;
+  }
 
   ::testing::AssertionResult screenMatches(const std::string& name) {
     TRectangle screen;
