@@ -1,5 +1,6 @@
 #include "uiset/YuxsUiCalendar.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "base/TTimeSpan.h"
@@ -73,7 +74,7 @@ bool YuxsUiCalendar::drawGlyph(CZimGraphics* graphics, const CZimPoint& at, TIma
 int YuxsUiCalendar::layout(TComponent* component) {
   auto* calendar = dynamic_cast<TCalendar*>(component);
   if (!calendar) return YuxsUiDialog::layout(component);
-  const TRectangle& box = getBoxRect();
+  const TRectangle box = getBoxOnScreen(calendar);
   const bool boxed = box.getWidth() > 0 && box.getHeight() > 0;
   if (boxed) calendar->setBounds(box);
   YuxsUiDialog::layout(calendar);
@@ -86,6 +87,7 @@ int YuxsUiCalendar::layout(TComponent* component) {
   header->setBounds(TRectangle(0, 0, CB.getWidth(), m_headerHeight));
   const TRectangle G(0, m_headerHeight, CB.getWidth(), CB.getHeight() - m_headerHeight);
   grid->setBounds(G);
+  m_rowHeight = std::max(0, std::min(m_cellSize.height, (G.getHeight() - m_buttonHeight) / kRows));
 
   auto* previous = m_previousArrow.as<TImage>();
   const int aw = previous ? 2 * previous->getWidth() : 0;
@@ -190,13 +192,14 @@ bool YuxsUiCalendar::paint(TComponent* component, CZimGraphics* graphics) {
     const TRectangle GB = boundsOf(gridPart);
     TTranslateGuard atGrid(graphics, GB.getX(), GB.getY());
     const Grid grid = monthGrid(year, month, date.getDay());
+    const int rowHeight = getRowHeight();
     const int dx = (m_cellSize.width - m_daySize.width) / 2;
-    const int dy = (m_cellSize.height - m_daySize.height) / 2;
+    const int dy = (rowHeight - m_daySize.height) / 2;
     for (int i = 0; i < kColumns * kRows; ++i) {
       const Cell& cell = grid[static_cast<size_t>(i)];
       const int column = i % kColumns;
       const int x = column * m_cellSize.width;
-      const int y = (i / kColumns) * m_cellSize.height;
+      const int y = (i / kColumns) * rowHeight;
       TImage* strip = nullptr;
       switch (cell.kind) {
         case Cell::PREVIOUS:
@@ -206,8 +209,10 @@ bool YuxsUiCalendar::paint(TComponent* component, CZimGraphics* graphics) {
         case Cell::SHOWN: strip = column == 0 ? m_sundayGlyphs.as<TImage>() : m_dayGlyphs.as<TImage>(); break;
         case Cell::SELECTED:
           if (auto* highlight = m_highlight.as<TImage>()) {
+            // Centred on a row lower than the mark.
             const int shift = column == 0 ? m_edgeShift : column == kColumns - 1 ? -m_edgeShift : 0;
-            graphics->drawImage(CZimPoint(x + shift, y), highlight, nullptr, 0);
+            const int lift = std::min(0, (rowHeight - highlight->getHeight()) / 2);
+            graphics->drawImage(CZimPoint(x + shift, y + lift), highlight, nullptr, 0);
           }
           strip = m_selectedDayGlyphs.as<TImage>();
           break;
@@ -222,9 +227,10 @@ int YuxsUiCalendar::contains(TComponent* component, const CZimPoint& point) {
   auto* calendar = dynamic_cast<TCalendar*>(component);
   if (!calendar) return YuxsUiDialog::contains(component, point);
   // Only the 7 x 6 cells of the grid hold days; a zero cell size holds none.
-  if (m_cellSize.width <= 0 || m_cellSize.height <= 0 || point.x < 0 || point.y < 0) return -1;
+  const int rowHeight = getRowHeight();
+  if (m_cellSize.width <= 0 || rowHeight <= 0 || point.x < 0 || point.y < 0) return -1;
   const int column = point.x / m_cellSize.width;
-  const int row = point.y / m_cellSize.height;
+  const int row = point.y / rowHeight;
   if (column >= kColumns || row >= kRows) return -1;
   const TTimeSpan& date = calendar->getDate();
   const int w = firstWeekday(date.getYear(), date.getMonth());

@@ -36,6 +36,11 @@ class YuxsUiCalendar : public YuxsUiDialog {
   static bool drawGlyph(CZimGraphics* graphics, const CZimPoint& at, TImage* strip, int frameWidth, int frameHeight,
                         int index);
 
+  // The height of a grid row: the cell height, or less where the box (a
+  // box shrunk to a turned screen) leaves less than six cells above the
+  // buttons.
+  int getRowHeight() const { return m_rowHeight >= 0 ? m_rowHeight : m_cellSize.height; }
+
   int layout(TComponent* component) override;
   bool paint(TComponent* component, CZimGraphics* graphics) override;
   int contains(TComponent* component, const CZimPoint& point) override;
@@ -75,9 +80,11 @@ class YuxsUiCalendar : public YuxsUiDialog {
   TRef m_nextArrowPressed;
   TRef m_highlight;
   int m_edgeShift = 0;
-  // Layout results: where the year and month digits start.
+  // Layout results: where the year and month digits start, the row height
+  // (-1 before the first layout).
   CZimPoint m_yearAt;
   CZimPoint m_monthAt;
+  int m_rowHeight = -1;
   TRef m_arrowLook;
   TRef m_buttonLook;
 };

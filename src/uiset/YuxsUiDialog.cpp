@@ -1,5 +1,7 @@
 #include "uiset/YuxsUiDialog.h"
 
+#include <algorithm>
+
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ui/TContainer.h"
@@ -11,6 +13,19 @@
 TImage* YuxsUiDialog::getImage(int index) const {
   return index >= 0 && index < m_imageCount ? m_images[index].as<TImage>() : nullptr;
 }
+
+TRectangle YuxsUiDialog::fitBox(const TRectangle& box, const TRectangle& screen) {
+  if (!box.isValid() || !screen.isValid()) return box;
+  if (box.getX() >= screen.getX() && box.getY() >= screen.getY() &&
+      box.getX() + box.getWidth() <= screen.getX() + screen.getWidth() &&
+      box.getY() + box.getHeight() <= screen.getY() + screen.getHeight())
+    return box;
+  const int w = std::min(box.getWidth(), screen.getWidth());
+  const int h = std::min(box.getHeight(), screen.getHeight());
+  return TRectangle(screen.getX() + (screen.getWidth() - w) / 2, screen.getY() + (screen.getHeight() - h) / 2, w, h);
+}
+
+TRectangle YuxsUiDialog::getBoxOnScreen(TWindow* window) const { return fitBox(m_insets, screenOf(window)); }
 
 int YuxsUiDialog::layout(TComponent* component) {
   auto* dialog = dynamic_cast<TDialog*>(component);

@@ -24,6 +24,12 @@ class YuxsUiDialog : public YuxsUiFrame {
   // The box rectangle of the message-box and standard-dialog looks.
   const TRectangle& getBoxRect() const { return m_insets; }
   void setBoxRect(const TRectangle& box) { m_insets = box; }
+  // The box rectangle placed on the window's screen (see fitBox).
+  TRectangle getBoxOnScreen(TWindow* window) const;
+  // A box as given when it lies on the screen; otherwise (a box laid out
+  // for the upright screen shown on the turned one) no larger than the
+  // screen and centred on it. An empty box or screen leaves it as given.
+  static TRectangle fitBox(const TRectangle& box, const TRectangle& screen);
 
  private:
   int m_imageCount = 0;

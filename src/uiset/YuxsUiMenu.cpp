@@ -215,6 +215,17 @@ int YuxsUiMenu::layout(TComponent* component) {
     w = clampTo(w, m_minSize.x, m_maxSize.x);
     h = clampTo(h, m_minSize.y, m_maxSize.y);
   }
+  // The menu stays above the soft-key bar and a sub-menu below its parent's
+  // top, so it is never taller than the room between (the turned screen has
+  // less of it than the skin's maximum height); its list scrolls.
+  if (TWindowStack* stack = menu->getWindowStack())
+    if (TSoftkeyPane* pane = stack->getSoftkeyPane()) {
+      TRectangle S, P;
+      pane->getBounds(S);
+      if (TMenu* parent = topLevel(menu) ? nullptr : menu->getParentMenu()) parent->getBounds(P);
+      const int room = S.getY() - P.getY();
+      if (room > 0 && h > room) h = room;
+    }
   const CZimPoint at = computePosition(menu, w, h);
   menu->setBounds(at.x, at.y, w, h);
 

@@ -48,7 +48,7 @@ int YuxsUiMessageBox::layout(TComponent* component) {
   auto* box = dynamic_cast<TMessageBox*>(component);
   if (!box) return YuxsUiDialog::layout(component);
   const int type = box->getType();
-  const TRectangle& boxRect = getBoxRect();
+  const TRectangle boxRect = getBoxOnScreen(box);
   TRectangle D;
   if (boxRect.getWidth() > 0 && boxRect.getHeight() > 0) {
     D = boxRect;

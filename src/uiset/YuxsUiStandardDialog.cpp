@@ -33,7 +33,7 @@ TObjectVector* YuxsUiStandardDialog::getDefaultItems() const { return m_defaultI
 int YuxsUiStandardDialog::layout(TComponent* component) {
   auto* dialog = dynamic_cast<TStandardDialog*>(component);
   if (!dialog) return YuxsUiDialog::layout(component);
-  const TRectangle& box = getBoxRect();
+  const TRectangle box = getBoxOnScreen(dialog);
   const bool boxed = box.getWidth() > 0 && box.getHeight() > 0;
   if (boxed) dialog->setBounds(box);
   YuxsUiDialog::layout(dialog);
@@ -163,7 +163,7 @@ bool YuxsUiStandardDialog::paint(TComponent* component, CZimGraphics* graphics) 
   // never outside the area being repainted.
   TRectangle saved, clip;
   graphics->getClip(saved);
-  if (TRectangle::intersect(clip, saved, getBoxRect())) {
+  if (TRectangle::intersect(clip, saved, getBoxOnScreen(dynamic_cast<TWindow*>(component)))) {
     graphics->setClip(clip);
     paintBackground(component, graphics);
     graphics->setClip(saved);

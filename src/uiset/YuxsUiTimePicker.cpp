@@ -48,7 +48,7 @@ int YuxsUiTimePicker::layout(TComponent* component) {
   TButton* cancel = picker->getCancelButton();
   if (ok) ok->setUi(getButtonLook(), true);
   if (cancel) cancel->setUi(getButtonLook(), true);
-  const TRectangle& D = getBoxRect();
+  const TRectangle D = getBoxOnScreen(picker);
   picker->setBounds(D);
   if (TContainer* client = picker->getClientContainer())
     client->setBounds(TRectangle(0, 0, D.getWidth(), D.getHeight()));

@@ -1,7 +1,8 @@
 // The message-box, standard-dialog and menu-bar looks with the real skin, by
 // tables: button placement for one and two buttons (gap, centring, the
 // narrowed first and second button), the box's growth for long text capped
-// at the screen, the short message filling the space, the animation frames
+// at the screen upright and turned, a skin's box placed on the turned
+// screen, the short message filling the space, the animation frames
 // and the check-box row; the picker's pages, columns, sheet cells, default
 // items and a grid smaller than its style; menu-bar cells and hit tests.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "ui/TResourceReader.h"
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
+#include "uiset/YuxsUiDialog.h"
 #include "uiset/YuxsUiMenubar.h"
 #include "uiset/YuxsUiMessageBox.h"
 #include "uiset/YuxsUiStandardDialog.h"
@@ -128,21 +130,57 @@ TEST_F(DialogLooksTest, MessageBoxGrowsForLongTextButNeverPastTheScreen) {
   const int X = text + 56 - 100;
   EXPECT_EQ(boundsOf(b), TRectangle(40, 300 - X / 2, 400, 100 + X));
   EXPECT_EQ(boundsOf(b->getPart(3)).getY(), 100 + X - 56) << "the button stays at the grown box's bottom";
-  stack_.removeAllWindows();
+}
 
-  // Text far longer than the screen: the box is capped at the screen's
-  // height and stays on it.
-  b = box(1, TRectangle(40, 600, 400, 150));
-  b->setFlag2(false);
-  set(50000, 56);
+// Text far longer than the screen, upright and turned: the box is capped at
+// the screen's height and stays on it, whether it is placed low, high or
+// centred.
+using DialogLooksOnBothScreensTest = skintest::InBothOrientations<DialogLooksTest>;
+QEV_BOTH_SCREENS(DialogLooksOnBothScreensTest);
+
+TEST_P(DialogLooksOnBothScreensTest, AMessageBoxTallerThanTheScreenIsCappedAndStaysOnIt) {
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  const int H = screen.getHeight();
+  ASSERT_EQ(H, landscape_ ? 480 : 800);
   TString longText;
   for (int i = 0; i < 60; ++i) longText += cp("아주 긴 안내 문장입니다. ");
-  b->setMessage(longText);
-  look()->layout(b);
-  const TRectangle grown = boundsOf(b);
-  EXPECT_EQ(grown.getHeight(), 800);
-  EXPECT_EQ(grown.getY(), 0);
-  EXPECT_EQ(boundsOf(b->getPart(3)).getY(), 800 - 56) << "the button is on screen";
+  struct Case {
+    const char* what;
+    int y;
+    bool centred;
+  } cases[] = {{"low", H - 200, false}, {"high", 10, false}, {"centred", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMessageBox* b = box(1, TRectangle(40, c.y, 400, 150));
+    b->setFlag2(c.centred);
+    set(50000, 56);
+    b->setMessage(longText);
+    look()->layout(b);
+    EXPECT_EQ(boundsOf(b), TRectangle(c.centred ? (screen.getWidth() - 400) / 2 : 40, 0, 400, H));
+    EXPECT_EQ(boundsOf(b->getPart(3)).getY(), H - 56) << "the button is on screen";
+    stack_.removeAllWindows();
+  }
+}
+
+// A skin's box laid out for the upright screen, on a screen it does not fit
+// (the turned one): no larger than the screen and centred on it.
+TEST(DialogBoxOnScreen, ABoxOffTheScreenIsCentredAndCappedOnIt) {
+  const TRectangle upright(0, 0, 480, 800), turned(0, 0, 800, 480);
+  struct Case {
+    const char* what;
+    TRectangle box, screen, placed;
+  } cases[] = {
+      {"on the screen: as given", {24, 190, 432, 420}, upright, {24, 190, 432, 420}},
+      {"filling the screen: as given", {0, 0, 480, 800}, upright, {0, 0, 480, 800}},
+      {"past the bottom: centred", {24, 190, 432, 420}, turned, {184, 30, 432, 420}},
+      {"taller than the screen: capped", {24, 130, 432, 540}, turned, {184, 0, 432, 480}},
+      {"wider than the screen: capped", {0, 100, 900, 200}, turned, {0, 140, 800, 200}},
+      {"left of the screen: centred", {-10, 0, 400, 300}, upright, {40, 250, 400, 300}},
+      {"an empty box stays empty", {}, turned, {}},
+      {"no screen: as given", {24, 190, 432, 420}, {}, {24, 190, 432, 420}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(YuxsUiDialog::fitBox(c.box, c.screen), c.placed) << c.what;
 }
 
 TEST_F(DialogLooksTest, MessageBoxIndicatorFramesAndCheckRow) {

@@ -1,9 +1,11 @@
 // The menu and combo box looks with the real skin: a menu's width, height
-// and place per level (on the soft-key bar, beside the parent's focused
-// row, pushed up onto the bar but never above the parent), the sub-menu
+// and place per level on the upright and on the turned screen (on the
+// soft-key bar, beside the parent's focused row, pushed up onto the bar but
+// never above the parent, never taller than the room between), the sub-menu
 // arrows, and the combo box's three parts closed and open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "SkinFixture.h"
@@ -96,7 +98,11 @@ class MenuComboLookTest : public skintest::SkinFixture {
 const std::vector<const char*> kTop = {"예매하기", "영화 정보", "극장 찾기", "나의 예매 내역", "설정"};
 const std::vector<const char*> kFilms = {"현재 상영작", "상영 예정작", "박스오피스 순위"};
 
-TEST_F(MenuComboLookTest, MenuSizeAndPlacePerLevel) {
+// Menus on the upright and on the turned screen.
+using MenuOnBothScreensTest = skintest::InBothOrientations<MenuComboLookTest>;
+QEV_BOTH_SCREENS(MenuOnBothScreensTest);
+
+TEST_P(MenuOnBothScreensTest, MenuSizeAndPlacePerLevel) {
   const int rowHeight = 64, insetsV = 12, minWidth = 200, maxHeight = 648;
   struct Case {
     const char* what;
@@ -109,7 +115,9 @@ TEST_F(MenuComboLookTest, MenuSizeAndPlacePerLevel) {
       {"sub-menu beside the first row", false, 0, kFilms},
       {"sub-menu pushed up onto the bar", false, 4, kFilms},
       {"short texts take the minimum width", false, -1, {"가", "나"}},
-      {"many rows stop at the maximum height", false, -1,
+      {"many rows stop at the maximum height or the bar", false, -1,
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
+      {"a sub-menu of many rows stops at the bar", false, 4,
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
   };
   for (const Case& c : cases) {
@@ -142,7 +150,12 @@ TEST_F(MenuComboLookTest, MenuSizeAndPlacePerLevel) {
     menu->getBounds(B);
     const int n = static_cast<int>(c.items.size());
     EXPECT_EQ(B.getWidth(), std::max(minWidth, expectedWidth(look, menu, c.items)));
-    EXPECT_EQ(B.getHeight(), std::min(maxHeight, insetsV + n * rowHeight));
+    // The room above the bar, below the parent's top for a sub-menu.
+    TRectangle parent;
+    if (sub) top->getBounds(parent);
+    const int room = S.getY() - parent.getY();
+    EXPECT_EQ(B.getHeight(), std::min({maxHeight, insetsV + n * rowHeight, room}));
+    EXPECT_GE(B.getY(), 0) << "on screen";
     if (!sub) {
       EXPECT_EQ(B.getX(), c.rightSide ? S.getWidth() - B.getWidth() : 0);
       EXPECT_EQ(B.getY(), S.getY() - B.getHeight());
@@ -275,8 +288,9 @@ TEST_F(MenuComboLookTest, AComboBoxWithoutAButtonImageStopsAfterTheLooks) {
 
 namespace {
 
-// An open menu with its second level over a plain window, drawn by the skin.
-TEST_F(MenuComboLookTest, AnOpenMenuWithASecondLevel) {
+// An open menu with its second level over a plain window, drawn by the skin
+// and placed by the menu look on the upright and on the turned screen.
+TEST_P(MenuOnBothScreensTest, AnOpenMenuWithASecondLevel) {
   TMenu* top = build(kTop);
   TMenu* films = top->getOrCreateSubMenu(1);
   ASSERT_NE(films, nullptr);
@@ -291,13 +305,7 @@ TEST_F(MenuComboLookTest, AnOpenMenuWithASecondLevel) {
   key(ZIM_KEY_SELECT);
   ASSERT_EQ(stack_.getTopWindow(), films);
   key(ZIM_KEY_DOWN);
-  paint();
-  TRectangle screen;
-  stack_.getScreenRect(screen);
-  CZimGraphics* g = stack_.getGraphics();
-  ASSERT_NE(g, nullptr);
-  EXPECT_TRUE(qevtest::matchesGolden("skin_menu_second_level", g->lockBuffer(), screen.getWidth(),
-                                     screen.getHeight(), screen.getWidth()));
+  EXPECT_TRUE(skintest::screenMatches(stack_, picture("skin_menu_second_level", "skin_menu_second_level_800x480")));
 }
 
 // Painting: outside the clip nothing is drawn and the origin stays; inside,

@@ -3,7 +3,8 @@
 // digits), the calendar's month grid (leading and trailing days of the
 // neighbour months, the selected day) and the day under a tapped point,
 // where a tap right of the seventh column or below the sixth row selects
-// nothing.
+// nothing; upright and turned, the dialogs with a box from the skin placed
+// on the screen, and reference screenshots of both pickers.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,6 +19,7 @@
 #include "uiset/YuxsUiTimePicker.h"
 #include "widgets/TButton.h"
 #include "widgets/TCalendar.h"
+#include "widgets/TStandardDialog.h"
 #include "widgets/TTimePicker.h"
 
 namespace {
@@ -169,14 +171,18 @@ TEST_F(PickerLooksTest, CalendarTurnsATapIntoADayOnlyInsideTheGrid) {
 
 }  // namespace
 
-// ---- reference screenshot ----
-#include "support/Golden.h"
+// ---- reference screenshots, upright and turned ----
 #include "ui/TWindowStack.h"
 #include "widgets/TFrame.h"
 
 namespace {
 
-TEST_F(PickerLooksTest, TimePickerScreenshot) {
+// The pickers over a frame, placed by their looks on the upright and on the
+// turned screen.
+using PickerOnBothScreensTest = skintest::InBothOrientations<skintest::SkinFixture>;
+QEV_BOTH_SCREENS(PickerOnBothScreensTest);
+
+TEST_P(PickerOnBothScreensTest, TimePicker) {
   TWindowStack stack;
   TRef frameHold(new TFrame());
   stack.pushWindow(frameHold.as<TFrame>(), nullptr);
@@ -184,20 +190,11 @@ TEST_F(PickerLooksTest, TimePickerScreenshot) {
   auto* picker = hold.as<TTimePicker>();
   ASSERT_TRUE(picker->setTime(21, 47));
   picker->show(&stack, false);
-  TRectangle screen;
-  stack.getScreenRect(screen);
-  stack.paint(screen, false, false);
-  stack.paint(screen, false, false);
-  EXPECT_TRUE(qevtest::matchesGolden("uiset_time_picker", stack.getGraphics()->lockBuffer(), screen.getWidth(),
-                                     screen.getHeight(), screen.getWidth()));
+  EXPECT_TRUE(skintest::screenMatches(stack, picture("uiset_time_picker", "uiset_time_picker_800x480")));
   stack.removeAllWindows();
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(PickerLooksTest, CalendarScreenshot) {
+TEST_P(PickerOnBothScreensTest, Calendar) {
   TWindowStack stack;
   TRef frameHold(new TFrame());
   stack.pushWindow(frameHold.as<TFrame>(), nullptr);
@@ -209,12 +206,67 @@ TEST_F(PickerLooksTest, CalendarScreenshot) {
   ASSERT_EQ(reader->readUi(0x40004E, false, own.as<YuxsUiCalendar>()), own.get());
   calendar->setUi(own.as<YuxsUiCalendar>(), true);
   calendar->show(&stack, false);
+  EXPECT_TRUE(skintest::screenMatches(stack, picture("uiset_calendar", "uiset_calendar_800x480")));
+  stack.removeAllWindows();
+}
+
+}  // namespace
+
+namespace {
+
+TRectangle boundsOf(TComponent* c) {
+  TRectangle r;
+  if (c) c->getBounds(r);
+  return r;
+}
+
+// Each dialog the skin gives a box lies on the screen, upright and turned:
+// the boxes are laid out for the upright screen, so on the turned one they
+// are centred and the calendar's, taller than that screen, is capped at it
+// with its six rows made lower so that they stay above the buttons.
+TEST_P(PickerOnBothScreensTest, BoxedDialogsLieOnTheScreen) {
+  TWindowStack stack;
   TRectangle screen;
   stack.getScreenRect(screen);
-  stack.paint(screen, false, false);
-  stack.paint(screen, false, false);
-  EXPECT_TRUE(qevtest::matchesGolden("uiset_calendar", stack.getGraphics()->lockBuffer(), screen.getWidth(),
-                                     screen.getHeight(), screen.getWidth()));
+  const bool turned = landscape_;
+  auto laidOut = [&](TWindow* w) {
+    stack.pushWindow(w, nullptr);
+    EXPECT_EQ(w->getUi()->layout(w), 1);
+    const TRectangle B = boundsOf(w);
+    EXPECT_TRUE(B.getX() >= 0 && B.getY() >= 0 && B.getRight() <= screen.getWidth() &&
+                B.getBottom() <= screen.getHeight())
+        << "on screen";
+    return B;
+  };
+
+  TRef symbols(new TStandardDialog(TString("S"), 2));
+  EXPECT_EQ(laidOut(symbols.as<TWindow>()), turned ? TRectangle(184, 30, 432, 420) : TRectangle(24, 190, 432, 420));
+
+  TRef time(new TTimePicker());
+  auto* picker = time.as<TTimePicker>();
+  const TRectangle T = laidOut(picker);
+  EXPECT_EQ(T, turned ? TRectangle(184, 20, 432, 440) : TRectangle(24, 180, 432, 440));
+  EXPECT_LE(boundsOf(picker->getOkButton()).getBottom(), T.getHeight());
+
+  TRef day(new TCalendar());
+  auto* calendar = day.as<TCalendar>();
+  ASSERT_TRUE(calendar->setDate(2010, 3, 15));
+  const TRectangle C = laidOut(calendar);
+  EXPECT_EQ(C, turned ? TRectangle(184, 0, 432, 480) : TRectangle(24, 130, 432, 540));
+  auto* look = dynamic_cast<YuxsUiCalendar*>(calendar->getUi());
+  ASSERT_NE(look, nullptr);
+  const int rowHeight = turned ? 46 : 52;
+  EXPECT_EQ(look->getRowHeight(), rowHeight);
+  TComponent* grid = calendar->findComponentById(TCalendar::ID_ANSWER_BUTTONS);
+  const TRectangle G = boundsOf(grid);
+  const TRectangle ok = boundsOf(calendar->findComponentById(TCalendar::ID_OK));
+  EXPECT_LE(6 * rowHeight, ok.getY()) << "the rows end above the buttons";
+  EXPECT_LE(ok.getBottom(), G.getHeight());
+  EXPECT_LE(G.getBottom(), boundsOf(calendar->getClientContainer()).getHeight());
+  // A tap follows the rows drawn: 4 rows of 46 down is the 31st turned, the
+  // 24th upright (March 2010 starts on a Monday).
+  EXPECT_EQ(look->contains(calendar, CZimPoint(3 * 60 + 5, 4 * 46 + 2)), turned ? 31 : 24);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(5, 6 * rowHeight + 2)), -1) << "below the sixth row";
   stack.removeAllWindows();
 }
 

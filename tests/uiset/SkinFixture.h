@@ -2,13 +2,17 @@
 // The carrier looks under test: the widget and look classes installed, a
 // temporary program folder holding the built skin (resources/yuxs30.res),
 // and a started framework on the headless host, so that every widget takes
-// its look from the UI set "yuxs" as in the program.
+// its look from the UI set "yuxs" as in the program. The screen is upright
+// (480 x 800) or, for a fixture made by InBothOrientations, turned as the
+// landscape phone shows it (800 x 480).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "graphics/CZimGraphics.h"
+#include "support/Golden.h"
 #include "ui/TWindowStack.h"
 #include "support/WindowFixture.h"
 #include "uiset/UiSetClasses.h"
@@ -40,8 +44,45 @@ class SkinFixture : private ClassesInstalled, public uitest::WindowFixture {
     ASSERT_FALSE(skin.empty()) << "the built skin " << kSkinPath;
     folder_.write("resources/yuxs30.res", skin);
     uitest::WindowFixture::SetUp();
+    if (landscape_) CZimGraphics::setRotateGraphics(true, false);
   }
+  void TearDown() override {
+    CZimGraphics::setRotateGraphics(false, false);
+    uitest::WindowFixture::TearDown();
+  }
+  // The screen is turned at SetUp when this is set before it.
+  bool landscape_ = false;
 };
+
+inline std::string screenName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Landscape" : "Portrait";
+}
+
+// A skin fixture run once upright and once turned (TEST_P, the parameter
+// true for the turned screen, instantiated by QEV_BOTH_SCREENS); the screen is
+// turned before the fixture's own SetUp builds on it.
+template <class Fixture>
+class InBothOrientations : public Fixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  InBothOrientations() { this->landscape_ = this->GetParam(); }
+  // The reference picture for this orientation.
+  const char* picture(const char* upright, const char* turned) const { return this->landscape_ ? turned : upright; }
+};
+
+#define QEV_BOTH_SCREENS(suite) \
+  INSTANTIATE_TEST_SUITE_P(Screens, suite, ::testing::Bool(), skintest::screenName)
+
+// The stack's screen painted twice (layouts settle in the first paint)
+// against the reference picture.
+inline ::testing::AssertionResult screenMatches(TWindowStack& stack, const char* picture) {
+  TRectangle screen;
+  stack.getScreenRect(screen);
+  stack.paint(screen, false, false);
+  stack.paint(screen, false, false);
+  CZimGraphics* g = stack.getGraphics();
+  if (!g) return ::testing::AssertionFailure() << "no screen graphics";
+  return qevtest::matchesGolden(picture, g->lockBuffer(), screen.getWidth(), screen.getHeight(), screen.getWidth());
+}
 
 // The skin fixture with a window on a stack of its own, for looks tried on
 // components placed in that window.
