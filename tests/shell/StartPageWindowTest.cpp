@@ -186,6 +186,21 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
   key("Return");
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
   EXPECT_FALSE(tabSelected(screen, 0));
+
+  // The menu bar's first button opens the reservation menu over the page
+  // (its title bar takes the tab strip's place); Escape, the back key,
+  // brings the start page back as it was left.
+  click(60, 752);
+  EXPECT_TRUE(eventually(
+      [&] {
+        screen = shot();
+        // the first booking path's icon and caption in the accent blue
+        return !tabSelected(screen, 1) && accentPixels(screen, 30, 160, 210, 215) > 300;
+      },
+      5000));
+  EXPECT_EQ(accentPixels(screen, 424, 112, 478, 192), 0);
+  key("Escape");
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
 
 }  // namespace
