@@ -246,6 +246,29 @@ TEST_F(PixelPin, ImageBlendsKeepTheirExactPixels) {
   }
 }
 
+// The background drawn into each target at graphics alphas 255 and 128,
+// unclipped and within the clip, each time over fresh random pixels (seeded
+// from the alpha, the target's x times xFactor and seedBase), hashed on.
+template <size_t N>
+uint64_t drawnBackgroundsHash(uint64_t h, CZimGraphics* g, int cw, int ch, TBackground* bg,
+                              const TRectangle (&targets)[N], const TRectangle& clip, int xFactor, int seedBase) {
+  for (int alpha : {255, 128}) {
+    for (const TRectangle& target : targets) {
+      for (bool clipped : {false, true}) {
+        Noise noise(static_cast<uint64_t>(alpha + target.getX() * xFactor + seedBase));
+        uint16_t* px = g->lockBuffer();
+        for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+        g->reset();
+        g->setClip(clipped ? clip : TRectangle(0, 0, cw, ch));
+        g->setAlpha(static_cast<uint8_t>(alpha));
+        g->drawBackgroundRect(bg, target);
+        h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
+      }
+    }
+  }
+  return h;
+}
+
 // Nine-piece backgrounds with edges and centre one pixel wide and a few
 // pixels wide, tiled over targets that are cut by the clip and the surface.
 uint64_t backgroundHash(bool withAlpha, bool opaquePlane) {
@@ -264,20 +287,7 @@ uint64_t backgroundHash(bool withAlpha, bool opaquePlane) {
     bg->addRef();
     bg->setImage(img, TRectangle(sheet.l, sheet.t, sheet.r, sheet.b));
     bg->setImageMode(0);
-    for (int alpha : {255, 128}) {
-      for (const TRectangle& target : targets) {
-        for (bool clipped : {false, true}) {
-          Noise noise(static_cast<uint64_t>(alpha + target.getX() * 7 + sheet.w));
-          uint16_t* px = g->lockBuffer();
-          for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
-          g->reset();
-          g->setClip(clipped ? TRectangle(6, 5, 51, 33) : TRectangle(0, 0, cw, ch));
-          g->setAlpha(static_cast<uint8_t>(alpha));
-          g->drawBackgroundRect(bg, target);
-          h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
-        }
-      }
-    }
+    h = drawnBackgroundsHash(h, g, cw, ch, bg, targets, TRectangle(6, 5, 51, 33), 7, sheet.w);
     bg->release();
     img->release();
   }
@@ -335,20 +345,7 @@ uint64_t fittedBackgroundHash(bool withAlpha, bool centreFromColour) {
         {-7, 30, 70, sheet.h},   {9, 9, sheet.w, sheet.h},   {3, 4, sheet.w, 2},   {3, 4, 2, sheet.h},
         {0, 0, sheet.w, 1},      {20, 20, 1, sheet.h},
     };
-    for (int alpha : {255, 128}) {
-      for (const TRectangle& target : targets) {
-        for (bool clipped : {false, true}) {
-          Noise noise(static_cast<uint64_t>(alpha + target.getX() * 11 + sheet.h));
-          uint16_t* px = g->lockBuffer();
-          for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
-          g->reset();
-          g->setClip(clipped ? TRectangle(4, 6, 40, 30) : TRectangle(0, 0, cw, ch));
-          g->setAlpha(static_cast<uint8_t>(alpha));
-          g->drawBackgroundRect(bg, target);
-          h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
-        }
-      }
-    }
+    h = drawnBackgroundsHash(h, g, cw, ch, bg, targets, TRectangle(4, 6, 40, 30), 11, sheet.h);
     bg->release();
     img->release();
   }
