@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/TRef.h"
 #include "support/TempProgramFolder.h"
+#include "ui/TResourceReader.h"
 #include "ui/TZimFramework.h"
 
 extern char** environ;
@@ -107,6 +109,18 @@ inline int rescomp(const std::string& source, const std::string& output, const s
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A resource reader over a source compiled into resources/<its name>.res of
+// the program folder; empty when the source does not compile or load.
+inline TRef compiledReader(const qevtest::TempProgramFolder& folder, const std::string& source) {
+  const size_t slash = source.find_last_of('/');
+  const std::string name = source.substr(slash + 1, source.rfind('.') - slash - 1);
+  folder.write("resources/.keep", "");
+  if (rescomp(source, folder.path() + "resources/" + name + ".res") != 0) return TRef();
+  TRef reader(new TResourceReader());
+  if (!reader.as<TResourceReader>()->addFile(("resources\\" + name + ".res").c_str(), 0, 0)) return TRef();
+  return reader;
 }
 
 // The fixture sources of these tests.

@@ -32,12 +32,8 @@ class CheckBoxProgressReaderTest : public widgettest::WidgetFixture {
                                  &StdReaderRadioButton::s_class, &TProgressBar::s_class,
                                  &StdReaderProgressBar::s_class, &TSlider::s_class, &StdReaderSlider::s_class})
       TClass::registerClass(record);
-    folder_.write("resources/.keep", "");
-    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/controls/Controls.xml",
-                               folder_.path() + "resources/Controls.res"),
-              0);
-    reader_ = new TResourceReader();
-    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\Controls.res", 0, 0));
+    reader_ = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/controls/Controls.xml");
+    ASSERT_TRUE(reader_);
   }
   void TearDown() override {
     reader_.release();

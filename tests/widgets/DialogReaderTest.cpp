@@ -31,12 +31,8 @@ class DialogReaderTest : public widgettest::WidgetFixture {
     for (const TClass* record : {&TFrame::s_class, &TDialog::s_class, &StdReaderFrame::s_class,
                                  &StdReaderDialog::s_class})
       TClass::registerClass(record);
-    folder_.write("resources/.keep", "");
-    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/dialogs/Dialogs.xml",
-                               folder_.path() + "resources/Dialogs.res"),
-              0);
-    reader_ = new TResourceReader();
-    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\Dialogs.res", 0, 0));
+    reader_ = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/dialogs/Dialogs.xml");
+    ASSERT_TRUE(reader_);
   }
   void TearDown() override {
     reader_.release();

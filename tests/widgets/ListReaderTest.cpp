@@ -25,10 +25,8 @@ class ListReaderTest : public widgettest::WidgetFixture {
   void SetUp() override {
     widgettest::WidgetFixture::SetUp();
     for (const TClass* record : {&TList::s_class, &StdReaderList::s_class}) TClass::registerClass(record);
-    folder_.write("resources/.keep", "");
-    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/list/List.xml", folder_.path() + "resources/List.res"), 0);
-    reader_ = new TResourceReader();
-    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\List.res", 0, 0));
+    reader_ = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/list/List.xml");
+    ASSERT_TRUE(reader_);
   }
   void TearDown() override {
     reader_.release();

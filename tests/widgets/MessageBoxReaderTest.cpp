@@ -32,12 +32,8 @@ class MessageBoxReaderTest : public widgettest::WidgetFixture {
                                  &StdReaderFrame::s_class, &StdReaderDialog::s_class,
                                  &StdReaderMessageBox::s_class})
       TClass::registerClass(record);
-    folder_.write("resources/.keep", "");
-    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/dialogs/MessageBoxes.xml",
-                               folder_.path() + "resources/MessageBoxes.res"),
-              0);
-    reader_ = new TResourceReader();
-    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\MessageBoxes.res", 0, 0));
+    reader_ = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/dialogs/MessageBoxes.xml");
+    ASSERT_TRUE(reader_);
   }
   void TearDown() override {
     reader_.release();

@@ -159,11 +159,8 @@ TEST_F(SmallWidgetsTest, SlidingToAnotherSlotCancelsTheTap) {
 }
 
 TEST_F(SmallWidgetsTest, ReadersBuildTitleSubTitleAndMenubar) {
-  folder_.write("resources/.keep", "");
-  ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/headers/Headers.xml", folder_.path() + "resources/Headers.res"),
-            0);
-  TRef reader(new TResourceReader());
-  ASSERT_TRUE(reader.as<TResourceReader>()->addFile("resources\\Headers.res", 0, 0));
+  TRef reader = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/headers/Headers.xml");
+  ASSERT_TRUE(reader);
   TRef holder(reader.as<TResourceReader>()->readComponent(ZimResourceId::make(9, 2), false));
   auto* form = dynamic_cast<TWindow*>(holder.as<TComponent>());
   ASSERT_NE(form, nullptr);

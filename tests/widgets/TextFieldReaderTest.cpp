@@ -34,12 +34,8 @@ class TextFieldReaderTest : public widgettest::WidgetFixture {
     for (const TClass* c : {&TTextField::s_class, &TTextArea::s_class, &TSearchField::s_class,
                             &StdReaderTextField::s_class, &StdReaderTextArea::s_class, &StdReaderSearchField::s_class})
       TClass::registerClass(c);
-    folder_.write("resources/.keep", "");
-    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/textfield/TextField.xml",
-                               folder_.path() + "resources/TextField.res"),
-              0);
-    reader_ = new TResourceReader();
-    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\TextField.res", 0, 0));
+    reader_ = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/textfield/TextField.xml");
+    ASSERT_TRUE(reader_);
   }
   void TearDown() override {
     reader_.release();

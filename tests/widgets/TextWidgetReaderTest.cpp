@@ -29,10 +29,8 @@ class TextWidgetReaderTest : public widgettest::WidgetFixture {
  protected:
   void SetUp() override {
     widgettest::WidgetFixture::SetUp();
-    folder_.write("resources/.keep", "");
-    ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/text/Text.xml", folder_.path() + "resources/Text.res"), 0);
-    reader_ = new TResourceReader();
-    ASSERT_TRUE(reader_.as<TResourceReader>()->addFile("resources\\Text.res", 0, 0));
+    reader_ = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/text/Text.xml");
+    ASSERT_TRUE(reader_);
   }
   void TearDown() override {
     reader_.release();

@@ -170,11 +170,8 @@ TEST_F(TimePickerTest, ADragUpStepsTheFieldOnceAfterTenMilliseconds) {
 }
 
 TEST_F(TimePickerTest, TheReaderReadsTheDialogLevels) {
-  folder_.write("resources/.keep", "");
-  ASSERT_EQ(restest::rescomp(QEV_FIXTURES_DIR "/widgets/headers/Headers.xml", folder_.path() + "resources/Headers.res"),
-            0);
-  TRef reader(new TResourceReader());
-  ASSERT_TRUE(reader.as<TResourceReader>()->addFile("resources\\Headers.res", 0, 0));
+  TRef reader = restest::compiledReader(folder_, QEV_FIXTURES_DIR "/widgets/headers/Headers.xml");
+  ASSERT_TRUE(reader);
   TRef holder(reader.as<TResourceReader>()->readComponent(ZimResourceId::make(9, 10), false));
   auto* picker = dynamic_cast<TTimePicker*>(holder.as<TComponent>());
   ASSERT_NE(picker, nullptr);
