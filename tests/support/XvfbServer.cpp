@@ -22,8 +22,11 @@ bool XvfbServer::start(const std::string& screen, const std::vector<std::string>
   if (path.empty() || pid_ > 0) return false;
   int fds[2];
   if (pipe(fds) != 0) return false;
+  // No reset when the last client leaves: a client connecting while the
+  // server regenerates itself (a busy machine makes that slow) was refused
+  // now and then.
   std::vector<std::string> args = {path, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                   "-nolisten", "tcp"};
+                                   "-nolisten", "tcp", "-noreset"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
