@@ -74,11 +74,7 @@ bool YuxsUiCalendar::drawGlyph(CZimGraphics* graphics, const CZimPoint& at, TIma
 int YuxsUiCalendar::layout(TComponent* component) {
   auto* calendar = dynamic_cast<TCalendar*>(component);
   if (!calendar) return YuxsUiDialog::layout(component);
-  const TRectangle box = getBoxOnScreen(calendar);
-  const bool boxed = box.getWidth() > 0 && box.getHeight() > 0;
-  if (boxed) calendar->setBounds(box);
-  YuxsUiDialog::layout(calendar);
-  if (boxed) calendar->setBounds(box);
+  layoutAtBox(calendar);
 
   const TRectangle CB = boundsOf(calendar->getClientContainer());
   TComponent* header = calendar->findComponentById(TCalendar::ID_YEAR_MONTH_BUTTONS);

@@ -27,6 +27,14 @@ TRectangle YuxsUiDialog::fitBox(const TRectangle& box, const TRectangle& screen)
 
 TRectangle YuxsUiDialog::getBoxOnScreen(TWindow* window) const { return fitBox(m_insets, screenOf(window)); }
 
+void YuxsUiDialog::layoutAtBox(TDialog* dialog) {
+  const TRectangle box = getBoxOnScreen(dialog);
+  const bool boxed = box.getWidth() > 0 && box.getHeight() > 0;
+  if (boxed) dialog->setBounds(box);
+  YuxsUiDialog::layout(dialog);
+  if (boxed) dialog->setBounds(box);
+}
+
 int YuxsUiDialog::layout(TComponent* component) {
   auto* dialog = dynamic_cast<TDialog*>(component);
   if (!dialog) return YuxsUiFrame::layout(component);

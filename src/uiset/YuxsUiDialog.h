@@ -6,6 +6,8 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiFrame.h"
 
+class TDialog;
+
 class YuxsUiDialog : public YuxsUiFrame {
   QEV_CLASS(YuxsUiDialog, YuxsUiFrame, kindOf::base | kindOf::chain);
 
@@ -30,6 +32,12 @@ class YuxsUiDialog : public YuxsUiFrame {
   // for the upright screen shown on the turned one) no larger than the
   // screen and centred on it. An empty box or screen leaves it as given.
   static TRectangle fitBox(const TRectangle& box, const TRectangle& screen);
+
+ protected:
+  // The dialog look's layout with the dialog held at its box on the screen
+  // (when the skin gives a box): neither fitting to content nor centring
+  // moves it off the box.
+  void layoutAtBox(TDialog* dialog);
 
  private:
   int m_imageCount = 0;

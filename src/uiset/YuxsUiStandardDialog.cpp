@@ -33,11 +33,7 @@ TObjectVector* YuxsUiStandardDialog::getDefaultItems() const { return m_defaultI
 int YuxsUiStandardDialog::layout(TComponent* component) {
   auto* dialog = dynamic_cast<TStandardDialog*>(component);
   if (!dialog) return YuxsUiDialog::layout(component);
-  const TRectangle box = getBoxOnScreen(dialog);
-  const bool boxed = box.getWidth() > 0 && box.getHeight() > 0;
-  if (boxed) dialog->setBounds(box);
-  YuxsUiDialog::layout(dialog);
-  if (boxed) dialog->setBounds(box);
+  layoutAtBox(dialog);
 
   TObjectVector* content = dialog->getContent();
   if ((!content || content->size() == 0) && getDefaultItems() && getDefaultItems()->size() > 0)
