@@ -290,8 +290,7 @@ bool TCalendar::processTouchEvent(TEvent& event) {
         button->setFocusVisible(true, false);
         return false;
       }
-      const bool pressing = action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK;
-      if ((!held && pressing) || (held && action == ZIM_TOUCH_REPEAT)) {
+      if ((!held && isTouchPress(action)) || (held && action == ZIM_TOUCH_REPEAT)) {
         button->requestFocus(0);
         button->setFocusVisible(true, false);
         button->repaint();
@@ -310,7 +309,7 @@ bool TCalendar::processTouchEvent(TEvent& event) {
     letGo();
     TContainer* grid = getButtonContainer(ID_ANSWER_BUTTONS);
     TComponentUi* look = getUi();
-    if ((action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK) && grid && look) {
+    if (isTouchPress(action) && grid && look) {
       TRectangle gridBounds;
       grid->getBounds(gridBounds);
       if (gridBounds.contains(point)) {

@@ -21,7 +21,6 @@ constexpr int kLeftMiddle = 17;
 constexpr int kCentred = 18;
 constexpr int kListItemStyles[] = {0, 1, 3};
 
-bool isPress(int action) { return action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK; }
 bool isMoveOrRepeat(int action) { return action == ZIM_TOUCH_MOVE || action == ZIM_TOUCH_REPEAT; }
 }  // namespace
 
@@ -364,7 +363,7 @@ bool TComboBox::processTouchEvent(TEvent& event) {
     releaseTouchCapture();
     return false;
   }
-  if (isPress(action)) {
+  if (isTouchPress(action)) {
     captureTouch();
     pressParts(point);
     if (!isOpen()) {
@@ -432,7 +431,7 @@ bool TComboBox::handleDelegatedTouch(TEvent& event, TComponent* from) {
   const bool inHeader = header.contains(point);
   const bool outsideBoth = !inHeader && !listArea.contains(point);
   if (!inHeader && !outsideBoth) {
-    if (isPress(action)) {
+    if (isTouchPress(action)) {
       TEvent inList(event);
       inList.setTouchEvent(static_cast<ZimTouchAction>(action),
                            CZimPoint(point.x - header.getX(), point.y - header.getY() - header.getHeight()));
@@ -443,7 +442,7 @@ bool TComboBox::handleDelegatedTouch(TEvent& event, TComponent* from) {
     return false;
   }
   const CZimPoint own(point.x - area.getX(), point.y - area.getY());
-  if (isPress(action)) {
+  if (isTouchPress(action)) {
     captureTouch();
     repaint();
     close();

@@ -25,8 +25,6 @@ TImageLabel* makeTabLabel(const TString& text) {
   return label;
 }
 
-bool isPress(int action) { return action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK; }
-
 }  // namespace
 
 struct TTab::Record {
@@ -296,7 +294,7 @@ bool TTab::processTouchEvent(TEvent& event) {
     const int before = row->getFocusIndex();
     if (!row->processTouchEvent(event)) {
       answer = moved;
-    } else if (row->getFocusIndex() != before && isPress(action)) {
+    } else if (row->getFocusIndex() != before && isTouchPress(action)) {
       fireEvent(kEventMoved, getSelectedIndex());
     } else if (action == ZIM_TOUCH_RELEASE) {
       confirmSelection();
@@ -305,7 +303,7 @@ bool TTab::processTouchEvent(TEvent& event) {
     const int before = spin->getSelectedIndex();
     if (!spin->processTouchEvent(event)) {
       answer = false;
-    } else if (spin->getSelectedIndex() != before && (isPress(action) || action == ZIM_TOUCH_REPEAT)) {
+    } else if (spin->getSelectedIndex() != before && (isTouchPress(action) || action == ZIM_TOUCH_REPEAT)) {
       fireEvent(kEventMoved, getSelectedIndex());
     } else if (action == ZIM_TOUCH_RELEASE || action == ZIM_TOUCH_MOVE) {
       confirmSelection();
