@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/TEventGuard.h"
 #include "base/TRef.h"
 #include "base/ZimCodes.h"
 #include "base/ZimNew.h"
@@ -286,9 +285,8 @@ bool TComboBox::setFocus(bool focused, const TEvent* event) {
 }
 
 bool TComboBox::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() != TEvent::KEY_EVENT || event.getSubType() != TEvent::KEY_DOWN) return false;
   const bool opened = isOpen();
   switch (event.getKeyValue()) {

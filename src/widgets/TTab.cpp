@@ -1,6 +1,5 @@
 #include "widgets/TTab.h"
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TRef.h"
 #include "base/ZimCodes.h"
@@ -239,9 +238,8 @@ bool TTab::setFocus(bool focused, const TEvent* event) {
 }
 
 bool TTab::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() != TEvent::KEY_EVENT) return false;
   TSpin* spin = getSpin();
   TContainer* row = getTabRow();
