@@ -1,7 +1,6 @@
 #include "ui/TSoftkeyPane.h"
 
 #include "base/TObjTString.h"
-#include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 
 namespace {
@@ -175,8 +174,7 @@ void TSoftkeyPane::repaint() {
 }
 
 void TSoftkeyPane::repaintRect(const TRectangle& rect) {
-  TWindow* window = getWindow();
-  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  TWindowStack* stack = getStack();
   if (!stack) return;
   TRectangle bounds;
   getBounds(bounds);
