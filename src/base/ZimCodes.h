@@ -47,6 +47,9 @@ enum ZimTouchAction : int {
   ZIM_TOUCH_DOUBLE_CLICK = 4,
 };
 
+// A press or a double click: the actions that start a gesture.
+inline bool isTouchPress(int action) { return action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK; }
+
 // Component event codes of the component model (sub-type of component events
 // and the codes of the notification maps). Widgets raise further codes whose
 // meaning belongs to the widget class.

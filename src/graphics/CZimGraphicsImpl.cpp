@@ -471,6 +471,12 @@ void CZimGraphicsImpl::setFont(TFont* font) {
   m_font = font;
 }
 
+CZimGraphicsImpl::Box CZimGraphicsImpl::clipped(long long x, long long y, long long w, long long h) const {
+  const Box c = surfaceClip();
+  return Box{clampInt(std::max<long long>(c.x0, x)), clampInt(std::max<long long>(c.y0, y)),
+             clampInt(std::min<long long>(c.x1, x + w)), clampInt(std::min<long long>(c.y1, y + h))};
+}
+
 CZimGraphicsImpl::Box CZimGraphicsImpl::surfaceClip() const {
   if (m_clipW <= 0 || m_clipH <= 0) return Box{0, 0, 0, 0};
   long long x0 = static_cast<long long>(m_clipX) + m_originX, y0 = static_cast<long long>(m_clipY) + m_originY;
@@ -482,11 +488,8 @@ CZimGraphicsImpl::Box CZimGraphicsImpl::surfaceClip() const {
 void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
   uint16_t* px = pixels();
   if (!px || rect.getWidth() <= 0 || rect.getHeight() <= 0) return;
-  Box c = surfaceClip();
   long long rx = static_cast<long long>(rect.getX()) + m_originX, ry = static_cast<long long>(rect.getY()) + m_originY;
-  const int x0 = clampInt(std::max<long long>(c.x0, rx)), y0 = clampInt(std::max<long long>(c.y0, ry));
-  const int x1 = clampInt(std::min<long long>(c.x1, rx + rect.getWidth()));
-  const int y1 = clampInt(std::min<long long>(c.y1, ry + rect.getHeight()));
+  const auto [x0, y0, x1, y1] = clipped(rx, ry, rect.getWidth(), rect.getHeight());
   if (x1 <= x0 || y1 <= y0) return;
   const int k = TRgb565::level33(m_alpha);
   if (k == 0) return;
@@ -538,10 +541,7 @@ void CZimGraphicsImpl::drawImageRect(const CZimPoint& at, TImage* image, const T
   if (sx1 <= sx0 || sy1 <= sy0) return;
   long long dx = static_cast<long long>(at.getX()) + m_originX + (sx0 - source.getX());
   long long dy = static_cast<long long>(at.getY()) + m_originY + (sy0 - source.getY());
-  Box c = surfaceClip();
-  const int x0 = clampInt(std::max<long long>(c.x0, dx)), y0 = clampInt(std::max<long long>(c.y0, dy));
-  const int x1 = clampInt(std::min<long long>(c.x1, dx + (sx1 - sx0)));
-  const int y1 = clampInt(std::min<long long>(c.y1, dy + (sy1 - sy0)));
+  const auto [x0, y0, x1, y1] = clipped(dx, dy, sx1 - sx0, sy1 - sy0);
   if (x1 <= x0 || y1 <= y0) return;
 
   const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
@@ -587,10 +587,7 @@ void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, c
   const uint8_t* alpha = image->getAlphaPlane();
   const long long tx = static_cast<long long>(target.getX()) + m_originX;
   const long long ty = static_cast<long long>(target.getY()) + m_originY;
-  Box c = surfaceClip();
-  const int x0 = clampInt(std::max<long long>(c.x0, tx)), y0 = clampInt(std::max<long long>(c.y0, ty));
-  const int x1 = clampInt(std::min<long long>(c.x1, tx + target.getWidth()));
-  const int y1 = clampInt(std::min<long long>(c.y1, ty + target.getHeight()));
+  const auto [x0, y0, x1, y1] = clipped(tx, ty, target.getWidth(), target.getHeight());
   if (x1 <= x0 || y1 <= y0) return;
 
   const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
@@ -623,10 +620,7 @@ void CZimGraphicsImpl::drawScaled(int x, int y, TImage* image, const TRectangle&
   const uint32_t stepX = static_cast<uint32_t>((static_cast<uint64_t>(iw) << 16) / tw);
   const uint32_t stepY = static_cast<uint32_t>((static_cast<uint64_t>(ih) << 16) / th);
   const long long dx = static_cast<long long>(x) + m_originX, dy = static_cast<long long>(y) + m_originY;
-  Box c = surfaceClip();
-  const int x0 = clampInt(std::max<long long>(c.x0, dx)), y0 = clampInt(std::max<long long>(c.y0, dy));
-  const int x1 = clampInt(std::min<long long>(c.x1, dx + (tw - offX)));
-  const int y1 = clampInt(std::min<long long>(c.y1, dy + (th - offY)));
+  const auto [x0, y0, x1, y1] = clipped(dx, dy, tw - offX, th - offY);
   if (x1 <= x0 || y1 <= y0) return;
   const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
@@ -658,10 +652,7 @@ void CZimGraphicsImpl::drawBitmap(int x, int y, TImage* image, const TRectangle&
   if (sx1 <= sx0 || sy1 <= sy0) return;
   long long dx = static_cast<long long>(x) + m_originX + (sx0 - source.getX());
   long long dy = static_cast<long long>(y) + m_originY + (sy0 - source.getY());
-  Box c = surfaceClip();
-  const int x0 = clampInt(std::max<long long>(c.x0, dx)), y0 = clampInt(std::max<long long>(c.y0, dy));
-  const int x1 = clampInt(std::min<long long>(c.x1, dx + (sx1 - sx0)));
-  const int y1 = clampInt(std::min<long long>(c.y1, dy + (sy1 - sy0)));
+  const auto [x0, y0, x1, y1] = clipped(dx, dy, sx1 - sx0, sy1 - sy0);
   if (x1 <= x0 || y1 <= y0) return;
   for (int yy = y0; yy < y1; ++yy) {
     uint16_t* d = dst + static_cast<size_t>(yy) * m_width;

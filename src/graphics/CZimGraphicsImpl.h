@@ -61,6 +61,8 @@ class CZimGraphicsImpl : public CZimGraphics {
   };
   // The clip in surface coordinates, within the surface.
   Box surfaceClip() const;
+  // The part of a rectangle in surface coordinates that lies in the clip.
+  Box clipped(long long x, long long y, long long w, long long h) const;
   uint16_t* pixels();
   void drawScaled(int x, int y, TImage* image, const TRectangle& target);
 

@@ -1,8 +1,6 @@
 #include "ui/TSoftkeyPane.h"
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
-#include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 
 namespace {
@@ -176,8 +174,7 @@ void TSoftkeyPane::repaint() {
 }
 
 void TSoftkeyPane::repaintRect(const TRectangle& rect) {
-  TWindow* window = getWindow();
-  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  TWindowStack* stack = getStack();
   if (!stack) return;
   TRectangle bounds;
   getBounds(bounds);
@@ -205,10 +202,11 @@ TComponent* TSoftkeyPane::keyChildAt(const CZimPoint& point) {
 }
 
 bool TSoftkeyPane::processTouchEvent(TEvent& event) {
+  // Only visibility gates the pane: it is focusable only while it routes a
+  // touch to its keys.
   if (!isVisible()) return false;
-  TEventGuard guard(getTokenSlot());
-  Pin keepSelf(this);
-  if (sendInputToBehavior(event) || processTouchByDelegate(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::TOUCH & ~InputPrologue::GATES);
+  if (prologue.ended()) return prologue.answer();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   const CZimPoint point = event.getPoint();
   // The keys are routed like any container's children; the pane is

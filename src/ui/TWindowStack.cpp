@@ -390,7 +390,7 @@ void TWindowStack::releaseDeferredWindows() {
 // Routing.
 
 bool TWindowStack::touchGatePasses(TWindow* window, int action) {
-  if (action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK) {
+  if (isTouchPress(action)) {
     putText(window, kTouchDowned, "TRUE");
     return true;
   }

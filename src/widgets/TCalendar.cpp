@@ -80,9 +80,7 @@ void TCalendar::sendChanges(bool year, bool month, bool day) {
   const bool changed[] = {year, month, day};
   for (int i = 0; i < 3; ++i) {
     if (!changed[i]) continue;
-    TEvent event;
-    event.setComponentEvent(this, codes[i], 0);
-    sendEvent(event);
+    fireEvent(codes[i], 0);
   }
 }
 
@@ -212,9 +210,7 @@ void TCalendar::repaintContainers() {
 
 void TCalendar::close(int argument) {
   Pin pin(this);
-  TEvent event;
-  event.setComponentEvent(this, kClosing, argument);
-  sendEvent(event);
+  fireEvent(kClosing, argument);
   if (TWindowStack* stack = getWindowStack()) stack->removeWindow(nullptr, false);
 }
 
@@ -241,9 +237,7 @@ bool TCalendar::processKeyEvent(TEvent& event) {
   if (moved == kMoved) {
     if (TContainer* client = getClientContainer()) client->repaint();
   } else {
-    TEvent refused;
-    refused.setComponentEvent(this, kStepRefused, 0);
-    sendEvent(refused);
+    fireEvent(kStepRefused, 0);
   }
   return true;
 }
@@ -290,8 +284,7 @@ bool TCalendar::processTouchEvent(TEvent& event) {
         button->setFocusVisible(true, false);
         return false;
       }
-      const bool pressing = action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK;
-      if ((!held && pressing) || (held && action == ZIM_TOUCH_REPEAT)) {
+      if ((!held && isTouchPress(action)) || (held && action == ZIM_TOUCH_REPEAT)) {
         button->requestFocus(0);
         button->setFocusVisible(true, false);
         button->repaint();
@@ -310,7 +303,7 @@ bool TCalendar::processTouchEvent(TEvent& event) {
     letGo();
     TContainer* grid = getButtonContainer(ID_ANSWER_BUTTONS);
     TComponentUi* look = getUi();
-    if ((action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK) && grid && look) {
+    if (isTouchPress(action) && grid && look) {
       TRectangle gridBounds;
       grid->getBounds(gridBounds);
       if (gridBounds.contains(point)) {

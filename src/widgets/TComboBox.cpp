@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/TEventGuard.h"
 #include "base/TRef.h"
 #include "base/ZimCodes.h"
 #include "base/ZimNew.h"
@@ -21,7 +20,6 @@ constexpr int kLeftMiddle = 17;
 constexpr int kCentred = 18;
 constexpr int kListItemStyles[] = {0, 1, 3};
 
-bool isPress(int action) { return action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK; }
 bool isMoveOrRepeat(int action) { return action == ZIM_TOUCH_MOVE || action == ZIM_TOUCH_REPEAT; }
 }  // namespace
 
@@ -287,9 +285,8 @@ bool TComboBox::setFocus(bool focused, const TEvent* event) {
 }
 
 bool TComboBox::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() != TEvent::KEY_EVENT || event.getSubType() != TEvent::KEY_DOWN) return false;
   const bool opened = isOpen();
   switch (event.getKeyValue()) {
@@ -364,7 +361,7 @@ bool TComboBox::processTouchEvent(TEvent& event) {
     releaseTouchCapture();
     return false;
   }
-  if (isPress(action)) {
+  if (isTouchPress(action)) {
     captureTouch();
     pressParts(point);
     if (!isOpen()) {
@@ -432,7 +429,7 @@ bool TComboBox::handleDelegatedTouch(TEvent& event, TComponent* from) {
   const bool inHeader = header.contains(point);
   const bool outsideBoth = !inHeader && !listArea.contains(point);
   if (!inHeader && !outsideBoth) {
-    if (isPress(action)) {
+    if (isTouchPress(action)) {
       TEvent inList(event);
       inList.setTouchEvent(static_cast<ZimTouchAction>(action),
                            CZimPoint(point.x - header.getX(), point.y - header.getY() - header.getHeight()));
@@ -443,7 +440,7 @@ bool TComboBox::handleDelegatedTouch(TEvent& event, TComponent* from) {
     return false;
   }
   const CZimPoint own(point.x - area.getX(), point.y - area.getY());
-  if (isPress(action)) {
+  if (isTouchPress(action)) {
     captureTouch();
     repaint();
     close();

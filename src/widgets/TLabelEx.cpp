@@ -60,9 +60,7 @@ bool TLabelEx::doLayout() {
   auto* margin = dynamic_cast<TObjTString*>(get(TString(kOutlineMargin)));
   if (!margin || !(margin->getString() == TString("applied")))
     put(TString(kOutlineMargin), new TObjTString(TString("applied")));
-  TEvent resized;
-  resized.setComponentEvent(this, ZIM_EVENT_RESIZED, 0);
-  sendEvent(resized);
+  fireEvent(ZIM_EVENT_RESIZED, 0);
   repaint();
   return true;
 }

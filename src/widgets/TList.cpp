@@ -1093,7 +1093,7 @@ bool TList::processTouchEvent(TEvent& event) {
     return true;
   }
   if (TScrollPane::processTouchEvent(event)) {
-    if (action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK)
+    if (isTouchPress(action))
       captureTouch();
     else if (action == ZIM_TOUCH_RELEASE)
       releaseTouchCapture();

@@ -76,11 +76,7 @@ bool TMedia::applyMediaAnswer(int answer) {
     default: state = answer; break;
   }
   const int code = kEventOfAnswer[answer + 3];
-  if (code != 0) {
-    TEvent event;
-    event.setComponentEvent(this, code, 0);
-    sendEvent(event);
-  }
+  if (code != 0) fireEvent(code, 0);
   return true;
 }
 

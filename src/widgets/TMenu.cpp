@@ -1,6 +1,5 @@
 #include "widgets/TMenu.h"
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "base/TRef.h"
@@ -562,9 +561,8 @@ bool TMenu::digitKey(TEvent& event) {
 }
 
 bool TMenu::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   TList* list = getList();
   if (!isOpen() || !list || event.getType() != TEvent::KEY_EVENT || event.getSubType() != TEvent::KEY_DOWN)
     return false;

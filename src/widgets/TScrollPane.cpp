@@ -725,7 +725,7 @@ bool TScrollPane::processTouchEvent(TEvent& event) {
     return handled;
   }
   bool handled = false;
-  if (action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK) {
+  if (isTouchPress(action)) {
     handled = touchPress(event, point);
   } else {
     TWindowStack* stack = getStack();
@@ -926,7 +926,7 @@ bool TScrollPane::touchCommon(TEvent& event, const CZimPoint& point, int action,
     recomputeRangeAt();
     repaint();
   }
-  const bool pressLike = action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK || action == ZIM_TOUCH_REPEAT;
+  const bool pressLike = isTouchPress(action) || action == ZIM_TOUCH_REPEAT;
   if (pressLike && !stoppedKinetic) {
     TComponent* focused = getFocusedComponent(false);
     TRectangle at;

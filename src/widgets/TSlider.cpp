@@ -77,8 +77,7 @@ bool TSlider::processTouchEvent(TEvent& event) {
       }
       if (action == ZIM_TOUCH_PRESS) fireEvent(kGestureStartEvent, 0);
       if (!isFocused()) requestFocus(0);
-      const bool pressLike = action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK;
-      if (part == PART_KNOB || (part == PART_TRACK && pressLike)) setKnobPosition(event.getPoint().x);
+      if (part == PART_KNOB || (part == PART_TRACK && isTouchPress(action))) setKnobPosition(event.getPoint().x);
       return true;
     }
     case ZIM_TOUCH_RELEASE:

@@ -303,9 +303,7 @@ void TSlidingTab::onTimer(void* userData) {
 }
 
 void TSlidingTab::notifySelection() {
-  TEvent event;
-  event.setComponentEvent(this, kSelectedEvent, getSelectedIndex());
-  sendEvent(event);
+  fireEvent(kSelectedEvent, getSelectedIndex());
 }
 
 bool TSlidingTab::setFocus(bool focused, const TEvent* event) {

@@ -1,6 +1,5 @@
 #include "widgets/TSpin.h"
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "base/ZimCodes.h"
@@ -140,9 +139,8 @@ bool TSpin::setFocus(bool focused, const TEvent* event) {
 }
 
 bool TSpin::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (!isFocusable() || !isEnabled()) return false;
   if (event.getType() != TEvent::KEY_EVENT) return TImageLabel::processKeyEvent(event);
   const int key = event.getKeyValue();

@@ -1,6 +1,5 @@
 #include "widgets/TStandardDialog.h"
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TObjectVector.h"
 #include "ui/TComponentUi.h"
@@ -251,9 +250,8 @@ void TStandardDialog::leaveStack() {
 }
 
 bool TStandardDialog::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() != TEvent::KEY_EVENT) return false;
   const int key = event.getKeyValue();
   const int sub = event.getSubType();

@@ -1,6 +1,5 @@
 #include "widgets/TTab.h"
 
-#include "base/TEventGuard.h"
 #include "base/TObjTString.h"
 #include "base/TRef.h"
 #include "base/ZimCodes.h"
@@ -24,8 +23,6 @@ TImageLabel* makeTabLabel(const TString& text) {
   label->setMarqueeMode(TLabel::MARQUEE_NEVER);
   return label;
 }
-
-bool isPress(int action) { return action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK; }
 
 }  // namespace
 
@@ -241,9 +238,8 @@ bool TTab::setFocus(bool focused, const TEvent* event) {
 }
 
 bool TTab::processKeyEvent(TEvent& event) {
-  TEventGuard guard(getTokenSlot());
-  Pin pin(this);
-  if (sendInputToBehavior(event)) return true;
+  InputPrologue prologue(this, event, InputPrologue::GUARD | InputPrologue::PIN | InputPrologue::BEHAVIOR);
+  if (prologue.ended()) return prologue.answer();
   if (event.getType() != TEvent::KEY_EVENT) return false;
   TSpin* spin = getSpin();
   TContainer* row = getTabRow();
@@ -296,7 +292,7 @@ bool TTab::processTouchEvent(TEvent& event) {
     const int before = row->getFocusIndex();
     if (!row->processTouchEvent(event)) {
       answer = moved;
-    } else if (row->getFocusIndex() != before && isPress(action)) {
+    } else if (row->getFocusIndex() != before && isTouchPress(action)) {
       fireEvent(kEventMoved, getSelectedIndex());
     } else if (action == ZIM_TOUCH_RELEASE) {
       confirmSelection();
@@ -305,7 +301,7 @@ bool TTab::processTouchEvent(TEvent& event) {
     const int before = spin->getSelectedIndex();
     if (!spin->processTouchEvent(event)) {
       answer = false;
-    } else if (spin->getSelectedIndex() != before && (isPress(action) || action == ZIM_TOUCH_REPEAT)) {
+    } else if (spin->getSelectedIndex() != before && (isTouchPress(action) || action == ZIM_TOUCH_REPEAT)) {
       fireEvent(kEventMoved, getSelectedIndex());
     } else if (action == ZIM_TOUCH_RELEASE || action == ZIM_TOUCH_MOVE) {
       confirmSelection();

@@ -513,8 +513,7 @@ void TTextField::setInputMode(int requested) {
   }
   if (before == 1) closePicker();
   if (auto* mode = m_record->inputModeObject.as<TInputModeIndicator>()) mode->setMode(kModeIndex[m]);
-  TWindow* window = getWindow();
-  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  TWindowStack* stack = getStack();
   if (TApplication::isTouchMode() || !isFocused() || !stack || !stack->getSoftkeyPane()) return;
   if (hasOption(kSoftkeyImages)) {
     // The right key shows the mode's icon.
@@ -558,8 +557,7 @@ void TTextField::openPicker() {
       dialog->setSoftkeyTexts(left ? *left : TString(), center ? *center : TString(), TString());
     }
   }
-  TWindow* window = getWindow();
-  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  TWindowStack* stack = getStack();
   if (stack && stack->pushWindow(dialog, nullptr) >= 0) m_record->picker = dialog;
   fireEvent(EVENT_PICKER_OPENED, reinterpret_cast<intptr_t>(dialog));
 }

@@ -96,9 +96,7 @@ void TTimePicker::stepDown(int field) {
 // stack.
 void TTimePicker::finish(int code) {
   Pin pin(this);
-  TEvent event;
-  event.setComponentEvent(this, code, 0);
-  sendEvent(event);
+  fireEvent(code, 0);
   if (TWindowStack* stack = getWindowStack()) stack->removeWindow(nullptr, false);
 }
 

@@ -11,7 +11,7 @@ bool TTitle::processTouchEvent(TEvent& event) {
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   // The look answers 1 on the image, 0 beside it, -1 without an image.
   if (contains(event) == 1) {
-    if (action == ZIM_TOUCH_PRESS || action == ZIM_TOUCH_DOUBLE_CLICK) {
+    if (isTouchPress(action)) {
       captureTouch();
       m_pressed = 1;
       repaint();
