@@ -525,9 +525,9 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
     case REQ_POSTER_RUNNING:
       if (status < 0) {
         // The store has passed the failed poster: go on with the next one.
-        m_runningPosterIndex = m_store->runningPosterCounter;
-        if (m_runningPosterIndex < m_store->runningMovieCount) {
-          m_store->requestPosterByIndex(this, REQ_POSTER_RUNNING, m_runningPosterIndex);
+        const int next = m_store->runningPosterCounter;
+        if (next < m_store->runningMovieCount) {
+          m_store->requestPosterByIndex(this, REQ_POSTER_RUNNING, next);
         } else if (m_store->comingPosterCounter < m_store->comingMovieCount) {
           m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_store->comingPosterCounter);
         } else {
@@ -542,9 +542,9 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
       break;
     case REQ_POSTER_COMING:
       if (status < 0) {
-        m_comingPosterIndex = m_store->comingPosterCounter;
-        if (m_comingPosterIndex < m_store->comingMovieCount)
-          m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_comingPosterIndex);
+        const int next = m_store->comingPosterCounter;
+        if (next < m_store->comingMovieCount)
+          m_store->requestPosterByIndex(this, REQ_POSTER_COMING, next);
         else
           finishProgress(false);
         return;
@@ -641,12 +641,8 @@ int TPageMovieInfo::rankingRowsToBuild() const {
 }
 
 void TPageMovieInfo::takeListsFromStore() {
-  for (int t = 0; t < 3; ++t) m_counts[t] = storeCount(t);
-  const size_t n = static_cast<size_t>(m_counts[TAB_RANKING]);
-  if (m_rankingPosterSet.size() != n) {
-    m_rankingPosterSet.assign(n, 0);
-    m_rankingPostersSet = 0;
-  }
+  const size_t n = static_cast<size_t>(storeCount(TAB_RANKING));
+  if (m_rankingPosterSet.size() != n) m_rankingPosterSet.assign(n, 0);
 }
 
 void TPageMovieInfo::fillRunningTab() { fillListTab(TAB_RUNNING); }
@@ -665,7 +661,6 @@ void TPageMovieInfo::fillListTab(int tab) {
     continuePosterDownloads();
     return;
   }
-  m_counts[tab] = count;
   TabRows& rows = m_rows[tab];
   rows.codes.resize(static_cast<size_t>(count));
   rows.posters.resize(static_cast<size_t>(count));
@@ -805,14 +800,8 @@ void TPageMovieInfo::addRow(int tab, int row) {
   TImageLabel* poster = makeImageLabel(0, 0, 94, 132, nullptr);
   box->add(poster);
   kept.posters[row].assign(poster);
-  if (showPoster(poster, code)) {
-    if (tab == TAB_RUNNING) m_runningPosterIndex = row;
-    else if (tab == TAB_COMING) m_comingPosterIndex = row;
-    else if (row < static_cast<int>(m_rankingPosterSet.size()) && m_rankingPosterSet[row] != 1) {
-      m_rankingPosterSet[row] = 1;
-      ++m_rankingPostersSet;
-    }
-  }
+  if (showPoster(poster, code) && tab == TAB_RANKING && row < static_cast<int>(m_rankingPosterSet.size()))
+    m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
   box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
   if (tab != TAB_COMING) {
@@ -858,8 +847,6 @@ void TPageMovieInfo::setPoster(int tab, int index) {
         label->repaint();
       }
     }
-    if (tab == TAB_RUNNING) m_runningPosterIndex = index + 1;
-    else m_comingPosterIndex = index;
     // The ranking rows of the same film take the poster too.
     if (index < storeCount(tab)) shareWithRanking(storeRows(tab)[index].MovieIdx);
     return;
@@ -871,10 +858,7 @@ void TPageMovieInfo::setPoster(int tab, int index) {
   auto* label = kept.posters[index].as<TImageLabel>();
   if (!label) return;
   const bool shown = showPoster(label, kept.codes[index].c_str());
-  if (index < static_cast<int>(m_rankingPosterSet.size())) {
-    if (m_rankingPosterSet[index] != 1 && shown) ++m_rankingPostersSet;
-    m_rankingPosterSet[index] = shown ? 1 : 2;
-  }
+  if (index < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[index] = shown ? 1 : 2;
   label->repaint();
 }
 
@@ -889,10 +873,7 @@ void TPageMovieInfo::shareWithRanking(const char* code) {
     auto* label = kept.posters[r].as<TImageLabel>();
     if (!label || !showPoster(label, code)) continue;
     label->repaint();
-    if (r < static_cast<int>(m_rankingPosterSet.size())) {
-      m_rankingPosterSet[r] = 1;
-      ++m_rankingPostersSet;
-    }
+    if (r < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[r] = 1;
   }
 }
 
@@ -932,8 +913,5 @@ void TPageMovieInfo::clearList(int tab) {
   kept.codes.clear();
   kept.posters.clear();
   kept.marks.clear();
-  if (tab == TAB_RANKING) {
-    std::fill(m_rankingPosterSet.begin(), m_rankingPosterSet.end(), 0);
-    m_rankingPostersSet = 0;
-  }
+  if (tab == TAB_RANKING) std::fill(m_rankingPosterSet.begin(), m_rankingPosterSet.end(), 0);
 }

@@ -169,13 +169,9 @@ class TPageMovieInfo : public TPage {
   TRef m_rowFocusedBackground;
   TRef m_posterBackground;
   TabRows m_rows[3];
-  int m_counts[3] = {};
   std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed
-  int m_rankingPostersSet = 0;
-  int m_rankingPosterPending = -1;
-  bool m_chartArriving = false;  // the ranking's completion runs  // the ranking row whose poster is being fetched
-  int m_runningPosterIndex = 0;
-  int m_comingPosterIndex = 0;
+  int m_rankingPosterPending = -1;          // the ranking row whose poster is being fetched
+  bool m_chartArriving = false;             // the ranking's completion runs
   int m_stepIndex = 0;
   uint8_t m_tabBuilt[3] = {};
   uint8_t m_progressShown = 0;
