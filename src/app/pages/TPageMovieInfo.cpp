@@ -661,10 +661,7 @@ void TPageMovieInfo::fillListTab(int tab) {
     continuePosterDownloads();
     return;
   }
-  TabRows& rows = m_rows[tab];
-  rows.codes.resize(static_cast<size_t>(count));
-  rows.posters.resize(static_cast<size_t>(count));
-  rows.marks.resize(static_cast<size_t>(count));
+  m_rows[tab].resize(static_cast<size_t>(count));
   m_stepIndex = list->getChildCount();
   if (m_stepIndex < count) startStepTimer();
 }
@@ -678,10 +675,7 @@ void TPageMovieInfo::fillRankingTab() {
   continuePosterDownloads();
   if (!m_tabBuilt[TAB_RANKING]) {
     if (m_rankingPosterSet.size() != static_cast<size_t>(count)) takeListsFromStore();
-    TabRows& rows = m_rows[TAB_RANKING];
-    rows.codes.resize(static_cast<size_t>(count));
-    rows.posters.resize(static_cast<size_t>(count));
-    rows.marks.resize(static_cast<size_t>(count));
+    m_rows[TAB_RANKING].resize(static_cast<size_t>(count));
     // An interrupted build goes on from the rows it has.
     m_stepIndex = list->getChildCount();
     if (m_stepIndex < rankingRowsToBuild()) {
@@ -717,14 +711,13 @@ void TPageMovieInfo::continuePosterDownloads() {
 bool TPageMovieInfo::requestNextRankingPoster() {
   if (m_rankingPosterPending >= 0) return true;
   TList* list = getList(TAB_RANKING);
-  const TabRows& rows = m_rows[TAB_RANKING];
+  const std::vector<BuiltRow>& rows = m_rows[TAB_RANKING];
   const int built = list ? list->getChildCount() : 0;
-  for (int r = 0; r < built && r < static_cast<int>(m_rankingPosterSet.size()) &&
-                  r < static_cast<int>(rows.codes.size());
+  for (int r = 0; r < built && r < static_cast<int>(m_rankingPosterSet.size()) && r < static_cast<int>(rows.size());
        ++r) {
-    if (m_rankingPosterSet[r] != 0 || rows.codes[r].empty()) continue;
+    if (m_rankingPosterSet[r] != 0 || rows[r].code.empty()) continue;
     m_rankingPosterPending = r;
-    if (m_store->requestPoster(this, REQ_POSTER, r, rows.codes[r].c_str()) == 0) return true;
+    if (m_store->requestPoster(this, REQ_POSTER, r, rows[r].code.c_str()) == 0) return true;
     m_rankingPosterSet[r] = 2;
     m_rankingPosterPending = -1;
   }
@@ -779,15 +772,12 @@ void TPageMovieInfo::addRow(int tab, int row) {
   TList* list = getList(tab);
   TMovieDetailRow* rows = storeRows(tab);
   if (!list || !rows || row < 0 || row >= storeCount(tab)) return;
-  TabRows& kept = m_rows[tab];
-  if (static_cast<int>(kept.codes.size()) <= row) {
-    kept.codes.resize(static_cast<size_t>(row) + 1);
-    kept.posters.resize(static_cast<size_t>(row) + 1);
-    kept.marks.resize(static_cast<size_t>(row) + 1);
-  }
+  std::vector<BuiltRow>& rowsKept = m_rows[tab];
+  if (static_cast<int>(rowsKept.size()) <= row) rowsKept.resize(static_cast<size_t>(row) + 1);
+  BuiltRow& kept = rowsKept[row];
   const TMovieDetailRow& film = rows[row];
   const char* code = film.MovieIdx;
-  kept.codes[row] = code ? code : "";
+  kept.code = code ? code : "";
 
   TRef content(new TContainer());
   auto* box = content.as<TContainer>();
@@ -799,7 +789,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
   // Poster: the placeholder until the download puts the poster on.
   TImageLabel* poster = makeImageLabel(0, 0, 94, 132, nullptr);
   box->add(poster);
-  kept.posters[row].assign(poster);
+  kept.poster.assign(poster);
   if (showPoster(poster, code) && tab == TAB_RANKING && row < static_cast<int>(m_rankingPosterSet.size()))
     m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
@@ -821,7 +811,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
   TImageLabel* mark = makeImageLabel(76, 114, 18, 18, m_favouriteMarkImage.as<TImage>());
   mark->setVisible(code && m_store->isFavourite(code) != 0);
   box->add(mark);
-  kept.marks[row].assign(mark);
+  kept.mark.assign(mark);
 
   if (tab == TAB_RANKING) {
     const int rank = film.RANK;
@@ -840,10 +830,10 @@ void TPageMovieInfo::setPoster(int tab, int index) {
   if (index < 0) return;
   if (tab == TAB_RUNNING || tab == TAB_COMING) {
     TList* list = getList(tab);
-    const TabRows& kept = m_rows[tab];
-    if (list && index < list->getChildCount() && index < static_cast<int>(kept.posters.size())) {
-      if (auto* label = kept.posters[index].as<TImageLabel>()) {
-        showPoster(label, kept.codes[index].c_str());
+    const std::vector<BuiltRow>& kept = m_rows[tab];
+    if (list && index < list->getChildCount() && index < static_cast<int>(kept.size())) {
+      if (auto* label = kept[index].poster.as<TImageLabel>()) {
+        showPoster(label, kept[index].code.c_str());
         label->repaint();
       }
     }
@@ -852,12 +842,12 @@ void TPageMovieInfo::setPoster(int tab, int index) {
     return;
   }
   TList* list = getList(TAB_RANKING);
-  const TabRows& kept = m_rows[TAB_RANKING];
+  const std::vector<BuiltRow>& kept = m_rows[TAB_RANKING];
   if (m_rankingPosterPending == index) m_rankingPosterPending = -1;
-  if (!list || index >= list->getChildCount() || index >= static_cast<int>(kept.posters.size())) return;
-  auto* label = kept.posters[index].as<TImageLabel>();
+  if (!list || index >= list->getChildCount() || index >= static_cast<int>(kept.size())) return;
+  auto* label = kept[index].poster.as<TImageLabel>();
   if (!label) return;
-  const bool shown = showPoster(label, kept.codes[index].c_str());
+  const bool shown = showPoster(label, kept[index].code.c_str());
   if (index < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[index] = shown ? 1 : 2;
   label->repaint();
 }
@@ -866,11 +856,11 @@ void TPageMovieInfo::shareWithRanking(const char* code) {
   if (!code || !*code) return;
   TList* list = getList(TAB_RANKING);
   if (!list) return;
-  const TabRows& kept = m_rows[TAB_RANKING];
-  const int built = std::min(list->getChildCount(), static_cast<int>(kept.posters.size()));
+  const std::vector<BuiltRow>& kept = m_rows[TAB_RANKING];
+  const int built = std::min(list->getChildCount(), static_cast<int>(kept.size()));
   for (int r = 0; r < built; ++r) {
-    if (kept.codes[r] != code || hasRankingPoster(r)) continue;
-    auto* label = kept.posters[r].as<TImageLabel>();
+    if (kept[r].code != code || hasRankingPoster(r)) continue;
+    auto* label = kept[r].poster.as<TImageLabel>();
     if (!label || !showPoster(label, code)) continue;
     label->repaint();
     if (r < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[r] = 1;
@@ -880,15 +870,15 @@ void TPageMovieInfo::shareWithRanking(const char* code) {
 void TPageMovieInfo::updateFavouriteMarks(int tab) {
   if (m_store->comingMovieCount <= 0 || m_store->runningMovieCount <= 0) return;
   if (tab < 0 || tab > 2) return;
-  const TabRows& kept = m_rows[tab];
+  const std::vector<BuiltRow>& kept = m_rows[tab];
   TList* list = getList(tab);
   int count = list ? list->getChildCount() : 0;
-  count = std::min(count, static_cast<int>(kept.marks.size()));
+  count = std::min(count, static_cast<int>(kept.size()));
   if (tab == TAB_RANKING) count = std::min(count, kTopRank);
   for (int r = 0; r < count; ++r) {
-    auto* mark = kept.marks[r].as<TComponent>();
+    auto* mark = kept[r].mark.as<TComponent>();
     if (!mark) continue;
-    const bool favourite = !kept.codes[r].empty() && m_store->isFavourite(kept.codes[r].c_str()) != 0;
+    const bool favourite = !kept[r].code.empty() && m_store->isFavourite(kept[r].code.c_str()) != 0;
     if (mark->isVisible() != favourite) {
       mark->setVisible(favourite);
       mark->repaint();
@@ -909,9 +899,6 @@ void TPageMovieInfo::clearList(int tab) {
   for (int i = 0; i < list->getChildCount(); ++i)
     if (auto* row = dynamic_cast<TContainer*>(list->getChildAt(i))) row->removeAllChildren();
   list->removeAllChildren();
-  TabRows& kept = m_rows[tab];
-  kept.codes.clear();
-  kept.posters.clear();
-  kept.marks.clear();
+  m_rows[tab].clear();
   if (tab == TAB_RANKING) std::fill(m_rankingPosterSet.begin(), m_rankingPosterSet.end(), 0);
 }

@@ -117,10 +117,11 @@ class TPageMovieInfo : public TPage {
   static std::string scoreText(const char* score);
 
  private:
-  struct TabRows {
-    std::vector<std::string> codes;  // the movie code of each built row
-    std::vector<TRef> posters;       // the poster label of each built row
-    std::vector<TRef> marks;         // the favourite mark of each built row
+  // What the page keeps of each built row.
+  struct BuiltRow {
+    std::string code;  // the movie code
+    TRef poster;       // the poster label
+    TRef mark;         // the favourite mark
   };
 
   void startLoad();
@@ -168,7 +169,7 @@ class TPageMovieInfo : public TPage {
   TRef m_rowFocusableBackground;
   TRef m_rowFocusedBackground;
   TRef m_posterBackground;
-  TabRows m_rows[3];
+  std::vector<BuiltRow> m_rows[3];
   std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed
   int m_rankingPosterPending = -1;          // the ranking row whose poster is being fetched
   bool m_chartArriving = false;             // the ranking's completion runs
