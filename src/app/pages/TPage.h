@@ -76,6 +76,11 @@ class TPage : public TNotificationHandler, public IRequestTarget, public ITimer 
   static void stopPageTimer(const TRef& slot);
   static void dropPageTimer(TRef& slot);
 
+  // Stretches `area` down to the top of `bar` and sets the bar on the task
+  // bar at the foot of the 800-pixel screen; answers the area's new height
+  // (0, and nothing moved, when either is missing).
+  int fitAboveBar(TComponent* area, TComponent* bar) const;
+
   TDataStore* m_store = nullptr;
 
  private:

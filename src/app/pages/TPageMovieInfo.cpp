@@ -18,7 +18,6 @@
 #include "base/TFont.h"
 #include "base/TTimer.h"
 #include "base/TRectangle.h"
-#include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "gup/GupFile.h"
@@ -254,19 +253,10 @@ void TPageMovieInfo::onCreate() {
   // Fit the content area above the bar and the task bar.
   TComponent* area = m_contentArea.as<TComponent>();
   TComponent* bar = form->findComponentById(PageMovieInfo::MenuBar);
-  TWindowStack* stack = form->getWindowStack() ? form->getWindowStack()
-                                               : TMainApplication::getInstance()->getWindowStack();
-  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
-  const int taskBar = graphics ? graphics->getTaskBarHeight() : 0;
   if (area && bar) {
-    TRectangle a, b;
-    area->getBounds(a);
-    bar->getBounds(b);
-    const int height = 800 - b.getHeight() - a.getY() - taskBar;
-    area->setBounds(a.getX(), a.getY(), a.getWidth(), height);
+    const int height = fitAboveBar(area, bar);
     for (int t = 0; t < 3; ++t)
       if (TList* list = getList(t)) list->setBounds(0, 60, 480, height - 60);
-    bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
   }
   m_posterPlaceholder = image(kPosterPlaceholderImage);
   auto* poster = new TBackground();

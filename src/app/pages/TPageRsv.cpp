@@ -9,9 +9,7 @@
 #include "app/pages/TPageNumber.h"
 #include "base/Cp949Text.h"
 #include "base/TEvent.h"
-#include "base/TRectangle.h"
 #include "base/TString.h"
-#include "graphics/CZimGraphics.h"
 #include "ids/PageRsv.h"
 #include "ids/PageRsvDate.h"
 #include "ids/PageRsvMov.h"
@@ -56,20 +54,7 @@ void TPageRsv::onCreate() {
   form->setHasBehavior(true);
 
   // The main area reaches down to the bar, and the bar sits on the task bar.
-  TWindowStack* stack = TMainApplication::getInstance()->getWindowStack();
-  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
-  const int taskBar = graphics ? graphics->getTaskBarHeight() : 0;
-  TComponent* main = form->findComponentById(PageRsv::MainArea);
-  TComponent* bar = form->findComponentById(PageRsv::BottomBar);
-  if (main && bar) {
-    TRectangle a;
-    TRectangle b;
-    main->getBounds(a);
-    bar->getBounds(b);
-    const int height = 800 - b.getHeight() - a.getY() - taskBar;
-    main->setBounds(a.getX(), a.getY(), a.getWidth(), height);
-    bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
-  }
+  fitAboveBar(form->findComponentById(PageRsv::MainArea), form->findComponentById(PageRsv::BottomBar));
 
   TComponent* cover = form->findComponentById(PageRsv::BusyCover);
   auto* label = dynamic_cast<TImageLabel*>(form->findComponentById(PageRsv::BusyLabel));
