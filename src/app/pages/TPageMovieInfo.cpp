@@ -737,8 +737,13 @@ TImageLabel* TPageMovieInfo::makeImageLabel(int x, int y, int w, int h, TImage* 
   return label;
 }
 
-bool TPageMovieInfo::showPoster(TImageLabel* label, const char* code) {
-  TRef poster(code && *code ? m_store->loadPoster(code, kPosterWidth, kPosterHeight) : nullptr);
+TRef TPageMovieInfo::loadRowPoster(const char* code) {
+  return TRef(code && *code ? m_store->loadPoster(code, kPosterWidth, kPosterHeight) : nullptr);
+}
+
+bool TPageMovieInfo::showPoster(TImageLabel* label, const char* code) { return showPoster(label, loadRowPoster(code)); }
+
+bool TPageMovieInfo::showPoster(TImageLabel* label, const TRef& poster) {
   TImage* image = poster ? poster.as<TImage>() : m_posterPlaceholder.as<TImage>();
   label->setVisible(true);
   label->setFocusable(false);
@@ -821,14 +826,21 @@ void TPageMovieInfo::setPoster(int tab, int index) {
   if (tab == TAB_RUNNING || tab == TAB_COMING) {
     TList* list = getList(tab);
     const std::vector<BuiltRow>& kept = m_rows[tab];
+    TRef poster;
+    const char* shownCode = nullptr;
     if (list && index < list->getChildCount() && index < static_cast<int>(kept.size())) {
       if (auto* label = kept[index].poster.as<TImageLabel>()) {
-        showPoster(label, kept[index].code.c_str());
+        shownCode = kept[index].code.c_str();
+        poster = loadRowPoster(shownCode);
+        showPoster(label, poster);
         label->repaint();
       }
     }
-    // The ranking rows of the same film take the poster too.
-    if (index < storeCount(tab)) shareWithRanking(storeRows(tab)[index].MovieIdx);
+    // The ranking rows of the same film take the poster too, without reading it again.
+    if (index < storeCount(tab)) {
+      const char* code = storeRows(tab)[index].MovieIdx;
+      shareWithRanking(code, shownCode && code && std::strcmp(shownCode, code) == 0 ? &poster : nullptr);
+    }
     return;
   }
   TList* list = getList(TAB_RANKING);
@@ -842,16 +854,22 @@ void TPageMovieInfo::setPoster(int tab, int index) {
   label->repaint();
 }
 
-void TPageMovieInfo::shareWithRanking(const char* code) {
+void TPageMovieInfo::shareWithRanking(const char* code, const TRef* loaded) {
   if (!code || !*code) return;
   TList* list = getList(TAB_RANKING);
   if (!list) return;
   const std::vector<BuiltRow>& kept = m_rows[TAB_RANKING];
   const int built = std::min(list->getChildCount(), static_cast<int>(kept.size()));
+  TRef read;
   for (int r = 0; r < built; ++r) {
     if (kept[r].code != code || hasRankingPoster(r)) continue;
     auto* label = kept[r].poster.as<TImageLabel>();
-    if (!label || !showPoster(label, code)) continue;
+    if (!label) continue;
+    if (!loaded) {
+      read = loadRowPoster(code);
+      loaded = &read;
+    }
+    if (!showPoster(label, *loaded)) continue;
     label->repaint();
     if (r < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[r] = 1;
   }

@@ -138,11 +138,16 @@ class TPageMovieInfo : public TPage {
   // The number of ranking rows that are built: the leading rows ranked 1 to 10.
   int rankingRowsToBuild() const;
   bool allListPostersFetched() const;
+  // The poster of `code` from the poster folder; empty when there is none.
+  TRef loadRowPoster(const char* code);
   // Shows the poster of `code` (or the placeholder) on a poster label;
   // true when the poster was there.
   bool showPoster(TImageLabel* label, const char* code);
-  // The ranking rows of the film `code` take its poster.
-  void shareWithRanking(const char* code);
+  // The same with the poster read already (empty: the placeholder).
+  bool showPoster(TImageLabel* label, const TRef& poster);
+  // The ranking rows of the film `code` take its poster; `loaded` is that
+  // poster when the caller has read it already, else it is read here once.
+  void shareWithRanking(const char* code, const TRef* loaded);
   // Asks for the poster of the next ranking row that has none (type 19).
   bool requestNextRankingPoster();
   // The downloads have ended: the dialog closes half a second later, showing
