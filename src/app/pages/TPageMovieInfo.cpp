@@ -40,8 +40,6 @@ constexpr const char* kNoticeText = cp949::text<
     "(최초 실행 시 3~4MB 데이터를 불러옴)\n원하지 않으시면\n휴대폰의 종료 버튼을 눌러\n"
     "QEV 어플리케이션을 종료해 주세요.\n">;
 constexpr const char* kNoticeCheck = cp949::text<"안내문 다시보지 않기">;
-constexpr const char* kStorageFull = cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
-constexpr const char* kNetworkFailure = cp949::text<"네트워크 접속에 실패했습니다.">;
 constexpr const char* kRankingFailure = cp949::text<"실패했습니다">;
 constexpr const char* kProgressTitle = cp949::text<"영화정보 불러오는 중...">;
 constexpr const char* kOpenDatePrefix = cp949::text<"개봉일 ">;
@@ -494,14 +492,14 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
     else if (TWindow* form = getForm()) form->repaint();
     m_lastFailedType = type;
     if (status == REQUEST_STORAGE_FULL) {
-      showStartMessage(1, kBoxStorage, kStorageFull, 3, 3000);
+      showStartMessage(1, kBoxStorage, kStorageFullText, 3, 3000);
       TMainApplication::clearBusy();
       TMainApplication::getInstance()->repaint();
       return;
     }
-    if (status == REQUEST_NETWORK_FAILURE || status == -22) {
+    if (isNetworkFailure(status)) {
       if (isFilmLoad(type)) {
-        showStartMessage(1, kBoxFailure, kNetworkFailure, 3, 2000);
+        showStartMessage(1, kBoxFailure, kNetworkFailureText, 3, 2000);
         TMainApplication::clearBusy();
         TMainApplication::getInstance()->repaint();
       }

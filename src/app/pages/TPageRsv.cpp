@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kStorageFull = cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
-constexpr const char* kNetworkFailure = cp949::text<"네트워크 접속에 실패했습니다.">;
 constexpr const char* kFailure = cp949::text<"실패했습니다.">;
 
 uint32_t idOf(const TEvent& event) {
@@ -192,9 +190,9 @@ void TPageRsv::onRequestComplete(int type, int status) {
 void TPageRsv::showFailure(int status) {
   const char* text = kFailure;
   if (status == REQUEST_STORAGE_FULL) {
-    text = kStorageFull;
-  } else if (status == REQUEST_NETWORK_FAILURE || status == -22) {
-    text = kNetworkFailure;
+    text = kStorageFullText;
+  } else if (isNetworkFailure(status)) {
+    text = kNetworkFailureText;
     TWebClient::getInstance()->close();
   }
   TWindow* form = getForm();
