@@ -12,6 +12,7 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TPageNumber.h"
 #include "app/pages/TProgressDialog.h"
 #include "base/Cp949Text.h"
 #include "base/CZimPoint.h"
@@ -57,8 +58,6 @@ constexpr int kPosterPlaceholderImage = CommonResource::PosterPlaceholder;
 constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
-// The landscape page's form.
-constexpr uint32_t kLandscapeRoot = 0x2a800002u;
 
 // Look properties of the label look: font and the colours by state.
 constexpr int kLabelFont = 10001;
@@ -413,22 +412,22 @@ int TPageMovieInfo::onCommand(TEvent& event) {
     stopTimers();
     m_store->detailListKind = m_currentTab;
     m_store->detailIndex = row;
-    app->showPage(2, 1);
+    app->showPage(PAGE_MOVIE_INFO_DETAIL, 1);
     return 0;
   }
   switch (id) {
     case PageMovieInfo::Reserve:
       stopTimers();
-      app->showPage(3, 1);
+      app->showPage(PAGE_RSV, 1);
       break;
     case PageMovieInfo::Favourites:
       stopTimers();
-      app->showPage(17, 1);
+      app->showPage(PAGE_SCRAP, 1);
       break;
     case PageMovieInfo::Landscape:
       stopTimers();
       m_store->detailListKind = m_currentTab;
-      app->showPage(18, 1);
+      app->showPage(PAGE_MOVIE_WIDE_INFO, 1);
       break;
     case PageMovieInfo::TabRunning:
     case PageMovieInfo::TabComing:
@@ -442,7 +441,7 @@ int TPageMovieInfo::onCommand(TEvent& event) {
     case PageMovieInfo::ProgramInfo:
       stopTimers();
       m_store->keepListPosition = 1;
-      app->showPage(22, 1);
+      app->showPage(PAGE_QEV_INFO, 1);
       break;
     default:
       break;
@@ -458,7 +457,7 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
   for (int t = 0; t < 3; ++t)
     if (TList* list = getList(t)) list->setScrollPosition(CZimPoint(0, 0));
   TComponent* removed = event.getComponent();
-  if (removed && removed->getId() == kLandscapeRoot) {
+  if (removed && removed->getId() == static_cast<uint32_t>(pageRootId(PAGE_MOVIE_WIDE_INFO))) {
     TApplication::setRotateGraphics(false, true);
     const int remembered = m_store->detailListKind;
     selectTab(remembered >= 0 && remembered < 3 ? remembered : m_currentTab);
