@@ -8,3 +8,6 @@ enum TRequestStatus {
   REQUEST_STORAGE_FULL = -20,
   REQUEST_NETWORK_FAILURE = -23,
 };
+
+// -22 and -23 both report a failed connection; pages treat them alike.
+constexpr bool isNetworkFailure(int status) { return status == REQUEST_NETWORK_FAILURE || status == -22; }

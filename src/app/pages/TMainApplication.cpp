@@ -101,14 +101,14 @@ bool TMainApplication::handleBackKey() {
   TPageManager* pages = TPageManager::getInstance();
   const int id = static_cast<int>(top->getId());
   switch (id) {
-    case 0x26000002:  // the start page
+    case pageRootId(PAGE_MOVIE_INFO):
       host::postQuitMessage(0);
       return true;
-    case 0x26400002:  // the detail page: no slide back to the landscape page
-      pages->closePage(2, pages->getPage(18) ? 0 : 1);
+    case pageRootId(PAGE_MOVIE_INFO_DETAIL):  // no slide back to the landscape page
+      pages->closePage(PAGE_MOVIE_INFO_DETAIL, pages->getPage(PAGE_MOVIE_WIDE_INFO) ? 0 : 1);
       return true;
-    case 0x29c00002:  // the favourites and the landscape page handle it
-    case 0x2a800002:
+    case pageRootId(PAGE_SCRAP):  // the favourites and the landscape page handle it
+    case pageRootId(PAGE_MOVIE_WIDE_INFO):
     case kProgressDialogId:
       return true;
     default:

@@ -4,9 +4,12 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "base/TRectangle.h"
 #include "base/TTimer.h"
+#include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "ui/TWindow.h"
+#include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
 
 TPage::TPage() : m_store(TDataStore::getInstance()) {}
@@ -106,6 +109,22 @@ TAppMessageBox* TPage::prepareMessage(int type, int id, const char* text, int fo
 void TPage::showMessage(int type, int id, const char* text, int focusPart, int autoCloseMs) {
   if (TAppMessageBox* box = prepareMessage(type, id, text, focusPart, autoCloseMs))
     box->show(getForm()->getWindowStack(), true);
+}
+
+int TPage::fitAboveBar(TComponent* area, TComponent* bar) const {
+  if (!area || !bar) return 0;
+  TWindow* form = getForm();
+  TWindowStack* stack = form && form->getWindowStack() ? form->getWindowStack()
+                                                       : TMainApplication::getInstance()->getWindowStack();
+  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
+  const int taskBar = graphics ? graphics->getTaskBarHeight() : 0;
+  TRectangle a, b;
+  area->getBounds(a);
+  bar->getBounds(b);
+  const int height = 800 - b.getHeight() - a.getY() - taskBar;
+  area->setBounds(a.getX(), a.getY(), a.getWidth(), height);
+  bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
+  return height;
 }
 
 void TPage::startPageTimer(TRef& slot, int ms, int tick) {

@@ -9,6 +9,7 @@
 // window holds another while it hands the page an event, so that a page that
 // closes itself from one of its handlers lives until that handler returns.
 #include "app/data/IRequestTarget.h"
+#include "base/Cp949Text.h"
 #include "base/ITimer.h"
 #include "base/TRef.h"
 #include "ui/TNotificationHandler.h"
@@ -25,6 +26,10 @@ class TPage : public TNotificationHandler, public IRequestTarget, public ITimer 
   static constexpr int kBusyTick = 1000;
   static constexpr int kBusyPeriodMs = 100;
   static constexpr int kBusyFrameCount = 11;
+  // The notices of a request that failed for want of storage or of a connection.
+  static constexpr const char* kStorageFullText =
+      cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
+  static constexpr const char* kNetworkFailureText = cp949::text<"네트워크 접속에 실패했습니다.">;
 
   TPage();
   ~TPage() override;
@@ -75,6 +80,11 @@ class TPage : public TNotificationHandler, public IRequestTarget, public ITimer 
   void startPageTimer(TRef& slot, int ms, int tick);
   static void stopPageTimer(const TRef& slot);
   static void dropPageTimer(TRef& slot);
+
+  // Stretches `area` down to the top of `bar` and sets the bar on the task
+  // bar at the foot of the 800-pixel screen; answers the area's new height
+  // (0, and nothing moved, when either is missing).
+  int fitAboveBar(TComponent* area, TComponent* bar) const;
 
   TDataStore* m_store = nullptr;
 

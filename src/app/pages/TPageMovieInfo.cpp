@@ -12,13 +12,13 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TPageNumber.h"
 #include "app/pages/TProgressDialog.h"
 #include "base/Cp949Text.h"
 #include "base/CZimPoint.h"
 #include "base/TFont.h"
 #include "base/TTimer.h"
 #include "base/TRectangle.h"
-#include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "gup/GupFile.h"
@@ -41,8 +41,6 @@ constexpr const char* kNoticeText = cp949::text<
     "(최초 실행 시 3~4MB 데이터를 불러옴)\n원하지 않으시면\n휴대폰의 종료 버튼을 눌러\n"
     "QEV 어플리케이션을 종료해 주세요.\n">;
 constexpr const char* kNoticeCheck = cp949::text<"안내문 다시보지 않기">;
-constexpr const char* kStorageFull = cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
-constexpr const char* kNetworkFailure = cp949::text<"네트워크 접속에 실패했습니다.">;
 constexpr const char* kRankingFailure = cp949::text<"실패했습니다">;
 constexpr const char* kProgressTitle = cp949::text<"영화정보 불러오는 중...">;
 constexpr const char* kOpenDatePrefix = cp949::text<"개봉일 ">;
@@ -60,8 +58,6 @@ constexpr int kPosterPlaceholderImage = CommonResource::PosterPlaceholder;
 constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
-// The landscape page's form.
-constexpr uint32_t kLandscapeRoot = 0x2a800002u;
 
 // Look properties of the label look: font and the colours by state.
 constexpr int kLabelFont = 10001;
@@ -254,19 +250,10 @@ void TPageMovieInfo::onCreate() {
   // Fit the content area above the bar and the task bar.
   TComponent* area = m_contentArea.as<TComponent>();
   TComponent* bar = form->findComponentById(PageMovieInfo::MenuBar);
-  TWindowStack* stack = form->getWindowStack() ? form->getWindowStack()
-                                               : TMainApplication::getInstance()->getWindowStack();
-  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
-  const int taskBar = graphics ? graphics->getTaskBarHeight() : 0;
   if (area && bar) {
-    TRectangle a, b;
-    area->getBounds(a);
-    bar->getBounds(b);
-    const int height = 800 - b.getHeight() - a.getY() - taskBar;
-    area->setBounds(a.getX(), a.getY(), a.getWidth(), height);
+    const int height = fitAboveBar(area, bar);
     for (int t = 0; t < 3; ++t)
       if (TList* list = getList(t)) list->setBounds(0, 60, 480, height - 60);
-    bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
   }
   m_posterPlaceholder = image(kPosterPlaceholderImage);
   auto* poster = new TBackground();
@@ -425,22 +412,22 @@ int TPageMovieInfo::onCommand(TEvent& event) {
     stopTimers();
     m_store->detailListKind = m_currentTab;
     m_store->detailIndex = row;
-    app->showPage(2, 1);
+    app->showPage(PAGE_MOVIE_INFO_DETAIL, 1);
     return 0;
   }
   switch (id) {
     case PageMovieInfo::Reserve:
       stopTimers();
-      app->showPage(3, 1);
+      app->showPage(PAGE_RSV, 1);
       break;
     case PageMovieInfo::Favourites:
       stopTimers();
-      app->showPage(17, 1);
+      app->showPage(PAGE_SCRAP, 1);
       break;
     case PageMovieInfo::Landscape:
       stopTimers();
       m_store->detailListKind = m_currentTab;
-      app->showPage(18, 1);
+      app->showPage(PAGE_MOVIE_WIDE_INFO, 1);
       break;
     case PageMovieInfo::TabRunning:
     case PageMovieInfo::TabComing:
@@ -454,7 +441,7 @@ int TPageMovieInfo::onCommand(TEvent& event) {
     case PageMovieInfo::ProgramInfo:
       stopTimers();
       m_store->keepListPosition = 1;
-      app->showPage(22, 1);
+      app->showPage(PAGE_QEV_INFO, 1);
       break;
     default:
       break;
@@ -470,7 +457,7 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
   for (int t = 0; t < 3; ++t)
     if (TList* list = getList(t)) list->setScrollPosition(CZimPoint(0, 0));
   TComponent* removed = event.getComponent();
-  if (removed && removed->getId() == kLandscapeRoot) {
+  if (removed && removed->getId() == static_cast<uint32_t>(pageRootId(PAGE_MOVIE_WIDE_INFO))) {
     TApplication::setRotateGraphics(false, true);
     const int remembered = m_store->detailListKind;
     selectTab(remembered >= 0 && remembered < 3 ? remembered : m_currentTab);
@@ -504,14 +491,14 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
     else if (TWindow* form = getForm()) form->repaint();
     m_lastFailedType = type;
     if (status == REQUEST_STORAGE_FULL) {
-      showStartMessage(1, kBoxStorage, kStorageFull, 3, 3000);
+      showStartMessage(1, kBoxStorage, kStorageFullText, 3, 3000);
       TMainApplication::clearBusy();
       TMainApplication::getInstance()->repaint();
       return;
     }
-    if (status == REQUEST_NETWORK_FAILURE || status == -22) {
+    if (isNetworkFailure(status)) {
       if (isFilmLoad(type)) {
-        showStartMessage(1, kBoxFailure, kNetworkFailure, 3, 2000);
+        showStartMessage(1, kBoxFailure, kNetworkFailureText, 3, 2000);
         TMainApplication::clearBusy();
         TMainApplication::getInstance()->repaint();
       }
@@ -525,9 +512,9 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
     case REQ_POSTER_RUNNING:
       if (status < 0) {
         // The store has passed the failed poster: go on with the next one.
-        m_runningPosterIndex = m_store->runningPosterCounter;
-        if (m_runningPosterIndex < m_store->runningMovieCount) {
-          m_store->requestPosterByIndex(this, REQ_POSTER_RUNNING, m_runningPosterIndex);
+        const int next = m_store->runningPosterCounter;
+        if (next < m_store->runningMovieCount) {
+          m_store->requestPosterByIndex(this, REQ_POSTER_RUNNING, next);
         } else if (m_store->comingPosterCounter < m_store->comingMovieCount) {
           m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_store->comingPosterCounter);
         } else {
@@ -542,9 +529,9 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
       break;
     case REQ_POSTER_COMING:
       if (status < 0) {
-        m_comingPosterIndex = m_store->comingPosterCounter;
-        if (m_comingPosterIndex < m_store->comingMovieCount)
-          m_store->requestPosterByIndex(this, REQ_POSTER_COMING, m_comingPosterIndex);
+        const int next = m_store->comingPosterCounter;
+        if (next < m_store->comingMovieCount)
+          m_store->requestPosterByIndex(this, REQ_POSTER_COMING, next);
         else
           finishProgress(false);
         return;
@@ -641,12 +628,8 @@ int TPageMovieInfo::rankingRowsToBuild() const {
 }
 
 void TPageMovieInfo::takeListsFromStore() {
-  for (int t = 0; t < 3; ++t) m_counts[t] = storeCount(t);
-  const size_t n = static_cast<size_t>(m_counts[TAB_RANKING]);
-  if (m_rankingPosterSet.size() != n) {
-    m_rankingPosterSet.assign(n, 0);
-    m_rankingPostersSet = 0;
-  }
+  const size_t n = static_cast<size_t>(storeCount(TAB_RANKING));
+  if (m_rankingPosterSet.size() != n) m_rankingPosterSet.assign(n, 0);
 }
 
 void TPageMovieInfo::fillRunningTab() { fillListTab(TAB_RUNNING); }
@@ -665,11 +648,7 @@ void TPageMovieInfo::fillListTab(int tab) {
     continuePosterDownloads();
     return;
   }
-  m_counts[tab] = count;
-  TabRows& rows = m_rows[tab];
-  rows.codes.resize(static_cast<size_t>(count));
-  rows.posters.resize(static_cast<size_t>(count));
-  rows.marks.resize(static_cast<size_t>(count));
+  m_rows[tab].resize(static_cast<size_t>(count));
   m_stepIndex = list->getChildCount();
   if (m_stepIndex < count) startStepTimer();
 }
@@ -683,10 +662,7 @@ void TPageMovieInfo::fillRankingTab() {
   continuePosterDownloads();
   if (!m_tabBuilt[TAB_RANKING]) {
     if (m_rankingPosterSet.size() != static_cast<size_t>(count)) takeListsFromStore();
-    TabRows& rows = m_rows[TAB_RANKING];
-    rows.codes.resize(static_cast<size_t>(count));
-    rows.posters.resize(static_cast<size_t>(count));
-    rows.marks.resize(static_cast<size_t>(count));
+    m_rows[TAB_RANKING].resize(static_cast<size_t>(count));
     // An interrupted build goes on from the rows it has.
     m_stepIndex = list->getChildCount();
     if (m_stepIndex < rankingRowsToBuild()) {
@@ -722,14 +698,13 @@ void TPageMovieInfo::continuePosterDownloads() {
 bool TPageMovieInfo::requestNextRankingPoster() {
   if (m_rankingPosterPending >= 0) return true;
   TList* list = getList(TAB_RANKING);
-  const TabRows& rows = m_rows[TAB_RANKING];
+  const std::vector<BuiltRow>& rows = m_rows[TAB_RANKING];
   const int built = list ? list->getChildCount() : 0;
-  for (int r = 0; r < built && r < static_cast<int>(m_rankingPosterSet.size()) &&
-                  r < static_cast<int>(rows.codes.size());
+  for (int r = 0; r < built && r < static_cast<int>(m_rankingPosterSet.size()) && r < static_cast<int>(rows.size());
        ++r) {
-    if (m_rankingPosterSet[r] != 0 || rows.codes[r].empty()) continue;
+    if (m_rankingPosterSet[r] != 0 || rows[r].code.empty()) continue;
     m_rankingPosterPending = r;
-    if (m_store->requestPoster(this, REQ_POSTER, r, rows.codes[r].c_str()) == 0) return true;
+    if (m_store->requestPoster(this, REQ_POSTER, r, rows[r].code.c_str()) == 0) return true;
     m_rankingPosterSet[r] = 2;
     m_rankingPosterPending = -1;
   }
@@ -759,8 +734,13 @@ TImageLabel* TPageMovieInfo::makeImageLabel(int x, int y, int w, int h, TImage* 
   return label;
 }
 
-bool TPageMovieInfo::showPoster(TImageLabel* label, const char* code) {
-  TRef poster(code && *code ? m_store->loadPoster(code, kPosterWidth, kPosterHeight) : nullptr);
+TRef TPageMovieInfo::loadRowPoster(const char* code) {
+  return TRef(code && *code ? m_store->loadPoster(code, kPosterWidth, kPosterHeight) : nullptr);
+}
+
+bool TPageMovieInfo::showPoster(TImageLabel* label, const char* code) { return showPoster(label, loadRowPoster(code)); }
+
+bool TPageMovieInfo::showPoster(TImageLabel* label, const TRef& poster) {
   TImage* image = poster ? poster.as<TImage>() : m_posterPlaceholder.as<TImage>();
   label->setVisible(true);
   label->setFocusable(false);
@@ -784,15 +764,12 @@ void TPageMovieInfo::addRow(int tab, int row) {
   TList* list = getList(tab);
   TMovieDetailRow* rows = storeRows(tab);
   if (!list || !rows || row < 0 || row >= storeCount(tab)) return;
-  TabRows& kept = m_rows[tab];
-  if (static_cast<int>(kept.codes.size()) <= row) {
-    kept.codes.resize(static_cast<size_t>(row) + 1);
-    kept.posters.resize(static_cast<size_t>(row) + 1);
-    kept.marks.resize(static_cast<size_t>(row) + 1);
-  }
+  std::vector<BuiltRow>& rowsKept = m_rows[tab];
+  if (static_cast<int>(rowsKept.size()) <= row) rowsKept.resize(static_cast<size_t>(row) + 1);
+  BuiltRow& kept = rowsKept[row];
   const TMovieDetailRow& film = rows[row];
   const char* code = film.MovieIdx;
-  kept.codes[row] = code ? code : "";
+  kept.code = code ? code : "";
 
   TRef content(new TContainer());
   auto* box = content.as<TContainer>();
@@ -804,15 +781,9 @@ void TPageMovieInfo::addRow(int tab, int row) {
   // Poster: the placeholder until the download puts the poster on.
   TImageLabel* poster = makeImageLabel(0, 0, 94, 132, nullptr);
   box->add(poster);
-  kept.posters[row].assign(poster);
-  if (showPoster(poster, code)) {
-    if (tab == TAB_RUNNING) m_runningPosterIndex = row;
-    else if (tab == TAB_COMING) m_comingPosterIndex = row;
-    else if (row < static_cast<int>(m_rankingPosterSet.size()) && m_rankingPosterSet[row] != 1) {
-      m_rankingPosterSet[row] = 1;
-      ++m_rankingPostersSet;
-    }
-  }
+  kept.poster.assign(poster);
+  if (showPoster(poster, code) && tab == TAB_RANKING && row < static_cast<int>(m_rankingPosterSet.size()))
+    m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
   box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
   if (tab != TAB_COMING) {
@@ -832,7 +803,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
   TImageLabel* mark = makeImageLabel(76, 114, 18, 18, m_favouriteMarkImage.as<TImage>());
   mark->setVisible(code && m_store->isFavourite(code) != 0);
   box->add(mark);
-  kept.marks[row].assign(mark);
+  kept.mark.assign(mark);
 
   if (tab == TAB_RANKING) {
     const int rank = film.RANK;
@@ -851,63 +822,68 @@ void TPageMovieInfo::setPoster(int tab, int index) {
   if (index < 0) return;
   if (tab == TAB_RUNNING || tab == TAB_COMING) {
     TList* list = getList(tab);
-    const TabRows& kept = m_rows[tab];
-    if (list && index < list->getChildCount() && index < static_cast<int>(kept.posters.size())) {
-      if (auto* label = kept.posters[index].as<TImageLabel>()) {
-        showPoster(label, kept.codes[index].c_str());
+    const std::vector<BuiltRow>& kept = m_rows[tab];
+    TRef poster;
+    const char* shownCode = nullptr;
+    if (list && index < list->getChildCount() && index < static_cast<int>(kept.size())) {
+      if (auto* label = kept[index].poster.as<TImageLabel>()) {
+        shownCode = kept[index].code.c_str();
+        poster = loadRowPoster(shownCode);
+        showPoster(label, poster);
         label->repaint();
       }
     }
-    if (tab == TAB_RUNNING) m_runningPosterIndex = index + 1;
-    else m_comingPosterIndex = index;
-    // The ranking rows of the same film take the poster too.
-    if (index < storeCount(tab)) shareWithRanking(storeRows(tab)[index].MovieIdx);
+    // The ranking rows of the same film take the poster too, without reading it again.
+    if (index < storeCount(tab)) {
+      const char* code = storeRows(tab)[index].MovieIdx;
+      shareWithRanking(code, shownCode && code && std::strcmp(shownCode, code) == 0 ? &poster : nullptr);
+    }
     return;
   }
   TList* list = getList(TAB_RANKING);
-  const TabRows& kept = m_rows[TAB_RANKING];
+  const std::vector<BuiltRow>& kept = m_rows[TAB_RANKING];
   if (m_rankingPosterPending == index) m_rankingPosterPending = -1;
-  if (!list || index >= list->getChildCount() || index >= static_cast<int>(kept.posters.size())) return;
-  auto* label = kept.posters[index].as<TImageLabel>();
+  if (!list || index >= list->getChildCount() || index >= static_cast<int>(kept.size())) return;
+  auto* label = kept[index].poster.as<TImageLabel>();
   if (!label) return;
-  const bool shown = showPoster(label, kept.codes[index].c_str());
-  if (index < static_cast<int>(m_rankingPosterSet.size())) {
-    if (m_rankingPosterSet[index] != 1 && shown) ++m_rankingPostersSet;
-    m_rankingPosterSet[index] = shown ? 1 : 2;
-  }
+  const bool shown = showPoster(label, kept[index].code.c_str());
+  if (index < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[index] = shown ? 1 : 2;
   label->repaint();
 }
 
-void TPageMovieInfo::shareWithRanking(const char* code) {
+void TPageMovieInfo::shareWithRanking(const char* code, const TRef* loaded) {
   if (!code || !*code) return;
   TList* list = getList(TAB_RANKING);
   if (!list) return;
-  const TabRows& kept = m_rows[TAB_RANKING];
-  const int built = std::min(list->getChildCount(), static_cast<int>(kept.posters.size()));
+  const std::vector<BuiltRow>& kept = m_rows[TAB_RANKING];
+  const int built = std::min(list->getChildCount(), static_cast<int>(kept.size()));
+  TRef read;
   for (int r = 0; r < built; ++r) {
-    if (kept.codes[r] != code || hasRankingPoster(r)) continue;
-    auto* label = kept.posters[r].as<TImageLabel>();
-    if (!label || !showPoster(label, code)) continue;
-    label->repaint();
-    if (r < static_cast<int>(m_rankingPosterSet.size())) {
-      m_rankingPosterSet[r] = 1;
-      ++m_rankingPostersSet;
+    if (kept[r].code != code || hasRankingPoster(r)) continue;
+    auto* label = kept[r].poster.as<TImageLabel>();
+    if (!label) continue;
+    if (!loaded) {
+      read = loadRowPoster(code);
+      loaded = &read;
     }
+    if (!showPoster(label, *loaded)) continue;
+    label->repaint();
+    if (r < static_cast<int>(m_rankingPosterSet.size())) m_rankingPosterSet[r] = 1;
   }
 }
 
 void TPageMovieInfo::updateFavouriteMarks(int tab) {
   if (m_store->comingMovieCount <= 0 || m_store->runningMovieCount <= 0) return;
   if (tab < 0 || tab > 2) return;
-  const TabRows& kept = m_rows[tab];
+  const std::vector<BuiltRow>& kept = m_rows[tab];
   TList* list = getList(tab);
   int count = list ? list->getChildCount() : 0;
-  count = std::min(count, static_cast<int>(kept.marks.size()));
+  count = std::min(count, static_cast<int>(kept.size()));
   if (tab == TAB_RANKING) count = std::min(count, kTopRank);
   for (int r = 0; r < count; ++r) {
-    auto* mark = kept.marks[r].as<TComponent>();
+    auto* mark = kept[r].mark.as<TComponent>();
     if (!mark) continue;
-    const bool favourite = !kept.codes[r].empty() && m_store->isFavourite(kept.codes[r].c_str()) != 0;
+    const bool favourite = !kept[r].code.empty() && m_store->isFavourite(kept[r].code.c_str()) != 0;
     if (mark->isVisible() != favourite) {
       mark->setVisible(favourite);
       mark->repaint();
@@ -928,12 +904,6 @@ void TPageMovieInfo::clearList(int tab) {
   for (int i = 0; i < list->getChildCount(); ++i)
     if (auto* row = dynamic_cast<TContainer*>(list->getChildAt(i))) row->removeAllChildren();
   list->removeAllChildren();
-  TabRows& kept = m_rows[tab];
-  kept.codes.clear();
-  kept.posters.clear();
-  kept.marks.clear();
-  if (tab == TAB_RANKING) {
-    std::fill(m_rankingPosterSet.begin(), m_rankingPosterSet.end(), 0);
-    m_rankingPostersSet = 0;
-  }
+  m_rows[tab].clear();
+  if (tab == TAB_RANKING) std::fill(m_rankingPosterSet.begin(), m_rankingPosterSet.end(), 0);
 }

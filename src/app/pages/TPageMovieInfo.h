@@ -117,10 +117,11 @@ class TPageMovieInfo : public TPage {
   static std::string scoreText(const char* score);
 
  private:
-  struct TabRows {
-    std::vector<std::string> codes;  // the movie code of each built row
-    std::vector<TRef> posters;       // the poster label of each built row
-    std::vector<TRef> marks;         // the favourite mark of each built row
+  // What the page keeps of each built row.
+  struct BuiltRow {
+    std::string code;  // the movie code
+    TRef poster;       // the poster label
+    TRef mark;         // the favourite mark
   };
 
   void startLoad();
@@ -137,11 +138,16 @@ class TPageMovieInfo : public TPage {
   // The number of ranking rows that are built: the leading rows ranked 1 to 10.
   int rankingRowsToBuild() const;
   bool allListPostersFetched() const;
+  // The poster of `code` from the poster folder; empty when there is none.
+  TRef loadRowPoster(const char* code);
   // Shows the poster of `code` (or the placeholder) on a poster label;
   // true when the poster was there.
   bool showPoster(TImageLabel* label, const char* code);
-  // The ranking rows of the film `code` take its poster.
-  void shareWithRanking(const char* code);
+  // The same with the poster read already (empty: the placeholder).
+  bool showPoster(TImageLabel* label, const TRef& poster);
+  // The ranking rows of the film `code` take its poster; `loaded` is that
+  // poster when the caller has read it already, else it is read here once.
+  void shareWithRanking(const char* code, const TRef* loaded);
   // Asks for the poster of the next ranking row that has none (type 19).
   bool requestNextRankingPoster();
   // The downloads have ended: the dialog closes half a second later, showing
@@ -168,14 +174,10 @@ class TPageMovieInfo : public TPage {
   TRef m_rowFocusableBackground;
   TRef m_rowFocusedBackground;
   TRef m_posterBackground;
-  TabRows m_rows[3];
-  int m_counts[3] = {};
+  std::vector<BuiltRow> m_rows[3];
   std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed
-  int m_rankingPostersSet = 0;
-  int m_rankingPosterPending = -1;
-  bool m_chartArriving = false;  // the ranking's completion runs  // the ranking row whose poster is being fetched
-  int m_runningPosterIndex = 0;
-  int m_comingPosterIndex = 0;
+  int m_rankingPosterPending = -1;          // the ranking row whose poster is being fetched
+  bool m_chartArriving = false;             // the ranking's completion runs
   int m_stepIndex = 0;
   uint8_t m_tabBuilt[3] = {};
   uint8_t m_progressShown = 0;

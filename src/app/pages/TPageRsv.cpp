@@ -9,9 +9,7 @@
 #include "app/pages/TPageNumber.h"
 #include "base/Cp949Text.h"
 #include "base/TEvent.h"
-#include "base/TRectangle.h"
 #include "base/TString.h"
-#include "graphics/CZimGraphics.h"
 #include "ids/PageRsv.h"
 #include "ids/PageRsvDate.h"
 #include "ids/PageRsvMov.h"
@@ -23,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kStorageFull = cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
-constexpr const char* kNetworkFailure = cp949::text<"네트워크 접속에 실패했습니다.">;
 constexpr const char* kFailure = cp949::text<"실패했습니다.">;
 
 uint32_t idOf(const TEvent& event) {
@@ -56,20 +52,7 @@ void TPageRsv::onCreate() {
   form->setHasBehavior(true);
 
   // The main area reaches down to the bar, and the bar sits on the task bar.
-  TWindowStack* stack = TMainApplication::getInstance()->getWindowStack();
-  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
-  const int taskBar = graphics ? graphics->getTaskBarHeight() : 0;
-  TComponent* main = form->findComponentById(PageRsv::MainArea);
-  TComponent* bar = form->findComponentById(PageRsv::BottomBar);
-  if (main && bar) {
-    TRectangle a;
-    TRectangle b;
-    main->getBounds(a);
-    bar->getBounds(b);
-    const int height = 800 - b.getHeight() - a.getY() - taskBar;
-    main->setBounds(a.getX(), a.getY(), a.getWidth(), height);
-    bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
-  }
+  fitAboveBar(form->findComponentById(PageRsv::MainArea), form->findComponentById(PageRsv::BottomBar));
 
   TComponent* cover = form->findComponentById(PageRsv::BusyCover);
   auto* label = dynamic_cast<TImageLabel*>(form->findComponentById(PageRsv::BusyLabel));
@@ -207,9 +190,9 @@ void TPageRsv::onRequestComplete(int type, int status) {
 void TPageRsv::showFailure(int status) {
   const char* text = kFailure;
   if (status == REQUEST_STORAGE_FULL) {
-    text = kStorageFull;
-  } else if (status == REQUEST_NETWORK_FAILURE || status == -22) {
-    text = kNetworkFailure;
+    text = kStorageFullText;
+  } else if (isNetworkFailure(status)) {
+    text = kNetworkFailureText;
     TWebClient::getInstance()->close();
   }
   TWindow* form = getForm();

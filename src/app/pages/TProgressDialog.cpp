@@ -43,12 +43,7 @@ TLabel* makeLabel(const TRectangle& bounds, const TString& text, int color) {
 
 TProgressDialog::TProgressDialog(const char* title) : m_title(title ? title : "") { build(); }
 
-TProgressDialog::~TProgressDialog() {
-  m_fill.assign(nullptr);
-  m_fillBackground.assign(nullptr);
-  m_percentLabel.assign(nullptr);
-  m_titleLabel.assign(nullptr);
-}
+TProgressDialog::~TProgressDialog() = default;
 
 void TProgressDialog::build() {
   setOptionFlag4(true);
