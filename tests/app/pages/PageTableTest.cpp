@@ -13,7 +13,6 @@ enum class Back {
   Closes,      // the page closes with its form's own transition
   Kept,        // consumed, the page stays
   ClosedByManager,  // the page's own handling did not take it: the manager closed the page
-  Stranded,    // the form closed itself and left its page behind
 };
 
 struct Row {
@@ -29,18 +28,21 @@ const std::vector<int> kNone{};
 const std::vector<int> kOwn{5};
 
 const Row kRows[] = {
-    {2, kSlide, kNone, kOwn, Back::Closes},           {3, kNone, kOwn, kOwn, Back::Stranded},
+    {2, kSlide, kNone, kOwn, Back::Closes},           {3, kNone, kOwn, kOwn, Back::ClosedByManager},
     {4, kSlide, kOwn, kOwn, Back::Closes},            {5, kSlide, kOwn, kOwn, Back::Closes},
     {6, kSlide, kOwn, kOwn, Back::Closes},            {7, kSlide, kOwn, kOwn, Back::Closes},
     {8, kSlide, kOwn, kOwn, Back::Closes},            {9, kSlide, kNone, kOwn, Back::Closes},
     {10, kSlide, kNone, kOwn, Back::Closes},          {11, kSlide, kNone, kOwn, Back::Closes},
-    {12, kSlide, kNone, kOwn, Back::Closes},          {13, kSlide, kNone, kOwn, Back::Stranded},
+    {12, kSlide, kNone, kOwn, Back::Closes},          {13, kSlide, kNone, kOwn, Back::ClosedByManager},
     {14, kSlide, kNone, kOwn, Back::Closes},          {15, kSlide, kNone, kOwn, Back::Closes},
-    {17, kNone, kOwn, kOwn, Back::Kept},   {18, kNone, kNone, kOwn, Back::Kept},
-    {19, kSlide, kNone, kOwn, Back::Stranded}, {20, kSlide, kOwn, kOwn, Back::Closes},
-    {21, kSlide, kNone, kOwn, Back::Stranded}, {22, kNone, kNone, kOwn, Back::Closes},
+    {17, kNone, kOwn, kOwn, Back::Closes},          {18, kNone, kNone, kOwn, Back::Closes},
+    {19, kSlide, kNone, kOwn, Back::ClosedByManager}, {20, kSlide, kOwn, kOwn, Back::Closes},
+    {21, kSlide, kNone, kOwn, Back::ClosedByManager}, {22, kNone, kNone, kOwn, Back::Closes},
 };
 
+// Pages 3, 13, 19 and 21 take the back key in their own tables; as plain
+// forms they do not, and the manager closes them. The favourites (17) and
+// the landscape page (18) close on it while they are plain forms.
 class PageTableTest : public PagesFixture {
  protected:
   void showWithOwnCloseEffect(int n) {
@@ -59,7 +61,7 @@ TEST_F(PageTableTest, EveryPageShowsAndClosesByItsRules) {
     transitions_.effects.clear();
     ASSERT_EQ(manager_->showPage(r.page, 1, 1), 1);
     EXPECT_EQ(transitions_.effects, r.show);
-    EXPECT_EQ(static_cast<int>(stack_->getTopWindow()->getId()), pageRootId(r.page));
+    EXPECT_EQ(stack_->getTopWindow()->getId(), pageRootId(r.page));
     manager_->closePage(r.page, 0);
     for (int flag : {0, 1}) {
       showWithOwnCloseEffect(r.page);
@@ -88,11 +90,6 @@ TEST_F(PageTableTest, TheBackKeyOnEveryPage) {
         EXPECT_EQ(stackPages(), (std::vector<int>{1, r.page}));
         manager_->closePage(r.page, 0);
         break;
-      case Back::Stranded:
-        EXPECT_NE(page(r.page), nullptr);
-        EXPECT_EQ(transitions_.effects, kOwn);
-        manager_->closePage(r.page, 0);
-        break;
       case Back::Quits:
         break;
     }
@@ -105,6 +102,23 @@ TEST_F(PageTableTest, TheBackKeyOnEveryPage) {
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
   EXPECT_TRUE(quitPosted());
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+}
+
+TEST_F(PageTableTest, EachLineHoldsItsOwnPagesRecordAndForm) {
+  for (int n = 1; n <= 22; ++n) {
+    SCOPED_TRACE(n);
+    const PageLine* line = pageLine(n);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->record, nullptr);
+    EXPECT_EQ(line->record->number, n);
+    EXPECT_EQ(line->make == nullptr, n == 16);
+    // Local id 2 of the page's own file; no two pages share a form.
+    EXPECT_EQ(line->record->form & 0x3FFFFFu, 2u);
+    EXPECT_EQ(pageRecordOfForm(line->record->form), line->record);
+  }
+  EXPECT_EQ(pageLine(0), nullptr);
+  EXPECT_EQ(pageLine(23), nullptr);
+  EXPECT_EQ(pageRootId(16), 0x29800002u);
 }
 
 TEST_F(PageTableTest, NumberSixteenNamesNoPage) {
