@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "app/data/TDataStore.h"
+#include "app/pages/PageTable.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
-#include "app/pages/PageTable.h"
 #include "app/pages/TPage.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TResourceReader.h"

@@ -110,7 +110,10 @@ PAGE_EVENTS(TPageMovieInfo,
             ON_SELECT(PageMovieInfo::TabRanking, &TPageMovieInfo::onTab),
             ON_SELECT(PageMovieInfo::ProgramInfo, &TPageMovieInfo::onProgramInfo),
             ON_WINDOW_CLOSED(kAnyId, &TPageMovieInfo::onChildClosed),
-            ON_MESSAGE_CLOSED(kAnyId, &TPageMovieInfo::onMessageClosed));
+            ON_MESSAGE_CLOSED(kAnyId, &TPageMovieInfo::onAnyBoxClosed),
+            ON_MESSAGE_CLOSED(TPageMovieInfo::kBoxStorage, &TPageMovieInfo::onFailureClosed),
+            ON_MESSAGE_CLOSED(TPageMovieInfo::kBoxFailure, &TPageMovieInfo::onFailureClosed),
+            ON_MESSAGE_CLOSED(TPageMovieInfo::kBoxNotice, &TPageMovieInfo::onNoticeClosed));
 
 TPageMovieInfo::TPageMovieInfo() = default;
 
@@ -458,18 +461,21 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
   return 1;
 }
 
-int TPageMovieInfo::onMessageClosed(TEvent& event) {
+int TPageMovieInfo::onAnyBoxClosed() {
   m_progressShown = 0;
-  TComponent* component = event.getComponent();
-  const int id = component ? static_cast<int>(component->getId()) : 0;
-  if (id == kBoxStorage || id == kBoxFailure) {
-    // A film load that failed ends the program.
-    if (isFilmLoad(m_lastFailedType)) host::postQuitMessage(0);
-  } else if (id == kBoxNotice) {
-    TAppMessageBox* box = getMessageBox();
-    if (box && box->isChecked()) m_store->writeCacheFile("OK", 2, "", kNoticeFlagFile);
-    startLoad();
-  }
+  return 0;
+}
+
+int TPageMovieInfo::onFailureClosed() {
+  // A film load that failed ends the program.
+  if (isFilmLoad(m_lastFailedType)) host::postQuitMessage(0);
+  return 0;
+}
+
+int TPageMovieInfo::onNoticeClosed() {
+  TAppMessageBox* box = getMessageBox();
+  if (box && box->isChecked()) m_store->writeCacheFile("OK", 2, "", kNoticeFlagFile);
+  startLoad();
   return 0;
 }
 

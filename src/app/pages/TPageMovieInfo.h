@@ -34,9 +34,9 @@ class TPageMovieInfo : public TPage {
  public:
   static const PageRecord kRecord;
   // Boxes of the page.
-  static constexpr int kBoxStorage = 50001;
-  static constexpr int kBoxFailure = 50002;
-  static constexpr int kBoxNotice = 50003;
+  static constexpr uint32_t kBoxStorage = 50001;
+  static constexpr uint32_t kBoxFailure = 50002;
+  static constexpr uint32_t kBoxNotice = 50003;
   // The file whose existence hides the notice.
   static constexpr const char* kNoticeFlagFile = "MESSGABOX_ID_INIT";
   // The progress dialog of the poster downloads (TMainApplication::
@@ -68,7 +68,6 @@ class TPageMovieInfo : public TPage {
 
   int onRootShown(TEvent& event);
   int onChildClosed(TEvent& event);
-  int onMessageClosed(TEvent& event);
 
   // The page's own message helper: the box's place and parts as the start
   // page shows them, without the show animation.
@@ -129,6 +128,11 @@ class TPageMovieInfo : public TPage {
   int onLandscape();
   int onTab(TEvent& event);
   int onProgramInfo();
+  // Boxes closed: any of them (the progress dialog is down), a failure's
+  // (a failed film load ends the program), the notice's (the load starts).
+  int onAnyBoxClosed();
+  int onFailureClosed();
+  int onNoticeClosed();
   // The timers: the next row is built; the progress dialog closes.
   void onStep();
   void onProgressCloseTime();
