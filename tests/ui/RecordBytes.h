@@ -2,12 +2,16 @@
 // Helpers of the record byte tests: the records of a compiled resource file
 // taken apart by section and id, a file rebuilt from them with one record
 // put in its place, and a readable dump of bytes for failure messages.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "ui/ResourceTestFiles.h"
+#include "ui/TComponent.h"
+#include "ui/TResourceFileReader.h"
 
 namespace restest {
 
@@ -80,5 +84,51 @@ inline size_t firstDifference(const std::string& a, const std::string& b) {
     if (a[i] != b[i]) return i;
   return a.size() == b.size() ? std::string::npos : n;
 }
+
+// The compiled record the same bytes as the one written by hand; the
+// failure shows both, and where they part.
+inline ::testing::AssertionResult sameBytes(const std::string& compiled, const std::string& written) {
+  const size_t at = firstDifference(compiled, written);
+  if (at == std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "compiled " << compiled.size() << " bytes, written " << written.size()
+                                       << " bytes, first difference at " << at << "\ncompiled:" << hexDump(compiled)
+                                       << "\nwritten:" << hexDump(written);
+}
+
+// A file reader that tells how much of the record being read is left.
+class RemainingReader : public TResourceFileReader {
+ public:
+  int64_t left() const { return remaining(); }
+};
+
+// A look that notes where its readSkin left the stream (negative: past the
+// record's end).
+template <class Look>
+class Watched : public Look {
+ public:
+  int readSkin(TObject* stream) override {
+    const int answer = Look::readSkin(stream);
+    left = static_cast<RemainingReader*>(stream)->left();
+    return answer;
+  }
+  int64_t left = -1;
+};
+
+// Notes, for each outer component record, whether the read failed and how
+// many bytes of the record were left behind.
+class EndWatchingReader : public TResourceFileReader {
+ public:
+  TComponent* readComponentRecord() override {
+    const bool outer = getDepth() == 0;
+    TComponent* component = TResourceFileReader::readComponentRecord();
+    if (outer) {
+      left = remaining();
+      failed = hasFailed();
+    }
+    return component;
+  }
+  int64_t left = -1;
+  bool failed = false;
+};
 
 }  // namespace restest

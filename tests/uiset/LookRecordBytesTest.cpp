@@ -524,38 +524,22 @@ void emit(const std::vector<F>& fields, int& next, restest::Bytes& b, std::ostri
   }
 }
 
-// A reader that tells how much of the record being read is left.
-class Reader : public TResourceFileReader {
- public:
-  int64_t left() const { return remaining(); }
-};
-
-// The real look, noting where its readSkin left the stream.
-template <class Look>
-class Watched : public Look {
- public:
-  explicit Watched(int64_t* left) : left_(left) {}
-  int readSkin(TObject* stream) override {
-    const int answer = Look::readSkin(stream);
-    *left_ = static_cast<Reader*>(stream)->left();
-    return answer;
-  }
-
- private:
-  int64_t* left_;
-};
+using Reader = restest::RemainingReader;
 
 struct LookCase {
   const char* className;
   int typeId;
-  TComponentUi* (*make)(int64_t* left);
+  TComponentUi* (*make)(int64_t*& left);
   std::vector<F> fields;
   bool compiles = true;  // false: the record uses a form the compiler never writes
 };
 
+// The real look, and where it will note how much of its record it left.
 template <class Look>
-TComponentUi* make(int64_t* left) {
-  return new Watched<Look>(left);
+TComponentUi* make(int64_t*& left) {
+  auto* look = new restest::Watched<Look>();
+  left = &look->left;
+  return look;
 }
 
 std::vector<LookCase> cases() {
@@ -686,10 +670,7 @@ class LookRecordBytesTest : public skintest::SkinFixture {
       const auto records = restest::recordsOf(compiled);
       const auto at = records.find({RES_SECTION_UIS, rid(kLookLocalId)});
       ASSERT_NE(at, records.end()) << "no look record compiled";
-      EXPECT_EQ(restest::firstDifference(at->second, hand.data()), std::string::npos)
-          << "compiled " << at->second.size() << " bytes, written " << hand.size() << " bytes, first difference at "
-          << restest::firstDifference(at->second, hand.data()) << "\ncompiled:" << restest::hexDump(at->second)
-          << "\nwritten:" << restest::hexDump(hand.data());
+      EXPECT_TRUE(restest::sameBytes(at->second, hand.data()));
     }
 
     // The hand-written record, among the compiled images, fonts and strings.
@@ -697,11 +678,11 @@ class LookRecordBytesTest : public skintest::SkinFixture {
     reader_ = new Reader();
     TRef held(reader_);
     ASSERT_TRUE(reader_->open("resources\\looks.res", 0, 0));
-    int64_t left = -1;
-    TRef look(c.make(&left));
+    int64_t* left = nullptr;
+    TRef look(c.make(left));
     auto* ui = look.as<TComponentUi>();
     ASSERT_EQ(reader_->readUi(static_cast<int>(rid(kLookLocalId)), false, ui), ui);
-    EXPECT_EQ(left, 0) << "bytes of the record left unread (negative: read past its end)";
+    EXPECT_EQ(*left, 0) << "bytes of the record left unread (negative: read past its end)";
     int k = 0;
     check(ui, c.fields, k);
     reader_->close(true);

@@ -53,22 +53,7 @@ constexpr int kFileId = 9;
 uint32_t rid(int local) { return static_cast<uint32_t>(kFileId) << 22 | static_cast<uint32_t>(local); }
 constexpr int kRecordId = 1;
 
-// Notes, for the outer component record, whether the read failed and how
-// many bytes of the record were left behind.
-class EndWatchingReader : public TResourceFileReader {
- public:
-  TComponent* readComponentRecord() override {
-    const bool outer = getDepth() == 0;
-    TComponent* component = TResourceFileReader::readComponentRecord();
-    if (outer) {
-      left = remaining();
-      failed = hasFailed();
-    }
-    return component;
-  }
-  int64_t left = -1;
-  bool failed = false;
-};
+using restest::EndWatchingReader;
 
 using Check = std::function<void(TComponent*, EndWatchingReader*)>;
 
@@ -581,10 +566,7 @@ class ComponentRecordBytesTest : public widgettest::WidgetFixture {
     const auto records = restest::recordsOf(compiled);
     const auto at = records.find({RES_SECTION_COMPONENTS, rid(kRecordId)});
     ASSERT_NE(at, records.end()) << "no component record compiled";
-    EXPECT_EQ(restest::firstDifference(at->second, hand.data()), std::string::npos)
-        << "compiled " << at->second.size() << " bytes, written " << hand.size() << " bytes, first difference at "
-        << restest::firstDifference(at->second, hand.data()) << "\ncompiled:" << restest::hexDump(at->second)
-        << "\nwritten:" << restest::hexDump(hand.data());
+    EXPECT_TRUE(restest::sameBytes(at->second, hand.data()));
 
     folder_.write("resources/record.res",
                   restest::withRecord(compiled, RES_SECTION_COMPONENTS, rid(kRecordId), hand.data()));
