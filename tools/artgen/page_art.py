@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (ACCENT, FOCUS, NAVY, WHITE, Canvas, circle, frame, rounded, segment,  # noqa: E402
-                    write_sheet)
+from artlib import (ACCENT, FOCUS, NAVY, SEPARATOR, WHITE, Canvas, circle, frame, panel, rounded,  # noqa: E402
+                    segment, write_sheet)
 
 ICON = 48
 STROKE = 3
@@ -117,6 +117,42 @@ def logo():
     return c
 
 
+# --- Pages 8 to 10: timetable, ticket counts, seats ---------------------------
+
+def primary_button(focused):
+    """The face of a primary action on the navy bar: accent filled, rounded;
+    focused, the focus tint over it. Nine-piece, margins 12."""
+    c = Canvas(32, 32)
+    c.shape(rounded(0, 0, 32, 32, 12), ACCENT)
+    if focused:
+        c.shape(rounded(0, 0, 32, 32, 12), FOCUS, 0.45)
+    return c
+
+
+def count_wheel():
+    """The track of a number wheel, 292 x 72: a light rounded band with the
+    place of the current digit (x 82 to 210) framed in accent."""
+    c = Canvas(292, 72)
+    c.shape(rounded(0, 0, 292, 72, 12), (0xF7, 0xF7, 0xFF))
+    c.shape(frame(rounded(0, 0, 292, 72, 12), rounded(2, 2, 290, 70, 10)), SEPARATOR)
+    c.shape(rounded(84, 6, 208, 66, 10), WHITE)
+    c.shape(frame(rounded(84, 6, 208, 66, 10), rounded(87, 9, 205, 63, 7)), ACCENT)
+    return c
+
+
+def date_band():
+    """The band behind the chosen date of the timetable's strip, 400 x 56."""
+    c = Canvas(400, 56)
+    c.shape(rounded(0, 0, 400, 56, 12), FOCUS, 0.25)
+    c.shape(frame(rounded(0, 0, 400, 56, 12), rounded(2, 2, 398, 54, 10)), ACCENT)
+    return c
+
+
+def seat_panel():
+    """The seat page's information panel: white, rounded, outlined; nine-piece, margins 5."""
+    return panel(24, 24, 6, WHITE, SEPARATOR, 1)
+
+
 def sheet():
     return {
         # page 3
@@ -126,6 +162,12 @@ def sheet():
         "rsv_icon_ticket": icon_ticket(),
         "bar_button": bar_button(False),
         "bar_button_focused": bar_button(True),
+        # pages 8 to 10
+        "primary_button": primary_button(False),
+        "primary_button_focused": primary_button(True),
+        "count_wheel": count_wheel(),
+        "date_band": date_band(),
+        "seat_panel": seat_panel(),
         # page 22
         "info_logo": logo(),
     }

@@ -4,6 +4,8 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvCount.h"
+#include "app/pages/TPageRsvSeatsel.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -40,8 +42,6 @@ constexpr PageRecord kRsvPlaceSel = {
 constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
-constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
 constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
 constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
 // Pages 13, 19 and 21 take the back key in their own event tables.
@@ -75,8 +75,8 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvPlaceSel, &makePage<TPage>},
     {&plain::kRsvDate, &makePage<TPage>},
     {&plain::kRsvDateTime, &makePage<TPage>},
-    {&plain::kRsvCount, &makePage<TPage>},
-    {&plain::kRsvSeatsel, &makePage<TPage>},
+    {&TPageRsvCount::kRecord, &makePage<TPageRsvCount>},
+    {&TPageRsvSeatsel::kRecord, &makePage<TPageRsvSeatsel>},
     {&plain::kRsvPayInfo, &makePage<TPage>},
     {&plain::kRsvCardSort, &makePage<TPage>},
     {&plain::kRsvCard, &makePage<TPage>},
