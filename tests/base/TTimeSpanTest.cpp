@@ -2,8 +2,8 @@
 
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
 #include "platform/ZimCLib.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestClock.h"
 
@@ -146,9 +146,7 @@ TEST(TTimeSpan, NowIsTheWallClockSince1900) {
 // UTC date beside it shows the zone's bias at work.
 TEST(TTimeSpan, NowFollowsTheTestClockAcrossDateRules) {
   qevtest::TempProgramFolder folder;
-  folder.write("settings.ini", "backend = headless\n");
-  host::reloadSettings();
-  ASSERT_TRUE(host::initialize());
+  ASSERT_TRUE(qevtest::startHeadless(folder));
   struct Case {
     const char* rule;
     host::headless::ClockStart start;

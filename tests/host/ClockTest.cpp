@@ -7,6 +7,7 @@
 #include "host/Headless.h"
 #include "host/Host.h"
 #include "host/Settings.h"
+#include "support/HeadlessStart.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestClock.h"
 
@@ -28,17 +29,13 @@ int64_t civil(int year, int month, int day, int hour, int minute, int second) {
 
 class HeadlessRun {
  public:
-  explicit HeadlessRun(const std::string& settings = "") {
-    folder_.write("settings.ini", "backend = headless\n" + settings);
-    host::reloadSettings();
-    ok_ = host::initialize();
-  }
+  explicit HeadlessRun(const std::string& settings = "") : ok_(qevtest::startHeadless(folder_, settings)) {}
   ~HeadlessRun() { host::shutdown(); }
   bool ok() const { return ok_; }
 
  private:
   qevtest::TempProgramFolder folder_;
-  bool ok_ = false;
+  bool ok_;
 };
 
 TEST(Clock, FollowsTheVirtualClockFromTheDateSet) {

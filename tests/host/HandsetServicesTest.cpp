@@ -13,32 +13,20 @@ namespace {
 TEST(HandsetServices, AnswerAsUnavailableWithALogLine) {
   struct Case {
     const char* what;
-    std::string (*call)();
+    void (*call)();
     const char* logged;
   } cases[] = {
       {"launch",
-       [] {
-         EXPECT_EQ(host::launchApplication("com.handset.messages", 0, 0, 0), nullptr);
-         return std::string();
-       },
+       [] { EXPECT_EQ(host::launchApplication("com.handset.messages", 0, 0, 0), nullptr); },
        "\"com.handset.messages\" not started"},
       {"launch without a name",
-       [] {
-         EXPECT_EQ(host::launchApplication(nullptr), nullptr);
-         return std::string();
-       },
+       [] { EXPECT_EQ(host::launchApplication(nullptr), nullptr); },
        "\"\" not started"},
       {"sound",
-       [] {
-         host::playSound("PageChangeSound");
-         return std::string();
-       },
+       [] { host::playSound("PageChangeSound"); },
        "\"PageChangeSound\" not played"},
       {"a name with a line break stays on one line",
-       [] {
-         host::playSound("a\nb");
-         return std::string();
-       },
+       [] { host::playSound("a\nb"); },
        "\"a?b\" not played"},
   };
   for (const Case& c : cases) {
