@@ -452,6 +452,9 @@ int TPageRsvCount::onConfirm() {
 int TPageRsvCount::onRootShown() {
   if (m_shown) return 0;
   m_amounts[ADULT] = m_amounts[YOUTH] = 0;
+  // The amounts follow the wheels again, or a count shown would be charged 0.
+  updateTotals(ADULT);
+  updateTotals(YOUTH);
   if (m_store->adultUnitPrice != 0 && m_store->youthUnitPrice != 0) {
     if (TWindow* form = getForm()) form->repaint();
     TMainApplication::getInstance()->repaint();

@@ -1,0 +1,172 @@
+#pragma once
+// The booking pages from the timetable on (8, 9, 10 and 20) as the
+// application builds them, over the real window stack, against the
+// stand-in service on a fixed day; every other page is a recording page
+// over its real form. The reservation in progress is put in the state that
+// the choice pages and the resident-number check leave, through the store's
+// own setters and requests.
+#include "MenuPagesFixture.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/data/AppHelpers.h"
+#include "app/data/TDataStore.h"
+#include "app/data/TRequestType.h"
+#include "app/data/TTimeTableRow.h"
+#include "host/Settings.h"
+#include "support/StandIn.h"
+#include "support/TestClock.h"
+
+namespace pagestest {
+
+inline TPage* makeBookingPages(int n) {
+  if (n == PAGE_RSV_DATE_TIME || n == PAGE_RSV_COUNT || n == PAGE_RSV_SEATSEL || n == PAGE_RSV_CUR_DATE_TIME)
+    return pageLine(n)->make();
+  return new RecordingPage(n);
+}
+
+class BookingPagesFixture : public MenuPagesFixture {
+ protected:
+  // The stand-in's first show day, and the wall clock on it.
+  static constexpr const char* kToday = "20271230";
+  static constexpr const char* kPhone = "01012345678";
+  // Theater 1001 shows film 010301 on screen 1 today: a hall of 12 rows of
+  // 18 columns (aisles at columns 5 and 14); its sixth show is sold out.
+  static constexpr const char* kTheater = "1001";
+  static constexpr const char* kFilm = "010301";
+
+  void prepareFolder() override {
+    TPageManager::setPageFactory(&makeBookingPages);
+    setenv("QEV_PHONE_NUMBER", kPhone, 1);
+    standin = std::make_unique<datatest::StandIn>(folder_.path(), false, kToday);
+    ASSERT_TRUE(standin->running());
+    standin->pointClientHere();
+  }
+  void SetUp() override {
+    MenuPagesFixture::SetUp();
+    // The pages act when their show transition has ended: the real player.
+    if (stack_) stack_->setTransitionAnimator(nullptr);
+  }
+  // Shows page n as its opener does and lets its transition end.
+  void open(int n) {
+    ASSERT_NE(app_->showPage(n, 1), 0) << n;
+    settle(kTransitionMs);
+  }
+  static constexpr int kTransitionMs = 1000;
+  void TearDown() override {
+    MenuPagesFixture::TearDown();
+    TDataStore::destroyInstance();
+    standin.reset();
+    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
+    host::reloadSettings();
+  }
+  TDataStore* store() const { return TDataStore::getInstance(); }
+  template <class T>
+  T* pageAs(int n) const {
+    return dynamic_cast<T*>(manager_->getPage(n));
+  }
+
+  // The film, theater and date chosen, and the day's timetable loaded.
+  void chooseFilmTheaterDate(const char* date = kToday) {
+    store()->setTheaterCode(kTheater);
+    store()->setMovieCode(kFilm);
+    store()->setMovieDate(date);
+    datatest::Recorder r;
+    ASSERT_EQ(store()->requestTimeTable(&r, kTheater, kFilm, date), 0);
+    ASSERT_TRUE(datatest::runUntil([&] { return !r.calls.empty(); }));
+    ASSERT_TRUE(r.has(REQ_TIMETABLE, 100));
+    ASSERT_GT(store()->timetableCount, 0);
+  }
+  // The timetable row of a show number on screen 1.
+  const TTimeTableRow* showRow(int playNum) const {
+    for (int i = 0; i < store()->timetableCount; ++i) {
+      const TTimeTableRow& row = store()->timetable[i];
+      if (std::string(row.Screen) == "1" && std::atoi(row.PlayNum) == playNum) return &row;
+    }
+    return nullptr;
+  }
+  // What the timetable page stores for a show, then what the resident-number
+  // check does: the resident number and the prices of the show.
+  void chooseShow(int playNum) {
+    chooseFilmTheaterDate();
+    const TTimeTableRow* row = showRow(playNum);
+    ASSERT_NE(row, nullptr);
+    store()->setScreenSchedule(row->PlayNum);
+    store()->setScreenNum(row->Screen);
+    store()->setTimeCode(row->StartHHMM);
+    store()->setJojoCode(row->PlayCl);
+    store()->setMovieTime(row->StartHHMM);
+    store()->freeTimetable();
+    checkResidentNumberAndPrices();
+  }
+  void checkResidentNumberAndPrices() {
+    store()->setJumin(residentNumber().c_str());
+    datatest::Recorder r;
+    ASSERT_EQ(store()->requestPrice(&r), 0);
+    ASSERT_TRUE(datatest::runUntil([&] { return !r.calls.empty(); }));
+    ASSERT_TRUE(r.has(REQ_PRICE, 100));
+  }
+  // A resident number whose check digit holds.
+  static std::string residentNumber() {
+    for (char d = '0'; d <= '9'; ++d) {
+      std::string n = std::string("900101123456") + d;
+      if (checkResidentNumber(n.c_str()) == 1) return n;
+    }
+    return {};
+  }
+  // Entries of the stand-in's log whose path starts with prefix.
+  std::vector<datatest::Json> logOf(const std::string& prefix) const {
+    std::vector<datatest::Json> out;
+    for (const datatest::Json& e : standin->log())
+      if (e.at("path").get<std::string>().rfind(prefix, 0) == 0) out.push_back(e);
+    return out;
+  }
+  // The absolute position of a component of page n's form.
+  CZimPoint origin(int n, uint32_t id) const {
+    TComponent* c = manager_->getPage(n)->getForm()->findComponentById(id);
+    CZimPoint at(0, 0);
+    for (TComponent* p = c; p && p != manager_->getPage(n)->getForm(); p = p->getParent()) {
+      TRectangle r;
+      p->getBounds(r);
+      at.x += r.getX();
+      at.y += r.getY();
+    }
+    return at;
+  }
+  // A stylus stroke from (x0, y0) to (x1, y1) in steps, each `stepMs` apart
+  // on the virtual clock; the release comes after `restMs` more.
+  void stroke(int x0, int y0, int x1, int y1, int steps, int stepMs, int restMs = 0, bool release = true) {
+    host::headless::stylusDown(x0, y0);
+    host::headless::pump();
+    for (int i = 1; i <= steps; ++i) {
+      run(static_cast<uint32_t>(stepMs));
+      host::headless::stylusMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+      host::headless::pump();
+    }
+    if (restMs) run(static_cast<uint32_t>(restMs));
+    if (release) {
+      host::headless::stylusUp(x1, y1);
+      host::headless::pump();
+    }
+  }
+  // The seats of today's show as the service has them now: the codes that
+  // are not available.
+  std::string seatMapOf(int playNum) const {
+    return standin->get(std::string("/RESERVE/SrvGetinfo.asmx/GetMap?TheaterCd=") + kTheater +
+                        "&ScreenCd=01&MovieCd=" + kFilm + "&PlayYMD=" + kToday +
+                        "&PlayNum=" + std::to_string(playNum) + "&SeatQty=1&AuthKey=ticket_mole");
+  }
+  bool seatTaken(int playNum, const std::string& code) const {
+    const std::string map = seatMapOf(playNum);
+    const std::string key = "<SeatCd>" + code + "</SeatCd><Available>";
+    const size_t at = map.find(key);
+    return at != std::string::npos && map.compare(at + key.size(), 5, "false") == 0;
+  }
+
+  qevtest::TestClock clock{{.year = 2027, .month = 12, .day = 30, .hour = 7, .minute = 0}};
+  std::unique_ptr<datatest::StandIn> standin;
+};
+
+}  // namespace pagestest
