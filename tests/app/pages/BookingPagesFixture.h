@@ -9,11 +9,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/data/AppHelpers.h"
 #include "app/data/TDataStore.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TSeatMap.h"
 #include "app/data/TTimeTableRow.h"
 #include "host/Settings.h"
 #include "support/StandIn.h"
@@ -151,18 +153,18 @@ class BookingPagesFixture : public MenuPagesFixture {
       host::headless::pump();
     }
   }
-  // The seats of today's show as the service has them now: the codes that
-  // are not available.
-  std::string seatMapOf(int playNum) const {
-    return standin->get(std::string("/RESERVE/SrvGetinfo.asmx/GetMap?TheaterCd=") + kTheater +
-                        "&ScreenCd=01&MovieCd=" + kFilm + "&PlayYMD=" + kToday +
-                        "&PlayNum=" + std::to_string(playNum) + "&SeatQty=1&AuthKey=ticket_mole");
-  }
-  bool seatTaken(int playNum, const std::string& code) const {
-    const std::string map = seatMapOf(playNum);
-    const std::string key = "<SeatCd>" + code + "</SeatCd><Available>";
-    const size_t at = map.find(key);
-    return at != std::string::npos && map.compare(at + key.size(), 5, "false") == 0;
+  // The seats of the show that the service counts as taken now, asked for
+  // through the store as the seat page asks (the store's map is replaced).
+  std::set<std::string> takenSeats() const {
+    datatest::Recorder r;
+    EXPECT_EQ(store()->requestSeatMap(&r), 0);
+    EXPECT_TRUE(datatest::runUntil([&] { return !r.calls.empty(); }));
+    std::set<std::string> out;
+    const TSeatMap& m = store()->seatMap;
+    for (int i = 0; i < m.rows; ++i)
+      for (int j = 0; j < m.columns; ++j)
+        if (m.status[i][j] == 'N') out.insert(m.codes[i][j]);
+    return out;
   }
 
   qevtest::TestClock clock{{.year = 2027, .month = 12, .day = 30, .hour = 7, .minute = 0}};
