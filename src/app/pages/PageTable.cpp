@@ -5,6 +5,8 @@
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "app/pages/TPageRsvCount.h"
+#include "app/pages/TPageRsvCurDateTime.h"
+#include "app/pages/TPageRsvDateTime.h"
 #include "app/pages/TPageRsvSeatsel.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
@@ -40,8 +42,6 @@ constexpr PageRecord kRsvPlace = {.number = PAGE_RSV_PLACE, .form = PageRsvPlace
 constexpr PageRecord kRsvPlaceSel = {
     .number = PAGE_RSV_PLACE_SEL, .form = PageRsvPlaceSel::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvDateTime = {
-    .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
 constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
 // Pages 13, 19 and 21 take the back key in their own event tables.
@@ -58,8 +58,6 @@ constexpr PageRecord kScrap = {
 constexpr PageRecord kMovieWideInfo = {
     .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
 constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
-constexpr PageRecord kRsvCurDateTime = {
-    .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvPhoneStep2 = {
     .number = PAGE_RSV_PHONE_STEP2, .form = PageRsvPhoneStep2::Form, .back = PageBack::Page};
 }  // namespace plain
@@ -74,7 +72,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvPlace, &makePage<TPage>},
     {&plain::kRsvPlaceSel, &makePage<TPage>},
     {&plain::kRsvDate, &makePage<TPage>},
-    {&plain::kRsvDateTime, &makePage<TPage>},
+    {&TPageRsvDateTime::kRecord, &makePage<TPageRsvDateTime>},
     {&TPageRsvCount::kRecord, &makePage<TPageRsvCount>},
     {&TPageRsvSeatsel::kRecord, &makePage<TPageRsvSeatsel>},
     {&plain::kRsvPayInfo, &makePage<TPage>},
@@ -86,7 +84,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kScrap, &makePage<TPage>},
     {&plain::kMovieWideInfo, &makePage<TPage>},
     {&plain::kRsvIdCheck, &makePage<TPage>},
-    {&plain::kRsvCurDateTime, &makePage<TPage>},
+    {&TPageRsvCurDateTime::kRecord, &makePage<TPageRsvCurDateTime>},
     {&plain::kRsvPhoneStep2, &makePage<TPage>},
     {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},
 };

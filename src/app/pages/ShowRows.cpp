@@ -1,0 +1,135 @@
+#include "app/pages/ShowRows.h"
+
+#include "app/data/TTimeTableRow.h"
+#include "app/pages/AppLook.h"
+#include "app/pages/TAppResources.h"
+#include "base/Cp949Text.h"
+#include "base/TColor.h"
+#include "base/TFont.h"
+#include "base/TRectangle.h"
+#include "base/TString.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ui/TComponentUi.h"
+#include "ui/TContainer.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TList.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Common images: the screen numbers 1 to 20 and the row arrow.
+constexpr int kScreenImage = 0x25800147;
+constexpr int kArrowImage = 0x2580015d;
+// Label look: font and text colour; list look: row and separator geometry.
+constexpr int kLabelFont = 10001;
+constexpr int kLabelColor = 10006;
+constexpr int kListSeparatorColor = 13021;
+constexpr int kListImageMargin = 13022;
+constexpr int kListTextGap = 13024;
+constexpr int kListRowHeight = 13025;
+constexpr int kListAlternating = 13032;
+constexpr int kListSeparators = 13033;
+constexpr int kListSeparatorThickness = 13036;
+
+constexpr const char* kShowSuffix = cp949::text<"회)">;
+constexpr const char* kEarlySuffix = cp949::text<"회 조조)">;
+
+TLabel* textLabel(int x, int y, int w, int h, const std::string& text, TFont* font, int colour, int lineHeight) {
+  auto* label = new TLabel(TString(text.c_str()));
+  label->setBounds(x, y, w, h);
+  label->setFocusable(false);
+  TComponentUi* look = applook::privateLook(label);
+  applook::setObject(look, kLabelFont, font);
+  applook::setInt(look, kLabelColor, colour);
+  label->setLineHeight(lineHeight, true);
+  return label;
+}
+
+TImageLabel* imageLabel(int x, int y, int w, int h, TImage* image) {
+  auto* label = new TImageLabel();
+  label->setBounds(x, y, w, h);
+  label->setFocusable(false);
+  if (image) label->setImage(image, true, false);
+  return label;
+}
+
+}  // namespace
+
+ShowRows::ShowRows() {
+  TAppResources* resources = TAppResources::getInstance();
+  for (int k = 0; k < kScreenImages; ++k) m_screens[k].assign(resources->getImage(kScreenImage + k, 0));
+  m_arrow.assign(resources->getImage(kArrowImage, 0));
+  m_bigFont.assign(applook::font("Tahoma", 28, 1));
+  m_smallFont.assign(applook::font("Tahoma", 20, 1));
+  auto* focusable = new TBackground();
+  focusable->setColor(TColor(0xFFFFFF), 100);
+  m_focusable.assign(focusable);
+  auto* focused = new TBackground();
+  focused->setType(1);
+  focused->setColor(TColor(0x56BDFF), 60);
+  m_focused.assign(focused);
+}
+
+std::string ShowRows::caption(const TTimeTableRow& row) {
+  std::string text = row.StartHHMM ? row.StartHHMM : "";
+  text += "(";
+  text += row.PlayNum ? row.PlayNum : "";
+  text += row.PlayCl && std::strcmp(row.PlayCl, "2") == 0 ? kEarlySuffix : kShowSuffix;
+  return text;
+}
+
+int ShowRows::screenImageIndex(const char* screen) {
+  const int n = screen ? std::atoi(screen) : 0;
+  if (n < 1) return 0;
+  if (n > kScreenImages) return -1;
+  return n - 1;
+}
+
+void ShowRows::clear(TList* list) {
+  if (!list) return;
+  for (int i = 0; i < list->getChildCount(); ++i)
+    if (auto* row = dynamic_cast<TContainer*>(list->getChildAt(i))) row->removeAllChildren();
+  list->removeAllChildren();
+}
+
+void ShowRows::prepare(TList* list) const {
+  if (!list) return;
+  list->setItemStyle(3);
+  list->setOption13(false);
+  TComponentUi* shared = list->getUi();
+  TRef copy(shared ? shared->getInstance(true) : nullptr);
+  if (auto* look = copy.as<TComponentUi>()) {
+    applook::setInt(look, kListRowHeight, kRowHeight);
+    applook::setBool(look, kListAlternating, false);
+    applook::setInt(look, kListImageMargin, 1);
+    applook::setInt(look, kListTextGap, 1);
+    applook::setInt(look, kListSeparatorThickness, 1);
+    applook::setBool(look, kListSeparators, true);
+    applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
+    list->setUi(look, true);
+  }
+}
+
+void ShowRows::add(TList* list, const TTimeTableRow& row, uint32_t id) const {
+  if (!list) return;
+  auto* box = new TContainer();
+  box->setId(id);
+  box->setBounds(0, 0, 480, kRowHeight);
+  box->setOptionFlag4(true);
+  box->setBackgroundForState(m_focusable.as<TBackground>(), TComponent::BG_FOCUSABLE);
+  box->setBackgroundForState(m_focused.as<TBackground>(), TComponent::BG_FOCUSED);
+  const int screen = screenImageIndex(row.Screen);
+  box->add(imageLabel(16, 22, 60, 32, screen >= 0 ? m_screens[screen].as<TImage>() : nullptr));
+  // 200 wide (not 186): an early show's caption runs that long at 28 pixels.
+  box->add(textLabel(86, 22, 200, 28, caption(row), m_bigFont.as<TFont>(), 0x000000, 38));
+  std::string seats = row.SeatQty ? row.SeatQty : "";
+  seats += "/";
+  seats += row.SeatTot ? row.SeatTot : "";
+  box->add(textLabel(288, 26, 146, 24, seats, m_smallFont.as<TFont>(), 0x666666, 24));
+  box->add(imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
+  list->addItem(box, nullptr, static_cast<int>(id), true);
+}
