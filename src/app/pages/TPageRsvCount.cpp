@@ -14,6 +14,7 @@
 #include "base/TRectangle.h"
 #include "base/TString.h"
 #include "ids/PageRsvCount.h"
+#include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
 #include "widgets/TLabel.h"
@@ -41,11 +42,13 @@ int labelValue(TComponent* label) {
   return l ? l->getText().toInt() : 0;
 }
 
+// A label whose text changes is repainted; one that keeps it is left alone,
+// so that a wheel step repaints the wheel and nothing more.
 void setLabelText(const TRef& label, const char* text) {
-  if (auto* l = label.as<TLabel>()) {
-    l->setText(TString(text));
-    l->repaint();
-  }
+  auto* l = label.as<TLabel>();
+  if (!l || l->getText() == TString(text)) return;
+  l->setText(TString(text));
+  l->repaint();
 }
 
 std::string decimal(int value) { return std::to_string(value); }
@@ -193,8 +196,14 @@ void TPageRsvCount::stopB(int kind) {
 void TPageRsvCount::setDigitLook(int kind, int value, bool current) {
   TLabel* label = digit(kind, value);
   if (!label) return;
-  TComponentUi* look = applook::privateLook(label);
-  applook::setInt(look, kLabelFocusableColor, current ? kCurrentColor : kOtherColor);
+  // Each digit gets its own look once; a step only recolours it when its
+  // part changes.
+  int8_t& shown = m_digitCurrent[kind][value];
+  if (shown == (current ? 1 : 0)) return;
+  if (shown < 0) m_digitLooks[kind][value].assign(applook::privateLook(label));
+  applook::setInt(m_digitLooks[kind][value].as<TComponentUi>(), kLabelFocusableColor,
+                  current ? kCurrentColor : kOtherColor);
+  shown = current ? 1 : 0;
 }
 
 void TPageRsvCount::updateTotals(int kind) {

@@ -107,6 +107,10 @@ class TPageRsvCount : public TPage {
   TRef m_totalAmount;
   TRef m_wheelComponents[2];
   TRef m_digits[2][kDigits];
+  TRef m_digitLooks[2][kDigits];
+  // Whether each digit shows the current colour (1), the other (0), or has
+  // no look of its own yet (-1).
+  int8_t m_digitCurrent[2][kDigits] = {{-1, -1, -1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}};
   Wheel m_wheels[2];
   PageTimer m_adultA{this, &TPageRsvCount::onAdultA};
   PageTimer m_adultB{this, &TPageRsvCount::onAdultB};

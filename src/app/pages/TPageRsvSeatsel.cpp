@@ -12,6 +12,7 @@
 #include "app/pages/TPageManager.h"
 #include "base/CZimPoint.h"
 #include "base/TEvent.h"
+#include "base/TObjTString.h"
 #include "base/TRectangle.h"
 #include "base/TString.h"
 #include "graphics/CZimGraphics.h"
@@ -519,10 +520,31 @@ void TPageRsvSeatsel::setZoomMode(int flag) {
     if (TComponent* component = c.as<TComponent>()) component->setVisible(m_zoomMode != 0);
   for (auto& c : m_overviewOnly)
     if (TComponent* component = c.as<TComponent>()) component->setVisible(m_zoomMode == 0);
+  updateFormFill();
   updateSeatInfo();
 }
 
+void TPageRsvSeatsel::updateFormFill() {
+  // While the opaque zoom image covers the whole main area, the form's own
+  // fill below it would only be painted over again each frame of a drag.
+  TWindow* form = getForm();
+  TComponent* view = m_zoomView.as<TComponent>();
+  TComponent* area = find(PageRsvSeatsel::MainArea);
+  bool covered = false;
+  if (m_zoomMode && m_zoomBuilt && view && area) {
+    TRectangle v, a;
+    view->getBounds(v);
+    area->getBounds(a);
+    covered = v.getX() <= 0 && v.getY() <= 0 && v.getX() + v.getWidth() >= a.getWidth() &&
+              v.getY() + v.getHeight() >= a.getHeight();
+  }
+  if (!form || covered == (m_formFillOff != 0)) return;
+  form->put(TString("bg.shows"), new TObjTString(TString(covered ? "false" : "true")));
+  m_formFillOff = covered ? 1 : 0;
+}
+
 void TPageRsvSeatsel::repaintForm() {
+  updateFormFill();
   if (TWindow* form = getForm()) form->repaint();
 }
 

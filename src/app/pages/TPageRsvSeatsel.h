@@ -102,6 +102,7 @@ class TPageRsvSeatsel : public TPage {
   bool commonFailure(int status);
   char cellStatus(int row, int column) const;
   void repaintForm();
+  void updateFormFill();
 
   TRef m_grid;
   TRef m_zoomView;
@@ -135,4 +136,5 @@ class TPageRsvSeatsel : public TPage {
   TRef m_zoomGraphics;
   uint8_t m_dragged = 0;
   int m_initialised = 0;
+  uint8_t m_formFillOff = 0;
 };
