@@ -8,6 +8,8 @@
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPageMovieInfoDetail.h"
+#include "app/pages/TPageScrap.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "graphics/CZimGraphics.h"
@@ -48,8 +50,12 @@ TPage* makePage(int n) {
   switch (n) {
     case PAGE_MOVIE_INFO:
       return new TPageMovieInfo();
+    case PAGE_MOVIE_INFO_DETAIL:
+      return new TPageMovieInfoDetail();
     case PAGE_RSV:
       return new TPageRsv();
+    case PAGE_SCRAP:
+      return new TPageScrap();
     case PAGE_QEV_INFO:
       return new TPageQevInfo();
     default:
