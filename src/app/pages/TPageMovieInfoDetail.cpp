@@ -62,11 +62,6 @@ constexpr const char* kOpening = cp949::text<"개봉">;
 constexpr const char* kRank = cp949::text<"위">;
 constexpr const char* kSlideProperty = "detail.slide";
 
-uint32_t idOf(const TEvent& event) {
-  TComponent* component = event.getComponent();
-  return component ? component->getId() : 0;
-}
-
 const char* text(const char* s) { return s ? s : ""; }
 
 // The two panels change places when a slide starts and when it ends: the
@@ -96,54 +91,48 @@ TPageMovieInfoDetail::TPageMovieInfoDetail() = default;
 
 TPageMovieInfoDetail::~TPageMovieInfoDetail() {
   for (int id : {ids::Title, ids::Cast, ids::SecondCast})
-    if (TLabel* marquee = label(id)) marquee->stopMarquee();
+    if (TLabel* marquee = find<TLabel>(id)) marquee->stopMarquee();
 }
 
-const TNotificationMapEntry* TPageMovieInfoDetail::getNotificationMap() {
-  static const TNotificationMapEntry map[] = {
-      pageMapEntry(&TPageMovieInfoDetail::onPanelInput, ids::DetailPanel, ids::DetailPanel, 0x4),
-      pageMapEntry(&TPageMovieInfoDetail::onCommand, -1, -1, 0x1),
-      pageMapEntry(&TPageMovieInfoDetail::onMessageClosed, kRemovedBox, kRemovedBox, 0xa0),
-      pageMapEntry(&TPageMovieInfoDetail::onFirstSlideEnded, ids::Form, ids::Form, 0x44),
-      kPageMapEnd,
-  };
-  return map;
-}
+const PageRecord TPageMovieInfoDetail::kRecord = {
+    .number = PAGE_MOVIE_INFO_DETAIL,
+    .form = ids::Form,
+    .back = PageBack::CloseToLandscape,
+    .fit = {.bar = ids::BottomBar, .areas = {ids::DetailPanel, ids::SecondPanel}},
+    .clientOptionFlag4 = true,
+};
 
-// --- Parts -------------------------------------------------------------------
+PAGE_EVENTS(TPageMovieInfoDetail,
+            ON_RAW_INPUT(ids::DetailPanel, &TPageMovieInfoDetail::onPanelInput),
+            ON_SELECT(ids::BackButton, &TPageMovieInfoDetail::onBack),
+            ON_SELECT(ids::Favourite, &TPageMovieInfoDetail::onFavourite),
+            ON_SELECT(ids::ReservationCheck, &TPageMovieInfoDetail::onReservationCheck),
+            ON_SELECT(ids::Reserve, &TPageMovieInfoDetail::onReserve),
+            ON_SELECT(ids::Poster, &TPageMovieInfoDetail::onPoster),
+            ON_SELECT(ids::FullView, &TPageMovieInfoDetail::onFullViewSelected),
+            ON_SELECT(ids::PreviousArrow, &TPageMovieInfoDetail::onPrevious),
+            ON_SELECT(ids::NextArrow, &TPageMovieInfoDetail::onNext),
+            ON_MESSAGE_CLOSED(TPageMovieInfoDetail::kRemovedBox, &TPageMovieInfoDetail::onRemovalNoticeClosed),
+            ON_SHOWN(ids::Form, &TPageMovieInfoDetail::onFirstSlideEnded));
 
-TComponent* TPageMovieInfoDetail::part(int localId) const {
-  TWindow* form = getForm();
-  return form ? form->findComponentById(static_cast<uint32_t>(localId)) : nullptr;
-}
-
-TLabel* TPageMovieInfoDetail::label(int id) const { return dynamic_cast<TLabel*>(part(id)); }
-
-TImageLabel* TPageMovieInfoDetail::imageLabel(int id) const { return dynamic_cast<TImageLabel*>(part(id)); }
+// --- Parts ---------------------------------------------------------------
 
 TImage* TPageMovieInfoDetail::image(int slot) const { return m_images[static_cast<size_t>(slot)].as<TImage>(); }
 
 void TPageMovieInfoDetail::onCreate() {
   TWindow* form = getForm();
-  if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
   TAppResources* resources = TAppResources::getInstance();
   for (size_t i = 0; i < std::size(kImageIds); ++i) m_images[i] = TRef(resources->getImage(kImageIds[i], 0));
   m_posterFrame.assign(applook::imageBackground(kPosterShadowId, 3, 3, 8, 3));
 
-  if (TComponent* panel = part(ids::DetailPanel)) {
-    // The swipe reads the panel's raw input.
-    panel->setHasBehavior(true);
-    fitAboveBar(panel, part(ids::BottomBar));
-    TRectangle b;
-    panel->getBounds(b);
-    if (TComponent* second = part(ids::SecondPanel)) second->setBounds(b);
-  }
-  if (TComponent* view = part(ids::FullView)) {
+  // The swipe reads the panel's raw input.
+  if (TComponent* panel = find(ids::DetailPanel)) panel->setHasBehavior(true);
+  if (TComponent* view = find(ids::FullView)) {
     view->setBounds(0, 0, 480, 800);
     view->setVisible(false);
   }
   for (int id : {ids::Synopsis, ids::SecondSynopsis}) {
-    if (TLabel* synopsis = label(id)) {
+    if (TLabel* synopsis = find<TLabel>(id)) {
       synopsis->setMultiLine(true);
       synopsis->setLineHeight(28, true);
       synopsis->setLineSpacing(12, true);
@@ -158,7 +147,7 @@ void TPageMovieInfoDetail::onCreate() {
 void TPageMovieInfoDetail::onShow(int) {
   m_kind = m_store->detailListKind;
   if (m_kind < KIND_RUNNING || m_kind > KIND_FAVOURITES) m_kind = KIND_RUNNING;
-  if (TImageLabel* heading = imageLabel(ids::Heading)) {
+  if (TImageLabel* heading = find<TImageLabel>(ids::Heading)) {
     TRef picture(TAppResources::getInstance()->getImage(kHeadingIds[m_kind], 0));
     heading->setImage(picture.as<TImage>(), false, false);
     heading->setImage(picture.as<TImage>(), true, false);
@@ -168,7 +157,7 @@ void TPageMovieInfoDetail::onShow(int) {
   takeList();
   fillPanel(m_store->detailIndex);
   for (int id : {ids::Title, ids::Cast, ids::SecondCast})
-    if (TLabel* marquee = label(id)) marquee->startMarquee();
+    if (TLabel* marquee = find<TLabel>(id)) marquee->startMarquee();
 }
 
 // --- The list ----------------------------------------------------------------
@@ -267,11 +256,11 @@ void TPageMovieInfoDetail::fullPosterSize(int w, int h, int available, int* outW
 // --- Filling -----------------------------------------------------------------
 
 void TPageMovieInfoDetail::scrollToTop() {
-  if (auto* panel = dynamic_cast<TScrollPane*>(part(ids::DetailPanel))) panel->setScrollPosition(CZimPoint(0, 0));
+  if (auto* panel = find<TScrollPane>(ids::DetailPanel)) panel->setScrollPosition(CZimPoint(0, 0));
 }
 
 void TPageMovieInfoDetail::setReserve(bool on) {
-  TImageLabel* reserve = imageLabel(ids::Reserve);
+  TImageLabel* reserve = find<TImageLabel>(ids::Reserve);
   if (!reserve) return;
   TImage* face = image(on ? RESERVE_ON : RESERVE_OFF);
   reserve->setFocusable(on);
@@ -310,7 +299,7 @@ void TPageMovieInfoDetail::showStars(const char* score, bool second) {
   const int lit = litStars(score);
   const int* stars = second ? kSecondStars : kMainStars;
   for (int i = 0; i < 5; ++i) {
-    if (TImageLabel* star = imageLabel(stars[i])) {
+    if (TImageLabel* star = find<TImageLabel>(stars[i])) {
       star->setImage(image(i < lit ? STAR_LIT : STAR_UNLIT), false, false);
       star->setImage(image(i < lit ? STAR_LIT : STAR_UNLIT), true, false);
     }
@@ -322,11 +311,11 @@ void TPageMovieInfoDetail::fillPanel(int index) {
   if (index >= m_count) index = m_count - 1;
   if (index < 0) index = 0;
   m_index = index;
-  if (TComponent* previous = part(ids::PreviousArrow)) previous->setVisible(m_count > 1 && index > 0);
-  if (TComponent* next = part(ids::NextArrow)) next->setVisible(m_count > 1 && index < m_count - 1);
+  if (TComponent* previous = find(ids::PreviousArrow)) previous->setVisible(m_count > 1 && index > 0);
+  if (TComponent* next = find(ids::NextArrow)) next->setVisible(m_count > 1 && index < m_count - 1);
 
   auto setText = [&](int id, const std::string& value) {
-    if (TLabel* l = label(id)) l->setText(TString(value.c_str()));
+    if (TLabel* l = find<TLabel>(id)) l->setText(TString(value.c_str()));
   };
   auto field = [](const char* s) { return s ? Field(s) : Field(); };
   const TMovieDetailRow* row = detailRow(index);
@@ -388,11 +377,10 @@ void TPageMovieInfoDetail::fillPanel(int index) {
     showStars(nullptr, false);
     m_fields = {};
   }
-  placePoster(imageLabel(ids::Poster), imageLabel(ids::PosterFrame), poster.as<TImage>());
+  placePoster(find<TImageLabel>(ids::Poster), find<TImageLabel>(ids::PosterFrame), poster.as<TImage>());
 
-  const Field& code = m_fields[F_MOVIE_IDX];
-  m_isFavourite = code && m_store->isFavourite(code->c_str()) == 1 ? 1 : 0;
-  if (TImageLabel* button = imageLabel(ids::Favourite)) {
+  m_isFavourite = m_store->isFavourite(filmCode()) == 1 ? 1 : 0;
+  if (TImageLabel* button = find<TImageLabel>(ids::Favourite)) {
     button->setImage(image(m_isFavourite ? FAVOURITE_ON : FAVOURITE_OFF), false, false);
     button->setImage(image(m_isFavourite ? FAVOURITE_ON_FOCUSED : FAVOURITE_OFF_FOCUSED), true, false);
     button->repaint();
@@ -402,8 +390,8 @@ void TPageMovieInfoDetail::fillPanel(int index) {
 
 void TPageMovieInfoDetail::fillSecondPanel() {
   auto copyBounds = [&](int from, int to) {
-    TComponent* a = part(from);
-    TComponent* b = part(to);
+    TComponent* a = find(from);
+    TComponent* b = find(to);
     if (!a || !b) return;
     TRectangle r;
     a->getBounds(r);
@@ -412,18 +400,18 @@ void TPageMovieInfoDetail::fillSecondPanel() {
   copyBounds(ids::Poster, ids::SecondPoster);
   copyBounds(ids::PosterFrame, ids::SecondPosterFrame);
   copyBounds(ids::Synopsis, ids::SecondSynopsis);
-  if (TImageLabel* frame = imageLabel(ids::SecondPosterFrame))
+  if (TImageLabel* frame = find<TImageLabel>(ids::SecondPosterFrame))
     frame->setBackgroundForState(m_posterFrame.as<TBackground>(), TComponent::BG_NORMAL);
   const int texts[][2] = {{ids::Info, ids::SecondInfo},           {ids::Director, ids::SecondDirector},
                           {ids::Cast, ids::SecondCast},           {ids::Synopsis, ids::SecondSynopsis},
                           {ids::TicketRank, ids::SecondTicketRank}, {ids::ViewerRank, ids::SecondViewerRank}};
   for (const auto& pair : texts) {
-    TLabel* from = label(pair[0]);
-    TLabel* to = label(pair[1]);
+    TLabel* from = find<TLabel>(pair[0]);
+    TLabel* to = find<TLabel>(pair[1]);
     if (from && to) to->setText(from->getText());
   }
-  TImageLabel* poster = imageLabel(ids::Poster);
-  if (TImageLabel* second = imageLabel(ids::SecondPoster); poster && second) {
+  TImageLabel* poster = find<TImageLabel>(ids::Poster);
+  if (TImageLabel* second = find<TImageLabel>(ids::SecondPoster); poster && second) {
     TImage* shown = poster->getCurrentImage();
     second->setImage(shown, false, false);
     second->setImage(shown, true, false);
@@ -457,8 +445,8 @@ void TPageMovieInfoDetail::step(int direction) {
 void TPageMovieInfoDetail::startSlide(int direction) {
   TWindow* form = getForm();
   auto* manager = form ? dynamic_cast<TAnimationManager*>(form->getAnimationManager()) : nullptr;
-  TComponent* panel = part(ids::DetailPanel);
-  TComponent* second = part(ids::SecondPanel);
+  TComponent* panel = find(ids::DetailPanel);
+  TComponent* second = find(ids::SecondPanel);
   auto* slide = form ? dynamic_cast<SlideSwitch*>(form->get(TString(kSlideProperty))) : nullptr;
   if (!manager || !panel || !second || !slide) return;
   TAnimation* push = manager->createAnimation(4, panel, true);
@@ -474,7 +462,7 @@ void TPageMovieInfoDetail::startSlide(int direction) {
 // --- Handlers ----------------------------------------------------------------
 
 int TPageMovieInfoDetail::onPanelInput(TEvent& event) {
-  const auto* input = reinterpret_cast<const TEvent*>(event.getArgument());
+  const TEvent* input = rawInputOf(event);
   if (!input || input->getType() != TEvent::TOUCH_EVENT) return 0;
   const CZimPoint p = input->getPoint();
   switch (input->getSubType()) {
@@ -506,51 +494,62 @@ int TPageMovieInfoDetail::onPanelInput(TEvent& event) {
   return 0;
 }
 
-int TPageMovieInfoDetail::onCommand(TEvent& event) {
-  TMainApplication* app = TMainApplication::getInstance();
+const char* TPageMovieInfoDetail::filmCode() const {
   const Field& code = m_fields[F_MOVIE_IDX];
-  switch (static_cast<int>(idOf(event))) {
-    case ids::BackButton:
-      m_store->keepListPosition = 1;
-      app->closePage(PAGE_MOVIE_INFO_DETAIL, TPageManager::getInstance()->getPage(PAGE_MOVIE_WIDE_INFO) ? 0 : 1);
-      break;
-    case ids::Favourite:
-      if (m_isFavourite) removeFromFavourites();
-      else addToFavourites();
-      break;
-    case ids::ReservationCheck:
-      m_store->idCheckPurpose = 3;
-      app->showPage(PAGE_RSV_ID_CHECK, 1);
-      break;
-    case ids::Reserve:
-      m_store->setCurrentMovie(code ? code->c_str() : nullptr);
-      m_store->setFlowMode(2);
-      app->showPage(PAGE_RSV_MOV, 1);
-      break;
-    case ids::Poster:
-      showFullPoster(code ? code->c_str() : nullptr);
-      break;
-    case ids::FullView:
-      if (TComponent* view = part(ids::FullView)) {
-        view->setVisible(false);
-        if (TComponent* poster = part(ids::Poster)) poster->requestFocus(0);
-        if (TWindow* form = getForm()) form->repaint();
-      }
-      break;
-    case ids::PreviousArrow:
-      showPrevious();
-      break;
-    case ids::NextArrow:
-      showNext();
-      break;
-    default:
-      break;
+  return code ? code->c_str() : nullptr;
+}
+
+int TPageMovieInfoDetail::onBack() {
+  m_store->keepListPosition = 1;
+  TMainApplication::getInstance()->closePage(PAGE_MOVIE_INFO_DETAIL,
+                                             TPageManager::getInstance()->getPage(PAGE_MOVIE_WIDE_INFO) ? 0 : 1);
+  return 0;
+}
+
+int TPageMovieInfoDetail::onFavourite() {
+  if (m_isFavourite) removeFromFavourites();
+  else addToFavourites();
+  return 0;
+}
+
+int TPageMovieInfoDetail::onReservationCheck() {
+  m_store->idCheckPurpose = 3;
+  TMainApplication::getInstance()->showPage(PAGE_RSV_ID_CHECK, 1);
+  return 0;
+}
+
+int TPageMovieInfoDetail::onReserve() {
+  m_store->setCurrentMovie(filmCode());
+  m_store->setFlowMode(2);
+  TMainApplication::getInstance()->showPage(PAGE_RSV_MOV, 1);
+  return 0;
+}
+
+int TPageMovieInfoDetail::onPoster() {
+  showFullPoster(filmCode());
+  return 0;
+}
+
+int TPageMovieInfoDetail::onFullViewSelected() {
+  if (TComponent* view = find(ids::FullView)) {
+    view->setVisible(false);
+    if (TComponent* poster = find(ids::Poster)) poster->requestFocus(0);
+    getForm()->repaint();
   }
   return 0;
 }
 
-int TPageMovieInfoDetail::onMessageClosed(TEvent& event) {
-  if (idOf(event) != static_cast<uint32_t>(kRemovedBox)) return 0;
+int TPageMovieInfoDetail::onPrevious() {
+  showPrevious();
+  return 0;
+}
+
+int TPageMovieInfoDetail::onNext() {
+  showNext();
+  return 0;
+}
+
+int TPageMovieInfoDetail::onRemovalNoticeClosed() {
   if (m_kind == KIND_FAVOURITES) {
     TMainApplication::getInstance()->closePage(PAGE_MOVIE_INFO_DETAIL, 1);
     return 0;
@@ -559,10 +558,10 @@ int TPageMovieInfoDetail::onMessageClosed(TEvent& event) {
   return 0;
 }
 
-int TPageMovieInfoDetail::onFirstSlideEnded(TEvent&) {
+int TPageMovieInfoDetail::onFirstSlideEnded() {
   if (!m_firstShown) return 0;
   scrollToTop();
-  if (TWindow* form = getForm()) form->repaint();
+  getForm()->repaint();
   TMainApplication::getInstance()->repaint();
   m_firstShown = 0;
   return 0;
@@ -580,10 +579,9 @@ void TPageMovieInfoDetail::addToFavourites() {
 }
 
 void TPageMovieInfoDetail::removeFromFavourites() {
-  const Field& code = m_fields[F_MOVIE_IDX];
-  if (m_store->removeFavourite(code ? code->c_str() : nullptr) == -1) return;
+  if (m_store->removeFavourite(filmCode()) == -1) return;
   showMessage(1, kRemovedBox, kRemovedText, 1, kNoticeMs);
-  if (TComponent* button = part(ids::Favourite)) button->repaint();
+  if (TComponent* button = find(ids::Favourite)) button->repaint();
 }
 
 void TPageMovieInfoDetail::showFullPoster(const char* code) {
@@ -597,8 +595,8 @@ void TPageMovieInfoDetail::showFullPoster(const char* code) {
   const int available = 800 - (graphics ? graphics->getTaskBarHeight() : 0);
   int fw = 0, fh = 0;
   fullPosterSize(w, h, available, &fw, &fh);
-  TImageLabel* full = imageLabel(ids::FullPoster);
-  TComponent* view = part(ids::FullView);
+  TImageLabel* full = find<TImageLabel>(ids::FullPoster);
+  TComponent* view = find(ids::FullView);
   if (fw <= 0 || fh <= 0 || !full || !view) return;
   TRef picture(favourite ? m_store->loadFavouritePoster(code, fw, fh) : m_store->loadPoster(code, fw, fh));
   if (!picture) return;

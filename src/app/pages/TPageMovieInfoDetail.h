@@ -22,7 +22,10 @@ class TLabel;
 class TScrollPane;
 
 class TPageMovieInfoDetail : public TPage {
+  PAGE_EVENT_TABLE();
+
  public:
+  static const PageRecord kRecord;
   // The list kinds: the start page's three tabs and the favourites.
   enum Kind { KIND_RUNNING = 0, KIND_COMING = 1, KIND_RANKING = 2, KIND_FAVOURITES = 3 };
   // The boxes: the removal notice (its closing refills the panel or, from
@@ -40,14 +43,8 @@ class TPageMovieInfoDetail : public TPage {
   TPageMovieInfoDetail();
   ~TPageMovieInfoDetail() override;
 
-  const TNotificationMapEntry* getNotificationMap() override;
   void onCreate() override;
   void onShow(int arg) override;
-
-  int onPanelInput(TEvent& event);
-  int onCommand(TEvent& event);
-  int onMessageClosed(TEvent& event);
-  int onFirstSlideEnded(TEvent& event);
 
   void showNext();
   void showPrevious();
@@ -75,6 +72,23 @@ class TPageMovieInfoDetail : public TPage {
   const TFavouriteRecord& getRecord();
 
  private:
+  // The swipe over the detail panel.
+  int onPanelInput(TEvent& event);
+  // The buttons.
+  int onBack();
+  int onFavourite();
+  int onReservationCheck();
+  int onReserve();
+  int onPoster();
+  int onFullViewSelected();
+  int onPrevious();
+  int onNext();
+  // The removal notice closed: the panel follows, or (from the favourites)
+  // the page closes.
+  int onRemovalNoticeClosed();
+  // The page's own slide in ended.
+  int onFirstSlideEnded();
+
   // One text of the film shown; absent (null in the record) when the film
   // has none.
   using Field = std::optional<std::string>;
@@ -97,9 +111,8 @@ class TPageMovieInfoDetail : public TPage {
   void addToFavourites();
   void removeFromFavourites();
   void scrollToTop();
-  TComponent* part(int localId) const;
-  TLabel* label(int localId) const;
-  TImageLabel* imageLabel(int localId) const;
+  // The code of the film shown; null when there is none.
+  const char* filmCode() const;
   TImage* image(int slot) const;
 
   int m_kind = KIND_RUNNING;

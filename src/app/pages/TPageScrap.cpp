@@ -63,11 +63,6 @@ constexpr const char* kPoints = cp949::text<"점">;
 
 enum TextStyle { TITLE, CAST, SCORE };
 
-uint32_t idOf(const TEvent& event) {
-  TComponent* component = event.getComponent();
-  return component ? component->getId() : 0;
-}
-
 const char* text(const char* s) { return s ? s : ""; }
 
 }  // namespace
@@ -75,28 +70,35 @@ const char* text(const char* s) { return s ? s : ""; }
 TPageScrap::TPageScrap() = default;
 
 TPageScrap::~TPageScrap() {
-  dropPageTimer(m_buildTimer);
+  m_buildTimer.stop();
   clearList();
   releasePinned();
 }
 
-const TNotificationMapEntry* TPageScrap::getNotificationMap() {
-  static const TNotificationMapEntry map[] = {
-      pageMapEntry(&TPageScrap::onMessageClosed, kRemovedBox, kRemovedBox, 0xa0),
-      pageMapEntry(&TPageScrap::onMessageClosed, kDeleteAllBox, kDeleteAllBox, 0xa0),
-      pageMapEntry(&TPageScrap::onCommand, -1, -1, 0x1),
-      pageMapEntry(&TPageScrap::onListShown, ids::Form, ids::Form, 0x44),
-      kPageMapEnd,
-  };
-  return map;
-}
+const PageRecord TPageScrap::kRecord = {
+    .number = PAGE_SCRAP,
+    .form = ids::Form,
+    .show = PageShow::None,
+    .close = PageClose::Direct,
+    // Left by its buttons only.
+    .back = PageBack::Ignore,
+    .busy = {.cover = ids::Cover, .label = ids::Indicator},
+    .fit = {.bar = ids::ViewBar, .areas = {ids::FavouriteList, ids::EmptyPanel}},
+    .clientOptionFlag4 = true,
+};
 
-TComponent* TPageScrap::part(int localId) const {
-  TWindow* form = getForm();
-  return form ? form->findComponentById(static_cast<uint32_t>(localId)) : nullptr;
-}
+PAGE_EVENTS(TPageScrap,
+            ON_MESSAGE_CLOSED(TPageScrap::kRemovedBox, &TPageScrap::onRemovedNoticeClosed),
+            ON_MESSAGE_CLOSED(TPageScrap::kDeleteAllBox, &TPageScrap::onDeleteAllAnswered),
+            ON_SELECT_RANGE(TPageScrap::kMarkIdBase, TPageScrap::kMarkIdLast, &TPageScrap::onDeleteMark),
+            ON_SELECT_RANGE(TPageScrap::kRowIdBase, TPageScrap::kRowIdLast, &TPageScrap::onRow),
+            ON_SELECT(ids::Home, &TPageScrap::onHome),
+            ON_SELECT(ids::Reserve, &TPageScrap::onReserve),
+            ON_SELECT(ids::EditButton, &TPageScrap::onEdit),
+            ON_SELECT(ids::DeleteAll, &TPageScrap::onDeleteAll),
+            ON_SHOWN(ids::Form, &TPageScrap::onListShown));
 
-TList* TPageScrap::getList() const { return dynamic_cast<TList*>(part(ids::FavouriteList)); }
+TList* TPageScrap::getList() const { return find<TList>(ids::FavouriteList); }
 
 TImage* TPageScrap::image(int id) const {
   for (size_t i = 0; i < std::size(kImageIds) && i < m_images.size(); ++i)
@@ -108,10 +110,7 @@ TImageLabel* TPageScrap::getDeleteMark(int k) const {
   return k >= 0 && k < static_cast<int>(m_deleteMarks.size()) ? m_deleteMarks[k].as<TImageLabel>() : nullptr;
 }
 
-bool TPageScrap::isBuilding() const {
-  auto* timer = m_buildTimer.as<TTimer>();
-  return timer && timer->isRunning();
-}
+bool TPageScrap::isBuilding() const { return m_buildTimer.isRunning(); }
 
 // --- Creation ----------------------------------------------------------------
 
@@ -159,24 +158,14 @@ void TPageScrap::onCreate() {
   m_posterBackground.assign(poster);
   m_editMode = 0;
 
-  // The list and the empty panel reach down to the bars; both bars sit on
-  // the task bar.
-  TComponent* viewBar = part(ids::ViewBar);
-  if (list && viewBar) {
-    fitAboveBar(list, viewBar);
-    TRectangle area, bar;
-    list->getBounds(area);
+  // The bar of edit mode takes the place the record gave the bar of view
+  // mode, on the task bar.
+  if (TComponent* viewBar = find(ids::ViewBar)) {
+    TRectangle bar;
     viewBar->getBounds(bar);
-    if (TComponent* empty = part(ids::EmptyPanel)) empty->setBounds(area);
-    if (TComponent* editBar = part(ids::EditBar)) editBar->setBounds(bar);
+    if (TComponent* editBar = find(ids::EditBar)) editBar->setBounds(bar);
   }
   setEditButton(kEditFocused, kEdit, false);
-  if (TComponent* cover = part(ids::Cover)) {
-    cover->setBounds(0, 0, 480, 800);
-    cover->setVisible(false);
-  }
-  if (TComponent* indicator = part(ids::Indicator)) indicator->setBounds(206, 300, 94, 132);
-  if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
 }
 
 void TPageScrap::onShow(int) {
@@ -186,7 +175,7 @@ void TPageScrap::onShow(int) {
   if (!TPageManager::getInstance()->getPage(PAGE_MOVIE_INFO_DETAIL)) refresh();
 }
 
-int TPageScrap::onListShown(TEvent&) {
+int TPageScrap::onListShown() {
   releasePinned();
   refresh();
   if (TList* list = getList()) list->setScrollPosition(CZimPoint(0, 0));
@@ -198,7 +187,7 @@ int TPageScrap::onListShown(TEvent&) {
 // --- The list ----------------------------------------------------------------
 
 void TPageScrap::setEditButton(int normalImage, int focusedImage, bool enabled) {
-  auto* button = dynamic_cast<TImageLabel*>(part(ids::EditButton));
+  auto* button = find<TImageLabel>(ids::EditButton);
   if (!button) return;
   button->setImage(image(normalImage), false, false);
   button->setImage(image(focusedImage), true, false);
@@ -214,9 +203,9 @@ void TPageScrap::refresh() {
     if (m_editMode) setEditButton(kDoneFocused, kDone, false);
     else setEditButton(kEditFocused, kEdit, false);
   }
-  TComponent* viewBar = part(ids::ViewBar);
-  TComponent* editBar = part(ids::EditBar);
-  TComponent* empty = part(ids::EmptyPanel);
+  TComponent* viewBar = find(ids::ViewBar);
+  TComponent* editBar = find(ids::EditBar);
+  TComponent* empty = find(ids::EmptyPanel);
   if (m_count == 0) {
     showCount(0);
     if (viewBar) viewBar->setVisible(true);
@@ -251,21 +240,16 @@ void TPageScrap::startBuild() {
     m_builtCount = list->getItemCount();
     const int face = m_editMode ? kDoneFocused : kEditFocused;
     setEditButton(face, face, false);
-    startPageTimer(m_buildTimer, kBuildStepMs, kBuildTick);
+    m_buildTimer.start(kBuildStepMs);
   }
 }
 
-void TPageScrap::onTimer(void* arg) {
-  if (reinterpret_cast<intptr_t>(arg) == kBuildTick) buildStep();
-  else TPage::onTimer(arg);
-}
-
 void TPageScrap::buildStep() {
-  stopPageTimer(m_buildTimer);
+  m_buildTimer.stop();
   if (m_builtCount < m_store->favouriteCount) {
     addRow(m_builtCount);
     ++m_builtCount;
-    startPageTimer(m_buildTimer, kBuildStepMs, kBuildTick);
+    m_buildTimer.start(kBuildStepMs);
     return;
   }
   if (m_editMode) setEditButton(kDone, kDoneFocused, true);
@@ -356,49 +340,49 @@ int TPageScrap::rowOf(TComponent* component) const {
 
 // --- Handlers ----------------------------------------------------------------
 
-int TPageScrap::onCommand(TEvent& event) {
-  TComponent* source = event.getComponent();
-  const int id = static_cast<int>(idOf(event));
+int TPageScrap::onDeleteMark(TEvent& event) {
+  // The mark at that place, and no other.
+  const int k = static_cast<int>(event.getComponent()->getId()) - kMarkIdBase;
+  if (k < m_count && getDeleteMark(k) == event.getComponent()) deleteFavourite(k);
+  return 1;
+}
+
+int TPageScrap::onRow(TEvent& event) {
+  TList* list = getList();
+  int index = rowOf(event.getComponent());
+  if (index < 0 && list) index = list->getFocusIndex();
+  if (index < 0 || index >= m_store->favouriteCount) return 0;
+  m_buildTimer.stop();
+  m_store->detailListKind = 3;
+  m_store->detailIndex = index;
+  clearList();
+  m_builtCount = 0;
+  TMainApplication::getInstance()->showPage(PAGE_MOVIE_INFO_DETAIL, 1);
+  return 0;
+}
+
+int TPageScrap::onHome() {
+  TMainApplication::getInstance()->showPage(PAGE_MOVIE_INFO, 1);
+  return 0;
+}
+
+int TPageScrap::onReserve() {
   TMainApplication* app = TMainApplication::getInstance();
-  if (id >= kMarkIdBase && id < kMarkIdBase + m_count) {
-    // The mark at that place, and no other.
-    const int k = id - kMarkIdBase;
-    if (getDeleteMark(k) == source) deleteFavourite(k);
-    return 1;
-  }
-  if (id >= kRowIdBase && id < kRowIdEnd) {
-    TList* list = getList();
-    int index = rowOf(source);
-    if (index < 0 && list) index = list->getFocusIndex();
-    if (index < 0 || index >= m_store->favouriteCount) return 0;
-    dropPageTimer(m_buildTimer);
-    m_store->detailListKind = 3;
-    m_store->detailIndex = index;
-    clearList();
-    m_builtCount = 0;
-    app->showPage(PAGE_MOVIE_INFO_DETAIL, 1);
-    return 0;
-  }
-  switch (id) {
-    case ids::Home:
-      app->showPage(PAGE_MOVIE_INFO, 1);
-      break;
-    case ids::Reserve:
-      m_store->keepListPosition = 1;
-      app->closePage(PAGE_SCRAP, 0);
-      app->showPage(PAGE_RSV, 1);
-      break;
-    case ids::EditButton:
-      m_editMode = 1 - m_editMode;
-      setEditMode(m_editMode);
-      if (TWindow* form = getForm()) form->repaint();
-      break;
-    case ids::DeleteAll:
-      showMessage(3, kDeleteAllBox, kDeleteAllText, 3, 0);
-      break;
-    default:
-      break;
-  }
+  m_store->keepListPosition = 1;
+  app->closePage(PAGE_SCRAP, 0);
+  app->showPage(PAGE_RSV, 1);
+  return 0;
+}
+
+int TPageScrap::onEdit() {
+  m_editMode = 1 - m_editMode;
+  setEditMode(m_editMode);
+  getForm()->repaint();
+  return 0;
+}
+
+int TPageScrap::onDeleteAll() {
+  showMessage(3, kDeleteAllBox, kDeleteAllText, 3, 0);
   return 0;
 }
 
@@ -424,24 +408,25 @@ void TPageScrap::deleteFavourite(int k) {
   if (TWindow* form = getForm()) form->repaint();
 }
 
-int TPageScrap::onMessageClosed(TEvent& event) {
-  const uint32_t id = idOf(event);
-  if (id == static_cast<uint32_t>(kRemovedBox)) {
-    releasePinned();
-    if (m_store->favouriteCount > 0) {
-      if (TList* list = getList()) list->setScrollPosition(CZimPoint(0, 0));
-      showCount(m_store->favouriteCount);
-    } else {
-      m_editMode = 0;
-      refresh();
-    }
-  } else if (id == static_cast<uint32_t>(kDeleteAllBox) && event.getArgument() == 3) {
+int TPageScrap::onRemovedNoticeClosed() {
+  releasePinned();
+  if (m_store->favouriteCount > 0) {
+    if (TList* list = getList()) list->setScrollPosition(CZimPoint(0, 0));
+    showCount(m_store->favouriteCount);
+  } else {
     m_editMode = 0;
-    m_store->removeAllFavourites();
-    m_count = 0;
-    showCount(0);
     refresh();
   }
+  return 0;
+}
+
+int TPageScrap::onDeleteAllAnswered(TEvent& event) {
+  if (event.getArgument() != MB_RESULT_YES) return 0;
+  m_editMode = 0;
+  m_store->removeAllFavourites();
+  m_count = 0;
+  showCount(0);
+  refresh();
   return 0;
 }
 
@@ -449,13 +434,13 @@ int TPageScrap::onMessageClosed(TEvent& event) {
 
 void TPageScrap::setEditMode(int on) {
   const bool edit = on != 0;
-  auto* button = dynamic_cast<TImageLabel*>(part(ids::EditButton));
+  auto* button = find<TImageLabel>(ids::EditButton);
   if (button) {
     button->setImage(image(edit ? kDone : kEdit), false, false);
     button->setImage(image(edit ? kDoneFocused : kEditFocused), true, false);
   }
-  if (TComponent* viewBar = part(ids::ViewBar)) viewBar->setVisible(!edit);
-  if (TComponent* editBar = part(ids::EditBar)) editBar->setVisible(edit);
+  if (TComponent* viewBar = find(ids::ViewBar)) viewBar->setVisible(!edit);
+  if (TComponent* editBar = find(ids::EditBar)) editBar->setVisible(edit);
   for (int k = 0; k < m_count && k < static_cast<int>(m_deleteMarks.size()); ++k)
     if (auto* mark = m_deleteMarks[k].as<TComponent>()) mark->setVisible(edit);
   if (TWindow* form = getForm()) form->repaint();
@@ -465,15 +450,15 @@ void TPageScrap::showCount(int n) {
   if (n < 0) n = 0;
   if (n > 99) n = 99;
   auto digit = [&](int id, int d) {
-    if (auto* label = dynamic_cast<TImageLabel*>(part(id))) {
+    if (auto* label = find<TImageLabel>(id)) {
       label->setImage(image(kDigit0 + d), true, false);
       label->setImage(image(kDigit0 + d), false, false);
       label->setVisible(true);
       label->repaint();
     }
   };
-  TComponent* second = part(ids::SecondDigit);
-  TComponent* close = part(ids::CloseMarkLabel);
+  TComponent* second = find(ids::SecondDigit);
+  TComponent* close = find(ids::CloseMarkLabel);
   if (n < 10) {
     digit(ids::FirstDigit, n);
     if (second) second->setVisible(false);
@@ -483,5 +468,5 @@ void TPageScrap::showCount(int n) {
     digit(ids::SecondDigit, n % 10);
     if (close) close->setBounds(346, 10, 10, 60);
   }
-  if (TComponent* bar = part(ids::TitleBar)) bar->repaint();
+  if (TComponent* bar = find(ids::TitleBar)) bar->repaint();
 }

@@ -20,13 +20,16 @@ class TList;
 struct TFavouriteRecord;
 
 class TPageScrap : public TPage {
+  PAGE_EVENT_TABLE();
+
  public:
+  static const PageRecord kRecord;
   static constexpr int kRowIdBase = 40000;
-  static constexpr int kRowIdEnd = 43000;  // row ids lie below this
+  static constexpr int kRowIdLast = 42999;
   static constexpr int kMarkIdBase = 45000;
+  static constexpr int kMarkIdLast = kMarkIdBase + 49;
   static constexpr int kRemovedBox = 42000;
   static constexpr int kDeleteAllBox = 42001;
-  static constexpr int kBuildTick = 1001;
   static constexpr int kBuildStepMs = 50;
   static constexpr int kNoticeMs = 2000;
   static constexpr int kRowHeight = 134;
@@ -34,14 +37,8 @@ class TPageScrap : public TPage {
   TPageScrap();
   ~TPageScrap() override;
 
-  const TNotificationMapEntry* getNotificationMap() override;
   void onCreate() override;
   void onShow(int arg) override;
-  void onTimer(void* arg) override;
-
-  int onCommand(TEvent& event);
-  int onMessageClosed(TEvent& event);
-  int onListShown(TEvent& event);
 
   void refresh();
   // The count in the title bar: one or two digit images and the closing
@@ -57,6 +54,18 @@ class TPageScrap : public TPage {
   TImageLabel* getDeleteMark(int k) const;
 
  private:
+  int onDeleteMark(TEvent& event);
+  int onRow(TEvent& event);
+  int onHome();
+  int onReserve();
+  int onEdit();
+  int onDeleteAll();
+  // The deletion notice closed; the delete-all question answered.
+  int onRemovedNoticeClosed();
+  int onDeleteAllAnswered(TEvent& event);
+  // The window-shown notification: the list is built again from the store.
+  int onListShown();
+
   void startBuild();
   void buildStep();
   void addRow(int i);
@@ -67,7 +76,6 @@ class TPageScrap : public TPage {
   int rowOf(TComponent* component) const;
   void setEditButton(int normalImage, int focusedImage, bool enabled);
   void releasePinned();
-  TComponent* part(int localId) const;
   TImage* image(int id) const;
 
   TFavouriteRecord* const* m_favs = nullptr;
@@ -77,7 +85,7 @@ class TPageScrap : public TPage {
   std::vector<TRef> m_deleteMarks;
   // Rows taken out of the list from inside their own event.
   std::vector<TRef> m_pinned;
-  TRef m_buildTimer;
+  PageTimer m_buildTimer{this, &TPageScrap::buildStep};
   TRef m_listLook;
   TRef m_textLooks[3];
   TRef m_fonts[3];

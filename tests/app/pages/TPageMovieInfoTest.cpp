@@ -12,6 +12,8 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TProgressDialog.h"
 #include "host/CodePage.h"
+#include "ids/PageMovieInfo.h"
+#include "ids/PageScrap.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 
@@ -206,6 +208,25 @@ TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
     // Closing page 22 only used up the keep-position flag.
     EXPECT_EQ(store->keepListPosition, 0);
   }
+}
+
+TEST_F(TPageMovieInfoFlaggedTest, TheFavouritesAndTheLandscapePageAreNoDeadEnds) {
+  TDataStore::getInstance()->releaseConnection();
+  // The favourites keep the back key and are left by their home button.
+  command(PageMovieInfo::Favourites);
+  ASSERT_EQ(stackPages(), (std::vector<int>{1, PAGE_SCRAP}));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, PAGE_SCRAP}));
+  commandOn(manager_->getPage(PAGE_SCRAP), PageScrap::Home);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(manager_->getPage(PAGE_SCRAP), nullptr);
+  // The landscape page, a plain form still, closes on the back key.
+  command(PageMovieInfo::Landscape);
+  ASSERT_EQ(stackPages(), (std::vector<int>{1, PAGE_MOVIE_WIDE_INFO}));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(manager_->getPage(PAGE_MOVIE_WIDE_INFO), nullptr);
+  EXPECT_FALSE(quitPosted());
 }
 
 }  // namespace
