@@ -6,6 +6,7 @@
 #include "graphics/TImage.h"
 #include "ui/TComponent.h"
 #include "ui/TComponentUi.h"
+#include "widgets/TLabel.h"
 
 namespace applook {
 
@@ -36,6 +37,30 @@ void setMargins(TComponentUi* look, int id, int left, int top, int right, int bo
 void setObject(TComponentUi* look, int id, TObject* object) {
   TRef held(object);
   if (look) look->setProperty(id, object);
+}
+
+TRef textLook(TFont* font, int colour) {
+  TRef probe(new TLabel());
+  TRef held(privateLook(probe.as<TComponent>()));
+  auto* look = held.as<TComponentUi>();
+  setObject(look, kLabelFont, font);
+  setInt(look, kLabelColor, colour);
+  return held;
+}
+
+TRef rowListLook(TComponent* list, int rowHeight) {
+  TComponentUi* shared = list ? list->getUi() : nullptr;
+  TRef held(shared ? shared->getInstance(true) : nullptr);
+  auto* look = held.as<TComponentUi>();
+  if (!look) return held;
+  setBool(look, kListAlternating, false);
+  setInt(look, kListImageMargin, 1);
+  setInt(look, kListTextGap, 1);
+  setInt(look, kListRowHeight, rowHeight);
+  setInt(look, kListSeparatorThickness, 1);
+  setBool(look, kListSeparators, true);
+  setInt(look, kListSeparatorColor, 0xE2E5EA);
+  return held;
 }
 
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom) {

@@ -13,6 +13,21 @@ class TFont;
 
 namespace applook {
 
+// Look properties the pages set: the label look's font and its colours by
+// state (10006 is the colour of a label that cannot take the focus), and the
+// list look's rows and separators.
+inline constexpr int kLabelFont = 10001;
+inline constexpr int kLabelFocusedColor = 10002;
+inline constexpr int kLabelFocusableColor = 10004;
+inline constexpr int kLabelColor = 10006;
+inline constexpr int kListSeparatorColor = 13021;
+inline constexpr int kListImageMargin = 13022;
+inline constexpr int kListTextGap = 13024;
+inline constexpr int kListRowHeight = 13025;
+inline constexpr int kListAlternating = 13032;
+inline constexpr int kListSeparators = 13033;
+inline constexpr int kListSeparatorThickness = 13036;
+
 // A private copy of the component's look, attached with force; null when
 // the component has no look (the framework's fall-back then paints it).
 TComponentUi* privateLook(TComponent* component);
@@ -21,6 +36,13 @@ void setInt(TComponentUi* look, int id, int32_t value);
 void setBool(TComponentUi* look, int id, bool value);
 void setMargins(TComponentUi* look, int id, int left, int top, int right, int bottom);
 void setObject(TComponentUi* look, int id, TObject* object);
+// A look of its own for text labels: the label look with this font and
+// colour (empty without a look).
+TRef textLook(TFont* font, int colour);
+// A copy of the list's look for the pages' film and row lists: no
+// alternating colours, rows of the given height, 1-pixel separators in
+// 0xE2E5EA; not put on the list (empty when the list has no look).
+TRef rowListLook(TComponent* list, int rowHeight);
 // A background of type 2 with a common image and nine-piece margins.
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom);
 // A font of the face with a pixel height and style (1 bold).

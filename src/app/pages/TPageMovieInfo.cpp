@@ -62,19 +62,10 @@ constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRu
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
 
-// Look properties of the label look: font and the colours by state.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelFocusedColor = 10002;
-constexpr int kLabelFocusableColor = 10004;
-constexpr int kLabelColor = 10006;
-// Look properties of the list look.
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
+using applook::kLabelColor;
+using applook::kLabelFocusableColor;
+using applook::kLabelFocusedColor;
+using applook::kLabelFont;
 
 // Look properties of the message box look (its box rectangle and part
 // metrics).
@@ -199,17 +190,7 @@ void TPageMovieInfo::onCreate() {
   // One look for the three lists: no alternating rows, film rows 134 high,
   // 1-pixel separators.
   if (TList* first = getList(0)) {
-    TComponentUi* shared = first->getUi();
-    TRef copy(shared ? shared->getInstance(true) : nullptr);
-    if (auto* look = copy.as<TComponentUi>()) {
-      applook::setBool(look, kListAlternating, false);
-      applook::setInt(look, kListImageMargin, 1);
-      applook::setInt(look, kListTextGap, 1);
-      applook::setInt(look, kListRowHeight, kRowHeight);
-      applook::setInt(look, kListSeparatorThickness, 1);
-      applook::setBool(look, kListSeparators, true);
-      applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
-    }
+    TRef copy(applook::rowListLook(first, kRowHeight));
     for (int t = 0; t < 3; ++t) {
       TList* list = getList(t);
       if (!list) continue;
@@ -233,13 +214,7 @@ void TPageMovieInfo::onCreate() {
   m_fonts[2].assign(applook::font("Tahoma", 20, 0));
   // The text looks of the rows: title, cast, and the small print.
   const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) {
-    TRef probe(new TLabel());
-    TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-    applook::setObject(look, kLabelFont, m_fonts[i].get());
-    applook::setInt(look, kLabelColor, colours[i]);
-    m_textLooks[i].assign(look);
-  }
+  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
   auto* focusable = new TBackground();
   focusable->setType(1);
   focusable->setColor(TColor(0xFFFFFF));
@@ -615,13 +590,7 @@ int TPageMovieInfo::storeCount(int tab) const {
   }
 }
 
-int TPageMovieInfo::rankingRowsToBuild() const {
-  const TMovieDetailRow* rows = storeRows(TAB_RANKING);
-  const int count = storeCount(TAB_RANKING);
-  int n = 0;
-  while (n < count && rows[n].RANK >= 1 && rows[n].RANK <= kTopRank) ++n;
-  return n;
-}
+int TPageMovieInfo::rankingRowsToBuild() const { return m_store->rankedChartCount(); }
 
 void TPageMovieInfo::takeListsFromStore() {
   const size_t n = static_cast<size_t>(storeCount(TAB_RANKING));

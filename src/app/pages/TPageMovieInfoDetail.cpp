@@ -10,6 +10,7 @@
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageManager.h"
 #include "app/pages/TPageNumber.h"
 #include "base/CZimPoint.h"
@@ -22,6 +23,7 @@
 #include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
+#include "ids/CommonResource.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ui/TAnimation.h"
 #include "ui/TAnimationManager.h"
@@ -43,11 +45,15 @@ enum ImageSlot {
   STAR_LIT, STAR_UNLIT, FAVOURITE_ON, FAVOURITE_ON_FOCUSED, FAVOURITE_OFF, FAVOURITE_OFF_FOCUSED, RESERVE_ON,
   RESERVE_OFF, PLACEHOLDER
 };
-constexpr int kImageIds[] = {0x25800162, 0x25800163, 0x25800012, 0x25800013, 0x25800015,
-                             0x25800016, 0x2580002B, 0x2580002D, 0x25800043};
+constexpr int kImageIds[] = {CommonResource::StarFull,           CommonResource::StarEmpty,
+                             CommonResource::FavouriteButtonOn,  CommonResource::FavouriteButtonOnFocused,
+                             CommonResource::FavouriteButtonOff, CommonResource::FavouriteButtonOffFocused,
+                             CommonResource::ReserveButton,      CommonResource::ReserveButtonDisabled,
+                             CommonResource::DetailPosterPlaceholder};
 // The heading of each list kind, and the shadow behind the poster.
-constexpr int kHeadingIds[] = {0x258001CC, 0x258001CA, 0x258001C8, 0x258001C6};
-constexpr int kPosterShadowId = 0x25800105;
+constexpr int kHeadingIds[] = {CommonResource::HeadingRunning, CommonResource::HeadingComing,
+                               CommonResource::HeadingRanking, CommonResource::HeadingFavourites};
+constexpr int kPosterShadowId = CommonResource::PosterShadow;
 // The stars of each panel, left to right.
 constexpr int kMainStars[] = {ids::Star1, ids::Star2, ids::Star3, ids::Star4, ids::Star5};
 constexpr int kSecondStars[] = {ids::SecondStar1, ids::SecondStar2, ids::SecondStar3, ids::SecondStar4,
@@ -223,11 +229,7 @@ std::string TPageMovieInfoDetail::infoLine(const TMovieDetailRow& row) {
   return line;
 }
 
-int TPageMovieInfoDetail::litStars(const char* score) {
-  const int n = score ? std::atoi(score) : 0;
-  if (n <= 0) return 0;
-  return n / 2 + (n % 2 >= 1 ? 1 : 0);
-}
+int TPageMovieInfoDetail::litStars(const char* score) { return TPageMovieInfo::starCount(score); }
 
 void TPageMovieInfoDetail::fullPosterSize(int w, int h, int available, int* outW, int* outH) {
   long long fw = 0, fh = 0;

@@ -20,6 +20,7 @@
 #include "base/TTimer.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
+#include "ids/CommonResource.h"
 #include "ids/PageScrap.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
@@ -32,30 +33,19 @@ namespace {
 
 namespace ids = PageScrap;
 
-constexpr int kStarLit = 0x25800162;
-constexpr int kStarUnlit = 0x25800163;
-constexpr int kMark = 0x25800164;
-constexpr int kMarkFocused = 0x25800165;
-constexpr int kDone = 0x258001E1;
-constexpr int kDoneFocused = 0x258001E2;
-constexpr int kEdit = 0x258001E3;
-constexpr int kEditFocused = 0x258001E4;
-constexpr int kDigit0 = 0x258001D2;
-constexpr int kPlaceholder = 0x2580015E;
+constexpr int kStarLit = CommonResource::StarFull;
+constexpr int kStarUnlit = CommonResource::StarEmpty;
+constexpr int kMark = CommonResource::DeleteMark;
+constexpr int kMarkFocused = CommonResource::DeleteMarkFocused;
+constexpr int kDone = CommonResource::EditDoneButton;
+constexpr int kDoneFocused = CommonResource::EditDoneButtonFocused;
+constexpr int kEdit = CommonResource::EditButton;
+constexpr int kEditFocused = CommonResource::EditButtonFocused;
+constexpr int kDigit0 = CommonResource::CountDigit0;
+constexpr int kPlaceholder = CommonResource::PosterPlaceholder;
 constexpr int kImageIds[] = {kStarLit, kStarUnlit, kMark, kMarkFocused, kDone, kDoneFocused, kEdit, kEditFocused,
                              kDigit0, kDigit0 + 1, kDigit0 + 2, kDigit0 + 3, kDigit0 + 4, kDigit0 + 5,
                              kDigit0 + 6, kDigit0 + 7, kDigit0 + 8, kDigit0 + 9, kPlaceholder};
-
-// Look properties of labels and lists.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelColor = 10006;
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
 
 constexpr const char* kRemovedText = cp949::text<"찜한영화에서\n해제 되었습니다.">;
 constexpr const char* kDeleteAllText = cp949::text<"전체삭제\n하시겠습니까?">;
@@ -115,36 +105,17 @@ bool TPageScrap::isBuilding() const { return m_buildTimer.isRunning(); }
 // --- Creation ----------------------------------------------------------------
 
 void TPageScrap::onCreate() {
-  TWindow* form = getForm();
   TAppResources* resources = TAppResources::getInstance();
   for (int id : kImageIds) m_images.emplace_back(resources->getImage(id, 0));
   m_fonts[TITLE].assign(applook::font("Tahoma", 28, 1));
   m_fonts[CAST].assign(applook::font("Tahoma", 24, 0));
   m_fonts[SCORE].assign(applook::font("Tahoma", 20, 0));
   const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) {
-    TRef probe(new TLabel());
-    TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-    applook::setObject(look, kLabelFont, m_fonts[i].get());
-    applook::setInt(look, kLabelColor, colours[i]);
-    m_textLooks[i].assign(look);
-  }
+  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
 
-  // The list's own look: film rows 134 high, no alternating colours, thin
-  // separators; put on when a build starts.
+  // The list's own look, film rows 134 high; put on when a build starts.
   TList* list = getList();
-  if (TComponentUi* shared = list ? list->getUi() : nullptr) {
-    m_listLook = TRef(shared->getInstance(true));
-    if (auto* look = m_listLook.as<TComponentUi>()) {
-      applook::setBool(look, kListAlternating, false);
-      applook::setInt(look, kListImageMargin, 1);
-      applook::setInt(look, kListTextGap, 1);
-      applook::setInt(look, kListRowHeight, kRowHeight);
-      applook::setInt(look, kListSeparatorThickness, 1);
-      applook::setBool(look, kListSeparators, true);
-      applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
-    }
-  }
+  m_listLook = applook::rowListLook(list, kRowHeight);
   auto* focusable = new TBackground();
   focusable->setColor(TColor(0xFFFFFF));
   m_rowFocusable.assign(focusable);
