@@ -3,7 +3,7 @@
 // its detail page, a film becomes a favourite, the favourites page lists it
 // and opens its detail, and home leads back; with reference screenshots of
 // every screen on the way.
-#include "PagesFixture.h"
+#include "StandInPagesFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -27,42 +27,22 @@
 namespace pagestest {
 namespace {
 
-class FilmBrowsingTest : public PagesFixture {
+class FilmBrowsingTest : public StandInPagesFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override {
-    folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK");
-    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), false, "20260601");
-    ASSERT_TRUE(standin_->running());
-    standin_->pointClientHere();
-  }
   void SetUp() override {
-    PagesFixture::SetUp();
+    StandInPagesFixture::SetUp();
     // The stack's own screen transitions: the favourites page is rebuilt
     // when the detail page's closing slide has ended.
     stack_->setTransitionAnimator(nullptr);
   }
-  void TearDown() override {
-    PagesFixture::TearDown();
-    if (standin_) {
-      EXPECT_EQ(standin_->deviations(), std::vector<std::string>{});
-    }
-    standin_.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
-  }
-  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   TPageMovieInfoDetail* detail() const {
     return dynamic_cast<TPageMovieInfoDetail*>(manager_->getPage(PAGE_MOVIE_INFO_DETAIL));
   }
   TPageScrap* scrap() const { return dynamic_cast<TPageScrap*>(manager_->getPage(PAGE_SCRAP)); }
-  void tap(int x, int y) {
-    host::headless::stylusDown(x, y);
-    host::headless::pump();
-    run(30);
-    host::headless::stylusUp(x, y);
-    host::headless::pump();
-    settle(700);  // the slide to the next screen
+  // A tap, and the slide to the next screen.
+  void tapAndSlide(int x, int y) {
+    tap(x, y);
+    settle(700);
   }
   // Marquees start over, so that the screen does not depend on how long the
   // service took.
@@ -73,14 +53,10 @@ class FilmBrowsingTest : public PagesFixture {
         label->resetMarquee();
       }
   }
-  ::testing::AssertionResult screen(const char* name) {
-    settle(1000);
+  void beforeScreen() override {
     if (TPageMovieInfoDetail* page = detail())
       stillMarquees(page, {PageMovieInfoDetail::Title, PageMovieInfoDetail::Cast, PageMovieInfoDetail::SecondCast});
-    stack_->paint(TRectangle(0, 0, 480, 800), false, false);
-    return qevtest::matchesGolden(name, stack_->getGraphics()->lockBuffer(), 480, 800, 480);
   }
-  std::unique_ptr<datatest::StandIn> standin_;
 };
 
 TEST_F(FilmBrowsingTest, AFilmOfEachTabThenAFavouriteAndItsDetailThenHome) {
@@ -94,21 +70,21 @@ TEST_F(FilmBrowsingTest, AFilmOfEachTabThenAFavouriteAndItsDetailThenHome) {
     const char* shot;
   } tabs[] = {{2, 400, "detail_ranking_480x800"}, {0, 80, "detail_running_480x800"}, {1, 240, "detail_coming_480x800"}};
   for (const Tab& t : tabs) {
-    tap(t.tabX, 30);
+    tapAndSlide(t.tabX, 30);
     ASSERT_TRUE(datatest::runUntil([&] { return start()->isTabBuilt(t.tab); })) << t.tab;
-    tap(240, rowY);
+    tapAndSlide(240, rowY);
     ASSERT_EQ(stackPages(), (std::vector<int>{1, 2})) << t.tab;
     EXPECT_EQ(detail()->getKind(), t.tab);
     EXPECT_EQ(detail()->getIndex(), 1);
     EXPECT_TRUE(screen(t.shot));
     if (t.tab == 0) {
       // The poster full screen, closed by a tap.
-      tap(240, 137 + 200);
+      tapAndSlide(240, 137 + 200);
       EXPECT_TRUE(screen("detail_poster_full_480x800"));
-      tap(240, 400);
+      tapAndSlide(240, 400);
       // A favourite, noticed.
       const std::string code = detail()->getRecord().MovieIdx;
-      tap(240, 704 + 48);
+      tapAndSlide(240, 704 + 48);
       EXPECT_EQ(store->isFavourite(code.c_str()), 1);
       settle(2100);
       EXPECT_TRUE(detail()->isFavouriteShown());
@@ -119,32 +95,32 @@ TEST_F(FilmBrowsingTest, AFilmOfEachTabThenAFavouriteAndItsDetailThenHome) {
       host::headless::pump();
       settle(700);
     } else {
-      tap(36, 40);
+      tapAndSlide(36, 40);
     }
     ASSERT_EQ(stackPages(), (std::vector<int>{1})) << t.tab;
   }
 
   // The favourites from the start page's bar.
-  tap(300, 752);
+  tapAndSlide(300, 752);
   ASSERT_EQ(stackPages(), (std::vector<int>{1, 17}));
   settle(500);
   ASSERT_EQ(scrap()->getList()->getItemCount(), 1);
   EXPECT_TRUE(screen("favourites_480x800"));
-  tap(424, 40);  // edit
+  tapAndSlide(424, 40);  // edit
   EXPECT_EQ(scrap()->isEditMode(), 1);
   EXPECT_TRUE(screen("favourites_edit_480x800"));
-  tap(424, 40);
+  tapAndSlide(424, 40);
   EXPECT_EQ(scrap()->isEditMode(), 0);
-  tap(240, 80 + 67);
+  tapAndSlide(240, 80 + 67);
   ASSERT_EQ(stackPages(), (std::vector<int>{1, 17, 2}));
   EXPECT_EQ(detail()->getKind(), 3);
   EXPECT_TRUE(screen("detail_favourites_480x800"));
-  tap(36, 40);
+  tapAndSlide(36, 40);
   ASSERT_EQ(stackPages(), (std::vector<int>{1, 17}));
   settle(500);
   EXPECT_EQ(scrap()->getList()->getItemCount(), 1);
   // Home.
-  tap(120, 752);
+  tapAndSlide(120, 752);
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
 
   // The favourites persist across a restart of the client.
@@ -156,7 +132,7 @@ TEST_F(FilmBrowsingTest, AFilmOfEachTabThenAFavouriteAndItsDetailThenHome) {
 
   // Emptied, the page shows its empty panel.
   store->removeAllFavourites();
-  tap(300, 752);
+  tapAndSlide(300, 752);
   ASSERT_EQ(stackPages(), (std::vector<int>{1, 17}));
   EXPECT_TRUE(screen("favourites_empty_480x800"));
   EXPECT_FALSE(quitPosted());

@@ -127,15 +127,6 @@ class FilmPagesFixture : public PagesFixture {
     if (c) c->getBounds(b);
     return b;
   }
-  // A tap through the window (screen coordinates), the clock moved on
-  // between press and release.
-  void tap(int x, int y) {
-    host::headless::stylusDown(x, y);
-    host::headless::pump();
-    run(30);
-    host::headless::stylusUp(x, y);
-    host::headless::pump();
-  }
   void pressKey(unsigned vk) {
     host::headless::key(vk);
     host::headless::pump();
