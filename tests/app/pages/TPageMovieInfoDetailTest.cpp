@@ -7,6 +7,7 @@
 #include "app/pages/TPageMovieInfoDetail.h"
 #include "app/pages/TPageNumber.h"
 #include "ids/PageMovieInfoDetail.h"
+#include "support/TestClock.h"
 #include "base/CZimPoint.h"
 #include "ui/TContainer.h"
 #include "widgets/TList.h"
@@ -213,8 +214,10 @@ TEST_F(DetailTest, ArrowsStepWithinTheListAndHideAtItsEnds) {
 }
 
 TEST_F(DetailTest, TheSlideHoldsBackInputUntilItEnds) {
+  qevtest::TestClock clock({.year = 2026, .month = 6, .day = 1, .hour = 12});
   Detail* page = open(0, 0);
   settle(500);
+  const int64_t started = host::utcMillis();
   command(ids::NextArrow);
   EXPECT_EQ(page->getIndex(), 1);
   ASSERT_TRUE(page->isSliding());
@@ -226,8 +229,10 @@ TEST_F(DetailTest, TheSlideHoldsBackInputUntilItEnds) {
   // A tap on the next arrow while it runs goes nowhere.
   tap(428, 137 + 202);
   EXPECT_EQ(page->getIndex(), 1);
-  settle(300);
+  while (page->isSliding() && host::utcMillis() - started < 2000) run(10);
   EXPECT_FALSE(page->isSliding());
+  // Ten frames on the animations' tick.
+  EXPECT_LE(host::utcMillis() - started, 300);
   EXPECT_FALSE(shown(ids::SecondPanel));
   EXPECT_TRUE(shown(ids::DetailPanel));
   tap(428, 137 + 202);
