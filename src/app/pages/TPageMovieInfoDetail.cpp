@@ -535,6 +535,7 @@ int TPageMovieInfoDetail::onPoster() {
 int TPageMovieInfoDetail::onFullViewSelected() {
   if (TComponent* view = find(ids::FullView)) {
     view->setVisible(false);
+    coverPanels(false);
     if (TComponent* poster = find(ids::Poster)) poster->requestFocus(0);
     getForm()->repaint();
   }
@@ -588,24 +589,38 @@ void TPageMovieInfoDetail::removeFromFavourites() {
 
 void TPageMovieInfoDetail::showFullPoster(const char* code) {
   const bool favourite = m_kind == KIND_FAVOURITES;
-  int w = 0, h = 0;
-  // The store reads only a poster whose code may name a file.
-  if (!m_store->posterSize(code, favourite, &w, &h)) return;
-  TWindow* form = getForm();
-  TWindowStack* stack = form ? form->getWindowStack() : nullptr;
-  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
-  const int available = 800 - (graphics ? graphics->getTaskBarHeight() : 0);
-  int fw = 0, fh = 0;
-  fullPosterSize(w, h, available, &fw, &fh);
   TImageLabel* full = find<TImageLabel>(ids::FullPoster);
   TComponent* view = find(ids::FullView);
-  if (fw <= 0 || fh <= 0 || !full || !view) return;
-  TRef picture(favourite ? m_store->loadFavouritePoster(code, fw, fh) : m_store->loadPoster(code, fw, fh));
-  if (!picture) return;
+  if (!full || !view) return;
+  // The poster last opened is kept: opening it again decodes nothing.
+  const std::string key = std::string(favourite ? "ScrapData/" : "PosterImage/") + (code ? code : "");
+  if (!m_fullPoster || key != m_fullPosterKey) {
+    int w = 0, h = 0;
+    // The store reads only a poster whose code may name a file.
+    if (!m_store->posterSize(code, favourite, &w, &h)) return;
+    TWindowStack* stack = getForm()->getWindowStack();
+    CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
+    const int available = 800 - (graphics ? graphics->getTaskBarHeight() : 0);
+    int fw = 0, fh = 0;
+    fullPosterSize(w, h, available, &fw, &fh);
+    if (fw <= 0 || fh <= 0) return;
+    TRef picture(favourite ? m_store->loadFavouritePoster(code, fw, fh) : m_store->loadPoster(code, fw, fh));
+    if (!picture) return;
+    m_fullPoster = picture;
+    m_fullPosterKey = key;
+    m_fullPosterBounds = TRectangle((480 - fw) / 2, 0, fw, fh);
+  }
+  coverPanels(true);
   view->setVisible(true);
-  full->setBounds((480 - fw) / 2, 0, fw, fh);
-  full->setImage(picture.as<TImage>(), false, false);
-  full->setImage(picture.as<TImage>(), true, false);
+  full->setBounds(m_fullPosterBounds);
+  full->setImage(m_fullPoster.as<TImage>(), false, false);
+  full->setImage(m_fullPoster.as<TImage>(), true, false);
   view->requestFocus(0);
   view->repaint();
+}
+
+void TPageMovieInfoDetail::coverPanels(bool covered) {
+  // What the full-screen view covers is not painted beneath it.
+  for (uint32_t id : {ids::TitleBar, ids::Title, ids::TitleRule, ids::DetailPanel, ids::BottomBar})
+    if (TComponent* part = find(id)) part->setVisible(!covered);
 }

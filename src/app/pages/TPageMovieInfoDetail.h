@@ -13,6 +13,7 @@
 
 #include "app/data/TFavouriteRecord.h"
 #include "app/pages/TPage.h"
+#include "base/TRectangle.h"
 #include "base/TRef.h"
 
 struct TMovieDetailRow;
@@ -109,6 +110,8 @@ class TPageMovieInfoDetail : public TPage {
   void setReserve(bool on);
   void step(int direction);
   void startSlide(int direction);
+  // The parts below the full-screen view hidden while it is up, or shown.
+  void coverPanels(bool covered);
   void addToFavourites();
   void removeFromFavourites();
   void scrollToTop();
@@ -125,6 +128,10 @@ class TPageMovieInfoDetail : public TPage {
   TFavouriteRecord m_record{};
   std::array<TRef, 10> m_images;
   TRef m_posterFrame;
+  // The full-screen poster last decoded, what it was read from and its place.
+  TRef m_fullPoster;
+  std::string m_fullPosterKey;
+  TRectangle m_fullPosterBounds;
   // The swipe of one press.
   bool m_armed = false;
   int m_pressX = 0;

@@ -281,9 +281,16 @@ TEST_F(DetailTest, ThePosterOpensFullScreenAndASelectClosesIt) {
   // Decoded to fit that box, its proportions kept.
   EXPECT_GE(imageOf(ids::FullPoster)->getWidth(), 479);
   EXPECT_EQ(imageOf(ids::FullPoster)->getHeight(), 693);
+  // What it covers is not painted beneath it.
+  EXPECT_FALSE(shown(ids::DetailPanel));
+  EXPECT_FALSE(shown(ids::BottomBar));
   // Select on the view closes it (key and tap both reach it).
   pressKey(host::VK_RETURN);
   EXPECT_FALSE(shown(ids::FullView));
+  EXPECT_TRUE(shown(ids::DetailPanel));
+  EXPECT_TRUE(shown(ids::BottomBar));
+  EXPECT_TRUE(shown(ids::TitleBar));
+  EXPECT_FALSE(shown(ids::SecondPanel));
   detail()->showNext();
   settle(300);
   command(ids::Poster);
