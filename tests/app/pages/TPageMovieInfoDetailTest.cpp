@@ -362,6 +362,8 @@ TEST_F(DetailTest, TheBarsButtonsOpenTheirPagesAndTheBackKeyReturns) {
   command(ids::ReservationCheck);
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 2, 19}));
   EXPECT_EQ(store_->idCheckPurpose, 3);
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(DetailTest, TheBackButtonKeepsTheStartPagesListPositionsAndTheBackKeyDoesNot) {
