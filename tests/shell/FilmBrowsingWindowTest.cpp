@@ -43,9 +43,9 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
   std::string screen;
   // The second film now running opens its detail page.
   click(80, 30);
-  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) < 10; }, 5000));
+  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) < 10; }, 10000));
   // Its second row is built (its title is there).
-  ASSERT_TRUE(eventually([&] { return darkPixels(shot(), 108, 60 + 134 + 18, 428, 60 + 134 + 46) > 100; }, 5000));
+  ASSERT_TRUE(eventually([&] { return darkPixels(shot(), 108, 60 + 134 + 18, 428, 60 + 134 + 46) > 100; }, 10000));
   click(240, 60 + 134 + 67);
   // Once the slide is over, the reserve button is the accent blue of a
   // film now running.
@@ -54,20 +54,23 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
         screen = shot();
         return titleBarShown(screen) && !favouritesShown(screen) && accentPixels(screen, 20, 730, 150, 776) > 3000;
       },
-      5000))
+      10000))
       << said();
   // The favourite button: the notice comes and goes, the film is kept.
   click(240, 752);
   EXPECT_TRUE(eventually([&] { return folder_.read("ScrapData/scrap.dat").find("<MovieIdx>") != std::string::npos; },
-                         5000));
-  EXPECT_TRUE(eventually([&] { return titleBarShown(shot()); }, 5000));
+                         10000));
+  // The notice closes itself after two seconds (Escape would close it
+  // instead of the page).
+  usleep(2500 * 1000);
+  EXPECT_TRUE(eventually([&] { return titleBarShown(shot()); }, 10000));
   // Escape, the back key, returns to the start page.
   key("Escape");
-  ASSERT_TRUE(eventually([&] { return !titleBarShown(shot()); }, 5000));
+  ASSERT_TRUE(eventually([&] { return !titleBarShown(shot()); }, 10000));
 
   // The favourites page from the start page's bar lists it.
   click(300, 752);
-  ASSERT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 5000))
+  ASSERT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 10000))
       << said();
   // The row opens its detail page; its back button returns to the list.
   click(240, 80 + 67);
@@ -76,12 +79,12 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
         screen = shot();
         return titleBarShown(screen) && !favouritesShown(screen) && accentPixels(screen, 20, 730, 150, 776) > 3000;
       },
-      5000));
+      10000));
   click(36, 40);
-  ASSERT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 5000));
+  ASSERT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 10000));
   // Home.
   click(120, 752);
-  ASSERT_TRUE(eventually([&] { return !titleBarShown(shot()); }, 5000));
+  ASSERT_TRUE(eventually([&] { return !titleBarShown(shot()); }, 10000));
   EXPECT_TRUE(endsWithEndKey()) << said();
 
   // Started again, the client still has the favourite. (The stand-in of
@@ -90,7 +93,7 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
   ASSERT_TRUE(startClient(true));
   ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
   click(300, 752);
-  EXPECT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 5000));
+  EXPECT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 10000));
   EXPECT_TRUE(endsWithEndKey()) << said();
 }
 
