@@ -3,6 +3,7 @@
 #include "base/TFont.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TTextLayout.h"
 
@@ -19,7 +20,7 @@ bool YuxsUiButton::paint(TComponent* component, CZimGraphics* graphics) {
 }
 
 void YuxsUiButton::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 26000) m_textShadow = v.word != 0;
+  if (f.propertyId == lookprop::kButtonTextShadow) m_textShadow = v.word != 0;
 }
 
 int YuxsUiButton::readSkin(TObject* stream) {
@@ -36,6 +37,6 @@ int YuxsUiButton::clone(TComponentUi* target) {
 
 bool YuxsUiButton::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(26000, 1, &m_textShadow);
+  defineProperty(lookprop::kButtonTextShadow, 1, &m_textShadow);
   return true;
 }

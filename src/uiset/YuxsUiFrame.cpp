@@ -7,12 +7,13 @@
 #include "ui/TWindow.h"
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 
 YuxsUiFrame::YuxsUiFrame() : m_titleLook(new YuxsUiImageLabel()) {
   const TRectangle margins(5, 0, 5, 0);
-  getTitleLook()->setProperty(25005, &margins);
+  getTitleLook()->setProperty(lookprop::kImageLabelImageMargins, &margins);
 }
 
 TBackground* YuxsUiFrame::getTitleBarBackground() const { return m_titleBarBackground.as<TBackground>(); }
@@ -65,12 +66,12 @@ int YuxsUiFrame::applyFonts(TComponent* component) {
 
 void YuxsUiFrame::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 20003:
+    case lookprop::kFrameTitleLabel:
       if (getTitleLook() && !getTitleLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 20000: m_titleBarHeight = v.word; break;
-    case 20001: lookrecord::keep(m_titleBarBackground, v); break;
-    case 20002: m_titleInsets = v.rect; break;
+    case lookprop::kFrameTitleBarHeight: m_titleBarHeight = v.word; break;
+    case lookprop::kFrameTitleBarBackground: lookrecord::keep(m_titleBarBackground, v); break;
+    case lookprop::kFrameTitleInsets: m_titleInsets = v.rect; break;
     default: break;
   }
 }
@@ -92,9 +93,9 @@ int YuxsUiFrame::clone(TComponentUi* target) {
 
 bool YuxsUiFrame::initProperties() {
   YuxsUiWindow::initProperties();
-  defineProperty(20000, 0, &m_titleBarHeight);
-  defineProperty(20001, 8, &m_titleBarBackground);
-  defineProperty(20002, 5, &m_titleInsets);
-  defineProperty(20003, 9, &m_titleLook);
+  defineProperty(lookprop::kFrameTitleBarHeight, 0, &m_titleBarHeight);
+  defineProperty(lookprop::kFrameTitleBarBackground, 8, &m_titleBarBackground);
+  defineProperty(lookprop::kFrameTitleInsets, 5, &m_titleInsets);
+  defineProperty(lookprop::kFrameTitleLabel, 9, &m_titleLook);
   return true;
 }

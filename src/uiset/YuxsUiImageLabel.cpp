@@ -6,6 +6,7 @@
 #include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TTextLayout.h"
 
@@ -157,11 +158,11 @@ bool YuxsUiImageLabel::paint(TComponent* component, CZimGraphics* graphics) {
 
 void YuxsUiImageLabel::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 25001: m_insets = v.rect; break;
-    case 25005: m_imageMargins = v.rect; break;
-    case 25004: lookrecord::keep(m_focusedBackground, v); break;
-    case 25003: lookrecord::keep(m_normalBackground, v); break;
-    case 25002: lookrecord::keep(m_disabledBackground, v); break;
+    case lookprop::kImageLabelInsets: m_insets = v.rect; break;
+    case lookprop::kImageLabelImageMargins: m_imageMargins = v.rect; break;
+    case lookprop::kImageLabelFocusedBackground: lookrecord::keep(m_focusedBackground, v); break;
+    case lookprop::kImageLabelNormalBackground: lookrecord::keep(m_normalBackground, v); break;
+    case lookprop::kImageLabelDisabledBackground: lookrecord::keep(m_disabledBackground, v); break;
     default: break;
   }
 }
@@ -184,10 +185,10 @@ int YuxsUiImageLabel::clone(TComponentUi* target) {
 
 bool YuxsUiImageLabel::initProperties() {
   YuxsUiLabel::initProperties();
-  defineProperty(25001, 5, &m_insets);
-  defineProperty(25002, 8, &m_disabledBackground);
-  defineProperty(25003, 8, &m_normalBackground);
-  defineProperty(25004, 8, &m_focusedBackground);
-  defineProperty(25005, 5, &m_imageMargins);
+  defineProperty(lookprop::kImageLabelInsets, 5, &m_insets);
+  defineProperty(lookprop::kImageLabelDisabledBackground, 8, &m_disabledBackground);
+  defineProperty(lookprop::kImageLabelNormalBackground, 8, &m_normalBackground);
+  defineProperty(lookprop::kImageLabelFocusedBackground, 8, &m_focusedBackground);
+  defineProperty(lookprop::kImageLabelImageMargins, 5, &m_imageMargins);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "graphics/CZimGraphics.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TTextLayout.h"
 
@@ -187,17 +188,17 @@ int YuxsUiLabel::applyFonts(TComponent* component) {
 
 void YuxsUiLabel::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 10001: lookrecord::keep(m_font, v); break;
-    case 10002: m_focusedColor = v.word; break;
-    case 10003: m_focusedColor2 = v.word; break;
-    case 10004: m_focusableColor = v.word; break;
-    case 10005: m_focusableColor2 = v.word; break;
-    case 10006: m_disabledColor = v.word; break;
-    case 10007: m_disabledColor2 = v.word; break;
-    case 10008: m_marqueeStep = v.word; break;
-    case 10010: m_paintBackground = v.word != 0; break;
-    case 10011: m_lineHeight = v.word; break;
-    case 10012: m_lineSpacing = v.word; break;
+    case lookprop::kLabelFont: lookrecord::keep(m_font, v); break;
+    case lookprop::kLabelFocusedColor: m_focusedColor = v.word; break;
+    case lookprop::kLabelFocusedColor2: m_focusedColor2 = v.word; break;
+    case lookprop::kLabelFocusableColor: m_focusableColor = v.word; break;
+    case lookprop::kLabelFocusableColor2: m_focusableColor2 = v.word; break;
+    case lookprop::kLabelDisabledColor: m_disabledColor = v.word; break;
+    case lookprop::kLabelDisabledColor2: m_disabledColor2 = v.word; break;
+    case lookprop::kLabelMarqueeStep: m_marqueeStep = v.word; break;
+    case lookprop::kLabelPaintBackground: m_paintBackground = v.word != 0; break;
+    case lookprop::kLabelLineHeight: m_lineHeight = v.word; break;
+    case lookprop::kLabelLineSpacing: m_lineSpacing = v.word; break;
     default: break;
   }
 }
@@ -222,16 +223,16 @@ int YuxsUiLabel::clone(TComponentUi* target) {
 }
 
 bool YuxsUiLabel::initProperties() {
-  defineProperty(10001, 11, &m_font);
-  defineProperty(10002, 4, &m_focusedColor);
-  defineProperty(10003, 4, &m_focusedColor2);
-  defineProperty(10004, 4, &m_focusableColor);
-  defineProperty(10005, 4, &m_focusableColor2);
-  defineProperty(10006, 4, &m_disabledColor);
-  defineProperty(10007, 4, &m_disabledColor2);
-  defineProperty(10008, 3, &m_marqueeStep);
-  defineProperty(10010, 1, &m_paintBackground);
-  defineProperty(10011, 0, &m_lineHeight);
-  defineProperty(10012, 0, &m_lineSpacing);
+  defineProperty(lookprop::kLabelFont, 11, &m_font);
+  defineProperty(lookprop::kLabelFocusedColor, 4, &m_focusedColor);
+  defineProperty(lookprop::kLabelFocusedColor2, 4, &m_focusedColor2);
+  defineProperty(lookprop::kLabelFocusableColor, 4, &m_focusableColor);
+  defineProperty(lookprop::kLabelFocusableColor2, 4, &m_focusableColor2);
+  defineProperty(lookprop::kLabelDisabledColor, 4, &m_disabledColor);
+  defineProperty(lookprop::kLabelDisabledColor2, 4, &m_disabledColor2);
+  defineProperty(lookprop::kLabelMarqueeStep, 3, &m_marqueeStep);
+  defineProperty(lookprop::kLabelPaintBackground, 1, &m_paintBackground);
+  defineProperty(lookprop::kLabelLineHeight, 0, &m_lineHeight);
+  defineProperty(lookprop::kLabelLineSpacing, 0, &m_lineSpacing);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "graphics/CZimGraphics.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabelEx.h"
 
 namespace {
@@ -150,13 +151,13 @@ int YuxsUiLabelEx::applyFonts(TComponent* component) {
 
 void YuxsUiLabelEx::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 100000: m_font = v.object; break;
-    case 100001: m_focusedColor = v.word; break;
-    case 100002: m_focusableColor = v.word; break;
-    case 100003: m_disabledColor = v.word; break;
-    case 100004: m_lineHeight = v.word; break;
-    case 100005: m_lineSpacing = v.word; break;
-    case 100006: m_insets = v.rect; break;
+    case lookprop::kLabelExFont: m_font = v.object; break;
+    case lookprop::kLabelExFocusedColor: m_focusedColor = v.word; break;
+    case lookprop::kLabelExFocusableColor: m_focusableColor = v.word; break;
+    case lookprop::kLabelExDisabledColor: m_disabledColor = v.word; break;
+    case lookprop::kLabelExLineHeight: m_lineHeight = v.word; break;
+    case lookprop::kLabelExLineSpacing: m_lineSpacing = v.word; break;
+    case lookprop::kLabelExInsets: m_insets = v.rect; break;
     default: break;
   }
 }
@@ -177,12 +178,12 @@ int YuxsUiLabelEx::clone(TComponentUi* target) {
 }
 
 bool YuxsUiLabelEx::initProperties() {
-  defineProperty(100000, 11, &m_font);
-  defineProperty(100001, 4, &m_focusedColor);
-  defineProperty(100002, 4, &m_focusableColor);
-  defineProperty(100003, 4, &m_disabledColor);
-  defineProperty(100004, 0, &m_lineHeight);
-  defineProperty(100005, 0, &m_lineSpacing);
-  defineProperty(100006, 5, &m_insets);
+  defineProperty(lookprop::kLabelExFont, 11, &m_font);
+  defineProperty(lookprop::kLabelExFocusedColor, 4, &m_focusedColor);
+  defineProperty(lookprop::kLabelExFocusableColor, 4, &m_focusableColor);
+  defineProperty(lookprop::kLabelExDisabledColor, 4, &m_disabledColor);
+  defineProperty(lookprop::kLabelExLineHeight, 0, &m_lineHeight);
+  defineProperty(lookprop::kLabelExLineSpacing, 0, &m_lineSpacing);
+  defineProperty(lookprop::kLabelExInsets, 5, &m_insets);
   return true;
 }

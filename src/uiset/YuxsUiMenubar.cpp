@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TMenubar.h"
 
 void YuxsUiMenubar::computeCells(TMenubar* bar, int width) {
@@ -74,11 +75,11 @@ int YuxsUiMenubar::contains(TComponent* component, const CZimPoint& point) {
 
 void YuxsUiMenubar::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 74000: lookrecord::keep(m_background, v); break;
-    case 74001: lookrecord::keep(m_pressedBackground, v); break;
-    case 74002: lookrecord::keep(m_separator, v); break;
-    case 74003: lookrecord::keep(m_moreImage, v); break;
-    case 74004: lookrecord::keep(m_pressedMoreImage, v); break;
+    case lookprop::kMenubarBackground: lookrecord::keep(m_background, v); break;
+    case lookprop::kMenubarPressedBackground: lookrecord::keep(m_pressedBackground, v); break;
+    case lookprop::kMenubarSeparator: lookrecord::keep(m_separator, v); break;
+    case lookprop::kMenubarMoreImage: lookrecord::keep(m_moreImage, v); break;
+    case lookprop::kMenubarPressedMoreImage: lookrecord::keep(m_pressedMoreImage, v); break;
     default: break;
   }
 }
@@ -97,10 +98,10 @@ int YuxsUiMenubar::clone(TComponentUi* target) {
 }
 
 bool YuxsUiMenubar::initProperties() {
-  defineProperty(74000, 8, &m_background);
-  defineProperty(74001, 8, &m_pressedBackground);
-  defineProperty(74002, 10, &m_separator);
-  defineProperty(74003, 10, &m_moreImage);
-  defineProperty(74004, 10, &m_pressedMoreImage);
+  defineProperty(lookprop::kMenubarBackground, 8, &m_background);
+  defineProperty(lookprop::kMenubarPressedBackground, 8, &m_pressedBackground);
+  defineProperty(lookprop::kMenubarSeparator, 10, &m_separator);
+  defineProperty(lookprop::kMenubarMoreImage, 10, &m_moreImage);
+  defineProperty(lookprop::kMenubarPressedMoreImage, 10, &m_pressedMoreImage);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "uiset/YuxsUiButton.h"
 #include "uiset/YuxsUiCheckBox.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
@@ -27,10 +28,10 @@ int YuxsUiMessageBox::dressLabel(TComponent* part, int width, TFont* font, int l
   if (TComponentUi* own = label->getUi()) {
     TRef copy(own->getInstance(true));
     if (auto* look = copy.as<TComponentUi>()) {
-      if (font) look->setProperty(10001, font);
-      look->setProperty(10011, &lineHeight);
-      look->setProperty(10012, &lineSpacing);
-      look->setProperty(10006, &color);
+      if (font) look->setProperty(lookprop::kLabelFont, font);
+      look->setProperty(lookprop::kLabelLineHeight, &lineHeight);
+      look->setProperty(lookprop::kLabelLineSpacing, &lineSpacing);
+      look->setProperty(lookprop::kLabelDisabledColor, &color);
       label->setUi(look, true);
     }
   }
@@ -126,8 +127,8 @@ int YuxsUiMessageBox::layout(TComponent* component) {
       const TString text = checkLabel->getText();
       w = font->getStringWidth(text.c_str(), text.length());
     }
-    if (auto* normal = static_cast<TImage*>(look->getProperty(27000))) w += normal->getWidth() / 2;
-    if (auto* margins = static_cast<TRectangle*>(look->getProperty(25005))) w += margins->getWidth();
+    if (auto* normal = static_cast<TImage*>(look->getProperty(lookprop::kCheckBoxNormalImage))) w += normal->getWidth() / 2;
+    if (auto* margins = static_cast<TRectangle*>(look->getProperty(lookprop::kImageLabelImageMargins))) w += margins->getWidth();
     C = TRectangle(m_checkX, R.getHeight() - m_checkRowHeight, w, m_checkRowHeight);
     check->setBounds(C);
     B.setHeight(B.getHeight() - m_checkRowHeight);
@@ -241,32 +242,32 @@ void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value&
     return;
   }
   switch (f.propertyId) {
-    case 50017:
+    case lookprop::kMessageBoxButtonLook:
       if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 50020:
+    case lookprop::kMessageBoxCheckLook:
       if (!getCheckLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 50000: m_buttonHeight = v.word; break;
-    case 50001: m_twoButtonWidth = v.word; break;
-    case 50002: m_oneButtonWidth = v.word; break;
-    case 50003: m_buttonGap = v.word; break;
-    case 50004: m_spareMetric = v.word; break;
-    case 50005: m_messageLineHeight = v.word; break;
-    case 50006: m_messageLineSpacing = v.word; break;
-    case 50007: m_messageColor = v.word; break;
-    case 50008: m_messageFont = v.object; break;  // stored even when none
-    case 50009: m_messageGap = v.word; break;
-    case 50010: m_subLineHeight = v.word; break;
-    case 50011: m_subLineSpacing = v.word; break;
-    case 50012: m_subColor = v.word; break;
-    case 50013: m_subFont = v.object; break;
-    case 50014: m_indicatorGap = v.word; break;
-    case 50015: m_indicatorWidth = v.word; break;
-    case 50016: m_indicatorHeight = v.word; break;
-    case 21009: setBoxRect(v.rect); break;
-    case 50019: m_checkRowHeight = v.word; break;
-    case 50021: m_checkX = v.word; break;
+    case lookprop::kMessageBoxButtonHeight: m_buttonHeight = v.word; break;
+    case lookprop::kMessageBoxTwoButtonWidth: m_twoButtonWidth = v.word; break;
+    case lookprop::kMessageBoxOneButtonWidth: m_oneButtonWidth = v.word; break;
+    case lookprop::kMessageBoxButtonGap: m_buttonGap = v.word; break;
+    case lookprop::kMessageBoxSpareMetric: m_spareMetric = v.word; break;
+    case lookprop::kMessageBoxMessageLineHeight: m_messageLineHeight = v.word; break;
+    case lookprop::kMessageBoxMessageLineSpacing: m_messageLineSpacing = v.word; break;
+    case lookprop::kMessageBoxMessageColor: m_messageColor = v.word; break;
+    case lookprop::kMessageBoxMessageFont: m_messageFont = v.object; break;  // stored even when none
+    case lookprop::kMessageBoxMessageGap: m_messageGap = v.word; break;
+    case lookprop::kMessageBoxSubLineHeight: m_subLineHeight = v.word; break;
+    case lookprop::kMessageBoxSubLineSpacing: m_subLineSpacing = v.word; break;
+    case lookprop::kMessageBoxSubColor: m_subColor = v.word; break;
+    case lookprop::kMessageBoxSubFont: m_subFont = v.object; break;
+    case lookprop::kMessageBoxIndicatorGap: m_indicatorGap = v.word; break;
+    case lookprop::kMessageBoxIndicatorWidth: m_indicatorWidth = v.word; break;
+    case lookprop::kMessageBoxIndicatorHeight: m_indicatorHeight = v.word; break;
+    case lookprop::kDialogBox: setBoxRect(v.rect); break;
+    case lookprop::kMessageBoxCheckRowHeight: m_checkRowHeight = v.word; break;
+    case lookprop::kMessageBoxCheckX: m_checkX = v.word; break;
     default: break;
   }
 }
@@ -309,26 +310,26 @@ int YuxsUiMessageBox::clone(TComponentUi* target) {
 
 bool YuxsUiMessageBox::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(50000, 0, &m_buttonHeight);
-  defineProperty(50001, 0, &m_twoButtonWidth);
-  defineProperty(50002, 0, &m_oneButtonWidth);
-  defineProperty(50003, 0, &m_buttonGap);
-  defineProperty(50004, 0, &m_spareMetric);
-  defineProperty(50005, 0, &m_messageLineHeight);
-  defineProperty(50006, 0, &m_messageLineSpacing);
-  defineProperty(50007, 4, &m_messageColor);
-  defineProperty(50008, 11, &m_messageFont);
-  defineProperty(50009, 0, &m_messageGap);
-  defineProperty(50010, 0, &m_subLineHeight);
-  defineProperty(50011, 0, &m_subLineSpacing);
-  defineProperty(50012, 0, &m_subColor);
-  defineProperty(50013, 11, &m_subFont);
-  defineProperty(50014, 0, &m_indicatorGap);
-  defineProperty(50015, 0, &m_indicatorWidth);
-  defineProperty(50016, 0, &m_indicatorHeight);
-  defineProperty(50017, 9, &m_buttonLook);
-  defineProperty(50019, 0, &m_checkRowHeight);
-  defineProperty(50020, 9, &m_checkLook);
-  defineProperty(50021, 0, &m_checkX);
+  defineProperty(lookprop::kMessageBoxButtonHeight, 0, &m_buttonHeight);
+  defineProperty(lookprop::kMessageBoxTwoButtonWidth, 0, &m_twoButtonWidth);
+  defineProperty(lookprop::kMessageBoxOneButtonWidth, 0, &m_oneButtonWidth);
+  defineProperty(lookprop::kMessageBoxButtonGap, 0, &m_buttonGap);
+  defineProperty(lookprop::kMessageBoxSpareMetric, 0, &m_spareMetric);
+  defineProperty(lookprop::kMessageBoxMessageLineHeight, 0, &m_messageLineHeight);
+  defineProperty(lookprop::kMessageBoxMessageLineSpacing, 0, &m_messageLineSpacing);
+  defineProperty(lookprop::kMessageBoxMessageColor, 4, &m_messageColor);
+  defineProperty(lookprop::kMessageBoxMessageFont, 11, &m_messageFont);
+  defineProperty(lookprop::kMessageBoxMessageGap, 0, &m_messageGap);
+  defineProperty(lookprop::kMessageBoxSubLineHeight, 0, &m_subLineHeight);
+  defineProperty(lookprop::kMessageBoxSubLineSpacing, 0, &m_subLineSpacing);
+  defineProperty(lookprop::kMessageBoxSubColor, 0, &m_subColor);
+  defineProperty(lookprop::kMessageBoxSubFont, 11, &m_subFont);
+  defineProperty(lookprop::kMessageBoxIndicatorGap, 0, &m_indicatorGap);
+  defineProperty(lookprop::kMessageBoxIndicatorWidth, 0, &m_indicatorWidth);
+  defineProperty(lookprop::kMessageBoxIndicatorHeight, 0, &m_indicatorHeight);
+  defineProperty(lookprop::kMessageBoxButtonLook, 9, &m_buttonLook);
+  defineProperty(lookprop::kMessageBoxCheckRowHeight, 0, &m_checkRowHeight);
+  defineProperty(lookprop::kMessageBoxCheckLook, 9, &m_checkLook);
+  defineProperty(lookprop::kMessageBoxCheckX, 0, &m_checkX);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TProgressBar.h"
 
 namespace {
@@ -104,10 +105,10 @@ bool YuxsUiProgressBar::paint(TComponent* component, CZimGraphics* graphics) {
 
 void YuxsUiProgressBar::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 53001: lookrecord::keep(m_track, v); break;
-    case 53003: lookrecord::keep(m_disabledTrack, v); break;
-    case 53002: lookrecord::keep(m_fill, v); break;
-    case 53000: m_insets = v.rect; break;
+    case lookprop::kProgressBarTrack: lookrecord::keep(m_track, v); break;
+    case lookprop::kProgressBarDisabledTrack: lookrecord::keep(m_disabledTrack, v); break;
+    case lookprop::kProgressBarFill: lookrecord::keep(m_fill, v); break;
+    case lookprop::kProgressBarInsets: m_insets = v.rect; break;
     default: break;
   }
 }
@@ -127,9 +128,9 @@ int YuxsUiProgressBar::clone(TComponentUi* target) {
 }
 
 bool YuxsUiProgressBar::initProperties() {
-  defineProperty(53001, 8, &m_track);
-  defineProperty(53002, 8, &m_fill);
-  defineProperty(53003, 8, &m_disabledTrack);
-  defineProperty(53000, 5, &m_insets);
+  defineProperty(lookprop::kProgressBarTrack, 8, &m_track);
+  defineProperty(lookprop::kProgressBarFill, 8, &m_fill);
+  defineProperty(lookprop::kProgressBarDisabledTrack, 8, &m_disabledTrack);
+  defineProperty(lookprop::kProgressBarInsets, 5, &m_insets);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiScrollBar.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TScrollPane.h"
 
@@ -166,12 +167,12 @@ bool YuxsUiScrollPane::paint(TComponent* component, CZimGraphics* graphics) {
 
 void YuxsUiScrollPane::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 12000: m_insets = v.rect; break;
-    case 12003: m_barWidth = v.word; break;
-    case 12004: m_barGap = v.word; break;
-    case 12005: m_step = v.word; break;
-    case 12002: lookrecord::keep(m_background, v); break;
-    case 12001:
+    case lookprop::kScrollPaneOutlineInsets: m_insets = v.rect; break;
+    case lookprop::kScrollPaneBarWidth: m_barWidth = v.word; break;
+    case lookprop::kScrollPaneBarGap: m_barGap = v.word; break;
+    case lookprop::kScrollPaneScrollStep: m_step = v.word; break;
+    case lookprop::kScrollPaneBackground: lookrecord::keep(m_background, v); break;
+    case lookprop::kScrollPaneScrollBar:
       if (!getScrollBarLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
     default: break;
@@ -193,11 +194,11 @@ int YuxsUiScrollPane::clone(TComponentUi* target) {
 }
 
 bool YuxsUiScrollPane::initProperties() {
-  defineProperty(12001, 9, &m_barLook);
-  defineProperty(12000, 5, &m_insets);
-  defineProperty(12002, 8, &m_background);
-  defineProperty(12003, 3, &m_barWidth);
-  defineProperty(12004, 3, &m_barGap);
-  defineProperty(12005, 3, &m_step);
+  defineProperty(lookprop::kScrollPaneScrollBar, 9, &m_barLook);
+  defineProperty(lookprop::kScrollPaneOutlineInsets, 5, &m_insets);
+  defineProperty(lookprop::kScrollPaneBackground, 8, &m_background);
+  defineProperty(lookprop::kScrollPaneBarWidth, 3, &m_barWidth);
+  defineProperty(lookprop::kScrollPaneBarGap, 3, &m_barGap);
+  defineProperty(lookprop::kScrollPaneScrollStep, 3, &m_step);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TSearchField.h"
 
 void YuxsUiSearchField::icons(TComponent* c, TImage*& left, TImage*& right) const {
@@ -66,13 +67,13 @@ int YuxsUiSearchField::contains(TComponent* component, const CZimPoint& p) {
 
 void YuxsUiSearchField::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 71000: lookrecord::keep(m_leftIcon, v); break;
-    case 71001: lookrecord::keep(m_rightIcon, v); break;
-    case 71002: lookrecord::keep(m_rightIconPressed, v); break;
-    case 71005: lookrecord::keep(m_leftIconDisabled, v); break;
-    case 71006: lookrecord::keep(m_rightIconDisabled, v); break;
-    case 71003: m_leftIconX = v.word; break;
-    case 71004: m_rightIconMargin = v.word; break;
+    case lookprop::kSearchFieldLeftIcon: lookrecord::keep(m_leftIcon, v); break;
+    case lookprop::kSearchFieldRightIcon: lookrecord::keep(m_rightIcon, v); break;
+    case lookprop::kSearchFieldRightIconPressed: lookrecord::keep(m_rightIconPressed, v); break;
+    case lookprop::kSearchFieldLeftIconDisabled: lookrecord::keep(m_leftIconDisabled, v); break;
+    case lookprop::kSearchFieldRightIconDisabled: lookrecord::keep(m_rightIconDisabled, v); break;
+    case lookprop::kSearchFieldLeftIconX: m_leftIconX = v.word; break;
+    case lookprop::kSearchFieldRightIconMargin: m_rightIconMargin = v.word; break;
     default: break;
   }
 }
@@ -96,13 +97,13 @@ int YuxsUiSearchField::clone(TComponentUi* target) {
 }
 
 bool YuxsUiSearchField::initProperties() {
-  defineProperty(71000, 10, &m_leftIcon);
-  defineProperty(71001, 10, &m_rightIcon);
-  defineProperty(71002, 10, &m_rightIconPressed);
-  defineProperty(71005, 10, &m_leftIconDisabled);
-  defineProperty(71006, 10, &m_rightIconDisabled);
-  defineProperty(71003, 0, &m_leftIconX);
-  defineProperty(71004, 0, &m_rightIconMargin);
+  defineProperty(lookprop::kSearchFieldLeftIcon, 10, &m_leftIcon);
+  defineProperty(lookprop::kSearchFieldRightIcon, 10, &m_rightIcon);
+  defineProperty(lookprop::kSearchFieldRightIconPressed, 10, &m_rightIconPressed);
+  defineProperty(lookprop::kSearchFieldLeftIconDisabled, 10, &m_leftIconDisabled);
+  defineProperty(lookprop::kSearchFieldRightIconDisabled, 10, &m_rightIconDisabled);
+  defineProperty(lookprop::kSearchFieldLeftIconX, 0, &m_leftIconX);
+  defineProperty(lookprop::kSearchFieldRightIconMargin, 0, &m_rightIconMargin);
   YuxsUiTextField::initProperties();
   return true;
 }

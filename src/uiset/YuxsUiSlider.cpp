@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TSlider.h"
 
 TRectangle YuxsUiSlider::getFillRect(TComponent* component, const TRectangle& bar) {
@@ -83,7 +84,7 @@ int YuxsUiSlider::contains(TComponent* component, const CZimPoint& point) {
 }
 
 void YuxsUiSlider::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 54000) lookrecord::keep(m_thumb, v);
+  if (f.propertyId == lookprop::kSliderThumb) lookrecord::keep(m_thumb, v);
 }
 
 int YuxsUiSlider::readSkin(TObject* stream) {
@@ -100,6 +101,6 @@ int YuxsUiSlider::clone(TComponentUi* target) {
 
 bool YuxsUiSlider::initProperties() {
   YuxsUiProgressBar::initProperties();
-  defineProperty(54000, 10, &m_thumb);
+  defineProperty(lookprop::kSliderThumb, 10, &m_thumb);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TSlidingTab.h"
@@ -56,9 +57,9 @@ TComponentUi* YuxsUiSlidingTab::tabLook(TComponent* tab, bool selected) {
     auto* look = copy.as<TComponentUi>();
     if (!look) return nullptr;
     const int colour = selected ? m_selectedColor : m_color;
-    look->setProperty(10002, &colour);
-    look->setProperty(10004, &colour);
-    if (m_font) look->setProperty(10001, m_font.get());
+    look->setProperty(lookprop::kLabelFocusedColor, &colour);
+    look->setProperty(lookprop::kLabelFocusableColor, &colour);
+    if (m_font) look->setProperty(lookprop::kLabelFont, m_font.get());
     kept = copy;
   }
   return kept.as<TComponentUi>();
@@ -118,17 +119,17 @@ bool YuxsUiSlidingTab::paint(TComponent* component, CZimGraphics* graphics) {
 
 void YuxsUiSlidingTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 101000: lookrecord::keep(m_font, v); break;
-    case 101001: m_color = v.word; break;
-    case 101002: m_selectedColor = v.word; break;
-    case 101003: m_arrowWidth = v.word; break;
-    case 101004: m_tabWidth = v.word; break;
-    case 101005: lookrecord::keep(m_background, v); break;
-    case 101006: lookrecord::keep(m_selectedBackground, v); break;
-    case 101007: lookrecord::keep(m_leftArrow, v); break;
-    case 101008: lookrecord::keep(m_leftArrowPressed, v); break;
-    case 101009: lookrecord::keep(m_rightArrow, v); break;
-    case 101010: lookrecord::keep(m_rightArrowPressed, v); break;
+    case lookprop::kSlidingTabFont: lookrecord::keep(m_font, v); break;
+    case lookprop::kSlidingTabColor: m_color = v.word; break;
+    case lookprop::kSlidingTabSelectedColor: m_selectedColor = v.word; break;
+    case lookprop::kSlidingTabArrowWidth: m_arrowWidth = v.word; break;
+    case lookprop::kSlidingTabTabWidth: m_tabWidth = v.word; break;
+    case lookprop::kSlidingTabBackground: lookrecord::keep(m_background, v); break;
+    case lookprop::kSlidingTabSelectedBackground: lookrecord::keep(m_selectedBackground, v); break;
+    case lookprop::kSlidingTabLeftArrow: lookrecord::keep(m_leftArrow, v); break;
+    case lookprop::kSlidingTabLeftArrowPressed: lookrecord::keep(m_leftArrowPressed, v); break;
+    case lookprop::kSlidingTabRightArrow: lookrecord::keep(m_rightArrow, v); break;
+    case lookprop::kSlidingTabRightArrowPressed: lookrecord::keep(m_rightArrowPressed, v); break;
     default: break;
   }
 }
@@ -153,16 +154,16 @@ int YuxsUiSlidingTab::clone(TComponentUi* target) {
 }
 
 bool YuxsUiSlidingTab::initProperties() {
-  defineProperty(101000, 11, &m_font);
-  defineProperty(101001, 4, &m_color);
-  defineProperty(101002, 4, &m_selectedColor);
-  defineProperty(101003, 0, &m_arrowWidth);
-  defineProperty(101004, 0, &m_tabWidth);
-  defineProperty(101005, 8, &m_background);
-  defineProperty(101006, 8, &m_selectedBackground);
-  defineProperty(101007, 10, &m_leftArrow);
-  defineProperty(101008, 10, &m_leftArrowPressed);
-  defineProperty(101009, 10, &m_rightArrow);
-  defineProperty(101010, 10, &m_rightArrowPressed);
+  defineProperty(lookprop::kSlidingTabFont, 11, &m_font);
+  defineProperty(lookprop::kSlidingTabColor, 4, &m_color);
+  defineProperty(lookprop::kSlidingTabSelectedColor, 4, &m_selectedColor);
+  defineProperty(lookprop::kSlidingTabArrowWidth, 0, &m_arrowWidth);
+  defineProperty(lookprop::kSlidingTabTabWidth, 0, &m_tabWidth);
+  defineProperty(lookprop::kSlidingTabBackground, 8, &m_background);
+  defineProperty(lookprop::kSlidingTabSelectedBackground, 8, &m_selectedBackground);
+  defineProperty(lookprop::kSlidingTabLeftArrow, 10, &m_leftArrow);
+  defineProperty(lookprop::kSlidingTabLeftArrowPressed, 10, &m_leftArrowPressed);
+  defineProperty(lookprop::kSlidingTabRightArrow, 10, &m_rightArrow);
+  defineProperty(lookprop::kSlidingTabRightArrowPressed, 10, &m_rightArrowPressed);
   return true;
 }

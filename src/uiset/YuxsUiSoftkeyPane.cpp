@@ -9,6 +9,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiButton.h"
 #include "uiset/YuxsUiProgressBar.h"
+#include "widgets/LookProperties.h"
 
 YuxsUiSoftkeyPane::YuxsUiSoftkeyPane() : m_keyLook(new YuxsUiButton()), m_progressLook(new YuxsUiProgressBar()) {}
 
@@ -65,15 +66,15 @@ int YuxsUiSoftkeyPane::applyFonts(TComponent* component) {
 
 void YuxsUiSoftkeyPane::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 3003:
+    case lookprop::kSoftkeyPaneKeyLook:
       if (!getKeyLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 3004:
+    case lookprop::kSoftkeyPaneProgressLook:
       if (!getProgressLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 3002: m_height = v.word; break;
-    case 3000: m_background = v.object; break;  // stored even when none
-    case 3001: m_keyInsets = v.rect; break;
+    case lookprop::kSoftkeyPaneHeight: m_height = v.word; break;
+    case lookprop::kSoftkeyPaneBackground: m_background = v.object; break;  // stored even when none
+    case lookprop::kSoftkeyPaneKeyInsets: m_keyInsets = v.rect; break;
     default: break;
   }
 }
@@ -92,10 +93,10 @@ int YuxsUiSoftkeyPane::clone(TComponentUi* target) {
 }
 
 bool YuxsUiSoftkeyPane::initProperties() {
-  defineProperty(3000, 8, &m_background);
-  defineProperty(3001, 5, &m_keyInsets);
-  defineProperty(3002, 0, &m_height);
-  defineProperty(3003, 9, &m_keyLook);
-  defineProperty(3004, 9, &m_progressLook);
+  defineProperty(lookprop::kSoftkeyPaneBackground, 8, &m_background);
+  defineProperty(lookprop::kSoftkeyPaneKeyInsets, 5, &m_keyInsets);
+  defineProperty(lookprop::kSoftkeyPaneHeight, 0, &m_height);
+  defineProperty(lookprop::kSoftkeyPaneKeyLook, 9, &m_keyLook);
+  defineProperty(lookprop::kSoftkeyPaneProgressLook, 9, &m_progressLook);
   return true;
 }

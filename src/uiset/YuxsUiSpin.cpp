@@ -4,6 +4,7 @@
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TSpin.h"
 #include "widgets/TTextLayout.h"
 
@@ -101,15 +102,15 @@ int YuxsUiSpin::contains(TComponent* component, const CZimPoint& p) {
 
 void YuxsUiSpin::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 29000: lookrecord::keep(m_previousArrow, v); break;
-    case 29001: lookrecord::keep(m_nextArrow, v); break;
-    case 29002: lookrecord::keep(m_extraImage, v); break;
-    case 29003: lookrecord::keep(m_extraImage2, v); break;
-    case 29004: lookrecord::keep(m_previousArrowPressed, v); break;
-    case 29005: lookrecord::keep(m_nextArrowPressed, v); break;
-    case 29006: m_textMargin = v.word; break;
-    case 29007: lookrecord::keep(m_previousArrowDisabled, v); break;
-    case 29008: lookrecord::keep(m_nextArrowDisabled, v); break;
+    case lookprop::kSpinPreviousArrow: lookrecord::keep(m_previousArrow, v); break;
+    case lookprop::kSpinNextArrow: lookrecord::keep(m_nextArrow, v); break;
+    case lookprop::kSpinExtraImage: lookrecord::keep(m_extraImage, v); break;
+    case lookprop::kSpinExtraImage2: lookrecord::keep(m_extraImage2, v); break;
+    case lookprop::kSpinPreviousArrowPressed: lookrecord::keep(m_previousArrowPressed, v); break;
+    case lookprop::kSpinNextArrowPressed: lookrecord::keep(m_nextArrowPressed, v); break;
+    case lookprop::kSpinTextMargin: m_textMargin = v.word; break;
+    case lookprop::kSpinPreviousArrowDisabled: lookrecord::keep(m_previousArrowDisabled, v); break;
+    case lookprop::kSpinNextArrowDisabled: lookrecord::keep(m_nextArrowDisabled, v); break;
     default: break;
   }
 }
@@ -136,14 +137,14 @@ int YuxsUiSpin::clone(TComponentUi* target) {
 
 bool YuxsUiSpin::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(29002, 10, &m_extraImage);
-  defineProperty(29003, 10, &m_extraImage2);
-  defineProperty(29000, 10, &m_previousArrow);
-  defineProperty(29001, 10, &m_nextArrow);
-  defineProperty(29004, 10, &m_previousArrowPressed);
-  defineProperty(29005, 10, &m_nextArrowPressed);
-  defineProperty(29007, 10, &m_previousArrowDisabled);
-  defineProperty(29008, 10, &m_nextArrowDisabled);
-  defineProperty(29006, 3, &m_textMargin);
+  defineProperty(lookprop::kSpinExtraImage, 10, &m_extraImage);
+  defineProperty(lookprop::kSpinExtraImage2, 10, &m_extraImage2);
+  defineProperty(lookprop::kSpinPreviousArrow, 10, &m_previousArrow);
+  defineProperty(lookprop::kSpinNextArrow, 10, &m_nextArrow);
+  defineProperty(lookprop::kSpinPreviousArrowPressed, 10, &m_previousArrowPressed);
+  defineProperty(lookprop::kSpinNextArrowPressed, 10, &m_nextArrowPressed);
+  defineProperty(lookprop::kSpinPreviousArrowDisabled, 10, &m_previousArrowDisabled);
+  defineProperty(lookprop::kSpinNextArrowDisabled, 10, &m_nextArrowDisabled);
+  defineProperty(lookprop::kSpinTextMargin, 3, &m_textMargin);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/TBackground.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 
 TBackground* YuxsUiSubTitle::getBackground(TComponent* component) {
   if (TBackground* own = TComponentUi::getBackground(component)) return own;
@@ -9,7 +10,7 @@ TBackground* YuxsUiSubTitle::getBackground(TComponent* component) {
 }
 
 void YuxsUiSubTitle::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 72000) lookrecord::keep(m_background, v);
+  if (f.propertyId == lookprop::kSubTitleBackground) lookrecord::keep(m_background, v);
 }
 
 int YuxsUiSubTitle::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kSubTitleLook, this); }
@@ -22,6 +23,6 @@ int YuxsUiSubTitle::clone(TComponentUi* target) {
 }
 
 bool YuxsUiSubTitle::initProperties() {
-  defineProperty(72000, 8, &m_background);
+  defineProperty(lookprop::kSubTitleBackground, 8, &m_background);
   return true;
 }

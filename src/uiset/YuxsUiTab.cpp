@@ -11,6 +11,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
 #include "uiset/YuxsUiSpin.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TSpin.h"
 #include "widgets/TTab.h"
@@ -109,18 +110,18 @@ int YuxsUiTab::applyFonts(TComponent* component) {
 
 void YuxsUiTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 77000:
+    case lookprop::kTabSpin:
       if (!getSpinLook() || !getSpinLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 77001: lookrecord::keep(m_background, v); break;
-    case 77002: lookrecord::keep(m_selectedBackground, v); break;
-    case 77009: lookrecord::keep(m_selectedDisabledBackground, v); break;
-    case 77003: lookrecord::keep(m_font, v); break;
-    case 77004: lookrecord::keep(m_focusedFont, v); break;
-    case 77005: m_insets = v.rect; break;
-    case 77006: m_gap = v.word; break;
-    case 77007: m_color = v.word; break;
-    case 77008: m_selectedColor = v.word; break;
+    case lookprop::kTabBackground: lookrecord::keep(m_background, v); break;
+    case lookprop::kTabSelectedBackground: lookrecord::keep(m_selectedBackground, v); break;
+    case lookprop::kTabSelectedDisabledBackground: lookrecord::keep(m_selectedDisabledBackground, v); break;
+    case lookprop::kTabFont: lookrecord::keep(m_font, v); break;
+    case lookprop::kTabFocusedFont: lookrecord::keep(m_focusedFont, v); break;
+    case lookprop::kTabInsets: m_insets = v.rect; break;
+    case lookprop::kTabGap: m_gap = v.word; break;
+    case lookprop::kTabColor: m_color = v.word; break;
+    case lookprop::kTabSelectedColor: m_selectedColor = v.word; break;
     default: break;
   }
 }
@@ -147,15 +148,15 @@ int YuxsUiTab::clone(TComponentUi* target) {
 }
 
 bool YuxsUiTab::initProperties() {
-  defineProperty(77000, 9, &m_spinLook);
-  defineProperty(77001, 8, &m_background);
-  defineProperty(77002, 8, &m_selectedBackground);
-  defineProperty(77009, 8, &m_selectedDisabledBackground);
-  defineProperty(77003, 11, &m_font);
-  defineProperty(77004, 11, &m_focusedFont);
-  defineProperty(77005, 5, &m_insets);
-  defineProperty(77006, 3, &m_gap);
-  defineProperty(77007, 4, &m_color);
-  defineProperty(77008, 4, &m_selectedColor);
+  defineProperty(lookprop::kTabSpin, 9, &m_spinLook);
+  defineProperty(lookprop::kTabBackground, 8, &m_background);
+  defineProperty(lookprop::kTabSelectedBackground, 8, &m_selectedBackground);
+  defineProperty(lookprop::kTabSelectedDisabledBackground, 8, &m_selectedDisabledBackground);
+  defineProperty(lookprop::kTabFont, 11, &m_font);
+  defineProperty(lookprop::kTabFocusedFont, 11, &m_focusedFont);
+  defineProperty(lookprop::kTabInsets, 5, &m_insets);
+  defineProperty(lookprop::kTabGap, 3, &m_gap);
+  defineProperty(lookprop::kTabColor, 4, &m_color);
+  defineProperty(lookprop::kTabSelectedColor, 4, &m_selectedColor);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiScrollBar.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextLayout.h"
@@ -175,12 +176,12 @@ int YuxsUiTextArea::contains(TComponent* component, const CZimPoint& point) {
 
 void YuxsUiTextArea::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 30001: m_lineSpacing = v.word; break;
-    case 30000: m_barGap = v.word; break;
-    case 30002: m_barWidth = v.word; break;
-    case 30003: m_barRightMargin = v.word; break;
-    case 30004: m_spare = v.word; break;
-    case 30005:
+    case lookprop::kTextAreaLineSpacing: m_lineSpacing = v.word; break;
+    case lookprop::kTextAreaBarGap: m_barGap = v.word; break;
+    case lookprop::kTextAreaBarWidth: m_barWidth = v.word; break;
+    case lookprop::kTextAreaBarRightMargin: m_barRightMargin = v.word; break;
+    case lookprop::kTextAreaSpareMetric: m_spare = v.word; break;
+    case lookprop::kTextAreaScrollBar:
       if (!getScrollBarLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
     default: break;
@@ -206,11 +207,11 @@ int YuxsUiTextArea::clone(TComponentUi* target) {
 
 bool YuxsUiTextArea::initProperties() {
   YuxsUiTextField::initProperties();
-  defineProperty(30000, 0, &m_barGap);
-  defineProperty(30001, 0, &m_lineSpacing);
-  defineProperty(30002, 3, &m_barWidth);
-  defineProperty(30003, 3, &m_barRightMargin);
-  defineProperty(30004, 3, &m_spare);
-  defineProperty(30005, 9, &m_barLook);
+  defineProperty(lookprop::kTextAreaBarGap, 0, &m_barGap);
+  defineProperty(lookprop::kTextAreaLineSpacing, 0, &m_lineSpacing);
+  defineProperty(lookprop::kTextAreaBarWidth, 3, &m_barWidth);
+  defineProperty(lookprop::kTextAreaBarRightMargin, 3, &m_barRightMargin);
+  defineProperty(lookprop::kTextAreaSpareMetric, 3, &m_spare);
+  defineProperty(lookprop::kTextAreaScrollBar, 9, &m_barLook);
   return true;
 }

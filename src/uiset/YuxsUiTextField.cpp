@@ -7,6 +7,7 @@
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TTextField.h"
 #include "widgets/TTextLayout.h"
 
@@ -244,34 +245,34 @@ int YuxsUiTextField::contains(TComponent* component, const CZimPoint& point) {
 
 void YuxsUiTextField::storeField(const restab::LookField& f, lookrecord::Value& v) {
   const int id = f.propertyId;
-  if (id >= 14002 && id <= 14009) {
-    m_colors[id - 14002] = v.word;
+  if (id >= lookprop::kTextFieldColor && id <= lookprop::kTextFieldHintColor2) {
+    m_colors[id - lookprop::kTextFieldColor] = v.word;
     return;
   }
-  if (id >= 14024 && id <= 14030) {
-    m_texts[id - 14024] = v.text;
+  if (id >= lookprop::kTextFieldPickerTitle && id <= lookprop::kTextFieldPickerLeftText) {
+    m_texts[id - lookprop::kTextFieldPickerTitle] = v.text;
     return;
   }
-  if (id >= 14031 && id <= 14036) {
-    m_dialogImages[id - 14031] = v.object;  // stored as read
+  if (id >= lookprop::kTextFieldPickerLeftImage && id <= lookprop::kTextFieldMode4Icon) {
+    m_dialogImages[id - lookprop::kTextFieldPickerLeftImage] = v.object;  // stored as read
     return;
   }
   switch (id) {
-    case 14017: m_insets = v.rect; break;
-    case 14023: lookrecord::keep(m_font, v); break;
-    case 14020: lookrecord::keep(m_disabledBackground, v); break;
-    case 14018: lookrecord::keep(m_normalBackground, v); break;
-    case 14019: lookrecord::keep(m_focusedBackground, v); break;
-    case 14010: m_disabledColor = v.word; break;
-    case 14011: m_disabledWord = v.word; break;
-    case 14012: m_normalPreColor = v.word; break;
-    case 14013: m_normalWord = v.word; break;
-    case 14014: m_focusedPreColor = v.word; break;
-    case 14015: m_focusedWord = v.word; break;
-    case 14016: m_caretColor = v.word; break;
-    case 14001: m_lineHeight = v.word; break;
-    case 14021: m_leftArrow = v.object; break;  // stored as read
-    case 14022: m_rightArrow = v.object; break;
+    case lookprop::kTextFieldTextInsets: m_insets = v.rect; break;
+    case lookprop::kTextFieldFont: lookrecord::keep(m_font, v); break;
+    case lookprop::kTextFieldDisabledBackground: lookrecord::keep(m_disabledBackground, v); break;
+    case lookprop::kTextFieldNormalBackground: lookrecord::keep(m_normalBackground, v); break;
+    case lookprop::kTextFieldFocusedBackground: lookrecord::keep(m_focusedBackground, v); break;
+    case lookprop::kTextFieldDisabledColor: m_disabledColor = v.word; break;
+    case lookprop::kTextFieldDisabledWord: m_disabledWord = v.word; break;
+    case lookprop::kTextFieldNormalPreColor: m_normalPreColor = v.word; break;
+    case lookprop::kTextFieldNormalWord: m_normalWord = v.word; break;
+    case lookprop::kTextFieldFocusedPreColor: m_focusedPreColor = v.word; break;
+    case lookprop::kTextFieldFocusedWord: m_focusedWord = v.word; break;
+    case lookprop::kTextFieldCaretColor: m_caretColor = v.word; break;
+    case lookprop::kTextFieldLineHeight: m_lineHeight = v.word; break;
+    case lookprop::kTextFieldLeftArrow: m_leftArrow = v.object; break;  // stored as read
+    case lookprop::kTextFieldRightArrow: m_rightArrow = v.object; break;
     default: break;
   }
 }
@@ -303,25 +304,25 @@ int YuxsUiTextField::clone(TComponentUi* target) {
 }
 
 bool YuxsUiTextField::initProperties() {
-  for (int i = 0; i < 8; ++i) defineProperty(14002 + i, 4, &m_colors[i]);
-  defineProperty(14010, 4, &m_disabledColor);
-  defineProperty(14011, 0, &m_disabledWord);
-  defineProperty(14012, 4, &m_normalPreColor);
-  defineProperty(14013, 0, &m_normalWord);
-  defineProperty(14014, 4, &m_focusedPreColor);
-  defineProperty(14015, 0, &m_focusedWord);
-  defineProperty(14016, 4, &m_caretColor);
-  defineProperty(14001, 0, &m_lineHeight);
-  defineProperty(14017, 5, &m_insets);
-  defineProperty(14018, 8, &m_normalBackground);
-  defineProperty(14019, 8, &m_focusedBackground);
-  defineProperty(14020, 8, &m_disabledBackground);
-  defineProperty(14021, 10, &m_leftArrow);
-  defineProperty(14022, 10, &m_rightArrow);
-  defineProperty(14023, 11, &m_font);
-  defineProperty(14024, 2, &m_texts[0]);
-  defineProperty(14030, 2, &m_texts[6]);
-  for (int i = 1; i < 6; ++i) defineProperty(14024 + i, 2, &m_texts[i]);
-  for (int i = 0; i < 6; ++i) defineProperty(14031 + i, 10, &m_dialogImages[i]);
+  for (int i = 0; i < 8; ++i) defineProperty(lookprop::kTextFieldColor + i, 4, &m_colors[i]);
+  defineProperty(lookprop::kTextFieldDisabledColor, 4, &m_disabledColor);
+  defineProperty(lookprop::kTextFieldDisabledWord, 0, &m_disabledWord);
+  defineProperty(lookprop::kTextFieldNormalPreColor, 4, &m_normalPreColor);
+  defineProperty(lookprop::kTextFieldNormalWord, 0, &m_normalWord);
+  defineProperty(lookprop::kTextFieldFocusedPreColor, 4, &m_focusedPreColor);
+  defineProperty(lookprop::kTextFieldFocusedWord, 0, &m_focusedWord);
+  defineProperty(lookprop::kTextFieldCaretColor, 4, &m_caretColor);
+  defineProperty(lookprop::kTextFieldLineHeight, 0, &m_lineHeight);
+  defineProperty(lookprop::kTextFieldTextInsets, 5, &m_insets);
+  defineProperty(lookprop::kTextFieldNormalBackground, 8, &m_normalBackground);
+  defineProperty(lookprop::kTextFieldFocusedBackground, 8, &m_focusedBackground);
+  defineProperty(lookprop::kTextFieldDisabledBackground, 8, &m_disabledBackground);
+  defineProperty(lookprop::kTextFieldLeftArrow, 10, &m_leftArrow);
+  defineProperty(lookprop::kTextFieldRightArrow, 10, &m_rightArrow);
+  defineProperty(lookprop::kTextFieldFont, 11, &m_font);
+  defineProperty(lookprop::kTextFieldPickerTitle, 2, &m_texts[0]);
+  defineProperty(lookprop::kTextFieldPickerLeftText, 2, &m_texts[6]);
+  for (int i = 1; i < 6; ++i) defineProperty(lookprop::kTextFieldPickerTitle + i, 2, &m_texts[i]);
+  for (int i = 0; i < 6; ++i) defineProperty(lookprop::kTextFieldPickerLeftImage + i, 10, &m_dialogImages[i]);
   return true;
 }

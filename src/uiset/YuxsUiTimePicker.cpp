@@ -6,6 +6,7 @@
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiButton.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TButton.h"
 #include "widgets/TTimePicker.h"
 
@@ -144,23 +145,23 @@ int YuxsUiTimePicker::contains(TComponent* component, const CZimPoint& point) {
 
 void YuxsUiTimePicker::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 76014:
+    case lookprop::kTimePickerButtonLook:
       if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 76000: m_buttonHeight = v.word; break;
-    case 76001: m_buttonWidth = v.word; break;
-    case 76003: m_buttonGap = v.word; break;
-    case 76004: m_upArrow = v.object; break;  // images are stored as read
-    case 76005: m_downArrow = v.object; break;
-    case 76006: m_highlight = v.object; break;
-    case 76007: m_digits = v.object; break;
-    case 76008: m_amPm = v.object; break;
-    case 76009: m_separator = v.object; break;
-    case 76010: m_cellWidth = v.word; break;
-    case 76011: m_separatorWidth = v.word; break;
-    case 76012: m_arrowGap = v.word; break;
-    case 76013: m_bottomSpace = v.word; break;
-    case 21009: setBoxRect(v.rect); break;
+    case lookprop::kTimePickerButtonHeight: m_buttonHeight = v.word; break;
+    case lookprop::kTimePickerButtonWidth: m_buttonWidth = v.word; break;
+    case lookprop::kTimePickerButtonGap: m_buttonGap = v.word; break;
+    case lookprop::kTimePickerUpArrow: m_upArrow = v.object; break;  // images are stored as read
+    case lookprop::kTimePickerDownArrow: m_downArrow = v.object; break;
+    case lookprop::kTimePickerHighlight: m_highlight = v.object; break;
+    case lookprop::kTimePickerDigits: m_digits = v.object; break;
+    case lookprop::kTimePickerAmPm: m_amPm = v.object; break;
+    case lookprop::kTimePickerSeparator: m_separator = v.object; break;
+    case lookprop::kTimePickerCellWidth: m_cellWidth = v.word; break;
+    case lookprop::kTimePickerSeparatorWidth: m_separatorWidth = v.word; break;
+    case lookprop::kTimePickerArrowGap: m_arrowGap = v.word; break;
+    case lookprop::kTimePickerBottomSpace: m_bottomSpace = v.word; break;
+    case lookprop::kDialogBox: setBoxRect(v.rect); break;
     default: break;
   }
 }
@@ -192,19 +193,19 @@ int YuxsUiTimePicker::clone(TComponentUi* target) {
 
 bool YuxsUiTimePicker::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(76000, 0, &m_buttonHeight);
-  defineProperty(76001, 0, &m_buttonWidth);
-  defineProperty(76003, 0, &m_buttonGap);
-  defineProperty(76004, 10, &m_upArrow);
-  defineProperty(76005, 10, &m_downArrow);
-  defineProperty(76006, 10, &m_highlight);
-  defineProperty(76007, 10, &m_digits);
-  defineProperty(76008, 10, &m_amPm);
-  defineProperty(76009, 10, &m_separator);
-  defineProperty(76010, 0, &m_cellWidth);
-  defineProperty(76011, 0, &m_separatorWidth);
-  defineProperty(76012, 0, &m_arrowGap);
-  defineProperty(76013, 0, &m_bottomSpace);
-  defineProperty(76014, 9, &m_buttonLook);
+  defineProperty(lookprop::kTimePickerButtonHeight, 0, &m_buttonHeight);
+  defineProperty(lookprop::kTimePickerButtonWidth, 0, &m_buttonWidth);
+  defineProperty(lookprop::kTimePickerButtonGap, 0, &m_buttonGap);
+  defineProperty(lookprop::kTimePickerUpArrow, 10, &m_upArrow);
+  defineProperty(lookprop::kTimePickerDownArrow, 10, &m_downArrow);
+  defineProperty(lookprop::kTimePickerHighlight, 10, &m_highlight);
+  defineProperty(lookprop::kTimePickerDigits, 10, &m_digits);
+  defineProperty(lookprop::kTimePickerAmPm, 10, &m_amPm);
+  defineProperty(lookprop::kTimePickerSeparator, 10, &m_separator);
+  defineProperty(lookprop::kTimePickerCellWidth, 0, &m_cellWidth);
+  defineProperty(lookprop::kTimePickerSeparatorWidth, 0, &m_separatorWidth);
+  defineProperty(lookprop::kTimePickerArrowGap, 0, &m_arrowGap);
+  defineProperty(lookprop::kTimePickerBottomSpace, 0, &m_bottomSpace);
+  defineProperty(lookprop::kTimePickerButtonLook, 9, &m_buttonLook);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TTitle.h"
 
 int YuxsUiTitle::layout(TComponent* component) {
@@ -38,9 +39,9 @@ int YuxsUiTitle::contains(TComponent* component, const CZimPoint& point) {
 
 void YuxsUiTitle::storeField(const restab::LookField& f, lookrecord::Value& v) {
   switch (f.propertyId) {
-    case 73000: lookrecord::keep(m_buttonImage, v); break;
-    case 73001: lookrecord::keep(m_pressedButtonImage, v); break;
-    case 73002: m_buttonMargin = v.word; break;
+    case lookprop::kTitleButtonImage: lookrecord::keep(m_buttonImage, v); break;
+    case lookprop::kTitlePressedButtonImage: lookrecord::keep(m_pressedButtonImage, v); break;
+    case lookprop::kTitleButtonMargin: m_buttonMargin = v.word; break;
     default: break;
   }
 }
@@ -61,8 +62,8 @@ int YuxsUiTitle::clone(TComponentUi* target) {
 
 bool YuxsUiTitle::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(73000, 10, &m_buttonImage);
-  defineProperty(73001, 10, &m_pressedButtonImage);
-  defineProperty(73002, 0, &m_buttonMargin);
+  defineProperty(lookprop::kTitleButtonImage, 10, &m_buttonImage);
+  defineProperty(lookprop::kTitlePressedButtonImage, 10, &m_pressedButtonImage);
+  defineProperty(lookprop::kTitleButtonMargin, 0, &m_buttonMargin);
   return true;
 }

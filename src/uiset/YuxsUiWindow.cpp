@@ -8,6 +8,7 @@
 #include "ui/TWindowStack.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiSoftkeyPane.h"
+#include "widgets/LookProperties.h"
 
 TBackground* YuxsUiWindow::getBackground(TComponent* component) {
   if (TBackground* own = TComponentUi::getBackground(component)) return own;
@@ -47,7 +48,7 @@ int YuxsUiWindow::layout(TComponent* component) {
 }
 
 void YuxsUiWindow::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 2000) lookrecord::keep(m_background, v);
+  if (f.propertyId == lookprop::kWindowBackground) lookrecord::keep(m_background, v);
 }
 
 int YuxsUiWindow::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kWindowLook, this); }
@@ -60,6 +61,6 @@ int YuxsUiWindow::clone(TComponentUi* target) {
 }
 
 bool YuxsUiWindow::initProperties() {
-  defineProperty(2000, 8, &m_background);
+  defineProperty(lookprop::kWindowBackground, 8, &m_background);
   return true;
 }
