@@ -17,6 +17,17 @@ class TObject;
 
 namespace lookrecord {
 
+// The range every metric read from a look record is held to: the longest
+// side of an offscreen surface (CZimGraphics::isAllowedSize). Sizes, insets,
+// positions and counts of a damaged skin then stay what a screen can use,
+// and the sums and products the looks make of a few of them fit an int.
+inline constexpr int kMaxMetric = 8192;
+
+// The value held to [-kMaxMetric, kMaxMetric].
+constexpr int boundMetric(int value) {
+  return value < -kMaxMetric ? -kMaxMetric : value > kMaxMetric ? kMaxMetric : value;
+}
+
 struct Value {
   int word = 0;            // numbers, colours, flags; a counted field's count
   TRectangle rect;         // rectangles and insets (left, top, right, bottom)
@@ -30,6 +41,8 @@ using Store = void (*)(void* look, const restab::LookField& field, Value& value)
 
 // Reads the layout's own fields (not its base's) into the look; 1, or 0 when
 // the stream is no resource file reader or a read ran past the record.
+// Numbers, rectangles, insets, points and sizes are held to the metric range
+// (colours, ids, key codes and the fields marked as words are kept as read).
 int readOwnFields(TObject* stream, const restab::LookLayout& layout, void* look, Store store);
 
 // readOwnFields with a member function of the look as the store.
