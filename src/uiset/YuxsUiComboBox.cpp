@@ -119,11 +119,18 @@ int YuxsUiComboBox::applyFonts(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiComboBox>> YuxsUiComboBox::members() {
+  static constexpr lookrecord::Member<YuxsUiComboBox> kMembers[] = {
+      lookrecord::bind(restab::kComboBoxLook.field("buttonImage"), &YuxsUiComboBox::m_buttonImage),
+      lookrecord::bind(restab::kComboBoxLook.field("activeButtonImage"), &YuxsUiComboBox::m_activeButtonImage),
+      lookrecord::bind(restab::kComboBoxLook.field("listHeight"), &YuxsUiComboBox::m_listHeight),
+  };
+  return kMembers;
+}
+
 void YuxsUiComboBox::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case lookprop::kComboBoxButtonImage: lookrecord::keep(m_buttonImage, v); break;
-    case lookprop::kComboBoxActiveButtonImage: lookrecord::keep(m_activeButtonImage, v); break;
-    case lookprop::kComboDropDownHeight: m_listHeight = v.word; break;
     case lookprop::kComboBoxTextField:
       if (!getTextFieldLook() || !getTextFieldLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
@@ -139,18 +146,14 @@ int YuxsUiComboBox::readSkin(TObject* stream) { return lookrecord::read(stream, 
 int YuxsUiComboBox::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiComboBox*>(target);
   if (!t) return 0;
-  t->m_buttonImage = m_buttonImage;
-  t->m_activeButtonImage = m_activeButtonImage;
-  t->m_listHeight = m_listHeight;
+  lookrecord::copy(this, t, members());
   if (getTextFieldLook() && t->getTextFieldLook()) getTextFieldLook()->clone(t->getTextFieldLook());
   if (getListLook() && t->getListLook()) getListLook()->clone(t->getListLook());
   return 1;
 }
 
 bool YuxsUiComboBox::initProperties() {
-  defineProperty(lookprop::kComboBoxButtonImage, 10, &m_buttonImage);
-  defineProperty(lookprop::kComboBoxActiveButtonImage, 10, &m_activeButtonImage);
-  defineProperty(lookprop::kComboDropDownHeight, 3, &m_listHeight);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kComboBoxTextField, 9, &m_textFieldLook);
   defineProperty(lookprop::kComboBoxList, 9, &m_listLook);
   return true;

@@ -88,7 +88,16 @@ int YuxsUiDialog::layout(TComponent* component) {
   return 1;
 }
 
+std::span<const lookrecord::Member<YuxsUiDialog>> YuxsUiDialog::members() {
+  static constexpr lookrecord::Member<YuxsUiDialog> kMembers[] = {
+      lookrecord::bind(restab::kDialogLook.field("titleImageMargins"), &YuxsUiDialog::m_titleImageMargins),
+      lookrecord::bind(restab::kDialogLook.field("clientMargins"), &YuxsUiDialog::m_clientMargins),
+  };
+  return kMembers;
+}
+
 void YuxsUiDialog::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
     case lookprop::kDialogImages:
       // Only the first images are addressable by a dialog's value; the rest
@@ -100,8 +109,6 @@ void YuxsUiDialog::storeField(const restab::LookField& f, lookrecord::Value& v) 
         m_images[v.index] = v.object;
       }
       break;
-    case lookprop::kDialogTitleImageMargins: m_titleImageMargins = v.rect; break;
-    case lookprop::kDialogClientMargins: m_clientMargins = v.rect; break;
     default: break;
   }
 }
@@ -116,8 +123,7 @@ int YuxsUiDialog::clone(TComponentUi* target) {
   if (!t || !YuxsUiFrame::clone(t)) return 0;
   t->m_imageCount = m_imageCount;
   for (int i = 0; i < kMaxImages; ++i) t->m_images[i] = m_images[i];
-  t->m_titleImageMargins = m_titleImageMargins;
-  t->m_clientMargins = m_clientMargins;
+  lookrecord::copy(this, t, members());
   t->m_insets = m_insets;
   return 1;
 }
@@ -126,8 +132,7 @@ bool YuxsUiDialog::initProperties() {
   YuxsUiFrame::initProperties();
   defineProperty(lookprop::kDialogImageNumber, 0, &m_imageCount);
   for (int i = 0; i < m_imageCount; ++i) defineProperty(lookprop::kDialogImages + i, 10, &m_images[i]);
-  defineProperty(lookprop::kDialogTitleImageMargins, 5, &m_titleImageMargins);
-  defineProperty(lookprop::kDialogClientMargins, 5, &m_clientMargins);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kDialogBox, 7, &m_insets);
   return true;
 }

@@ -64,14 +64,21 @@ int YuxsUiFrame::applyFonts(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiFrame>> YuxsUiFrame::members() {
+  static constexpr lookrecord::Member<YuxsUiFrame> kMembers[] = {
+      lookrecord::bind(restab::kFrameLook.field("titleBarHeight"), &YuxsUiFrame::m_titleBarHeight),
+      lookrecord::bind(restab::kFrameLook.field("titleBarBackground"), &YuxsUiFrame::m_titleBarBackground),
+      lookrecord::bind(restab::kFrameLook.field("titleInsets"), &YuxsUiFrame::m_titleInsets),
+  };
+  return kMembers;
+}
+
 void YuxsUiFrame::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
     case lookprop::kFrameTitleLabel:
       if (getTitleLook() && !getTitleLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case lookprop::kFrameTitleBarHeight: m_titleBarHeight = v.word; break;
-    case lookprop::kFrameTitleBarBackground: lookrecord::keep(m_titleBarBackground, v); break;
-    case lookprop::kFrameTitleInsets: m_titleInsets = v.rect; break;
     default: break;
   }
 }
@@ -85,17 +92,13 @@ int YuxsUiFrame::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiFrame*>(target);
   if (!t || !YuxsUiWindow::clone(t)) return 0;
   if (getTitleLook() && t->getTitleLook()) getTitleLook()->clone(t->getTitleLook());
-  t->m_titleBarHeight = m_titleBarHeight;
-  t->m_titleBarBackground = m_titleBarBackground;
-  t->m_titleInsets = m_titleInsets;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiFrame::initProperties() {
   YuxsUiWindow::initProperties();
-  defineProperty(lookprop::kFrameTitleBarHeight, 0, &m_titleBarHeight);
-  defineProperty(lookprop::kFrameTitleBarBackground, 8, &m_titleBarBackground);
-  defineProperty(lookprop::kFrameTitleInsets, 5, &m_titleInsets);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kFrameTitleLabel, 9, &m_titleLook);
   return true;
 }

@@ -186,53 +186,35 @@ int YuxsUiLabel::applyFonts(TComponent* component) {
   return replaceFontFace(m_font);
 }
 
-void YuxsUiLabel::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case lookprop::kLabelFont: lookrecord::keep(m_font, v); break;
-    case lookprop::kLabelFocusedColor: m_focusedColor = v.word; break;
-    case lookprop::kLabelFocusedColor2: m_focusedColor2 = v.word; break;
-    case lookprop::kLabelFocusableColor: m_focusableColor = v.word; break;
-    case lookprop::kLabelFocusableColor2: m_focusableColor2 = v.word; break;
-    case lookprop::kLabelDisabledColor: m_disabledColor = v.word; break;
-    case lookprop::kLabelDisabledColor2: m_disabledColor2 = v.word; break;
-    case lookprop::kLabelMarqueeStep: m_marqueeStep = v.word; break;
-    case lookprop::kLabelPaintBackground: m_paintBackground = v.word != 0; break;
-    case lookprop::kLabelLineHeight: m_lineHeight = v.word; break;
-    case lookprop::kLabelLineSpacing: m_lineSpacing = v.word; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiLabel>> YuxsUiLabel::members() {
+  static constexpr lookrecord::Member<YuxsUiLabel> kMembers[] = {
+      lookrecord::bind(restab::kLabelLook.field("font"), &YuxsUiLabel::m_font),
+      lookrecord::bind(restab::kLabelLook.field("focusedColor"), &YuxsUiLabel::m_focusedColor),
+      lookrecord::bind(restab::kLabelLook.field("focusedColor2"), &YuxsUiLabel::m_focusedColor2),
+      lookrecord::bind(restab::kLabelLook.field("focusableColor"), &YuxsUiLabel::m_focusableColor),
+      lookrecord::bind(restab::kLabelLook.field("focusableColor2"), &YuxsUiLabel::m_focusableColor2),
+      lookrecord::bind(restab::kLabelLook.field("disabledColor"), &YuxsUiLabel::m_disabledColor),
+      lookrecord::bind(restab::kLabelLook.field("disabledColor2"), &YuxsUiLabel::m_disabledColor2),
+      lookrecord::bind(restab::kLabelLook.field("marqueeStep"), &YuxsUiLabel::m_marqueeStep),
+      lookrecord::bind(restab::kLabelLook.field("paintBackground"), &YuxsUiLabel::m_paintBackground),
+      lookrecord::bind(restab::kLabelLook.field("lineHeight"), &YuxsUiLabel::m_lineHeight),
+      lookrecord::bind(restab::kLabelLook.field("lineSpacing"), &YuxsUiLabel::m_lineSpacing),
+  };
+  return kMembers;
 }
+
+void YuxsUiLabel::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiLabel::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kLabelLook, this); }
 
 int YuxsUiLabel::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiLabel*>(target);
   if (!t) return 0;
-  t->m_font = m_font;
-  t->m_focusedColor = m_focusedColor;
-  t->m_focusedColor2 = m_focusedColor2;
-  t->m_focusableColor = m_focusableColor;
-  t->m_focusableColor2 = m_focusableColor2;
-  t->m_disabledColor = m_disabledColor;
-  t->m_disabledColor2 = m_disabledColor2;
-  t->m_marqueeStep = m_marqueeStep;
-  t->m_paintBackground = m_paintBackground;
-  t->m_lineHeight = m_lineHeight;
-  t->m_lineSpacing = m_lineSpacing;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiLabel::initProperties() {
-  defineProperty(lookprop::kLabelFont, 11, &m_font);
-  defineProperty(lookprop::kLabelFocusedColor, 4, &m_focusedColor);
-  defineProperty(lookprop::kLabelFocusedColor2, 4, &m_focusedColor2);
-  defineProperty(lookprop::kLabelFocusableColor, 4, &m_focusableColor);
-  defineProperty(lookprop::kLabelFocusableColor2, 4, &m_focusableColor2);
-  defineProperty(lookprop::kLabelDisabledColor, 4, &m_disabledColor);
-  defineProperty(lookprop::kLabelDisabledColor2, 4, &m_disabledColor2);
-  defineProperty(lookprop::kLabelMarqueeStep, 3, &m_marqueeStep);
-  defineProperty(lookprop::kLabelPaintBackground, 1, &m_paintBackground);
-  defineProperty(lookprop::kLabelLineHeight, 0, &m_lineHeight);
-  defineProperty(lookprop::kLabelLineSpacing, 0, &m_lineSpacing);
+  lookrecord::define(this, members());
   return true;
 }

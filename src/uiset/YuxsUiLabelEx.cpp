@@ -149,41 +149,31 @@ int YuxsUiLabelEx::applyFonts(TComponent* component) {
   return YuxsUiLabel::replaceFontFace(m_font);
 }
 
-void YuxsUiLabelEx::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case lookprop::kLabelExFont: m_font = v.object; break;
-    case lookprop::kLabelExFocusedColor: m_focusedColor = v.word; break;
-    case lookprop::kLabelExFocusableColor: m_focusableColor = v.word; break;
-    case lookprop::kLabelExDisabledColor: m_disabledColor = v.word; break;
-    case lookprop::kLabelExLineHeight: m_lineHeight = v.word; break;
-    case lookprop::kLabelExLineSpacing: m_lineSpacing = v.word; break;
-    case lookprop::kLabelExInsets: m_insets = v.rect; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiLabelEx>> YuxsUiLabelEx::members() {
+  static constexpr lookrecord::Member<YuxsUiLabelEx> kMembers[] = {
+      lookrecord::bindStoredWhenNull(restab::kLabelExLook.field("font"), &YuxsUiLabelEx::m_font),
+      lookrecord::bind(restab::kLabelExLook.field("focusedColor"), &YuxsUiLabelEx::m_focusedColor),
+      lookrecord::bind(restab::kLabelExLook.field("focusableColor"), &YuxsUiLabelEx::m_focusableColor),
+      lookrecord::bind(restab::kLabelExLook.field("disabledColor"), &YuxsUiLabelEx::m_disabledColor),
+      lookrecord::bind(restab::kLabelExLook.field("lineHeight"), &YuxsUiLabelEx::m_lineHeight),
+      lookrecord::bind(restab::kLabelExLook.field("lineSpacing"), &YuxsUiLabelEx::m_lineSpacing),
+      lookrecord::bind(restab::kLabelExLook.field("insets"), &YuxsUiLabelEx::m_insets),
+  };
+  return kMembers;
 }
+
+void YuxsUiLabelEx::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiLabelEx::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kLabelExLook, this); }
 
 int YuxsUiLabelEx::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiLabelEx*>(target);
   if (!t) return 0;
-  t->m_font = m_font;
-  t->m_focusedColor = m_focusedColor;
-  t->m_focusableColor = m_focusableColor;
-  t->m_disabledColor = m_disabledColor;
-  t->m_lineHeight = m_lineHeight;
-  t->m_lineSpacing = m_lineSpacing;
-  t->m_insets = m_insets;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiLabelEx::initProperties() {
-  defineProperty(lookprop::kLabelExFont, 11, &m_font);
-  defineProperty(lookprop::kLabelExFocusedColor, 4, &m_focusedColor);
-  defineProperty(lookprop::kLabelExFocusableColor, 4, &m_focusableColor);
-  defineProperty(lookprop::kLabelExDisabledColor, 4, &m_disabledColor);
-  defineProperty(lookprop::kLabelExLineHeight, 0, &m_lineHeight);
-  defineProperty(lookprop::kLabelExLineSpacing, 0, &m_lineSpacing);
-  defineProperty(lookprop::kLabelExInsets, 5, &m_insets);
+  lookrecord::define(this, members());
   return true;
 }

@@ -165,13 +165,20 @@ bool YuxsUiScrollPane::paint(TComponent* component, CZimGraphics* graphics) {
   return true;
 }
 
+std::span<const lookrecord::Member<YuxsUiScrollPane>> YuxsUiScrollPane::members() {
+  static constexpr lookrecord::Member<YuxsUiScrollPane> kMembers[] = {
+      lookrecord::bind(restab::kScrollPaneLook.field("outlineInsets"), &YuxsUiScrollPane::m_insets),
+      lookrecord::bind(restab::kScrollPaneLook.field("barWidth"), &YuxsUiScrollPane::m_barWidth),
+      lookrecord::bind(restab::kScrollPaneLook.field("barGap"), &YuxsUiScrollPane::m_barGap),
+      lookrecord::bind(restab::kScrollPaneLook.field("scrollStep"), &YuxsUiScrollPane::m_step),
+      lookrecord::bind(restab::kScrollPaneLook.field("background"), &YuxsUiScrollPane::m_background),
+  };
+  return kMembers;
+}
+
 void YuxsUiScrollPane::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case lookprop::kScrollPaneOutlineInsets: m_insets = v.rect; break;
-    case lookprop::kScrollPaneBarWidth: m_barWidth = v.word; break;
-    case lookprop::kScrollPaneBarGap: m_barGap = v.word; break;
-    case lookprop::kScrollPaneScrollStep: m_step = v.word; break;
-    case lookprop::kScrollPaneBackground: lookrecord::keep(m_background, v); break;
     case lookprop::kScrollPaneScrollBar:
       if (!getScrollBarLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
@@ -184,21 +191,13 @@ int YuxsUiScrollPane::readSkin(TObject* stream) { return lookrecord::read(stream
 int YuxsUiScrollPane::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiScrollPane*>(target);
   if (!t) return 0;
-  t->m_insets = m_insets;
-  t->m_barWidth = m_barWidth;
-  t->m_barGap = m_barGap;
-  t->m_step = m_step;
-  t->m_background = m_background;
+  lookrecord::copy(this, t, members());
   getScrollBarLook()->clone(t->getScrollBarLook());
   return 1;
 }
 
 bool YuxsUiScrollPane::initProperties() {
   defineProperty(lookprop::kScrollPaneScrollBar, 9, &m_barLook);
-  defineProperty(lookprop::kScrollPaneOutlineInsets, 5, &m_insets);
-  defineProperty(lookprop::kScrollPaneBackground, 8, &m_background);
-  defineProperty(lookprop::kScrollPaneBarWidth, 3, &m_barWidth);
-  defineProperty(lookprop::kScrollPaneBarGap, 3, &m_barGap);
-  defineProperty(lookprop::kScrollPaneScrollStep, 3, &m_step);
+  lookrecord::define(this, members());
   return true;
 }

@@ -65,18 +65,20 @@ int YuxsUiSearchField::contains(TComponent* component, const CZimPoint& p) {
   return YuxsUiTextField::contains(field, p);
 }
 
-void YuxsUiSearchField::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case lookprop::kSearchFieldLeftIcon: lookrecord::keep(m_leftIcon, v); break;
-    case lookprop::kSearchFieldRightIcon: lookrecord::keep(m_rightIcon, v); break;
-    case lookprop::kSearchFieldRightIconPressed: lookrecord::keep(m_rightIconPressed, v); break;
-    case lookprop::kSearchFieldLeftIconDisabled: lookrecord::keep(m_leftIconDisabled, v); break;
-    case lookprop::kSearchFieldRightIconDisabled: lookrecord::keep(m_rightIconDisabled, v); break;
-    case lookprop::kSearchFieldLeftIconX: m_leftIconX = v.word; break;
-    case lookprop::kSearchFieldRightIconMargin: m_rightIconMargin = v.word; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiSearchField>> YuxsUiSearchField::members() {
+  static constexpr lookrecord::Member<YuxsUiSearchField> kMembers[] = {
+      lookrecord::bind(restab::kSearchFieldLook.field("leftIcon"), &YuxsUiSearchField::m_leftIcon),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIcon"), &YuxsUiSearchField::m_rightIcon),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIconPressed"), &YuxsUiSearchField::m_rightIconPressed),
+      lookrecord::bind(restab::kSearchFieldLook.field("leftIconDisabled"), &YuxsUiSearchField::m_leftIconDisabled),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIconDisabled"), &YuxsUiSearchField::m_rightIconDisabled),
+      lookrecord::bind(restab::kSearchFieldLook.field("leftIconX"), &YuxsUiSearchField::m_leftIconX),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIconMargin"), &YuxsUiSearchField::m_rightIconMargin),
+  };
+  return kMembers;
 }
+
+void YuxsUiSearchField::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiSearchField::readSkin(TObject* stream) {
   if (!YuxsUiTextField::readSkin(stream)) return 0;
@@ -86,24 +88,12 @@ int YuxsUiSearchField::readSkin(TObject* stream) {
 int YuxsUiSearchField::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSearchField*>(target);
   if (!t || !YuxsUiTextField::clone(t)) return 0;
-  t->m_leftIcon = m_leftIcon;
-  t->m_rightIcon = m_rightIcon;
-  t->m_rightIconPressed = m_rightIconPressed;
-  t->m_leftIconDisabled = m_leftIconDisabled;
-  t->m_rightIconDisabled = m_rightIconDisabled;
-  t->m_leftIconX = m_leftIconX;
-  t->m_rightIconMargin = m_rightIconMargin;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSearchField::initProperties() {
-  defineProperty(lookprop::kSearchFieldLeftIcon, 10, &m_leftIcon);
-  defineProperty(lookprop::kSearchFieldRightIcon, 10, &m_rightIcon);
-  defineProperty(lookprop::kSearchFieldRightIconPressed, 10, &m_rightIconPressed);
-  defineProperty(lookprop::kSearchFieldLeftIconDisabled, 10, &m_leftIconDisabled);
-  defineProperty(lookprop::kSearchFieldRightIconDisabled, 10, &m_rightIconDisabled);
-  defineProperty(lookprop::kSearchFieldLeftIconX, 0, &m_leftIconX);
-  defineProperty(lookprop::kSearchFieldRightIconMargin, 0, &m_rightIconMargin);
+  lookrecord::define(this, members());
   YuxsUiTextField::initProperties();
   return true;
 }

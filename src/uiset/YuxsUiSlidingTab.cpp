@@ -117,53 +117,35 @@ bool YuxsUiSlidingTab::paint(TComponent* component, CZimGraphics* graphics) {
   return true;
 }
 
-void YuxsUiSlidingTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case lookprop::kSlidingTabFont: lookrecord::keep(m_font, v); break;
-    case lookprop::kSlidingTabColor: m_color = v.word; break;
-    case lookprop::kSlidingTabSelectedColor: m_selectedColor = v.word; break;
-    case lookprop::kSlidingTabArrowWidth: m_arrowWidth = v.word; break;
-    case lookprop::kSlidingTabTabWidth: m_tabWidth = v.word; break;
-    case lookprop::kSlidingTabBackground: lookrecord::keep(m_background, v); break;
-    case lookprop::kSlidingTabSelectedBackground: lookrecord::keep(m_selectedBackground, v); break;
-    case lookprop::kSlidingTabLeftArrow: lookrecord::keep(m_leftArrow, v); break;
-    case lookprop::kSlidingTabLeftArrowPressed: lookrecord::keep(m_leftArrowPressed, v); break;
-    case lookprop::kSlidingTabRightArrow: lookrecord::keep(m_rightArrow, v); break;
-    case lookprop::kSlidingTabRightArrowPressed: lookrecord::keep(m_rightArrowPressed, v); break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiSlidingTab>> YuxsUiSlidingTab::members() {
+  static constexpr lookrecord::Member<YuxsUiSlidingTab> kMembers[] = {
+      lookrecord::bind(restab::kSlidingTabLook.field("font"), &YuxsUiSlidingTab::m_font),
+      lookrecord::bind(restab::kSlidingTabLook.field("color"), &YuxsUiSlidingTab::m_color),
+      lookrecord::bind(restab::kSlidingTabLook.field("selectedColor"), &YuxsUiSlidingTab::m_selectedColor),
+      lookrecord::bind(restab::kSlidingTabLook.field("arrowWidth"), &YuxsUiSlidingTab::m_arrowWidth),
+      lookrecord::bind(restab::kSlidingTabLook.field("tabWidth"), &YuxsUiSlidingTab::m_tabWidth),
+      lookrecord::bind(restab::kSlidingTabLook.field("background"), &YuxsUiSlidingTab::m_background),
+      lookrecord::bind(restab::kSlidingTabLook.field("selectedBackground"), &YuxsUiSlidingTab::m_selectedBackground),
+      lookrecord::bind(restab::kSlidingTabLook.field("leftArrow"), &YuxsUiSlidingTab::m_leftArrow),
+      lookrecord::bind(restab::kSlidingTabLook.field("leftArrowPressed"), &YuxsUiSlidingTab::m_leftArrowPressed),
+      lookrecord::bind(restab::kSlidingTabLook.field("rightArrow"), &YuxsUiSlidingTab::m_rightArrow),
+      lookrecord::bind(restab::kSlidingTabLook.field("rightArrowPressed"), &YuxsUiSlidingTab::m_rightArrowPressed),
+  };
+  return kMembers;
 }
+
+void YuxsUiSlidingTab::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiSlidingTab::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kSlidingTabLook, this); }
 
 int YuxsUiSlidingTab::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSlidingTab*>(target);
   if (!t) return 0;
-  t->m_font = m_font;
-  t->m_color = m_color;
-  t->m_selectedColor = m_selectedColor;
-  t->m_arrowWidth = m_arrowWidth;
-  t->m_tabWidth = m_tabWidth;
-  t->m_background = m_background;
-  t->m_selectedBackground = m_selectedBackground;
-  t->m_leftArrow = m_leftArrow;
-  t->m_leftArrowPressed = m_leftArrowPressed;
-  t->m_rightArrow = m_rightArrow;
-  t->m_rightArrowPressed = m_rightArrowPressed;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSlidingTab::initProperties() {
-  defineProperty(lookprop::kSlidingTabFont, 11, &m_font);
-  defineProperty(lookprop::kSlidingTabColor, 4, &m_color);
-  defineProperty(lookprop::kSlidingTabSelectedColor, 4, &m_selectedColor);
-  defineProperty(lookprop::kSlidingTabArrowWidth, 0, &m_arrowWidth);
-  defineProperty(lookprop::kSlidingTabTabWidth, 0, &m_tabWidth);
-  defineProperty(lookprop::kSlidingTabBackground, 8, &m_background);
-  defineProperty(lookprop::kSlidingTabSelectedBackground, 8, &m_selectedBackground);
-  defineProperty(lookprop::kSlidingTabLeftArrow, 10, &m_leftArrow);
-  defineProperty(lookprop::kSlidingTabLeftArrowPressed, 10, &m_leftArrowPressed);
-  defineProperty(lookprop::kSlidingTabRightArrow, 10, &m_rightArrow);
-  defineProperty(lookprop::kSlidingTabRightArrowPressed, 10, &m_rightArrowPressed);
+  lookrecord::define(this, members());
   return true;
 }

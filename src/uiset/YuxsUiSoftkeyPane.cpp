@@ -64,7 +64,17 @@ int YuxsUiSoftkeyPane::applyFonts(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiSoftkeyPane>> YuxsUiSoftkeyPane::members() {
+  static constexpr lookrecord::Member<YuxsUiSoftkeyPane> kMembers[] = {
+      lookrecord::bind(restab::kSoftkeyPaneLook.field("height"), &YuxsUiSoftkeyPane::m_height),
+      lookrecord::bindStoredWhenNull(restab::kSoftkeyPaneLook.field("background"), &YuxsUiSoftkeyPane::m_background),
+      lookrecord::bind(restab::kSoftkeyPaneLook.field("keyInsets"), &YuxsUiSoftkeyPane::m_keyInsets),
+  };
+  return kMembers;
+}
+
 void YuxsUiSoftkeyPane::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
     case lookprop::kSoftkeyPaneKeyLook:
       if (!getKeyLook()->readSkin(v.reader)) v.reader->setFailed();
@@ -72,9 +82,6 @@ void YuxsUiSoftkeyPane::storeField(const restab::LookField& f, lookrecord::Value
     case lookprop::kSoftkeyPaneProgressLook:
       if (!getProgressLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case lookprop::kSoftkeyPaneHeight: m_height = v.word; break;
-    case lookprop::kSoftkeyPaneBackground: m_background = v.object; break;  // stored even when none
-    case lookprop::kSoftkeyPaneKeyInsets: m_keyInsets = v.rect; break;
     default: break;
   }
 }
@@ -86,16 +93,12 @@ int YuxsUiSoftkeyPane::clone(TComponentUi* target) {
   if (!t) return 0;
   getKeyLook()->clone(t->getKeyLook());
   getProgressLook()->clone(t->getProgressLook());
-  t->m_height = m_height;
-  t->m_keyInsets = m_keyInsets;
-  t->m_background = m_background;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSoftkeyPane::initProperties() {
-  defineProperty(lookprop::kSoftkeyPaneBackground, 8, &m_background);
-  defineProperty(lookprop::kSoftkeyPaneKeyInsets, 5, &m_keyInsets);
-  defineProperty(lookprop::kSoftkeyPaneHeight, 0, &m_height);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kSoftkeyPaneKeyLook, 9, &m_keyLook);
   defineProperty(lookprop::kSoftkeyPaneProgressLook, 9, &m_progressLook);
   return true;

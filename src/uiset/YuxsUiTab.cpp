@@ -108,20 +108,27 @@ int YuxsUiTab::applyFonts(TComponent* component) {
   return 1;
 }
 
+std::span<const lookrecord::Member<YuxsUiTab>> YuxsUiTab::members() {
+  static constexpr lookrecord::Member<YuxsUiTab> kMembers[] = {
+      lookrecord::bind(restab::kTabLook.field("background"), &YuxsUiTab::m_background),
+      lookrecord::bind(restab::kTabLook.field("selectedBackground"), &YuxsUiTab::m_selectedBackground),
+      lookrecord::bind(restab::kTabLook.field("selectedDisabledBackground"), &YuxsUiTab::m_selectedDisabledBackground),
+      lookrecord::bind(restab::kTabLook.field("font"), &YuxsUiTab::m_font),
+      lookrecord::bind(restab::kTabLook.field("focusedFont"), &YuxsUiTab::m_focusedFont),
+      lookrecord::bind(restab::kTabLook.field("insets"), &YuxsUiTab::m_insets),
+      lookrecord::bind(restab::kTabLook.field("gap"), &YuxsUiTab::m_gap),
+      lookrecord::bind(restab::kTabLook.field("color"), &YuxsUiTab::m_color),
+      lookrecord::bind(restab::kTabLook.field("selectedColor"), &YuxsUiTab::m_selectedColor),
+  };
+  return kMembers;
+}
+
 void YuxsUiTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
     case lookprop::kTabSpin:
       if (!getSpinLook() || !getSpinLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case lookprop::kTabBackground: lookrecord::keep(m_background, v); break;
-    case lookprop::kTabSelectedBackground: lookrecord::keep(m_selectedBackground, v); break;
-    case lookprop::kTabSelectedDisabledBackground: lookrecord::keep(m_selectedDisabledBackground, v); break;
-    case lookprop::kTabFont: lookrecord::keep(m_font, v); break;
-    case lookprop::kTabFocusedFont: lookrecord::keep(m_focusedFont, v); break;
-    case lookprop::kTabInsets: m_insets = v.rect; break;
-    case lookprop::kTabGap: m_gap = v.word; break;
-    case lookprop::kTabColor: m_color = v.word; break;
-    case lookprop::kTabSelectedColor: m_selectedColor = v.word; break;
     default: break;
   }
 }
@@ -135,28 +142,12 @@ int YuxsUiTab::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTab*>(target);
   if (!t) return 0;
   if (getSpinLook() && t->getSpinLook()) getSpinLook()->clone(t->getSpinLook());
-  t->m_background = m_background;
-  t->m_selectedBackground = m_selectedBackground;
-  t->m_selectedDisabledBackground = m_selectedDisabledBackground;
-  t->m_font = m_font;
-  t->m_focusedFont = m_focusedFont;
-  t->m_insets = m_insets;
-  t->m_gap = m_gap;
-  t->m_color = m_color;
-  t->m_selectedColor = m_selectedColor;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiTab::initProperties() {
   defineProperty(lookprop::kTabSpin, 9, &m_spinLook);
-  defineProperty(lookprop::kTabBackground, 8, &m_background);
-  defineProperty(lookprop::kTabSelectedBackground, 8, &m_selectedBackground);
-  defineProperty(lookprop::kTabSelectedDisabledBackground, 8, &m_selectedDisabledBackground);
-  defineProperty(lookprop::kTabFont, 11, &m_font);
-  defineProperty(lookprop::kTabFocusedFont, 11, &m_focusedFont);
-  defineProperty(lookprop::kTabInsets, 5, &m_insets);
-  defineProperty(lookprop::kTabGap, 3, &m_gap);
-  defineProperty(lookprop::kTabColor, 4, &m_color);
-  defineProperty(lookprop::kTabSelectedColor, 4, &m_selectedColor);
+  lookrecord::define(this, members());
   return true;
 }

@@ -174,13 +174,20 @@ int YuxsUiTextArea::contains(TComponent* component, const CZimPoint& point) {
   return record->start + (at > len ? len : at);
 }
 
+std::span<const lookrecord::Member<YuxsUiTextArea>> YuxsUiTextArea::members() {
+  static constexpr lookrecord::Member<YuxsUiTextArea> kMembers[] = {
+      lookrecord::bind(restab::kTextAreaLook.field("lineSpacing"), &YuxsUiTextArea::m_lineSpacing),
+      lookrecord::bind(restab::kTextAreaLook.field("barGap"), &YuxsUiTextArea::m_barGap),
+      lookrecord::bind(restab::kTextAreaLook.field("barWidth"), &YuxsUiTextArea::m_barWidth),
+      lookrecord::bind(restab::kTextAreaLook.field("barRightMargin"), &YuxsUiTextArea::m_barRightMargin),
+      lookrecord::bind(restab::kTextAreaLook.field("spareMetric"), &YuxsUiTextArea::m_spare),
+  };
+  return kMembers;
+}
+
 void YuxsUiTextArea::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case lookprop::kTextAreaLineSpacing: m_lineSpacing = v.word; break;
-    case lookprop::kTextAreaBarGap: m_barGap = v.word; break;
-    case lookprop::kTextAreaBarWidth: m_barWidth = v.word; break;
-    case lookprop::kTextAreaBarRightMargin: m_barRightMargin = v.word; break;
-    case lookprop::kTextAreaSpareMetric: m_spare = v.word; break;
     case lookprop::kTextAreaScrollBar:
       if (!getScrollBarLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
@@ -196,22 +203,14 @@ int YuxsUiTextArea::readSkin(TObject* stream) {
 int YuxsUiTextArea::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTextArea*>(target);
   if (!t || !YuxsUiTextField::clone(t)) return 0;
-  t->m_lineSpacing = m_lineSpacing;
-  t->m_barGap = m_barGap;
-  t->m_barWidth = m_barWidth;
-  t->m_barRightMargin = m_barRightMargin;
-  t->m_spare = m_spare;
+  lookrecord::copy(this, t, members());
   getScrollBarLook()->clone(t->getScrollBarLook());
   return 1;
 }
 
 bool YuxsUiTextArea::initProperties() {
   YuxsUiTextField::initProperties();
-  defineProperty(lookprop::kTextAreaBarGap, 0, &m_barGap);
-  defineProperty(lookprop::kTextAreaLineSpacing, 0, &m_lineSpacing);
-  defineProperty(lookprop::kTextAreaBarWidth, 3, &m_barWidth);
-  defineProperty(lookprop::kTextAreaBarRightMargin, 3, &m_barRightMargin);
-  defineProperty(lookprop::kTextAreaSpareMetric, 3, &m_spare);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kTextAreaScrollBar, 9, &m_barLook);
   return true;
 }

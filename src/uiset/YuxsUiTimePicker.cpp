@@ -143,24 +143,32 @@ int YuxsUiTimePicker::contains(TComponent* component, const CZimPoint& point) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiTimePicker>> YuxsUiTimePicker::members() {
+  static constexpr lookrecord::Member<YuxsUiTimePicker> kMembers[] = {
+      lookrecord::bind(restab::kTimePickerLook.field("buttonHeight"), &YuxsUiTimePicker::m_buttonHeight),
+      lookrecord::bind(restab::kTimePickerLook.field("buttonWidth"), &YuxsUiTimePicker::m_buttonWidth),
+      lookrecord::bind(restab::kTimePickerLook.field("buttonGap"), &YuxsUiTimePicker::m_buttonGap),
+      // Images are stored as read.
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("upArrow"), &YuxsUiTimePicker::m_upArrow),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("downArrow"), &YuxsUiTimePicker::m_downArrow),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("highlight"), &YuxsUiTimePicker::m_highlight),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("digits"), &YuxsUiTimePicker::m_digits),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("amPm"), &YuxsUiTimePicker::m_amPm),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("separator"), &YuxsUiTimePicker::m_separator),
+      lookrecord::bind(restab::kTimePickerLook.field("cellWidth"), &YuxsUiTimePicker::m_cellWidth),
+      lookrecord::bind(restab::kTimePickerLook.field("separatorWidth"), &YuxsUiTimePicker::m_separatorWidth),
+      lookrecord::bind(restab::kTimePickerLook.field("arrowGap"), &YuxsUiTimePicker::m_arrowGap),
+      lookrecord::bind(restab::kTimePickerLook.field("bottomSpace"), &YuxsUiTimePicker::m_bottomSpace),
+  };
+  return kMembers;
+}
+
 void YuxsUiTimePicker::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
     case lookprop::kTimePickerButtonLook:
       if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case lookprop::kTimePickerButtonHeight: m_buttonHeight = v.word; break;
-    case lookprop::kTimePickerButtonWidth: m_buttonWidth = v.word; break;
-    case lookprop::kTimePickerButtonGap: m_buttonGap = v.word; break;
-    case lookprop::kTimePickerUpArrow: m_upArrow = v.object; break;  // images are stored as read
-    case lookprop::kTimePickerDownArrow: m_downArrow = v.object; break;
-    case lookprop::kTimePickerHighlight: m_highlight = v.object; break;
-    case lookprop::kTimePickerDigits: m_digits = v.object; break;
-    case lookprop::kTimePickerAmPm: m_amPm = v.object; break;
-    case lookprop::kTimePickerSeparator: m_separator = v.object; break;
-    case lookprop::kTimePickerCellWidth: m_cellWidth = v.word; break;
-    case lookprop::kTimePickerSeparatorWidth: m_separatorWidth = v.word; break;
-    case lookprop::kTimePickerArrowGap: m_arrowGap = v.word; break;
-    case lookprop::kTimePickerBottomSpace: m_bottomSpace = v.word; break;
     case lookprop::kDialogBox: setBoxRect(v.rect); break;
     default: break;
   }
@@ -175,37 +183,13 @@ int YuxsUiTimePicker::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTimePicker*>(target);
   if (!t || !YuxsUiDialog::clone(t)) return 0;
   getButtonLook()->clone(t->getButtonLook());
-  t->m_buttonHeight = m_buttonHeight;
-  t->m_buttonWidth = m_buttonWidth;
-  t->m_buttonGap = m_buttonGap;
-  t->m_upArrow = m_upArrow;
-  t->m_downArrow = m_downArrow;
-  t->m_highlight = m_highlight;
-  t->m_digits = m_digits;
-  t->m_amPm = m_amPm;
-  t->m_separator = m_separator;
-  t->m_cellWidth = m_cellWidth;
-  t->m_separatorWidth = m_separatorWidth;
-  t->m_arrowGap = m_arrowGap;
-  t->m_bottomSpace = m_bottomSpace;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiTimePicker::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(lookprop::kTimePickerButtonHeight, 0, &m_buttonHeight);
-  defineProperty(lookprop::kTimePickerButtonWidth, 0, &m_buttonWidth);
-  defineProperty(lookprop::kTimePickerButtonGap, 0, &m_buttonGap);
-  defineProperty(lookprop::kTimePickerUpArrow, 10, &m_upArrow);
-  defineProperty(lookprop::kTimePickerDownArrow, 10, &m_downArrow);
-  defineProperty(lookprop::kTimePickerHighlight, 10, &m_highlight);
-  defineProperty(lookprop::kTimePickerDigits, 10, &m_digits);
-  defineProperty(lookprop::kTimePickerAmPm, 10, &m_amPm);
-  defineProperty(lookprop::kTimePickerSeparator, 10, &m_separator);
-  defineProperty(lookprop::kTimePickerCellWidth, 0, &m_cellWidth);
-  defineProperty(lookprop::kTimePickerSeparatorWidth, 0, &m_separatorWidth);
-  defineProperty(lookprop::kTimePickerArrowGap, 0, &m_arrowGap);
-  defineProperty(lookprop::kTimePickerBottomSpace, 0, &m_bottomSpace);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kTimePickerButtonLook, 9, &m_buttonLook);
   return true;
 }

@@ -37,14 +37,16 @@ int YuxsUiTitle::contains(TComponent* component, const CZimPoint& point) {
   return box.contains(point) ? 1 : 0;
 }
 
-void YuxsUiTitle::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case lookprop::kTitleButtonImage: lookrecord::keep(m_buttonImage, v); break;
-    case lookprop::kTitlePressedButtonImage: lookrecord::keep(m_pressedButtonImage, v); break;
-    case lookprop::kTitleButtonMargin: m_buttonMargin = v.word; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiTitle>> YuxsUiTitle::members() {
+  static constexpr lookrecord::Member<YuxsUiTitle> kMembers[] = {
+      lookrecord::bind(restab::kTitleLook.field("buttonImage"), &YuxsUiTitle::m_buttonImage),
+      lookrecord::bind(restab::kTitleLook.field("pressedButtonImage"), &YuxsUiTitle::m_pressedButtonImage),
+      lookrecord::bind(restab::kTitleLook.field("buttonMargin"), &YuxsUiTitle::m_buttonMargin),
+  };
+  return kMembers;
 }
+
+void YuxsUiTitle::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiTitle::readSkin(TObject* stream) {
   if (!YuxsUiImageLabel::readSkin(stream)) return 0;
@@ -54,16 +56,12 @@ int YuxsUiTitle::readSkin(TObject* stream) {
 int YuxsUiTitle::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTitle*>(target);
   if (!t || !YuxsUiImageLabel::clone(t)) return 0;
-  t->m_buttonImage = m_buttonImage;
-  t->m_pressedButtonImage = m_pressedButtonImage;
-  t->m_buttonMargin = m_buttonMargin;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiTitle::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(lookprop::kTitleButtonImage, 10, &m_buttonImage);
-  defineProperty(lookprop::kTitlePressedButtonImage, 10, &m_pressedButtonImage);
-  defineProperty(lookprop::kTitleButtonMargin, 0, &m_buttonMargin);
+  lookrecord::define(this, members());
   return true;
 }
