@@ -393,29 +393,36 @@ void YuxsUiList::applyItemFonts(TList* list) {
   }
 }
 
+std::span<const lookrecord::Member<YuxsUiList>> YuxsUiList::members() {
+  static constexpr lookrecord::Member<YuxsUiList> kMembers[] = {
+      lookrecord::bind(restab::kListLook.field("evenColor"), &YuxsUiList::m_evenColor),
+      lookrecord::bind(restab::kListLook.field("oddColor"), &YuxsUiList::m_oddColor),
+      lookrecord::bind(restab::kListLook.field("separatorColor"), &YuxsUiList::m_separatorColor),
+      lookrecord::bind(restab::kListLook.field("rowHeight"), &YuxsUiList::m_rowHeight),
+      lookrecord::bind(restab::kListLook.field("thumbnailRowHeight"), &YuxsUiList::m_thumbRowHeight),
+      lookrecord::bind(restab::kListLook.field("imageMargin"), &YuxsUiList::m_imageMargin),
+      lookrecord::bind(restab::kListLook.field("spareMetric"), &YuxsUiList::m_spare),
+      lookrecord::bind(restab::kListLook.field("textGap"), &YuxsUiList::m_textGap),
+      lookrecord::bind(restab::kListLook.field("lineSpacing"), &YuxsUiList::m_lineSpacing),
+      lookrecord::bind(restab::kListLook.field("textLines"), &YuxsUiList::m_textLines),
+      lookrecord::bind(restab::kListLook.field("sheetColumns"), &YuxsUiList::m_columns),
+      lookrecord::bind(restab::kListLook.field("color"), &YuxsUiList::m_color),
+      lookrecord::bind(restab::kListLook.field("focusedColor"), &YuxsUiList::m_focusedColor),
+      lookrecord::bind(restab::kListLook.field("disabledColor"), &YuxsUiList::m_disabledColor),
+      lookrecord::bind(restab::kListLook.field("alternatingRows"), &YuxsUiList::m_alternating),
+      lookrecord::bind(restab::kListLook.field("separators"), &YuxsUiList::m_separators),
+      lookrecord::bind(restab::kListLook.field("separatorThickness"), &YuxsUiList::m_separatorThickness),
+  };
+  return kMembers;
+}
+
 void YuxsUiList::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case lookprop::kListEvenColor: m_evenColor = v.word; break;
-    case lookprop::kListOddColor: m_oddColor = v.word; break;
-    case lookprop::kListSeparatorColor: m_separatorColor = v.word; break;
-    case lookprop::kListRowHeight: m_rowHeight = v.word; break;
-    case lookprop::kListThumbnailRowHeight: m_thumbRowHeight = v.word; break;
-    case lookprop::kListImageMargin: m_imageMargin = v.word; break;
-    case lookprop::kListSpareMetric: m_spare = v.word; break;
-    case lookprop::kListTextGap: m_textGap = v.word; break;
-    case lookprop::kListLineSpacing: m_lineSpacing = v.word; break;
-    case lookprop::kListTextLines: m_textLines = v.word; break;
-    case lookprop::kListSheetColumns: m_columns = v.word; break;
     case lookprop::kListSheetRows:
       m_rows = v.word;
       m_cellCount = m_columns * m_rows;
       break;
-    case lookprop::kListColor: m_color = v.word; break;
-    case lookprop::kListFocusedColor: m_focusedColor = v.word; break;
-    case lookprop::kListDisabledColor: m_disabledColor = v.word; break;
-    case lookprop::kListAlternatingRows: m_alternating = v.word != 0; break;
-    case lookprop::kListSeparators: m_separators = v.word != 0; break;
-    case lookprop::kListSeparatorThickness: m_separatorThickness = v.word; break;
     default:
       if (f.propertyId >= lookprop::kListFocusBar && f.propertyId <= lookprop::kListFrameDisabled) lookrecord::keep(m_refs[f.propertyId - lookprop::kListFocusBar], v);
       break;
@@ -431,25 +438,9 @@ int YuxsUiList::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiList*>(target);
   if (!t || !YuxsUiScrollPane::clone(t)) return 0;
   for (int i = 0; i <= 40; ++i) t->m_refs[i] = m_refs[i];
-  t->m_evenColor = m_evenColor;
-  t->m_oddColor = m_oddColor;
-  t->m_separatorColor = m_separatorColor;
-  t->m_imageMargin = m_imageMargin;
-  t->m_spare = m_spare;
-  t->m_textGap = m_textGap;
-  t->m_rowHeight = m_rowHeight;
-  t->m_thumbRowHeight = m_thumbRowHeight;
-  t->m_lineSpacing = m_lineSpacing;
-  t->m_textLines = m_textLines;
-  t->m_columns = m_columns;
+  lookrecord::copy(this, t, members());
   t->m_rows = m_rows;
   t->m_cellCount = m_cellCount;
-  t->m_color = m_color;
-  t->m_focusedColor = m_focusedColor;
-  t->m_disabledColor = m_disabledColor;
-  t->m_alternating = m_alternating;
-  t->m_separators = m_separators;
-  t->m_separatorThickness = m_separatorThickness;
   return 1;
 }
 
@@ -462,24 +453,8 @@ bool YuxsUiList::initProperties() {
                  lookprop::kListOverlay, lookprop::kListOverlayFocused, lookprop::kListFrameDisabled})
     ref(id, 10);
   for (int id : {lookprop::kListFont, lookprop::kListFocusedFont, lookprop::kListDisabledFont}) ref(id, 11);
-  defineProperty(lookprop::kListColor, 4, &m_color);
-  defineProperty(lookprop::kListFocusedColor, 4, &m_focusedColor);
-  defineProperty(lookprop::kListDisabledColor, 4, &m_disabledColor);
-  defineProperty(lookprop::kListEvenColor, 4, &m_evenColor);
-  defineProperty(lookprop::kListOddColor, 4, &m_oddColor);
-  defineProperty(lookprop::kListSeparatorColor, 4, &m_separatorColor);
-  defineProperty(lookprop::kListImageMargin, 3, &m_imageMargin);
-  defineProperty(lookprop::kListSpareMetric, 3, &m_spare);
-  defineProperty(lookprop::kListTextGap, 3, &m_textGap);
-  defineProperty(lookprop::kListRowHeight, 3, &m_rowHeight);
-  defineProperty(lookprop::kListThumbnailRowHeight, 3, &m_thumbRowHeight);
-  defineProperty(lookprop::kListLineSpacing, 3, &m_lineSpacing);
-  defineProperty(lookprop::kListTextLines, 3, &m_textLines);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kListCellCount, 0, &m_cellCount);
-  defineProperty(lookprop::kListSheetColumns, 0, &m_columns);
   defineProperty(lookprop::kListSheetRows, 0, &m_rows);
-  defineProperty(lookprop::kListAlternatingRows, 1, &m_alternating);
-  defineProperty(lookprop::kListSeparators, 1, &m_separators);
-  defineProperty(lookprop::kListSeparatorThickness, 3, &m_separatorThickness);
   return true;
 }

@@ -321,6 +321,24 @@ int YuxsUiMenu::applyFonts(TComponent* component) {
   return listLookFor(menu)->applyFonts(menu->getList());
 }
 
+std::span<const lookrecord::Member<YuxsUiMenu>> YuxsUiMenu::members() {
+  static constexpr lookrecord::Member<YuxsUiMenu> kMembers[] = {
+      lookrecord::bind(restab::kMenuLook.field("overlap"), &YuxsUiMenu::m_overlap),
+      lookrecord::bind(restab::kMenuLook.field("arrowGap"), &YuxsUiMenu::m_arrowGap),
+      lookrecord::bind(restab::kMenuLook.field("arrowMargin"), &YuxsUiMenu::m_arrowMargin),
+      lookrecord::bind(restab::kMenuLook.field("arrow"), &YuxsUiMenu::m_arrow),
+      lookrecord::bind(restab::kMenuLook.field("focusedArrow"), &YuxsUiMenu::m_focusedArrow),
+      lookrecord::bind(restab::kMenuLook.field("titleFont"), &YuxsUiMenu::m_titleFont),
+      lookrecord::bind(restab::kMenuLook.field("titleColor"), &YuxsUiMenu::m_titleColor),
+      lookrecord::bind(restab::kMenuLook.field("titleHeight"), &YuxsUiMenu::m_titleHeight),
+      lookrecord::bind(restab::kMenuLook.field("background"), &YuxsUiMenu::m_background),
+      lookrecord::bind(restab::kMenuLook.field("listInsets"), &YuxsUiMenu::m_insets),
+      lookrecord::bind(restab::kMenuLook.field("subBackground"), &YuxsUiMenu::m_subBackground),
+      lookrecord::bind(restab::kMenuLook.field("subListInsets"), &YuxsUiMenu::m_subInsets),
+  };
+  return kMembers;
+}
+
 void YuxsUiMenu::storeField(const restab::LookField& f, lookrecord::Value& v) {
   if (f.propertyId == 0) {
     const std::string_view name = f.name;
@@ -332,22 +350,11 @@ void YuxsUiMenu::storeField(const restab::LookField& f, lookrecord::Value& v) {
     else if (name == "maxHeight") m_maxSize.y = v.word;
     return;
   }
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case lookprop::kMenuOverlap: m_overlap = v.word; break;
-    case lookprop::kMenuArrowGap: m_arrowGap = v.word; break;
-    case lookprop::kMenuArrowMargin: m_arrowMargin = v.word; break;
-    case lookprop::kMenuArrow: lookrecord::keep(m_arrow, v); break;
-    case lookprop::kMenuFocusedArrow: lookrecord::keep(m_focusedArrow, v); break;
-    case lookprop::kMenuTitleFont: lookrecord::keep(m_titleFont, v); break;
-    case lookprop::kMenuTitleColor: m_titleColor = v.word; break;
-    case lookprop::kMenuTitleHeight: m_titleHeight = v.word; break;
-    case lookprop::kMenuBackground: lookrecord::keep(m_background, v); break;
-    case lookprop::kMenuListInsets: m_insets = v.rect; break;
     case lookprop::kMenuListLookTop:
       if (!m_listLook.as<YuxsUiList>()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case lookprop::kMenuSubBackground: lookrecord::keep(m_subBackground, v); break;
-    case lookprop::kMenuSubListInsets: m_subInsets = v.rect; break;
     case lookprop::kMenuListLookSub:
       if (!m_subListLook.as<YuxsUiList>()->readSkin(v.reader)) v.reader->setFailed();
       break;
@@ -362,41 +369,19 @@ int YuxsUiMenu::clone(TComponentUi* target) {
   if (!t) return 0;
   m_listLook.as<YuxsUiList>()->clone(t->m_listLook.as<YuxsUiList>());
   m_subListLook.as<YuxsUiList>()->clone(t->m_subListLook.as<YuxsUiList>());
-  t->m_arrow = m_arrow;
-  t->m_focusedArrow = m_focusedArrow;
-  t->m_titleFont = m_titleFont;
-  t->m_titleColor = m_titleColor;
+  lookrecord::copy(this, t, members());
   t->m_fixedSize = m_fixedSize;
   t->m_minSize = m_minSize;
   t->m_maxSize = m_maxSize;
-  t->m_arrowGap = m_arrowGap;
-  t->m_overlap = m_overlap;
-  t->m_arrowMargin = m_arrowMargin;
-  t->m_titleHeight = m_titleHeight;
-  t->m_background = m_background;
-  t->m_subBackground = m_subBackground;
-  t->m_insets = m_insets;
-  t->m_subInsets = m_subInsets;
   return 1;
 }
 
 bool YuxsUiMenu::initProperties() {
   defineProperty(lookprop::kMenuListLookTop, 9, &m_listLook);
   defineProperty(lookprop::kMenuListLookSub, 9, &m_subListLook);
-  defineProperty(lookprop::kMenuArrow, 10, &m_arrow);
-  defineProperty(lookprop::kMenuFocusedArrow, 10, &m_focusedArrow);
-  defineProperty(lookprop::kMenuTitleFont, 11, &m_titleFont);
-  defineProperty(lookprop::kMenuTitleColor, 4, &m_titleColor);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kMenuFixedSize, 6, &m_fixedSize);
   defineProperty(lookprop::kMenuMinSize, 6, &m_minSize);
   defineProperty(lookprop::kMenuMaxSize, 6, &m_maxSize);
-  defineProperty(lookprop::kMenuArrowGap, 3, &m_arrowGap);
-  defineProperty(lookprop::kMenuOverlap, 3, &m_overlap);
-  defineProperty(lookprop::kMenuArrowMargin, 3, &m_arrowMargin);
-  defineProperty(lookprop::kMenuTitleHeight, 3, &m_titleHeight);
-  defineProperty(lookprop::kMenuBackground, 8, &m_background);
-  defineProperty(lookprop::kMenuSubBackground, 8, &m_subBackground);
-  defineProperty(lookprop::kMenuListInsets, 5, &m_insets);
-  defineProperty(lookprop::kMenuSubListInsets, 5, &m_subInsets);
   return true;
 }

@@ -226,6 +226,31 @@ int YuxsUiMessageBox::applyFonts(TComponent* component) {
   return 1;
 }
 
+std::span<const lookrecord::Member<YuxsUiMessageBox>> YuxsUiMessageBox::members() {
+  static constexpr lookrecord::Member<YuxsUiMessageBox> kMembers[] = {
+      lookrecord::bind(restab::kMessageBoxLook.field("buttonHeight"), &YuxsUiMessageBox::m_buttonHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("twoButtonWidth"), &YuxsUiMessageBox::m_twoButtonWidth),
+      lookrecord::bind(restab::kMessageBoxLook.field("oneButtonWidth"), &YuxsUiMessageBox::m_oneButtonWidth),
+      lookrecord::bind(restab::kMessageBoxLook.field("buttonGap"), &YuxsUiMessageBox::m_buttonGap),
+      lookrecord::bind(restab::kMessageBoxLook.field("spareMetric"), &YuxsUiMessageBox::m_spareMetric),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageLineHeight"), &YuxsUiMessageBox::m_messageLineHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageLineSpacing"), &YuxsUiMessageBox::m_messageLineSpacing),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageColor"), &YuxsUiMessageBox::m_messageColor),
+      lookrecord::bindStoredWhenNull(restab::kMessageBoxLook.field("messageFont"), &YuxsUiMessageBox::m_messageFont),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageGap"), &YuxsUiMessageBox::m_messageGap),
+      lookrecord::bind(restab::kMessageBoxLook.field("subLineHeight"), &YuxsUiMessageBox::m_subLineHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("subLineSpacing"), &YuxsUiMessageBox::m_subLineSpacing),
+      lookrecord::bind(restab::kMessageBoxLook.field("subColor"), &YuxsUiMessageBox::m_subColor, 0),
+      lookrecord::bindStoredWhenNull(restab::kMessageBoxLook.field("subFont"), &YuxsUiMessageBox::m_subFont),
+      lookrecord::bind(restab::kMessageBoxLook.field("indicatorGap"), &YuxsUiMessageBox::m_indicatorGap),
+      lookrecord::bind(restab::kMessageBoxLook.field("indicatorWidth"), &YuxsUiMessageBox::m_indicatorWidth),
+      lookrecord::bind(restab::kMessageBoxLook.field("indicatorHeight"), &YuxsUiMessageBox::m_indicatorHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("checkRowHeight"), &YuxsUiMessageBox::m_checkRowHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("checkX"), &YuxsUiMessageBox::m_checkX),
+  };
+  return kMembers;
+}
+
 void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value& v) {
   if (f.count != restab::Count::None) {
     // The animation frames: a new list of the count, each entry its image
@@ -241,6 +266,7 @@ void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value&
     else if (name == "inputGap") m_inputGap = v.word;
     return;
   }
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
     case lookprop::kMessageBoxButtonLook:
       if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
@@ -248,26 +274,7 @@ void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value&
     case lookprop::kMessageBoxCheckLook:
       if (!getCheckLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case lookprop::kMessageBoxButtonHeight: m_buttonHeight = v.word; break;
-    case lookprop::kMessageBoxTwoButtonWidth: m_twoButtonWidth = v.word; break;
-    case lookprop::kMessageBoxOneButtonWidth: m_oneButtonWidth = v.word; break;
-    case lookprop::kMessageBoxButtonGap: m_buttonGap = v.word; break;
-    case lookprop::kMessageBoxSpareMetric: m_spareMetric = v.word; break;
-    case lookprop::kMessageBoxMessageLineHeight: m_messageLineHeight = v.word; break;
-    case lookprop::kMessageBoxMessageLineSpacing: m_messageLineSpacing = v.word; break;
-    case lookprop::kMessageBoxMessageColor: m_messageColor = v.word; break;
-    case lookprop::kMessageBoxMessageFont: m_messageFont = v.object; break;  // stored even when none
-    case lookprop::kMessageBoxMessageGap: m_messageGap = v.word; break;
-    case lookprop::kMessageBoxSubLineHeight: m_subLineHeight = v.word; break;
-    case lookprop::kMessageBoxSubLineSpacing: m_subLineSpacing = v.word; break;
-    case lookprop::kMessageBoxSubColor: m_subColor = v.word; break;
-    case lookprop::kMessageBoxSubFont: m_subFont = v.object; break;
-    case lookprop::kMessageBoxIndicatorGap: m_indicatorGap = v.word; break;
-    case lookprop::kMessageBoxIndicatorWidth: m_indicatorWidth = v.word; break;
-    case lookprop::kMessageBoxIndicatorHeight: m_indicatorHeight = v.word; break;
     case lookprop::kDialogBox: setBoxRect(v.rect); break;
-    case lookprop::kMessageBoxCheckRowHeight: m_checkRowHeight = v.word; break;
-    case lookprop::kMessageBoxCheckX: m_checkX = v.word; break;
     default: break;
   }
 }
@@ -282,54 +289,18 @@ int YuxsUiMessageBox::clone(TComponentUi* target) {
   if (!t || !YuxsUiDialog::clone(t)) return 0;
   getButtonLook()->clone(t->getButtonLook());
   getCheckLook()->clone(t->getCheckLook());
-  t->m_buttonHeight = m_buttonHeight;
-  t->m_twoButtonWidth = m_twoButtonWidth;
-  t->m_oneButtonWidth = m_oneButtonWidth;
-  t->m_buttonGap = m_buttonGap;
-  t->m_spareMetric = m_spareMetric;
+  lookrecord::copy(this, t, members());
   t->m_inputWidth = m_inputWidth;
   t->m_inputHeight = m_inputHeight;
   t->m_inputGap = m_inputGap;
-  t->m_messageLineHeight = m_messageLineHeight;
-  t->m_messageLineSpacing = m_messageLineSpacing;
-  t->m_messageColor = m_messageColor;
-  t->m_messageFont = m_messageFont;
-  t->m_messageGap = m_messageGap;
-  t->m_subLineHeight = m_subLineHeight;
-  t->m_subLineSpacing = m_subLineSpacing;
-  t->m_subColor = m_subColor;
-  t->m_subFont = m_subFont;
-  t->m_indicatorGap = m_indicatorGap;
-  t->m_indicatorWidth = m_indicatorWidth;
-  t->m_indicatorHeight = m_indicatorHeight;
   t->m_frames = m_frames;
-  t->m_checkRowHeight = m_checkRowHeight;
-  t->m_checkX = m_checkX;
   return 1;
 }
 
 bool YuxsUiMessageBox::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(lookprop::kMessageBoxButtonHeight, 0, &m_buttonHeight);
-  defineProperty(lookprop::kMessageBoxTwoButtonWidth, 0, &m_twoButtonWidth);
-  defineProperty(lookprop::kMessageBoxOneButtonWidth, 0, &m_oneButtonWidth);
-  defineProperty(lookprop::kMessageBoxButtonGap, 0, &m_buttonGap);
-  defineProperty(lookprop::kMessageBoxSpareMetric, 0, &m_spareMetric);
-  defineProperty(lookprop::kMessageBoxMessageLineHeight, 0, &m_messageLineHeight);
-  defineProperty(lookprop::kMessageBoxMessageLineSpacing, 0, &m_messageLineSpacing);
-  defineProperty(lookprop::kMessageBoxMessageColor, 4, &m_messageColor);
-  defineProperty(lookprop::kMessageBoxMessageFont, 11, &m_messageFont);
-  defineProperty(lookprop::kMessageBoxMessageGap, 0, &m_messageGap);
-  defineProperty(lookprop::kMessageBoxSubLineHeight, 0, &m_subLineHeight);
-  defineProperty(lookprop::kMessageBoxSubLineSpacing, 0, &m_subLineSpacing);
-  defineProperty(lookprop::kMessageBoxSubColor, 0, &m_subColor);
-  defineProperty(lookprop::kMessageBoxSubFont, 11, &m_subFont);
-  defineProperty(lookprop::kMessageBoxIndicatorGap, 0, &m_indicatorGap);
-  defineProperty(lookprop::kMessageBoxIndicatorWidth, 0, &m_indicatorWidth);
-  defineProperty(lookprop::kMessageBoxIndicatorHeight, 0, &m_indicatorHeight);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kMessageBoxButtonLook, 9, &m_buttonLook);
-  defineProperty(lookprop::kMessageBoxCheckRowHeight, 0, &m_checkRowHeight);
   defineProperty(lookprop::kMessageBoxCheckLook, 9, &m_checkLook);
-  defineProperty(lookprop::kMessageBoxCheckX, 0, &m_checkX);
   return true;
 }

@@ -83,8 +83,15 @@ int YuxsUiSlider::contains(TComponent* component, const CZimPoint& point) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiSlider>> YuxsUiSlider::members() {
+  static constexpr lookrecord::Member<YuxsUiSlider> kMembers[] = {
+      lookrecord::bind(restab::kSliderLook.field("thumb"), &YuxsUiSlider::m_thumb),
+  };
+  return kMembers;
+}
+
 void YuxsUiSlider::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == lookprop::kSliderThumb) lookrecord::keep(m_thumb, v);
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiSlider::readSkin(TObject* stream) {
@@ -95,12 +102,12 @@ int YuxsUiSlider::readSkin(TObject* stream) {
 int YuxsUiSlider::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSlider*>(target);
   if (!t || !YuxsUiProgressBar::clone(t)) return 0;
-  t->m_thumb = m_thumb;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSlider::initProperties() {
   YuxsUiProgressBar::initProperties();
-  defineProperty(lookprop::kSliderThumb, 10, &m_thumb);
+  lookrecord::define(this, members());
   return true;
 }

@@ -243,6 +243,27 @@ int YuxsUiTextField::contains(TComponent* component, const CZimPoint& point) {
   return positionInLine(text.c_str(), n, point.getX(), width, field->getAlignment());
 }
 
+std::span<const lookrecord::Member<YuxsUiTextField>> YuxsUiTextField::members() {
+  static constexpr lookrecord::Member<YuxsUiTextField> kMembers[] = {
+      lookrecord::bind(restab::kTextFieldLook.field("textInsets"), &YuxsUiTextField::m_insets),
+      lookrecord::bind(restab::kTextFieldLook.field("font"), &YuxsUiTextField::m_font),
+      lookrecord::bind(restab::kTextFieldLook.field("disabledBackground"), &YuxsUiTextField::m_disabledBackground),
+      lookrecord::bind(restab::kTextFieldLook.field("normalBackground"), &YuxsUiTextField::m_normalBackground),
+      lookrecord::bind(restab::kTextFieldLook.field("focusedBackground"), &YuxsUiTextField::m_focusedBackground),
+      lookrecord::bind(restab::kTextFieldLook.field("disabledColor"), &YuxsUiTextField::m_disabledColor),
+      lookrecord::bind(restab::kTextFieldLook.field("disabledWord"), &YuxsUiTextField::m_disabledWord),
+      lookrecord::bind(restab::kTextFieldLook.field("normalPreColor"), &YuxsUiTextField::m_normalPreColor),
+      lookrecord::bind(restab::kTextFieldLook.field("normalWord"), &YuxsUiTextField::m_normalWord),
+      lookrecord::bind(restab::kTextFieldLook.field("focusedPreColor"), &YuxsUiTextField::m_focusedPreColor),
+      lookrecord::bind(restab::kTextFieldLook.field("focusedWord"), &YuxsUiTextField::m_focusedWord),
+      lookrecord::bind(restab::kTextFieldLook.field("caretColor"), &YuxsUiTextField::m_caretColor),
+      lookrecord::bind(restab::kTextFieldLook.field("lineHeight"), &YuxsUiTextField::m_lineHeight),
+      lookrecord::bindStoredWhenNull(restab::kTextFieldLook.field("leftArrow"), &YuxsUiTextField::m_leftArrow),
+      lookrecord::bindStoredWhenNull(restab::kTextFieldLook.field("rightArrow"), &YuxsUiTextField::m_rightArrow),
+  };
+  return kMembers;
+}
+
 void YuxsUiTextField::storeField(const restab::LookField& f, lookrecord::Value& v) {
   const int id = f.propertyId;
   if (id >= lookprop::kTextFieldColor && id <= lookprop::kTextFieldHintColor2) {
@@ -257,24 +278,7 @@ void YuxsUiTextField::storeField(const restab::LookField& f, lookrecord::Value& 
     m_dialogImages[id - lookprop::kTextFieldPickerLeftImage] = v.object;  // stored as read
     return;
   }
-  switch (id) {
-    case lookprop::kTextFieldTextInsets: m_insets = v.rect; break;
-    case lookprop::kTextFieldFont: lookrecord::keep(m_font, v); break;
-    case lookprop::kTextFieldDisabledBackground: lookrecord::keep(m_disabledBackground, v); break;
-    case lookprop::kTextFieldNormalBackground: lookrecord::keep(m_normalBackground, v); break;
-    case lookprop::kTextFieldFocusedBackground: lookrecord::keep(m_focusedBackground, v); break;
-    case lookprop::kTextFieldDisabledColor: m_disabledColor = v.word; break;
-    case lookprop::kTextFieldDisabledWord: m_disabledWord = v.word; break;
-    case lookprop::kTextFieldNormalPreColor: m_normalPreColor = v.word; break;
-    case lookprop::kTextFieldNormalWord: m_normalWord = v.word; break;
-    case lookprop::kTextFieldFocusedPreColor: m_focusedPreColor = v.word; break;
-    case lookprop::kTextFieldFocusedWord: m_focusedWord = v.word; break;
-    case lookprop::kTextFieldCaretColor: m_caretColor = v.word; break;
-    case lookprop::kTextFieldLineHeight: m_lineHeight = v.word; break;
-    case lookprop::kTextFieldLeftArrow: m_leftArrow = v.object; break;  // stored as read
-    case lookprop::kTextFieldRightArrow: m_rightArrow = v.object; break;
-    default: break;
-  }
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiTextField::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kTextFieldLook, this); }
@@ -282,22 +286,8 @@ int YuxsUiTextField::readSkin(TObject* stream) { return lookrecord::read(stream,
 int YuxsUiTextField::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTextField*>(target);
   if (!t) return 0;
-  t->m_insets = m_insets;
+  lookrecord::copy(this, t, members());
   for (int i = 0; i < 8; ++i) t->m_colors[i] = m_colors[i];
-  t->m_disabledColor = m_disabledColor;
-  t->m_disabledWord = m_disabledWord;
-  t->m_normalPreColor = m_normalPreColor;
-  t->m_normalWord = m_normalWord;
-  t->m_focusedPreColor = m_focusedPreColor;
-  t->m_focusedWord = m_focusedWord;
-  t->m_caretColor = m_caretColor;
-  t->m_lineHeight = m_lineHeight;
-  t->m_font = m_font;
-  t->m_normalBackground = m_normalBackground;
-  t->m_focusedBackground = m_focusedBackground;
-  t->m_disabledBackground = m_disabledBackground;
-  t->m_leftArrow = m_leftArrow;
-  t->m_rightArrow = m_rightArrow;
   for (int i = 0; i < 7; ++i) t->m_texts[i] = m_texts[i];
   for (int i = 0; i < 6; ++i) t->m_dialogImages[i] = m_dialogImages[i];
   return 1;
@@ -305,21 +295,7 @@ int YuxsUiTextField::clone(TComponentUi* target) {
 
 bool YuxsUiTextField::initProperties() {
   for (int i = 0; i < 8; ++i) defineProperty(lookprop::kTextFieldColor + i, 4, &m_colors[i]);
-  defineProperty(lookprop::kTextFieldDisabledColor, 4, &m_disabledColor);
-  defineProperty(lookprop::kTextFieldDisabledWord, 0, &m_disabledWord);
-  defineProperty(lookprop::kTextFieldNormalPreColor, 4, &m_normalPreColor);
-  defineProperty(lookprop::kTextFieldNormalWord, 0, &m_normalWord);
-  defineProperty(lookprop::kTextFieldFocusedPreColor, 4, &m_focusedPreColor);
-  defineProperty(lookprop::kTextFieldFocusedWord, 0, &m_focusedWord);
-  defineProperty(lookprop::kTextFieldCaretColor, 4, &m_caretColor);
-  defineProperty(lookprop::kTextFieldLineHeight, 0, &m_lineHeight);
-  defineProperty(lookprop::kTextFieldTextInsets, 5, &m_insets);
-  defineProperty(lookprop::kTextFieldNormalBackground, 8, &m_normalBackground);
-  defineProperty(lookprop::kTextFieldFocusedBackground, 8, &m_focusedBackground);
-  defineProperty(lookprop::kTextFieldDisabledBackground, 8, &m_disabledBackground);
-  defineProperty(lookprop::kTextFieldLeftArrow, 10, &m_leftArrow);
-  defineProperty(lookprop::kTextFieldRightArrow, 10, &m_rightArrow);
-  defineProperty(lookprop::kTextFieldFont, 11, &m_font);
+  lookrecord::define(this, members());
   defineProperty(lookprop::kTextFieldPickerTitle, 2, &m_texts[0]);
   defineProperty(lookprop::kTextFieldPickerLeftText, 2, &m_texts[6]);
   for (int i = 1; i < 6; ++i) defineProperty(lookprop::kTextFieldPickerTitle + i, 2, &m_texts[i]);
