@@ -176,6 +176,19 @@ int YuxsUiStandardDialog::applyFonts(TComponent* component) {
   return a || b ? 1 : 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiStandardDialog>> YuxsUiStandardDialog::members() {
+  static constexpr lookrecord::Member<YuxsUiStandardDialog> kMembers[] = {
+      lookrecord::bind(restab::kStandardDialogLook.field("itemSheet"), &YuxsUiStandardDialog::m_itemSheet),
+      lookrecord::bind(restab::kStandardDialogLook.field("contentMargins"), &YuxsUiStandardDialog::m_contentMargins),
+      lookrecord::bind(restab::kStandardDialogLook.field("itemColor"), &YuxsUiStandardDialog::m_itemColor),
+      lookrecord::bind(restab::kStandardDialogLook.field("inputMargin"), &YuxsUiStandardDialog::m_inputMargin),
+      lookrecord::bind(restab::kStandardDialogLook.field("inputHeight"), &YuxsUiStandardDialog::m_inputHeight),
+      lookrecord::bind(restab::kStandardDialogLook.field("sheetColumns"), &YuxsUiStandardDialog::m_sheetColumns),
+      lookrecord::bind(restab::kStandardDialogLook.field("sheetRows"), &YuxsUiStandardDialog::m_sheetRows),
+  };
+  return kMembers;
+}
+
 void YuxsUiStandardDialog::storeField(const restab::LookField& f, lookrecord::Value& v) {
   if (f.propertyId == 0) {
     const std::string_view name = f.name;
@@ -191,14 +204,8 @@ void YuxsUiStandardDialog::storeField(const restab::LookField& f, lookrecord::Va
     else if (name == "inputRect") m_inputRect = v.rect;
     return;
   }
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case lookprop::kStandardDialogItemSheet: lookrecord::keep(m_itemSheet, v); break;
-    case lookprop::kStandardDialogContentMargins: m_contentMargins = v.rect; break;
-    case lookprop::kStandardDialogItemColor: m_itemColor = v.word; break;
-    case lookprop::kStandardDialogInputMargin: m_inputMargin = v.word; break;
-    case lookprop::kStandardDialogInputHeight: m_inputHeight = v.word; break;
-    case lookprop::kStandardDialogSheetColumns: m_sheetColumns = v.word; break;
-    case lookprop::kStandardDialogSheetRows: m_sheetRows = v.word; break;
     case lookprop::kDialogBox: setBoxRect(v.rect); break;
     default: break;
   }
@@ -222,11 +229,7 @@ int YuxsUiStandardDialog::readSkin(TObject* stream) {
 int YuxsUiStandardDialog::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiStandardDialog*>(target);
   if (!t || !YuxsUiDialog::clone(t)) return 0;
-  t->m_itemSheet = m_itemSheet;
-  t->m_contentMargins = m_contentMargins;
-  t->m_itemColor = m_itemColor;
-  t->m_inputMargin = m_inputMargin;
-  t->m_inputHeight = m_inputHeight;
+  lookrecord::copy(this, t, members());
   // Every metric goes with the copy: a copy without the item and input
   // metrics would lay the grid out with items of no size.
   t->m_itemWidth = m_itemWidth;
@@ -237,8 +240,6 @@ int YuxsUiStandardDialog::clone(TComponentUi* target) {
   for (int i = 0; i < 3; ++i) t->m_inputBackgrounds[i] = m_inputBackgrounds[i];
   t->m_inputFont = m_inputFont;
   t->m_inputRect = m_inputRect;
-  t->m_sheetColumns = m_sheetColumns;
-  t->m_sheetRows = m_sheetRows;
   t->m_defaultItemCount = m_defaultItemCount;
   t->m_defaultItems = m_defaultItems;
   return 1;
@@ -246,12 +247,6 @@ int YuxsUiStandardDialog::clone(TComponentUi* target) {
 
 bool YuxsUiStandardDialog::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(lookprop::kStandardDialogItemSheet, 10, &m_itemSheet);
-  defineProperty(lookprop::kStandardDialogContentMargins, 5, &m_contentMargins);
-  defineProperty(lookprop::kStandardDialogItemColor, 4, &m_itemColor);
-  defineProperty(lookprop::kStandardDialogInputMargin, 0, &m_inputMargin);
-  defineProperty(lookprop::kStandardDialogInputHeight, 0, &m_inputHeight);
-  defineProperty(lookprop::kStandardDialogSheetColumns, 0, &m_sheetColumns);
-  defineProperty(lookprop::kStandardDialogSheetRows, 0, &m_sheetRows);
+  lookrecord::define(this, members());
   return true;
 }
