@@ -65,7 +65,7 @@ class BarLook : public TComponentUi {
 
 // Lays the pane out as the carrier look does: the bar at the right edge,
 // maximum = content end, page = visible length, the given line step; the
-// margins are look property 12000. The pane paints its children.
+// margins are the scroll pane's outline insets. The pane paints its children.
 class PaneLook : public TComponentUi {
  public:
   explicit PaneLook(int step = 20, TRectangle margins = TRectangle(0, 0, 0, 0)) : step_(step), margins_(margins) {}
