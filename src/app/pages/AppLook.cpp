@@ -6,6 +6,7 @@
 #include "graphics/TImage.h"
 #include "ui/TComponent.h"
 #include "ui/TComponentUi.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 
 namespace applook {
@@ -43,8 +44,9 @@ TRef textLook(TFont* font, int colour) {
   TRef probe(new TLabel());
   TRef held(privateLook(probe.as<TComponent>()));
   auto* look = held.as<TComponentUi>();
-  setObject(look, kLabelFont, font);
-  setInt(look, kLabelColor, colour);
+  setObject(look, lookprop::kLabelFont, font);
+  // The colour of a label that cannot take the focus.
+  setInt(look, lookprop::kLabelDisabledColor, colour);
   return held;
 }
 
@@ -53,13 +55,13 @@ TRef rowListLook(TComponent* list, int rowHeight) {
   TRef held(shared ? shared->getInstance(true) : nullptr);
   auto* look = held.as<TComponentUi>();
   if (!look) return held;
-  setBool(look, kListAlternating, false);
-  setInt(look, kListImageMargin, 1);
-  setInt(look, kListTextGap, 1);
-  setInt(look, kListRowHeight, rowHeight);
-  setInt(look, kListSeparatorThickness, 1);
-  setBool(look, kListSeparators, true);
-  setInt(look, kListSeparatorColor, 0xE2E5EA);
+  setBool(look, lookprop::kListAlternatingRows, false);
+  setInt(look, lookprop::kListImageMargin, 1);
+  setInt(look, lookprop::kListTextGap, 1);
+  setInt(look, lookprop::kListRowHeight, rowHeight);
+  setInt(look, lookprop::kListSeparatorThickness, 1);
+  setBool(look, lookprop::kListSeparators, true);
+  setInt(look, lookprop::kListSeparatorColor, 0xE2E5EA);
   return held;
 }
 

@@ -13,21 +13,6 @@ class TFont;
 
 namespace applook {
 
-// Look properties the pages set: the label look's font and its colours by
-// state (10006 is the colour of a label that cannot take the focus), and the
-// list look's rows and separators.
-inline constexpr int kLabelFont = 10001;
-inline constexpr int kLabelFocusedColor = 10002;
-inline constexpr int kLabelFocusableColor = 10004;
-inline constexpr int kLabelColor = 10006;
-inline constexpr int kListSeparatorColor = 13021;
-inline constexpr int kListImageMargin = 13022;
-inline constexpr int kListTextGap = 13024;
-inline constexpr int kListRowHeight = 13025;
-inline constexpr int kListAlternating = 13032;
-inline constexpr int kListSeparators = 13033;
-inline constexpr int kListSeparatorThickness = 13036;
-
 // A private copy of the component's look, attached with force; null when
 // the component has no look (the framework's fall-back then paints it).
 TComponentUi* privateLook(TComponent* component);

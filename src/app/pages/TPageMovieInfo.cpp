@@ -30,6 +30,7 @@
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
 
@@ -62,10 +63,11 @@ constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRu
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
 
-using applook::kLabelColor;
-using applook::kLabelFocusableColor;
-using applook::kLabelFocusedColor;
-using applook::kLabelFont;
+using lookprop::kLabelFocusableColor;
+using lookprop::kLabelFocusedColor;
+using lookprop::kLabelFont;
+// The colour of a label that cannot take the focus.
+constexpr int kLabelColor = lookprop::kLabelDisabledColor;
 
 // Look properties of the message box look (its box rectangle and part
 // metrics).
