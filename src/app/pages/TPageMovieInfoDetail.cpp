@@ -29,7 +29,6 @@
 #include "ui/TAnimationManager.h"
 #include "ui/TAnimationParam.h"
 #include "ui/TAnimationKind4.h"
-#include "ui/TContainer.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"

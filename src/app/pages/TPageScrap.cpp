@@ -17,7 +17,6 @@
 #include "base/TFont.h"
 #include "base/TRectangle.h"
 #include "base/TString.h"
-#include "base/TTimer.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ids/CommonResource.h"
