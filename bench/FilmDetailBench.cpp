@@ -3,9 +3,10 @@
 // 480 x 800 frames with memcpy in the same run (what any composition of two
 // frames must at least move):
 // - the slide to the next film: the mean time of one step of the panels'
-//   push after its first (as the transitions bench measures the steps of a
-//   running transition); the first step, which also paints the window
-//   without the panels once, is first_step_us;
+//   push between its first and its last (as the transitions bench measures
+//   the steps of a running transition); the first step, which also paints
+//   the window without the panels once, is first_step_us, and the last,
+//   which paints the whole window again, last_step_us;
 // - the full-screen poster: opening it and painting the screen, with the
 //   poster decoded already (opened before); opening one that is decoded on
 //   the way (480 x 693 from its file) is decode_open_us.
@@ -137,11 +138,11 @@ void BM_DetailSlideStep(benchmark::State& state) {
     return;
   }
   TwoFrames frames;
-  double best = 1e30, bestPeer = 1e30, firstStep = 1e30;
+  double best = 1e30, bestPeer = 1e30, firstStep = 1e30, lastStep = 1e30;
   for (auto _ : state) {
     for (int round = 0; round < 7; ++round) {
       // Whole slides, there and back: the mean of their steps.
-      double spent = 0, first = 0;
+      double spent = 0, first = 0, last = 0;
       int steps = 0, slides = 0;
       for (int slide = 0; slide < 6; ++slide) {
         if (client.page->getIndex() == 0) client.page->showNext();
@@ -150,21 +151,29 @@ void BM_DetailSlideStep(benchmark::State& state) {
           state.SkipWithError("the slide did not start");
           return;
         }
-        first += batch(1, [&] { client.manager->onTimer(nullptr); });
-        ++slides;
-        while (client.page->isSliding() && steps < 10000) {
-          spent += batch(1, [&] { client.manager->onTimer(nullptr); });
-          ++steps;
-        }
+        std::vector<double> times;
+        while (client.page->isSliding() && times.size() < 1000)
+          times.push_back(batch(1, [&] { client.manager->onTimer(nullptr); }));
         host::headless::pump();
+        if (times.size() < 3) {
+          state.SkipWithError("the slide ran fewer than three steps");
+          return;
+        }
+        first += times.front();
+        last += times.back();
+        for (size_t k = 1; k + 1 < times.size(); ++k) spent += times[k];
+        steps += static_cast<int>(times.size()) - 2;
+        ++slides;
       }
       best = std::min(best, spent / steps);
       firstStep = std::min(firstStep, first / slides);
+      lastStep = std::min(lastStep, last / slides);
       bestPeer = std::min(bestPeer, batch(45, [&] { frames.copy(); }) / 45);
     }
   }
   report(state, best, bestPeer);
   state.counters["first_step_us"] = firstStep * 1e6;
+  state.counters["last_step_us"] = lastStep * 1e6;
 }
 BENCHMARK(BM_DetailSlideStep)->Iterations(1);
 
