@@ -110,6 +110,9 @@ class StartPageWindowTest : public ::testing::Test {
   }
 
   // Pixels of a window rectangle drawn in the accent blue (the rank numbers).
+  // The first ranking row's rank "1" in its units cell (424, 112, 54, 80)
+  // gives about 70 accent pixels; nothing else there is accent.
+  static constexpr int kRankOnePixels = 40;
   int accentPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -143,7 +146,7 @@ class StartPageWindowTest : public ::testing::Test {
 TEST_F(StartPageWindowTest, WithTheNoticeSeenTheFilmsLoadAtOnceAndTheEndKeyEndsTheRun) {
   ASSERT_TRUE(startClient(true));
   // No notice: the ranking rows come from the stand-in straight away.
-  EXPECT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  EXPECT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
   key("End");
   std::optional<int> code = waitExit(run_, 10000);
   run_ = -1;
@@ -169,7 +172,7 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
 
   // The ranking tab is shown first, filled from the stand-in: the rank
   // number of its first row stands at the row's right.
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000))
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
       << "no ranking rows; " << said();
   EXPECT_TRUE(tabSelected(screen, 2));
   EXPECT_FALSE(tabSelected(screen, 0));
