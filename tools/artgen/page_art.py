@@ -67,15 +67,21 @@ def triangle(ax, ay, bx, by, cx, cy):
 
 # --- Page 3, the reservation menu -------------------------------------------
 
-def icon_movie():
-    """A strip of film: a frame with sprocket holes and a play mark."""
-    c = Canvas(ICON, ICON)
-    outline(c, 4, 8, 44, 40, 5, ACCENT)
+def film_strip(size, rgb):
+    """A strip of film: a frame with sprocket holes and a play mark, drawn on
+    the 48-pixel icon grid scaled to `size`."""
+    k = size / ICON
+    c = Canvas(size, size)
+    outline(c, 4 * k, 8 * k, 44 * k, 40 * k, 5 * k, rgb, STROKE * k)
     for x in (10, 20, 30, 40):
-        c.shape(rounded(x - 3, 12, x + 1, 16, 1), ACCENT)
-        c.shape(rounded(x - 3, 32, x + 1, 36, 1), ACCENT)
-    c.shape(triangle(20, 19, 20, 29, 29, 24), ACCENT)
+        c.shape(rounded((x - 3) * k, 12 * k, (x + 1) * k, 16 * k, k), rgb)
+        c.shape(rounded((x - 3) * k, 32 * k, (x + 1) * k, 36 * k, k), rgb)
+    c.shape(triangle(20 * k, 19 * k, 20 * k, 29 * k, 29 * k, 24 * k), rgb)
     return c
+
+
+def icon_movie():
+    return film_strip(ICON, ACCENT)
 
 
 def icon_theater():
@@ -161,14 +167,8 @@ def row_chevron():
 
 
 def empty_mark():
-    """A grey film frame: the list has nothing to show."""
-    c = Canvas(64, 64)
-    outline(c, 8, 14, 56, 50, 6, GREY_TEXT)
-    for x in (16, 26, 38, 48):
-        c.shape(rounded(x - 3, 18, x + 1, 22, 1), GREY_TEXT)
-        c.shape(rounded(x - 3, 42, x + 1, 46, 1), GREY_TEXT)
-    c.shape(triangle(27, 26, 27, 38, 38, 32), GREY_TEXT)
-    return c
+    """A grey film strip: the list has nothing to show."""
+    return film_strip(64, GREY_TEXT)
 
 
 def failure_mark():
