@@ -46,13 +46,26 @@ int YuxsUiMessageBox::dressLabel(TComponent* part, int width, TFont* font, int l
 
 namespace {
 
+// Marks a label this look set to the left, so that a later short text in the
+// same (reused) box is centred again.
+constexpr const char* kLeftForLength = "messageBox.leftForLength";
+
 // Text that runs over three lines reads better from a straight left edge: a
 // centred label of such text keeps its vertical alignment and goes left.
 void alignLongText(TComponent* part, int textHeight, int lineHeight, int lineSpacing) {
   auto* label = dynamic_cast<TLabel*>(part);
-  if (!label || textHeight <= 3 * lineHeight + 2 * lineSpacing) return;
+  if (!label) return;
   const int alignment = label->getAlignment();
-  if (alignment & 2) label->setAlignment((alignment & ~7) | 1);
+  const TString mark(kLeftForLength);
+  if (textHeight > 3 * lineHeight + 2 * lineSpacing) {
+    if (alignment & 2) {
+      label->setAlignment((alignment & ~7) | 1);
+      label->put(mark, new TObjTString(TString("1")));
+    }
+  } else if (label->get(mark)) {
+    label->setAlignment((alignment & ~7) | 2);
+    label->put(mark, nullptr);
+  }
 }
 
 }  // namespace

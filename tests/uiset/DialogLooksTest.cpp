@@ -157,8 +157,20 @@ TEST_F(DialogLooksTest, TextOverThreeLinesIsLeftAligned) {
     look()->layout(b);
     EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), c.messageAlignment);
     EXPECT_EQ(static_cast<TLabel*>(b->getPart(2))->getAlignment(), c.subAlignment);
+    // The same box with short texts again: both centred.
+    b->setMessage(cp("저장했습니다."));
+    b->setSubMessage(cp("다시 보지 않기"));
+    look()->layout(b);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), 18);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(2))->getAlignment(), 18);
     stack_.removeAllWindows();
   }
+  // A label set to the left by its caller stays there.
+  TMessageBox* b = box(1, TRectangle(40, 60, 300, 700));
+  b->setMessage(cp("저장했습니다."));
+  b->setMessageAlignment(17);
+  look()->layout(b);
+  EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), 17);
 }
 
 // Text far longer than the screen, upright and turned: the box is capped at
