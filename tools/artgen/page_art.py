@@ -80,48 +80,48 @@ def film_strip(size, rgb):
     return c
 
 
-def icon_movie():
-    return film_strip(ICON, ACCENT)
+def icon_movie(rgb=ACCENT):
+    return film_strip(ICON, rgb)
 
 
-def icon_theater():
+def icon_theater(rgb=ACCENT):
     """A place mark: a pin with a hole over a short base line."""
     c = Canvas(ICON, ICON)
     head = circle(24, 19, 13)
     tip = triangle(12.5, 25, 35.5, 25, 24, 42)
-    c.shape(lambda x, y: (head(x, y) or tip(x, y)) and not circle(24, 19, 5.5)(x, y), ACCENT)
-    c.shape(segment(14, 44.5, 34, 44.5, STROKE), ACCENT)
+    c.shape(lambda x, y: (head(x, y) or tip(x, y)) and not circle(24, 19, 5.5)(x, y), rgb)
+    c.shape(segment(14, 44.5, 34, 44.5, STROKE), rgb)
     return c
 
 
-def icon_date():
+def icon_date(rgb=ACCENT):
     """A calendar leaf: rings, a heading band and a grid of days."""
     c = Canvas(ICON, ICON)
-    outline(c, 5, 9, 43, 43, 5, ACCENT)
-    c.shape(rounded(5, 9, 43, 19, 4), ACCENT)
+    outline(c, 5, 9, 43, 43, 5, rgb)
+    c.shape(rounded(5, 9, 43, 19, 4), rgb)
     for x in (15, 33):
-        c.shape(segment(x, 5, x, 12, STROKE), ACCENT)
+        c.shape(segment(x, 5, x, 12, STROKE), rgb)
     for row, y in enumerate((25, 32)):
         for col, x in enumerate((14, 21, 28, 35)):
             if row == 1 and col == 3:
                 continue
-            c.shape(rounded(x - 2, y - 2, x + 2, y + 2, 1), ACCENT)
+            c.shape(rounded(x - 2, y - 2, x + 2, y + 2, 1), rgb)
     return c
 
 
-def icon_ticket():
+def icon_ticket(rgb=ACCENT):
     """A ticket with notched sides and a dashed tear line."""
     c = Canvas(ICON, ICON)
     body = rounded(3, 11, 45, 37, 4)
     notches = (circle(3, 24, 5), circle(45, 24, 5))
     inner = rounded(6, 14, 42, 34, 2)
-    c.shape(lambda x, y: body(x, y) and not inner(x, y) and not any(n(x, y) for n in notches), ACCENT)
+    c.shape(lambda x, y: body(x, y) and not inner(x, y) and not any(n(x, y) for n in notches), rgb)
     c.shape(lambda x, y: any(circle(cx, 24, 8)(x, y) for cx in (3, 45)) and
-            not any(n(x, y) for n in notches) and body(x, y), ACCENT)
+            not any(n(x, y) for n in notches) and body(x, y), rgb)
     for y in (16, 22, 28):
-        c.shape(segment(32, y, 32, y + 3, 2), ACCENT)
-    c.shape(segment(12, 21, 26, 21, STROKE), ACCENT)
-    c.shape(segment(12, 28, 22, 28, STROKE), ACCENT)
+        c.shape(segment(32, y, 32, y + 3, 2), rgb)
+    c.shape(segment(12, 21, 26, 21, STROKE), rgb)
+    c.shape(segment(12, 28, 22, 28, STROKE), rgb)
     return c
 
 
@@ -228,6 +228,11 @@ def sheet():
         "rsv_icon_theater": icon_theater(),
         "rsv_icon_date": icon_date(),
         "rsv_icon_ticket": icon_ticket(),
+        # the same in white, on a button's pressed face
+        "rsv_icon_movie_pressed": icon_movie(WHITE),
+        "rsv_icon_theater_pressed": icon_theater(WHITE),
+        "rsv_icon_date_pressed": icon_date(WHITE),
+        "rsv_icon_ticket_pressed": icon_ticket(WHITE),
         # page 22
         "info_logo": logo(),
     })

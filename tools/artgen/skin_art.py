@@ -17,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (ACCENT, ACCENT_STRONG, BLACK, FOCUS, GREY_TEXT, MUTED, NAVY, OUTLINE, RED,  # noqa: E402
-                    SEPARATOR, WHITE, Canvas, circle, draw_hangul_centred, frame, ring, rounded, segment)
+                    SEPARATOR, WHITE, Canvas, circle, draw_hangul_centred, draw_text_centred, frame, ring, rounded,
+                    segment)
 
 
 def panel(size, radius, fill, line=None, line_width=2, alpha=1.0, line_alpha=1.0):
@@ -310,59 +311,17 @@ def menu_combo_art():
 
 # ---- end of menus and combo boxes --------------------------------------------
 # ---- Time picker and calendar art ------------------------------------------
-# Digits and the AM/PM letters are one bold stroke numeral style (rounded
-# strokes on transparent), drawn from polylines on a unit box 0.6 wide and
-# 1 high.
-
-STROKES = {
-    "0": [[(0, 0.15), (0.15, 0), (0.45, 0), (0.6, 0.15), (0.6, 0.85), (0.45, 1), (0.15, 1), (0, 0.85), (0, 0.15)]],
-    "1": [[(0.12, 0.18), (0.34, 0), (0.34, 1)], [(0.1, 1), (0.56, 1)]],
-    "2": [[(0, 0.18), (0.15, 0), (0.45, 0), (0.6, 0.16), (0.6, 0.38), (0, 1), (0.6, 1)]],
-    "3": [[(0, 0.1), (0.15, 0), (0.45, 0), (0.6, 0.14), (0.6, 0.34), (0.44, 0.48), (0.18, 0.48)],
-          [(0.44, 0.48), (0.6, 0.62), (0.6, 0.86), (0.45, 1), (0.15, 1), (0, 0.9)]],
-    "4": [[(0.46, 1), (0.46, 0), (0, 0.7), (0.6, 0.7)]],
-    "5": [[(0.58, 0), (0.06, 0), (0.02, 0.44), (0.42, 0.42), (0.6, 0.58), (0.6, 0.84), (0.45, 1), (0.12, 1), (0, 0.9)]],
-    "6": [[(0.54, 0.04), (0.3, 0), (0.08, 0.14), (0, 0.4), (0, 0.84), (0.15, 1), (0.45, 1), (0.6, 0.85), (0.6, 0.6),
-           (0.45, 0.46), (0.15, 0.46), (0, 0.58)]],
-    "7": [[(0, 0), (0.6, 0), (0.22, 1)]],
-    "8": [[(0.3, 0.46), (0.08, 0.36), (0.04, 0.14), (0.18, 0), (0.42, 0), (0.56, 0.14), (0.52, 0.36), (0.3, 0.46),
-           (0.04, 0.58), (0, 0.84), (0.15, 1), (0.45, 1), (0.6, 0.84), (0.56, 0.58), (0.3, 0.46)]],
-    "9": [[(0.06, 0.96), (0.3, 1), (0.52, 0.86), (0.6, 0.6), (0.6, 0.16), (0.45, 0), (0.15, 0), (0, 0.15), (0, 0.4),
-           (0.15, 0.54), (0.45, 0.54), (0.6, 0.42)]],
-    "A": [[(0, 1), (0.3, 0), (0.6, 1)], [(0.11, 0.66), (0.49, 0.66)]],
-    "M": [[(0, 1), (0, 0), (0.3, 0.6), (0.6, 0), (0.6, 1)]],
-    "P": [[(0, 1), (0, 0), (0.42, 0), (0.6, 0.14), (0.6, 0.4), (0.42, 0.54), (0, 0.54)]],
-}
+# Digits are NanumGothic Bold (artlib's font renderer), one size per strip,
+# centred in their frames on the digits' cap height.
 
 
-def draw_text(c, text, x, y, height, rgb, weight=0.13):
-    """Draws text in the stroke style with its top-left at (x, y)."""
-    advance = 0.6 * height + weight * height * 1.6
-    pad = weight * height / 2
-    for i, ch in enumerate(text):
-        ox = x + pad + i * advance
-        for line in STROKES[ch]:
-            for (ax, ay), (bx, by) in zip(line, line[1:]):
-                x0, y0 = ox + ax * height, y + pad + ay * (height - 2 * pad)
-                x1, y1 = ox + bx * height, y + pad + by * (height - 2 * pad)
-                box = (int(min(x0, x1) - pad) - 1, int(min(y0, y1) - pad) - 1,
-                       int(max(x0, x1) + pad) + 2, int(max(y0, y1) + pad) + 2)
-                c.shape(segment(x0, y0, x1, y1, weight * height), rgb, box=box)
-
-
-def text_width(text, height, weight=0.13):
-    return len(text) * (0.6 * height + weight * height * 1.6) - weight * height * 0.6
-
-
-def glyph_strip(texts, fw, fh, columns, height, rgb, weight=0.13):
+def glyph_strip(texts, fw, fh, columns, size, rgb):
     """Frames of fw x fh, `columns` to a row, each text centred in its frame."""
     rows = (len(texts) + columns - 1) // columns
     c = Canvas(fw * columns, fh * rows)
     for i, t in enumerate(texts):
-        if not t:
-            continue
-        fx, fy = (i % columns) * fw, (i // columns) * fh
-        draw_text(c, t, fx + (fw - text_width(t, height, weight)) / 2, fy + (fh - height) / 2, height, rgb, weight)
+        if t:
+            draw_text_centred(c, t, (i % columns) * fw + fw / 2, (i // columns) * fh + fh / 2, size, rgb)
     return c
 
 
@@ -408,18 +367,18 @@ def picker_calendar_art():
     day_mark = Canvas(60, 52)
     day_mark.shape(rounded(8, 4, 52, 48, 14), ACCENT)
     return {
-        "picker_digits": glyph_strip(digits, 72, 56, 10, 44, NAVY),
+        "picker_digits": glyph_strip(digits, 72, 56, 10, 54, NAVY),
         "picker_ampm": ampm_strip(),
         "picker_separator": colon,
         "picker_highlight": highlight,
         "picker_up": picker_arrow(True, NAVY),
         "picker_down": picker_arrow(False, NAVY),
-        "calendar_days": glyph_strip(days, 40, 30, 8, 22, NAVY, 0.16),
-        "calendar_days_other": glyph_strip(days, 40, 30, 8, 22, MUTED, 0.16),
-        "calendar_days_selected": glyph_strip(days, 40, 30, 8, 22, WHITE, 0.16),
-        "calendar_sundays": glyph_strip(days, 40, 30, 8, 22, RED, 0.16),
-        "calendar_sundays_other": glyph_strip(days, 40, 30, 8, 22, light_red, 0.16),
-        "calendar_digits": glyph_strip(digits, 20, 30, 10, 26, NAVY, 0.16),
+        "calendar_days": glyph_strip(days, 40, 30, 8, 28, NAVY),
+        "calendar_days_other": glyph_strip(days, 40, 30, 8, 28, MUTED),
+        "calendar_days_selected": glyph_strip(days, 40, 30, 8, 28, WHITE),
+        "calendar_sundays": glyph_strip(days, 40, 30, 8, 28, RED),
+        "calendar_sundays_other": glyph_strip(days, 40, 30, 8, 28, light_red),
+        "calendar_digits": glyph_strip(digits, 20, 30, 10, 32, NAVY),
         "calendar_day_mark": day_mark,
         "calendar_previous": calendar_arrow(True, NAVY),
         "calendar_previous_pressed": calendar_arrow(True, ACCENT),
