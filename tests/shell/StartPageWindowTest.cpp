@@ -224,6 +224,30 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
       },
       5000));
   EXPECT_EQ(accentPixels(screen, 424, 112, 478, 192), 0);
+  // Held down, the first path shows the pressed face with its icon and
+  // caption in white (no pixel of the icon's accent is left); let go off the
+  // button, it opens nothing.
+  auto iconAccent = [&](const std::string& dump) {
+    int n = 0;
+    for (int y = 160; y < 215; ++y)
+      for (int x = 20; x < 90; ++x) {
+        std::optional<uint32_t> p = at(dump, x, y);
+        if (p && ((*p >> 8) & 0xFF) < 0x66 && (*p & 0xFF) > 0xB0) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(iconAccent(screen), 100) << "the icon in the accent at rest";
+  hold(240, 188);
+  EXPECT_TRUE(eventually(
+      [&] {
+        screen = shot();
+        return pressedAt(screen, 400, 150) && iconAccent(screen) == 0 && whitePixels(screen, 20, 160, 90, 215) > 100;
+      },
+      5000))
+      << "booking path not pressed";
+  runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + 240) + " " + std::to_string(originY_ + 660));
+  release();
+  EXPECT_TRUE(eventually([&] { return !pressedAt(screen = shot(), 400, 150); }, 5000));
   key("Escape");
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
