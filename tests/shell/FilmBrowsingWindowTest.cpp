@@ -39,7 +39,7 @@ class FilmBrowsingWindowTest : public qevtest::ClientWindowFixture {
 
 TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcrossARestart) {
   ASSERT_TRUE(startClient(true));
-  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
   std::string screen;
   // The second film now running opens its detail page.
   click(80, 30);
@@ -91,7 +91,7 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
   // the new run has a port of its own: the run writes the settings again.)
   std::remove((folder_.path() + "settings.ini").c_str());
   ASSERT_TRUE(startClient(true));
-  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
   click(300, 752);
   EXPECT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 10000));
   EXPECT_TRUE(endsWithEndKey()) << said();
