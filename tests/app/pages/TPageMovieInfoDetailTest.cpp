@@ -399,5 +399,29 @@ TEST_F(DetailTest, TheBackButtonKeepsTheStartPagesListPositionsAndTheBackKeyDoes
   EXPECT_EQ(scrolled(), 0);
 }
 
+class DetailUnderTaskBarTest : public DetailTest {
+ protected:
+  std::string settings() const override { return "taskbar_height = 26\n"; }
+};
+
+TEST_F(DetailUnderTaskBarTest, ThePanelsAndTheBarFitAboveTheTaskBarAndThePosterBelowIt) {
+  writePoster("R1", 180, 260);
+  writePoster("R2", 100, 1000);
+  open(0, 0);
+  // 800 - the bar (96) - the panels' top (137) - the task bar (26).
+  EXPECT_EQ(boundsOf(part(ids::DetailPanel)), TRectangle(0, 137, 480, 541));
+  EXPECT_EQ(boundsOf(part(ids::SecondPanel)), TRectangle(0, 137, 480, 541));
+  EXPECT_EQ(boundsOf(part(ids::BottomBar)), TRectangle(0, 678, 480, 96));
+  settle(500);
+  command(ids::Poster);
+  EXPECT_EQ(boundsOf(part(ids::FullPoster)), TRectangle(0, 0, 480, 693));
+  command(ids::FullView);
+  detail()->showNext();
+  settle(300);
+  command(ids::Poster);
+  // Very tall: as high as the 774 pixels above the task bar, centred.
+  EXPECT_EQ(boundsOf(part(ids::FullPoster)), TRectangle((480 - 77) / 2, 0, 77, 774));
+}
+
 }  // namespace
 }  // namespace pagestest

@@ -294,5 +294,19 @@ TEST_F(ScrapTest, AFavouriteRemovedOnItsDetailPageIsGoneWhenTheListComesBack) {
   EXPECT_EQ(rows(), 2);
 }
 
+class ScrapUnderTaskBarTest : public ScrapTest {
+ protected:
+  std::string settings() const override { return "taskbar_height = 26\n"; }
+};
+
+TEST_F(ScrapUnderTaskBarTest, TheListAndBothBarsFitAboveTheTaskBar) {
+  open();
+  // 800 - the bar (96) - the list's top (80) - the task bar (26).
+  EXPECT_EQ(boundsOf(part(ids::FavouriteList)), TRectangle(0, 80, 480, 598));
+  EXPECT_EQ(boundsOf(part(ids::EmptyPanel)), TRectangle(0, 80, 480, 598));
+  EXPECT_EQ(boundsOf(part(ids::ViewBar)), TRectangle(0, 678, 480, 96));
+  EXPECT_EQ(boundsOf(part(ids::EditBar)), TRectangle(0, 678, 480, 96));
+}
+
 }  // namespace
 }  // namespace pagestest
