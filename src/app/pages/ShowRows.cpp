@@ -10,10 +10,12 @@
 #include "base/TString.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
+#include "ids/CommonResource.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TList.h"
 
 #include <cstdlib>
@@ -21,19 +23,6 @@
 
 namespace {
 
-// Common images: the screen numbers 1 to 20 and the row arrow.
-constexpr int kScreenImage = 0x25800147;
-constexpr int kArrowImage = 0x2580015d;
-// Label look: font and text colour; list look: row and separator geometry.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelColor = 10006;
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
 
 constexpr const char* kShowSuffix = cp949::text<"회)">;
 constexpr const char* kEarlySuffix = cp949::text<"회 조조)">;
@@ -43,8 +32,8 @@ TLabel* textLabel(int x, int y, int w, int h, const std::string& text, TFont* fo
   label->setBounds(x, y, w, h);
   label->setFocusable(false);
   TComponentUi* look = applook::privateLook(label);
-  applook::setObject(look, kLabelFont, font);
-  applook::setInt(look, kLabelColor, colour);
+  applook::setObject(look, lookprop::kLabelFont, font);
+  applook::setInt(look, lookprop::kLabelDisabledColor, colour);
   label->setLineHeight(lineHeight, true);
   return label;
 }
@@ -61,8 +50,8 @@ TImageLabel* imageLabel(int x, int y, int w, int h, TImage* image) {
 
 ShowRows::ShowRows() {
   TAppResources* resources = TAppResources::getInstance();
-  for (int k = 0; k < kScreenImages; ++k) m_screens[k].assign(resources->getImage(kScreenImage + k, 0));
-  m_arrow.assign(resources->getImage(kArrowImage, 0));
+  for (int k = 0; k < kScreenImages; ++k) m_screens[k].assign(resources->getImage(CommonResource::ScreenNumber1 + k, 0));
+  m_arrow.assign(resources->getImage(CommonResource::RowArrow, 0));
   m_bigFont.assign(applook::font("Tahoma", 28, 1));
   m_smallFont.assign(applook::font("Tahoma", 20, 1));
   auto* focusable = new TBackground();
@@ -100,18 +89,8 @@ void ShowRows::prepare(TList* list) const {
   if (!list) return;
   list->setItemStyle(3);
   list->setOption13(false);
-  TComponentUi* shared = list->getUi();
-  TRef copy(shared ? shared->getInstance(true) : nullptr);
-  if (auto* look = copy.as<TComponentUi>()) {
-    applook::setInt(look, kListRowHeight, kRowHeight);
-    applook::setBool(look, kListAlternating, false);
-    applook::setInt(look, kListImageMargin, 1);
-    applook::setInt(look, kListTextGap, 1);
-    applook::setInt(look, kListSeparatorThickness, 1);
-    applook::setBool(look, kListSeparators, true);
-    applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
-    list->setUi(look, true);
-  }
+  TRef look(applook::rowListLook(list, kRowHeight));
+  if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
 }
 
 void ShowRows::add(TList* list, const TTimeTableRow& row, uint32_t id) const {

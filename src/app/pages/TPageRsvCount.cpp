@@ -17,11 +17,11 @@
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 
 namespace {
 
-constexpr int kLabelFocusableColor = 10004;
 constexpr int kCurrentColor = 0x3175C6;
 constexpr int kOtherColor = 0x787878;
 
@@ -201,7 +201,7 @@ void TPageRsvCount::setDigitLook(int kind, int value, bool current) {
   int8_t& shown = m_digitCurrent[kind][value];
   if (shown == (current ? 1 : 0)) return;
   if (shown < 0) m_digitLooks[kind][value].assign(applook::privateLook(label));
-  applook::setInt(m_digitLooks[kind][value].as<TComponentUi>(), kLabelFocusableColor,
+  applook::setInt(m_digitLooks[kind][value].as<TComponentUi>(), lookprop::kLabelFocusableColor,
                   current ? kCurrentColor : kOtherColor);
   shown = current ? 1 : 0;
 }

@@ -17,18 +17,16 @@
 #include "base/TRectangle.h"
 #include "base/TString.h"
 #include "graphics/TBackground.h"
+#include "ids/CommonResource.h"
 #include "ids/PageRsvDateTime.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
 
 namespace {
 
-constexpr int kConfirmImage = 0x25800051;
-constexpr int kConfirmFocusedImage = 0x25800052;
-constexpr int kLabelFont = 10001;
-constexpr int kLabelColor = 10006;
 // The strip's band: a date above 62 or below 168 is no longer the chosen
 // one; the first date cannot sink below 282, the last not rise above 0.
 constexpr int kBandTop = 62;
@@ -92,8 +90,8 @@ void TPageRsvDateTime::onCreate() {
   }
   if (TComponent* panel = find(PageRsvDateTime::DatePanel)) panel->setHasBehavior(true);
   if (TComponent* confirm = m_confirm.as<TComponent>()) {
-    TRef normal(applook::imageBackground(kConfirmImage, 5, 5, 5, 5));
-    TRef focused(applook::imageBackground(kConfirmFocusedImage, 5, 5, 5, 5));
+    TRef normal(applook::imageBackground(CommonResource::ConfirmButton, 5, 5, 5, 5));
+    TRef focused(applook::imageBackground(CommonResource::ConfirmButtonFocused, 5, 5, 5, 5));
     confirm->setBackgroundForState(normal.as<TBackground>(), TComponent::BG_FOCUSABLE);
     confirm->setBackgroundForState(focused.as<TBackground>(), TComponent::BG_FOCUSED);
   }
@@ -141,8 +139,8 @@ void TPageRsvDateTime::buildDateStrip() {
     label->setAlignment(0x12);
     label->setVisible(true);
     TComponentUi* look = applook::privateLook(label);
-    applook::setObject(look, kLabelFont, font.get());
-    applook::setInt(look, kLabelColor, 0x000000);
+    applook::setObject(look, lookprop::kLabelFont, font.get());
+    applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
     label->setFocusable(true);
     label->setId(kDateIdBase + static_cast<uint32_t>(i));
     if (strip) strip->add(label);

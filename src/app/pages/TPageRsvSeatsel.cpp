@@ -18,6 +18,7 @@
 #include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
+#include "ids/CommonResource.h"
 #include "ids/PageRsvSeatsel.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
@@ -27,10 +28,12 @@ namespace {
 
 // Common images: row letters A to Y and digits 0 to 9 of the seat codes;
 // overview squares and zoom cells (taken, free, chosen).
-constexpr int kLetterImage = 0x25800110;
-constexpr int kDigitImage = 0x2580012a;
-constexpr int kSeatImages[3] = {0x2580010d, 0x25800136, 0x25800134};
-constexpr int kCellImages[3] = {0x2580010e, 0x25800137, 0x25800135};
+constexpr int kLetterImage = CommonResource::SeatRowA;
+constexpr int kDigitImage = CommonResource::SeatDigit0;
+constexpr int kSeatImages[3] = {CommonResource::SeatTakenSmall, CommonResource::SeatFreeSmall,
+                                CommonResource::SeatChosenSmall};
+constexpr int kCellImages[3] = {CommonResource::SeatTakenCell, CommonResource::SeatFreeCell,
+                                CommonResource::SeatChosenCell};
 enum { TAKEN = 0, FREE = 1, CHOSEN = 2 };
 constexpr int kSeatIdBase = 2000;
 
