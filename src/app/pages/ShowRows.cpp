@@ -1,5 +1,6 @@
 #include "app/pages/ShowRows.h"
 
+#include "app/data/TDataStore.h"
 #include "app/data/TTimeTableRow.h"
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
@@ -111,4 +112,20 @@ void ShowRows::add(TList* list, const TTimeTableRow& row, uint32_t id) const {
   box->add(textLabel(288, 26, 146, 24, seats, m_smallFont.as<TFont>(), 0x666666, 24));
   box->add(imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
   list->addItem(box, nullptr, static_cast<int>(id), true);
+}
+
+ShowRows::Choice ShowRows::choose(TList* list, int built, int index, int purpose) {
+  TDataStore* store = TDataStore::getInstance();
+  if (!list || index < 0 || index >= built || index >= list->getChildCount()) return NONE;
+  TTimeTableRow* row = store->getTimetableRow(index);
+  if (!row) return NONE;
+  if (row->SeatQty && std::strcmp(row->SeatQty, "0") == 0) return FULL;
+  store->setScreenSchedule(row->PlayNum);
+  store->setScreenNum(row->Screen);
+  store->setTimeCode(row->StartHHMM);
+  store->setJojoCode(row->PlayCl);
+  store->setMovieTime(caption(*row).c_str());
+  // The check learns why it opens before the page that opens it goes.
+  store->idCheckPurpose = purpose;
+  return STORED;
 }

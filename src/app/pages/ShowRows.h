@@ -35,6 +35,14 @@ class ShowRows {
   // Appends the row of a show with component id `id`.
   void add(TList* list, const TTimeTableRow& row, uint32_t id) const;
 
+  // Choosing the show of row `index` of a list of `built` rows: NONE when
+  // there is no such row (in the list or the store's timetable), FULL when
+  // no seat is left (nothing stored), else STORED: the show is the
+  // reservation's (show number, screen, start time, show class, caption as
+  // MovieTime) and the resident-number check's purpose is set.
+  enum Choice { NONE, FULL, STORED };
+  static Choice choose(TList* list, int built, int index, int purpose);
+
  private:
   TRef m_screens[kScreenImages];
   TRef m_arrow;

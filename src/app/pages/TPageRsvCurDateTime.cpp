@@ -109,24 +109,14 @@ int TPageRsvCurDateTime::onNoShowClosed() {
 
 int TPageRsvCurDateTime::onRow(TEvent& event) {
   TComponent* source = event.getComponent();
-  auto* list = m_list.as<TList>();
-  if (!source || !list) return 0;
+  if (!source) return 0;
   // The row the event names, checked against the rows built and the store's.
   const int i = static_cast<int>(source->getId() - kRowIdBase);
-  if (i < 0 || i >= m_rowCount || i >= list->getChildCount()) return 0;
-  TTimeTableRow* row = m_store->getTimetableRow(i);
-  if (!row) return 0;
-  if (row->SeatQty && std::strcmp(row->SeatQty, "0") == 0) {
-    showMessage(1, kNoSeatBox, kNoSeatText, 1, kNoticeMs);
-    return 1;
+  switch (ShowRows::choose(m_list.as<TList>(), m_rowCount, i, 20)) {
+    case ShowRows::FULL: showMessage(1, kNoSeatBox, kNoSeatText, 1, kNoticeMs); return 1;
+    case ShowRows::NONE: return 0;
+    case ShowRows::STORED: break;
   }
-  m_store->setScreenSchedule(row->PlayNum);
-  m_store->setScreenNum(row->Screen);
-  m_store->setTimeCode(row->StartHHMM);
-  m_store->setJojoCode(row->PlayCl);
-  m_store->setMovieTime(ShowRows::caption(*row).c_str());
-  // The check learns why it opens before this page goes.
-  m_store->idCheckPurpose = 20;
   TMainApplication* app = TMainApplication::getInstance();
   app->closePage(PAGE_RSV_CUR_DATE_TIME, 0);
   app->showPage(PAGE_RSV_ID_CHECK, 1);

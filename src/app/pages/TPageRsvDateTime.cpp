@@ -378,22 +378,12 @@ int TPageRsvDateTime::onCommand(TEvent& event) {
 }
 
 int TPageRsvDateTime::chooseShow(uint32_t id) {
-  auto* list = m_list.as<TList>();
   // The row the event names, checked against the rows built and the store's.
-  const int i = static_cast<int>(id - kShowIdBase);
-  if (!list || i >= m_showCount || i >= list->getChildCount()) return 0;
-  TTimeTableRow* row = m_store->getTimetableRow(i);
-  if (!row) return 0;
-  if (row->SeatQty && std::strcmp(row->SeatQty, "0") == 0) {
-    showMessage(1, kNoSeatBox, kNoSeatText, 1, kNoticeMs);
-    return 1;
+  switch (ShowRows::choose(m_list.as<TList>(), m_showCount, static_cast<int>(id - kShowIdBase), 8)) {
+    case ShowRows::FULL: showMessage(1, kNoSeatBox, kNoSeatText, 1, kNoticeMs); return 1;
+    case ShowRows::NONE: return 0;
+    case ShowRows::STORED: break;
   }
-  m_store->setScreenSchedule(row->PlayNum);
-  m_store->setScreenNum(row->Screen);
-  m_store->setTimeCode(row->StartHHMM);
-  m_store->setJojoCode(row->PlayCl);
-  m_store->setMovieTime(ShowRows::caption(*row).c_str());
-  m_store->idCheckPurpose = 8;
   TMainApplication* app = TMainApplication::getInstance();
   app->closePage(PAGE_RSV_DATE_TIME, 0);
   app->showPage(PAGE_RSV_ID_CHECK, 1);

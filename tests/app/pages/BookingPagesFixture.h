@@ -148,14 +148,8 @@ class BookingPagesFixture : public MenuPagesFixture, public BookingState {
   }
   // The absolute position of a component of page n's form.
   CZimPoint origin(int n, uint32_t id) const {
-    TComponent* c = manager_->getPage(n)->getForm()->findComponentById(id);
     CZimPoint at(0, 0);
-    for (TComponent* p = c; p && p != manager_->getPage(n)->getForm(); p = p->getParent()) {
-      TRectangle r;
-      p->getBounds(r);
-      at.x += r.getX();
-      at.y += r.getY();
-    }
+    if (TComponent* c = manager_->getPage(n)->getForm()->findComponentById(id)) c->getAbsolutePosition(at);
     return at;
   }
   // A stylus stroke from (x0, y0) to (x1, y1) in steps, each `stepMs` apart

@@ -110,14 +110,8 @@ class SeatsWindow {
 
 TPage* page(int n) { return TPageManager::getInstance()->getPage(n); }
 CZimPoint originOf(int n, uint32_t id) {
-  TComponent* c = page(n)->getForm()->findComponentById(id);
   CZimPoint at(0, 0);
-  for (TComponent* p = c; p && p != page(n)->getForm(); p = p->getParent()) {
-    TRectangle r;
-    p->getBounds(r);
-    at.x += r.getX();
-    at.y += r.getY();
-  }
+  if (TComponent* c = page(n)->getForm()->findComponentById(id)) c->getAbsolutePosition(at);
   return at;
 }
 CZimPoint centreOf(int n, uint32_t id) {
