@@ -25,6 +25,9 @@
 namespace {
 
 
+constexpr const char* kWeekdays[7] = {cp949::text<"일요일">, cp949::text<"월요일">, cp949::text<"화요일">,
+                                      cp949::text<"수요일">, cp949::text<"목요일">, cp949::text<"금요일">,
+                                      cp949::text<"토요일">};
 constexpr const char* kShowSuffix = cp949::text<"회)">;
 constexpr const char* kEarlySuffix = cp949::text<"회 조조)">;
 
@@ -48,6 +51,10 @@ TImageLabel* imageLabel(int x, int y, int w, int h, TImage* image) {
 }
 
 }  // namespace
+
+const char* const ShowRows::kNoSeatText = cp949::text<"잔여 좌석이 없습니다.\n다른 시간을 선택해 주세요.">;
+
+const char* ShowRows::weekdayName(int weekday) { return weekday >= 0 && weekday < 7 ? kWeekdays[weekday] : ""; }
 
 ShowRows::ShowRows() {
   TAppResources* resources = TAppResources::getInstance();

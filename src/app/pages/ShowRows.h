@@ -15,6 +15,8 @@ class TList;
 class ShowRows {
  public:
   static constexpr int kScreenImages = 20;
+  // The notice of a show without seats left (CP949).
+  static const char* const kNoSeatText;
   static constexpr int kRowHeight = 84;
 
   // Loads the images and makes the fonts and backgrounds.
@@ -28,6 +30,8 @@ class ShowRows {
   // The index of a screen's number image (screen 1 the first, below 1 the
   // first too), -1 for none (above 20).
   static int screenImageIndex(const char* screen);
+  // The name of a weekday, 0 Sunday to 6 Saturday (CP949); "" for another number.
+  static const char* weekdayName(int weekday);
   // Every row out of the list, with its children.
   static void clear(TList* list);
   // The list gets its look for show rows (once per list is enough).

@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kNoShowText =
     cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 영화를 선택해 주세요.">;
-constexpr const char* kNoSeatText = cp949::text<"잔여 좌석이 없습니다.\n다른 시간을 선택해 주세요.">;
-constexpr const char* kWeekdays[7] = {cp949::text<"일요일">, cp949::text<"월요일">, cp949::text<"화요일">,
-                                      cp949::text<"수요일">, cp949::text<"목요일">, cp949::text<"금요일">,
-                                      cp949::text<"토요일">};
 constexpr const char* kMonth = cp949::text<"월">;
 constexpr const char* kDay = cp949::text<"일">;
 
@@ -63,7 +59,7 @@ std::string TPageRsvCurDateTime::captionOf(const char* movieDate) {
   // A date the calendar cannot place has no weekday.
   if (month >= 1 && month <= 12 && day >= 1 && day <= TTimeSpan::getDaysInMonth(year, month) && year >= 1900) {
     const int weekday = TTimeSpan(year, month, day, 0, 0, 0, -1).getDayOfWeek();
-    if (weekday >= 0 && weekday < 7) caption += std::string(" ") + kWeekdays[weekday];
+    if (weekday >= 0 && weekday < 7) caption += std::string(" ") + ShowRows::weekdayName(weekday);
   }
   return caption;
 }
@@ -113,7 +109,7 @@ int TPageRsvCurDateTime::onRow(TEvent& event) {
   // The row the event names, checked against the rows built and the store's.
   const int i = static_cast<int>(source->getId() - kRowIdBase);
   switch (ShowRows::choose(m_list.as<TList>(), m_rowCount, i, 20)) {
-    case ShowRows::FULL: showMessage(1, kNoSeatBox, kNoSeatText, 1, kNoticeMs); return 1;
+    case ShowRows::FULL: showMessage(1, kNoSeatBox, ShowRows::kNoSeatText, 1, kNoticeMs); return 1;
     case ShowRows::NONE: return 0;
     case ShowRows::STORED: break;
   }

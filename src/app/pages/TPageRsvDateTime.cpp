@@ -35,10 +35,6 @@ constexpr int kTopEnd = 282;
 
 constexpr const char* kNoShowText =
     cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 날짜를 선택해 주세요.">;
-constexpr const char* kNoSeatText = cp949::text<"잔여 좌석이 없습니다.\n다른 시간을 선택해 주세요.">;
-constexpr const char* kWeekdays[7] = {cp949::text<"일요일">, cp949::text<"월요일">, cp949::text<"화요일">,
-                                      cp949::text<"수요일">, cp949::text<"목요일">, cp949::text<"금요일">,
-                                      cp949::text<"토요일">};
 constexpr const char* kMonth = cp949::text<"월 ">;
 constexpr const char* kDay = cp949::text<"일 ">;
 
@@ -112,7 +108,7 @@ void TPageRsvDateTime::setDateMode(int on) {
 
 std::string TPageRsvDateTime::dateText(int month, int day, int weekday) {
   std::string text = std::to_string(month) + kMonth + std::to_string(day) + kDay;
-  if (weekday >= 0 && weekday < 7) text += kWeekdays[weekday];
+  text += ShowRows::weekdayName(weekday);
   return text;
 }
 
@@ -380,7 +376,7 @@ int TPageRsvDateTime::onCommand(TEvent& event) {
 int TPageRsvDateTime::chooseShow(uint32_t id) {
   // The row the event names, checked against the rows built and the store's.
   switch (ShowRows::choose(m_list.as<TList>(), m_showCount, static_cast<int>(id - kShowIdBase), 8)) {
-    case ShowRows::FULL: showMessage(1, kNoSeatBox, kNoSeatText, 1, kNoticeMs); return 1;
+    case ShowRows::FULL: showMessage(1, kNoSeatBox, ShowRows::kNoSeatText, 1, kNoticeMs); return 1;
     case ShowRows::NONE: return 0;
     case ShowRows::STORED: break;
   }
