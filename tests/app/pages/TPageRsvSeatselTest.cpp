@@ -53,6 +53,14 @@ class TPageRsvSeatselTest : public BookingPagesFixture {
         if (m.status[i][j] == status) out.push_back({i, j, m.codes[i][j]});
     return out;
   }
+  // The free cells that the zoom view opened on the top left of the hall
+  // shows below its header.
+  std::vector<Cell> shownFree() const {
+    std::vector<Cell> out;
+    for (const Cell& c : cells('Y'))
+      if (c.row >= 2 && c.row <= 7 && c.column <= 5) out.push_back(c);
+    return out;
+  }
   // A short stroke on the overview square of a cell.
   void tapOverview(int row, int column, int dx = 0, int dy = 0) {
     const CZimPoint g = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::SeatGrid);
@@ -143,9 +151,7 @@ TEST_F(TPageRsvSeatselTest, SeatsAreChosenAndDroppedUpToThePersonCountAndHeldOnC
   openSeats();
   openZoom();
   // Free seats in the rows the view shows below its header.
-  std::vector<Cell> free;
-  for (const Cell& c : cells('Y'))
-    if (c.row >= 2 && c.row <= 7 && c.column <= 5) free.push_back(c);
+  const std::vector<Cell> free = shownFree();
   ASSERT_GE(free.size(), 5u);
   for (int i = 0; i < 3; ++i) tapZoom(free[i].row, free[i].column);
   EXPECT_EQ(seats()->chosenCodes(), (std::vector<std::string>{free[0].code, free[1].code, free[2].code}));
@@ -215,34 +221,33 @@ TEST_F(TPageRsvSeatselTest, SeatsAreChosenAndDroppedUpToThePersonCountAndHeldOnC
   // the choice starts over, and a new hold replaces the old one.
   manager_->closePage(PAGE_RSV_PAY_INFO, 0);
   store()->backToSeats = 1;
+  CZimGraphics* screen = stack_->getGraphics();
   open(PAGE_RSV_SEATSEL);
   ASSERT_TRUE(datatest::runUntil([&] { return !seats()->isBusy() && seats()->overviewSeat(0, 0); }));
   EXPECT_EQ(store()->backToSeats, 0);
+  // The reset of the seat views leaves the screen's own graphics alone.
+  EXPECT_EQ(stack_->getGraphics(), screen);
   EXPECT_EQ(store()->reservation.SeatCode, nullptr);
   EXPECT_EQ(seats()->getChosenCount(), 0);
   // Its own seats are taken now, as the service shows them.
   EXPECT_EQ(seats()->overviewSeatKind(free[0].row, free[0].column), 'N');
   openZoom();
-  for (int i : {1, 3, 5 < static_cast<int>(free.size()) ? 5 : 3}) tapZoom(free[i].row, free[i].column);
+  ASSERT_GE(free.size(), 6u);
+  for (int i : {1, 3, 5}) tapZoom(free[i].row, free[i].column);
   tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::KeepSeats);
-  ASSERT_EQ(seats()->getChosenCount(), free.size() > 5 ? 3 : 2);
-  if (seats()->getChosenCount() == 3) {
-    tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::Confirm);
-    ASSERT_TRUE(datatest::runUntil([&] { return manager_->getPage(PAGE_RSV_PAY_INFO) != nullptr; }));
-    taken = takenSeats();
-    EXPECT_EQ(taken.count(free[1].code), 1u);
-    EXPECT_EQ(taken.count(free[0].code), 0u);
-    EXPECT_EQ(taken.count(free[2].code), 0u);
-  }
+  ASSERT_EQ(seats()->getChosenCount(), 3);
+  tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::Confirm);
+  ASSERT_TRUE(datatest::runUntil([&] { return manager_->getPage(PAGE_RSV_PAY_INFO) != nullptr; }));
+  taken = takenSeats();
+  for (int i : {1, 3, 5}) EXPECT_EQ(taken.count(free[i].code), 1u) << free[i].code;
+  for (int i : {0, 2, 4}) EXPECT_EQ(taken.count(free[i].code), 0u) << free[i].code;
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
 TEST_F(TPageRsvSeatselTest, EightSeatsBreakTheLineAndLeavingTheZoomDropsOrKeepsThem) {
   openSeats(2, "5", "3");
   openZoom();
-  std::vector<Cell> free;
-  for (const Cell& c : cells('Y'))
-    if (c.row >= 2 && c.row <= 7 && c.column <= 5) free.push_back(c);
+  const std::vector<Cell> free = shownFree();
   ASSERT_GE(free.size(), 8u);
   std::string expected;
   for (int i = 0; i < 8; ++i) {
@@ -261,6 +266,30 @@ TEST_F(TPageRsvSeatselTest, EightSeatsBreakTheLineAndLeavingTheZoomDropsOrKeepsT
   EXPECT_EQ(seats()->getChosenCount(), 0);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(seats()->overviewSeatKind(free[i].row, free[i].column), 'Y');
   EXPECT_EQ(text(PageRsvSeatsel::SeatList), cp949("좌석을 선택해 주세요"));
+}
+
+TEST_F(TPageRsvSeatselTest, AWindowAboveClosingReloadsOnlyWhileTheBackToSeatsFlagIsSet) {
+  openSeats();
+  openZoom();
+  const Cell c = shownFree().at(0);
+  tapZoom(c.row, c.column);
+  ASSERT_EQ(seats()->getChosenCount(), 1);
+  standin->clearLog();
+  // A notice over the page closes: the flag is clear, nothing changes.
+  seats()->showMessage(1, 1, "x", 1, 100);
+  settle(400);
+  EXPECT_EQ(seats()->getChosenCount(), 1);
+  EXPECT_TRUE(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").empty());
+  // With the flag set the map is loaded again and the choice starts over.
+  store()->backToSeats = 1;
+  seats()->showMessage(1, 1, "x", 1, 100);
+  settle(400);
+  ASSERT_TRUE(datatest::runUntil([&] { return !seats()->isBusy() && seats()->overviewSeat(0, 0); }));
+  EXPECT_EQ(seats()->getChosenCount(), 0);
+  EXPECT_FALSE(seats()->isZoomMode());
+  EXPECT_EQ(store()->backToSeats, 0);
+  EXPECT_EQ(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").size(), 1u);
+  EXPECT_EQ(seats()->overviewSeatKind(c.row, c.column), 'Y');
 }
 
 TEST_F(TPageRsvSeatselTest, ASoldOutShowHasOnlyTakenSeats) {
@@ -326,11 +355,7 @@ TEST_F(TPageRsvSeatselTest, FailuresShowTheirBoxesAndNeverAnEmptyHallAsAMap) {
 TEST_F(TPageRsvSeatselTest, ARefusedHoldShowsTheFallbackAndKeepsTheChoice) {
   openSeats(2, "1", "0");
   openZoom();
-  const Cell c = [&] {
-    for (const Cell& f : cells('Y'))
-      if (f.row >= 2 && f.row <= 7 && f.column <= 5) return f;
-    return Cell{};
-  }();
+  const Cell c = shownFree().at(0);
   tapZoom(c.row, c.column);
   ASSERT_EQ(seats()->getChosenCount(), 1);
   tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::KeepSeats);
