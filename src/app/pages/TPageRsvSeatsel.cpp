@@ -178,17 +178,20 @@ int TPageRsvSeatsel::onChildClosed() {
 void TPageRsvSeatsel::load(bool first) {
   m_store->backToSeats = 0;
   resetSeatViews();
-  m_store->clearSeatCode();
-  const int sent = m_store->requestSeatMap(this);
-  if (sent == 0) startBusy();
-  m_zoomBuilt = 0;
-  setZoomMode(0);
+  // The chosen seats pointed into the map just freed: they go before
+  // anything (the seat text of the zoom-mode switch) can read them.
   for (size_t i = 0; i < m_chosenCodes.size(); ++i) {
     m_chosenCodes[i] = nullptr;
     m_chosenColumns[i] = -1;
     m_chosenRows[i] = -1;
   }
   m_chosenCount = 0;
+  m_cursorCode = nullptr;
+  m_store->clearSeatCode();
+  const int sent = m_store->requestSeatMap(this);
+  if (sent == 0) startBusy();
+  m_zoomBuilt = 0;
+  setZoomMode(0);
   updateSeatInfo();
   if (!first) return;
 
