@@ -1,8 +1,10 @@
 // The booking pages' animated steps against copying one full 480 x 800 frame
 // with memcpy in the same run, the client running whole on the headless host
 // with its built resource files:
-//  - the zoom view of a full 25 x 99 hall dragged by a few pixels and the
-//    whole screen painted (goal: times_copy at most 3);
+//  - the zoom view of a full 25 x 99 hall dragged by 16 pixels through the
+//    page, and the frame of that step painted: the main area with the view,
+//    its header and the panel over it; the bar below does not change
+//    (goal: times_copy at most 3; screen_us is the whole screen painted);
 //  - one stylus move on the timetable's date strip, routed and painted as the
 //    window procedure does (goal: at most 2);
 //  - one stylus move on a count wheel, the same way (goal: at most 2).
@@ -164,25 +166,38 @@ void BM_ZoomViewOfAFullHallOneFrame(benchmark::State& state) {
     return;
   }
   // A drag on the zoom view: each move of 16 pixels (to and fro) moves the
-  // view through the page; the frame it needs is then painted whole.
+  // view through the page; the frame it needs is then painted again.
   TWindowStack* stack = TMainApplication::getInstance()->getWindowStack();
-  TRectangle screen;
+  TRectangle screen, area;
   stack->getScreenRect(screen);
+  seats->getForm()->findComponentById(PageRsvSeatsel::MainArea)->getBounds(area);
   const int px = 240, py = 400;
   host::headless::stylusDown(px, py);
   host::headless::pump();
   int step = 0;
+  auto dragStep = [&] {
+    step = (step + 1) % 2;
+    host::headless::stylusMove(px + (step ? 16 : 0), py + (step ? 16 : 0));
+    host::headless::pump();
+  };
   measure(
       state,
       [&] {
-        stack->paint(screen, false, false);
+        stack->paint(area, false, false);
         benchmark::DoNotOptimize(stack->getGraphics()->lockBuffer());
       },
-      [&] {
-        step = (step + 1) % 2;
-        host::headless::stylusMove(px + (step ? 16 : 0), py + (step ? 16 : 0));
-        host::headless::pump();
-      });
+      dragStep);
+  // The whole screen, for comparison.
+  double whole = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    double total = 0;
+    for (int i = 0; i < 20; ++i) {
+      dragStep();
+      total += batch(1, [&] { stack->paint(screen, false, false); });
+    }
+    whole = std::min(whole, total / 20);
+  }
+  state.counters["screen_us"] = whole * 1e6;
   host::headless::stylusUp(px, py);
   host::headless::pump();
 }

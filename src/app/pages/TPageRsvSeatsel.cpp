@@ -404,7 +404,11 @@ int TPageRsvSeatsel::onRawInput(TEvent& event) {
     view->getBounds(b);
     view->setBounds(b.getX() + p.x - last.x, b.getY() + p.y - last.y, m_zoomWidth, m_zoomHeight);
   }
-  repaintForm();
+  // A drag changes the main area only (the view, its header and the panel
+  // over it); the bar below stays as it is.
+  updateFormFill();
+  if (TComponent* area = find(PageRsvSeatsel::MainArea)) area->repaint();
+  else repaintForm();
   last = p;
   m_dragged = 1;
   return 1;
