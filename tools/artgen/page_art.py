@@ -101,6 +101,17 @@ def bar_button(focused):
     return c
 
 
+# --- Page 18, the landscape page -----------------------------------------------
+
+def close_mark():
+    """The close button's mark: a white cross in a faint ring, 28 px, on the navy bar."""
+    c = Canvas(28, 28)
+    c.shape(frame(circle(14, 14, 13), circle(14, 14, 11)), WHITE, 0.6)
+    c.shape(segment(9, 9, 19, 19, STROKE), WHITE)
+    c.shape(segment(19, 9, 9, 19, STROKE), WHITE)
+    return c
+
+
 # --- Page 22, the program information ----------------------------------------
 
 def logo():
@@ -126,6 +137,8 @@ def sheet():
         "rsv_icon_ticket": icon_ticket(),
         "bar_button": bar_button(False),
         "bar_button_focused": bar_button(True),
+        # page 18
+        "wide_close": close_mark(),
         # page 22
         "info_logo": logo(),
     }

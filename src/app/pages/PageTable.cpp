@@ -2,10 +2,10 @@
 
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPageMovieWideInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "ids/PageMovieInfoDetail.h"
-#include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvCardSort.h"
@@ -50,13 +50,11 @@ constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieIn
 constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-// The favourites and the landscape page consume the back key once their
-// buttons lead away (PageBack::Ignore); as plain forms the back key closes
-// them, or they would be dead ends.
+// The favourites consume the back key once their buttons lead away
+// (PageBack::Ignore); as a plain form the back key closes them, or they
+// would be a dead end.
 constexpr PageRecord kScrap = {
     .number = PAGE_SCRAP, .form = PageScrap::Form, .show = PageShow::None, .close = PageClose::Direct};
-constexpr PageRecord kMovieWideInfo = {
-    .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
 constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
@@ -84,7 +82,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvList, &makePage<TPage>},
     {&plain::kReserved, nullptr},
     {&plain::kScrap, &makePage<TPage>},
-    {&plain::kMovieWideInfo, &makePage<TPage>},
+    {&TPageMovieWideInfo::kRecord, &makePage<TPageMovieWideInfo>},
     {&plain::kRsvIdCheck, &makePage<TPage>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
     {&plain::kRsvPhoneStep2, &makePage<TPage>},
