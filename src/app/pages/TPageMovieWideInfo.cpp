@@ -172,12 +172,8 @@ void TPageMovieWideInfo::onCreate() {
       face->setImage(image(kTabImages[t * 2 + s]).as<TImage>(), TRectangle(0, 0, 0, 0));
       m_tabFaces[t * 2 + s].assign(face);
     }
-    // Captions in the bar text on the navy faces, the accent on the selected one.
     TComponentUi* look = applook::privateLook(m_tabButtons[t].as<TComponent>());
     applook::setObject(look, kLabelFont, tabFont.get());
-    applook::setInt(look, kLabelFocusedColor, 0xFCFCFC);
-    applook::setInt(look, kLabelFocusableColor, 0xFCFCFC);
-    applook::setInt(look, kLabelColor, 0x255AC5);
   }
   m_cover.assign(find(PageMovieWideInfo::Cover));
   if (auto* cover = m_cover.as<TComponent>()) {
@@ -231,6 +227,11 @@ void TPageMovieWideInfo::showTabImages(int selected) {
     auto* face = m_tabFaces[t * 2 + (t == selected ? 1 : 0)].as<TBackground>();
     for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
+    // Captions in the bar text on the navy faces, the accent on the white
+    // face of the tab shown.
+    const int caption = t == selected ? 0x255AC5 : 0xFCFCFC;
+    TComponentUi* look = button->getUi();
+    for (int property : {kLabelFocusedColor, kLabelFocusableColor, kLabelColor}) applook::setInt(look, property, caption);
     button->repaint();
   }
 }
