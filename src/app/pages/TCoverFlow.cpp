@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #include "app/data/AppHelpers.h"
 #include "app/pages/TAppResources.h"
@@ -53,15 +58,131 @@ int flingSteps(int v) {
   return 5;
 }
 
+// A poster buffer, with room past its last row for the sixteen-pixel reads
+// of the row scaling.
+constexpr size_t kItemPixels = static_cast<size_t>(TCoverFlow::kPosterWidth) * TCoverFlow::kPosterHeight + 16;
+
 void* stepsArgument(int steps) { return reinterpret_cast<void*>(static_cast<intptr_t>(steps)); }
 
 }  // namespace
+
+// The source column of each scaled column of a poster row, as scaleImage
+// samples them, prepared once per width: with SSSE3 eight columns at a time
+// are picked out of a window of sixteen source pixels by two byte shuffles;
+// otherwise runs of consecutive source columns are copied whole (up to eight
+// pixels, each run writing past its length and the next one over that).
+struct TCoverFlow::RowPlan {
+  static constexpr int kRunPixels = 8;
+  struct Run {
+    uint16_t source;
+    uint16_t length;
+  };
+  struct alignas(16) Group {
+    uint8_t low[16];   // bytes taken from the window's first eight pixels
+    uint8_t high[16];  // and from its second eight
+    uint16_t source;   // the window's first pixel
+  };
+
+  void prepare(int w, int cols) {
+    if (w == width && cols == columns) return;
+    width = w;
+    columns = cols;
+    sources.resize(static_cast<size_t>(cols));
+    const uint32_t xStep = (static_cast<uint32_t>(kPosterWidth) << 16) / static_cast<uint32_t>(w);
+    uint32_t xAcc = xStep / 2;
+    for (int c = 0; c < cols; ++c, xAcc += xStep) sources[static_cast<size_t>(c)] = static_cast<uint16_t>(xAcc >> 16);
+    copy = w == kPosterWidth;
+    runs.clear();
+    for (int c = 0; c < cols; ++c) {
+      const uint16_t source = sources[static_cast<size_t>(c)];
+      Run* last = runs.empty() ? nullptr : &runs.back();
+      if (last && last->source + last->length == source && last->length < kRunPixels) ++last->length;
+      else runs.push_back({source, 1});
+    }
+    wholeRuns = 0;
+    for (int end = 0; wholeRuns < runs.size() && end + kRunPixels <= cols; ++wholeRuns) end += runs[wholeRuns].length;
+    groups.clear();
+    bool fits = true;
+    for (int c0 = 0; c0 + 8 <= cols && fits; c0 += 8) {
+      Group g{};
+      g.source = sources[static_cast<size_t>(c0)];
+      for (int i = 0; i < 8; ++i) {
+        const int d = sources[static_cast<size_t>(c0 + i)] - g.source;
+        fits = fits && d < 16;
+        for (int b = 0; b < 2; ++b) {
+          g.low[2 * i + b] = d < 8 ? static_cast<uint8_t>(2 * d + b) : 0x80;
+          g.high[2 * i + b] = d >= 8 && d < 16 ? static_cast<uint8_t>(2 * (d - 8) + b) : 0x80;
+        }
+      }
+      groups.push_back(g);
+    }
+    shuffles = fits && !groups.empty() && hasSsse3();
+  }
+
+  void scaleRow(const uint16_t* __restrict in, uint16_t* __restrict out) const {
+    if (copy) {
+      std::memcpy(out, in, static_cast<size_t>(columns) * 2);
+      return;
+    }
+    if (shuffles) {
+      shuffleGroups(in, out, groups.data(), groups.size());
+      for (int c = static_cast<int>(groups.size()) * 8; c < columns; ++c) out[c] = in[sources[static_cast<size_t>(c)]];
+      return;
+    }
+    uint16_t* o = out;
+    const Run* run = runs.data();
+    for (const Run* whole = run + wholeRuns; run < whole; ++run) {
+      std::memcpy(o, in + run->source, kRunPixels * 2);
+      o += run->length;
+    }
+    for (const Run* end = runs.data() + runs.size(); run < end; ++run) {
+      for (int c = 0; c < run->length; ++c) o[c] = in[run->source + c];
+      o += run->length;
+    }
+  }
+
+  static bool hasSsse3() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+#else
+    return false;
+#endif
+  }
+  static void shuffleGroups(const uint16_t* in, uint16_t* out, const Group* groups, size_t n);
+
+  int width = -1;
+  int columns = -1;
+  bool copy = false;
+  bool shuffles = false;
+  std::vector<uint16_t> sources;
+  std::vector<Run> runs;
+  size_t wholeRuns = 0;
+  std::vector<Group> groups;
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shuffleGroups(const uint16_t* in, uint16_t* out,
+                                                                         const Group* groups, size_t n) {
+  for (size_t g = 0; g < n; ++g) {
+    const Group& group = groups[g];
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source + 8));
+    const __m128i picked =
+        _mm_or_si128(_mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(group.low))),
+                     _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(group.high))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * g), picked);
+  }
+}
+#else
+void TCoverFlow::RowPlan::shuffleGroups(const uint16_t*, uint16_t*, const Group*, size_t) {}
+#endif
 
 TCoverFlow::TCoverFlow(ICoverFlowOwner* owner) : m_owner(owner) {
   auto* timer = new TTimer(true);
   timer->setRunnable(this);
   m_timer.assign(timer);
-  m_items.assign(kSlots, Buffer(static_cast<size_t>(kPosterWidth) * kPosterHeight, 0));
+  m_items.assign(kSlots, Buffer(kItemPixels, 0));
   for (Buffer& work : m_work) work.assign(static_cast<size_t>(kPosterWidth) * kPosterHeight, 0);
   loadBackground();
   m_shade.assign(TAppResources::getInstance()->getImage(CommonResource::ReflectionShade, 0));
@@ -86,6 +207,12 @@ void TCoverFlow::loadBackground() {
   for (int y = 0; y < h; ++y)
     std::memcpy(&m_background[static_cast<size_t>(y) * kWidth], pixels + static_cast<size_t>(y) * image->getWidth(),
                 static_cast<size_t>(w) * 2);
+  // Rows of one colour are filled rather than copied in every frame.
+  m_stageRowColour.assign(kHeight, -1);
+  for (int y = 0; y < kHeight; ++y) {
+    const uint16_t* row = &m_background[static_cast<size_t>(y) * kWidth];
+    if (std::all_of(row, row + kWidth, [&](uint16_t p) { return p == row[0]; })) m_stageRowColour[y] = row[0];
+  }
 }
 
 // --- items and state -----------------------------------------------------------
@@ -319,9 +446,8 @@ bool TCoverFlow::paint(CZimGraphics* graphics) {
 void TCoverFlow::capture(CZimGraphics* graphics, const Target& target) {
   CZimPoint origin;
   graphics->getOrigin(origin);
-  const size_t posterPixels = static_cast<size_t>(kPosterWidth) * kPosterHeight;
   for (int i = 0; i < count(); ++i) {
-    if (i >= static_cast<int>(m_items.size())) m_items.emplace_back(posterPixels, 0);
+    if (i >= static_cast<int>(m_items.size())) m_items.emplace_back(kItemPixels, 0);
     Buffer& poster = m_items[static_cast<size_t>(i)];
     std::fill(poster.begin(), poster.end(), 0);
     TComponent* item = getChildAt(i);
@@ -357,52 +483,131 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
   // The carousel's place in the target, and in the graphics' coordinates
   // (where the shades are drawn).
   const int baseX = origin.x + bounds.getX(), baseY = origin.y + bounds.getY();
-  blit(m_background.data(), 0, 0, kWidth, target, baseX, baseY, kWidth, kHeight);
 
+  // What is drawn: the slots left to right (later ones over earlier ones),
+  // then the poster coming in from the left edge with its left columns.
+  struct Poster {
+    const uint16_t* pixels;
+    Buffer* work;
+    int x, y, w, h, columns, mirrorRows;
+  };
+  Poster posters[kSlots + 1];
+  int drawn = 0;
   const int n = count();
   bool leftEmpty = false;
   for (int k = 0; k < kSlots; ++k) {
     m_reflections[k] = TRectangle();
     if (!slotDrawn(k, &leftEmpty)) continue;
     const TRectangle g = slotGeometry(k, p);
-    Buffer& work = m_work[k];
-    scaleImage(m_items[static_cast<size_t>(m_ring[k])].data(), kPosterWidth, kPosterHeight, work.data(),
-               g.getWidth(), g.getHeight());
     const int rows = k == 2 ? kCentreReflectionRows : kReflectionRows;
-    blit(work.data(), 0, 0, g.getWidth(), target, baseX + g.getX(), baseY + g.getY(), g.getWidth(), g.getHeight());
-    blitMirrored(work.data(), 0, g.getWidth(), g.getHeight(), target, baseX + g.getX(), baseY + g.getBottom(),
-                 g.getWidth(), rows);
+    posters[drawn++] = {m_items[static_cast<size_t>(m_ring[k])].data(), &m_work[k], baseX + g.getX(),
+                        baseY + g.getY(), g.getWidth(), g.getHeight(), g.getWidth(), rows};
     m_reflections[k] = TRectangle(g.getX(), g.getBottom(), g.getWidth(), rows);
   }
-
-  const uint8_t savedAlpha = graphics->getAlpha();
-  graphics->setAlpha(255);
-  TImage* shade = m_shade.as<TImage>();
-  // The poster coming in from the left edge, its left columns showing.
+  TRectangle entering;
   if (p >= 2 && !leftEmpty && n > 0) {
     const int e = m_first == 0 ? n - 1 : m_first - 1;
     if (e < n - 3 || (n >= 3 && m_previousFirst == n - 3 && m_first == n - 2)) {
       const TRectangle g = slotGeometry(5, p);
       const int shown = g.getWidth() + g.getX();
       if (shown > 0) {
-        Buffer& work = m_work[kSlots];
-        scaleImage(m_items[static_cast<size_t>(e)].data(), kPosterWidth, kPosterHeight, work.data(), g.getWidth(),
-                   g.getHeight());
-        blit(work.data(), 0, 0, g.getWidth(), target, baseX, baseY + g.getY(), shown, g.getHeight());
-        blitMirrored(work.data(), 0, g.getWidth(), g.getHeight(), target, baseX, baseY + g.getBottom(), shown,
-                     kEnteringReflectionRows);
-        if (shade)
-          graphics->drawImageRect(CZimPoint(bounds.getX(), bounds.getY() + g.getBottom()), shade,
-                                  TRectangle(0, 0, shown, kEnteringReflectionRows), 0, false);
+        posters[drawn++] = {m_items[static_cast<size_t>(e)].data(), &m_work[kSlots], baseX, baseY + g.getY(),
+                            g.getWidth(), g.getHeight(), shown, kEnteringReflectionRows};
+        entering = TRectangle(0, g.getBottom(), shown, kEnteringReflectionRows);
       }
     }
   }
-  for (const TRectangle& r : m_reflections) {
-    if (r.getWidth() <= 0 || !shade) continue;
-    graphics->drawImageRect(CZimPoint(bounds.getX() + r.getX(), bounds.getY() + r.getY()), shade,
-                            TRectangle(0, 0, r.getWidth(), r.getHeight()), 0, false);
+
+  // The stage, where no poster or mirror row will stand.
+  const int left = std::max(0, baseX), right = std::min(target.width, baseX + kWidth);
+  for (int row = std::max(0, -baseY); row < kHeight && baseY + row < target.height; ++row) {
+    const int ty = baseY + row;
+    struct Span {
+      int from, to;
+    } spans[kSlots + 1];
+    int m = 0;
+    for (int i = 0; i < drawn; ++i) {
+      const Poster& q = posters[i];
+      if (ty < q.y || ty >= q.y + q.h + std::min(q.mirrorRows, q.h)) continue;
+      spans[m] = {std::max(left, q.x), std::min(right, q.x + std::min(q.columns, q.w))};
+      if (spans[m].to > spans[m].from) ++m;
+    }
+    for (int i = 1; i < m; ++i)  // a handful: sorted in place
+      for (int j = i; j > 0 && spans[j].from < spans[j - 1].from; --j) std::swap(spans[j], spans[j - 1]);
+    int from = left;
+    const uint16_t* stage = m_background.data() + static_cast<size_t>(row) * kWidth - baseX;
+    uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
+    const int colour = m_stageRowColour.empty() ? -1 : m_stageRowColour[static_cast<size_t>(row)];
+    for (int i = 0; i <= m; ++i) {
+      const int to = i < m ? spans[i].from : right;
+      if (to > from) {
+        if (colour >= 0) std::fill(out + from, out + to, static_cast<uint16_t>(colour));
+        else std::memcpy(out + from, stage + from, static_cast<size_t>(to - from) * 2);
+      }
+      if (i < m) from = std::max(from, spans[i].to);
+    }
+  }
+  for (int i = 0; i < drawn; ++i) {
+    const Poster& q = posters[i];
+    drawPoster(q.pixels, *q.work, target, q.x, q.y, q.w, q.h, q.columns, q.mirrorRows);
+  }
+
+  const uint8_t savedAlpha = graphics->getAlpha();
+  graphics->setAlpha(255);
+  if (TImage* shade = m_shade.as<TImage>()) {
+    if (entering.getWidth() > 0)
+      graphics->drawImageRect(CZimPoint(bounds.getX(), bounds.getY() + entering.getY()), shade,
+                              TRectangle(0, 0, entering.getWidth(), entering.getHeight()), 0, false);
+    for (const TRectangle& r : m_reflections) {
+      if (r.getWidth() <= 0) continue;
+      graphics->drawImageRect(CZimPoint(bounds.getX() + r.getX(), bounds.getY() + r.getY()), shade,
+                              TRectangle(0, 0, r.getWidth(), r.getHeight()), 0, false);
+    }
   }
   graphics->setAlpha(savedAlpha);
+}
+
+TCoverFlow::RowPlan& TCoverFlow::rowPlan(int w, int columns) {
+  // A glide meets the same few sizes again and again (five slots, seven
+  // phases, the entering poster): their plans are kept.
+  for (const auto& plan : m_rowPlans)
+    if (plan->width == w && plan->columns == columns) return *plan;
+  if (m_rowPlans.size() >= 64) m_rowPlans.clear();
+  m_rowPlans.push_back(std::make_unique<RowPlan>());
+  m_rowPlans.back()->prepare(w, columns);
+  return *m_rowPlans.back();
+}
+
+void TCoverFlow::drawPoster(const uint16_t* poster, Buffer& work, const Target& target, int x, int y, int w, int h,
+                            int columns, int mirrorRows) {
+  if (w <= 0 || h <= 0 || columns <= 0) return;
+  columns = std::min(columns, w);
+  mirrorRows = std::min(mirrorRows, h);
+  // Only the columns inside the target's right edge are drawn.
+  if (x >= 0) columns = std::min(columns, target.width - x);
+  if (columns <= 0) return;
+  if (x < 0 || y < 0 || y + h + mirrorRows > target.height || w > kPosterWidth * 4 || h > kPosterHeight * 4) {
+    // Reaching past the target: scaled aside, then written clipped.
+    work.resize(static_cast<size_t>(w) * h);
+    scaleImage(poster, kPosterWidth, kPosterHeight, work.data(), w, h);
+    blit(work.data(), 0, 0, w, target, x, y, columns, h);
+    blitMirrored(work.data(), 0, w, h, target, x, y + h, columns, mirrorRows);
+    return;
+  }
+  // Inside the target: scaled straight into it (the same samples as
+  // scaleImage), the mirror rows copied from the rows just written.
+  RowPlan& plan = rowPlan(w, columns);
+  const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
+  uint32_t yAcc = yStep / 2;
+  for (int r = 0; r < h; ++r, yAcc += yStep) {
+    const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
+    plan.scaleRow(poster + static_cast<size_t>(sourceRow) * kPosterWidth,
+                  target.pixels + static_cast<size_t>(y + r) * target.width + x);
+  }
+  for (int r = 0; r < mirrorRows; ++r)
+    std::memcpy(target.pixels + static_cast<size_t>(y + h + r) * target.width + x,
+                target.pixels + static_cast<size_t>(y + h - 1 - r) * target.width + x,
+                static_cast<size_t>(columns) * 2);
 }
 
 // --- touch -------------------------------------------------------------------------

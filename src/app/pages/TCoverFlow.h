@@ -15,6 +15,7 @@
 // RGB565 target, clipped to the target's real size. The list does not wrap on
 // screen: slots past either end stay empty.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/ITimer.h"
@@ -128,6 +129,11 @@ class TCoverFlow : public TContainer, public ITimer {
   void capture(CZimGraphics* graphics, const Target& target);
   void drawFrame(CZimGraphics* graphics, const Target& target, int phase);
   bool slotDrawn(int k, bool* leftEmpty) const;
+  // One poster scaled to w x h and written at (x, y) of the target, its
+  // leftmost `columns` columns, with `mirrorRows` mirrored rows below it;
+  // `work` holds the scaled poster when the poster reaches past the target.
+  void drawPoster(const uint16_t* poster, Buffer& work, const Target& target, int x, int y, int w, int h,
+                  int columns, int mirrorRows);
   void arm(int ms, int steps);
   void stopTimer();
   void comeToRest();
@@ -155,8 +161,13 @@ class TCoverFlow : public TContainer, public ITimer {
   uint8_t m_atEnd = 0;
   uint8_t m_locked = 0;
   Buffer m_background;                // kWidth x kHeight
+  std::vector<int> m_stageRowColour;  // per stage row: its one colour, or -1
   std::vector<Buffer> m_items;        // one poster per item, never shrinking
   Buffer m_work[kSlots + 1];          // the scaled posters of the current frame
+  // How the posters' rows are scaled, per width drawn (TCoverFlow.cpp).
+  struct RowPlan;
+  RowPlan& rowPlan(int w, int columns);
+  std::vector<std::unique_ptr<RowPlan>> m_rowPlans;
   int m_ring[kSlots] = {-1, -1, -1, -1, -1};
   TRectangle m_reflections[kSlots];
   TRef m_shade;

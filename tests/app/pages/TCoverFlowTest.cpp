@@ -7,139 +7,56 @@
 // mid-glide.
 #include "PagesFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/pages/TCoverFlow.h"
-#include "base/TColor.h"
 #include "graphics/CZimGraphics.h"
-#include "graphics/TBackground.h"
 #include "graphics/TRgb565.h"
+#include "support/CarouselScene.h"
 #include "support/Golden.h"
 #include "support/TestClock.h"
-#include "ui/TContainer.h"
-#include "ui/TNotificationHandler.h"
-#include "widgets/TLabel.h"
 
 namespace pagestest {
 namespace {
 
-// Poster colours: the upper part and the lower part of each item.
-constexpr uint32_t kTop[8] = {0x255AC5, 0xD62828, 0x2E9E44, 0xF08C00, 0x7B3FB5, 0x00838F, 0xC2185B, 0x5D4037};
-constexpr uint32_t kBottom[8] = {0x0E2A66, 0x6B1010, 0x145226, 0x7A4600, 0x3A1E57, 0x003F45, 0x610B2D, 0x2B1D18};
-
-struct Owner : ICoverFlowOwner {
-  void onCarouselChanged(int position) override { rests.push_back(position); }
-  std::vector<int> rests;
-};
-
-// The window's handler: the taps the carousel sends.
-struct Taps : TNotificationHandler {
-  bool handleNotification(TEvent& event) override {
-    if (event.getSubType() == TCoverFlow::kEventTap) indexes.push_back(static_cast<int>(event.getArgument()));
-    return true;
-  }
-  std::vector<int> indexes;
-};
+using Scene = qevtest::CarouselScene;
+constexpr const uint32_t* kTop = Scene::kTop;
+constexpr const uint32_t* kBottom = Scene::kBottom;
 
 class CoverFlowTest : public PagesFixture {
  protected:
+  static constexpr uint32_t kSlowMs = Scene::kSlowMs;
   void SetUp() override {
     PagesFixture::SetUp();
     CZimGraphics::setRotateGraphics(true, false);
   }
   void TearDown() override {
-    if (window_ && stack_->indexOf(window_.as<TWindow>()) >= 0) stack_->removeWindow(nullptr, true);
-    window_ = TRef();
+    scene_.reset();
     CZimGraphics::setRotateGraphics(false, false);
     PagesFixture::TearDown();
   }
   // A landscape window with a carousel of n posters on top of the stack.
   TCoverFlow* make(int n) {
-    auto* window = new TWindow();
-    window_.assign(window);
-    window->setBounds(0, 0, 800, 480);
-    auto* white = new TBackground();
-    white->setType(1);
-    white->setColor(TColor(0xFFFFFF));
-    TRef hold(white);
-    window->setBackgroundForState(white, TComponent::BG_NORMAL);
-    window->setNotificationHandler(taps_.as<Taps>());
-    auto* flow = new TCoverFlow(&owner_);
-    flow->setId(12345);
-    flow->setBounds(0, TCoverFlow::kTop, TCoverFlow::kWidth, TCoverFlow::kHeight);
-    window->add(flow);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(flow->addItem(item(i)), i);
-    flow->reset();
-    stack_->pushWindow(window, nullptr);
-    flow_ = flow;
-    return flow;
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(stack_, n);
+    flow_ = scene_->flow();
+    return flow_;
   }
-  static TContainer* item(int i) {
-    auto* c = new TContainer();
-    c->setBounds(TCoverFlow::kItemX, TCoverFlow::kItemY, TCoverFlow::kPosterWidth, TCoverFlow::kPosterHeight);
-    c->setBackgroundForState(colour(kTop[i % 8]), TComponent::BG_NORMAL);
-    auto* lower = new TContainer();
-    lower->setBounds(0, 130, 180, 130);
-    lower->setBackgroundForState(colour(kBottom[i % 8]), TComponent::BG_NORMAL);
-    c->add(lower);
-    auto* label = new TLabel();
-    label->setBounds(0, 40, 180, 50);
-    label->setAlignment(18);
-    label->setText(TString(std::to_string(i + 1).c_str()));
-    c->add(label);
-    return c;
-  }
-  static TBackground* colour(uint32_t rgb) {
-    static std::vector<TRef> held;
-    auto* b = new TBackground();
-    b->setType(1);
-    b->setColor(TColor(rgb));
-    held.emplace_back(b);
-    return b;
-  }
-  // The frame as the window stack paints it.
-  const uint16_t* frame() {
-    stack_->paint(TRectangle(0, 0, 800, 480), false, false);
-    return stack_->getGraphics()->lockBuffer();
-  }
+  const uint16_t* frame() { return scene_->frame(); }
   static uint16_t at(const uint16_t* f, int x, int y) { return f[static_cast<size_t>(y) * 800 + x]; }
-  bool touch(ZimTouchAction action, int x, int y) {
-    TEvent e;
-    e.setTouchEvent(action, CZimPoint(x, y));
-    return flow_->processTouchEvent(e);
-  }
-  // A press, moves of `step` pixels each (negative: leftward) and a release
-  // `ms` after the press.
-  void drag(int x, int y, const std::vector<int>& steps, uint32_t ms) {
-    touch(ZIM_TOUCH_PRESS, x, y);
-    for (int d : steps) touch(ZIM_TOUCH_MOVE, x += d, y);
-    advance(ms);
-    touch(ZIM_TOUCH_RELEASE, x, y);
-  }
-  // A release this long after its press is too slow to fling.
-  static constexpr uint32_t kSlowMs = 20000;
-  void tap(int x, int y) {
-    touch(ZIM_TOUCH_PRESS, x, y);
-    advance(50);
-    touch(ZIM_TOUCH_RELEASE, x, y);
-  }
-  // The row's place in sub-steps: 7 per item, growing as the posters move left.
-  int place() const { return 7 * flow_->findCurrentIndex() - flow_->getPhase(); }
-  void advance(uint32_t ms) {
-    host::headless::advance(ms);
-    host::headless::pump();
-  }
-  // Runs the timers until the carousel rests (at most `ms`).
-  void runToRest(uint32_t ms = 5000) {
-    for (uint32_t t = 0; t < ms && flow_->isMoving(); t += 5) advance(5);
-  }
+  bool touch(ZimTouchAction action, int x, int y) { return scene_->touch(action, x, y); }
+  void drag(int x, int y, const std::vector<int>& steps, uint32_t ms) { scene_->drag(x, y, steps, ms); }
+  void tap(int x, int y) { scene_->tap(x, y); }
+  int place() const { return scene_->place(); }
+  static void advance(uint32_t ms) { Scene::advance(ms); }
+  void runToRest(uint32_t ms = 5000) { scene_->runToRest(ms); }
+  std::vector<int>& tapped() { return scene_->taps(); }
+  Scene::Owner& owner() { return scene_->owner(); }
 
   qevtest::TestClock clock_{{.year = 2027, .month = 3, .day = 1, .hour = 12}};
-  Owner owner_;
-  TRef taps_{new Taps()};  // the window holds its handler by reference
-  std::vector<int>& tapped() { return taps_.as<Taps>()->indexes; }
-  TRef window_;
+  std::unique_ptr<Scene> scene_;
   TCoverFlow* flow_ = nullptr;
 };
 
@@ -373,7 +290,7 @@ TEST_F(CoverFlowTest, AReleaseFlingsByItsSpeed) {
 TEST_F(CoverFlowTest, AFlingGlidesWobblesAndTellsTheOwnerOnceAtRest) {
   make(20);
   frame();
-  owner_.rests.clear();
+  owner().rests.clear();
   drag(500, 200, {-60}, 40);  // 60 px in 40 ms: 6000 a second
   ASSERT_TRUE(flow_->isMoving());
   std::vector<int> places{place()};
@@ -386,12 +303,12 @@ TEST_F(CoverFlowTest, AFlingGlidesWobblesAndTellsTheOwnerOnceAtRest) {
   EXPECT_TRUE(settled);
   EXPECT_FALSE(flow_->isMoving());
   EXPECT_EQ(flow_->getPhase(), 0);
-  ASSERT_EQ(owner_.rests.size(), 1u);
-  EXPECT_EQ(owner_.rests[0], flow_->findCurrentIndex());
-  EXPECT_GT(owner_.rests[0], 2);
+  ASSERT_EQ(owner().rests.size(), 1u);
+  EXPECT_EQ(owner().rests[0], flow_->findCurrentIndex());
+  EXPECT_GT(owner().rests[0], 2);
   // The glide only moves on; the wobble ends where the glide ended: three
   // sub-steps on, five back, three on, one back.
-  const int end = 7 * owner_.rests[0];
+  const int end = 7 * owner().rests[0];
   const std::vector<int> wobble{end + 1, end + 2, end + 3, end + 2, end + 1, end, end - 1,
                                 end - 2, end - 1, end,     end + 1, end};
   ASSERT_GT(places.size(), wobble.size());
@@ -415,12 +332,12 @@ TEST_F(CoverFlowTest, FlingsBrakeAtBothEndsAndRestOnTheEndItems) {
       runToRest();
       ASSERT_EQ(flow_->findCurrentIndex(), 2);
     }
-    owner_.rests.clear();
+    owner().rests.clear();
     drag(c.leftward ? 700 : 100, 200, {c.leftward ? -100 : 100}, 40);
     runToRest();
     EXPECT_EQ(flow_->findCurrentIndex(), c.rest);
     EXPECT_EQ(flow_->getPhase(), 0);
-    EXPECT_EQ(owner_.rests, std::vector<int>{c.rest});
+    EXPECT_EQ(owner().rests, std::vector<int>{c.rest});
     stack_->removeWindow(nullptr, true);
   }
 }
@@ -435,13 +352,13 @@ TEST_F(CoverFlowTest, AReleaseBetweenSlotsSnapsToTheNearerOne) {
     frame();
     drag(760, 200, {-150, -150, -150, -150, -150, -30}, kSlowMs);  // 3 items: 21 sub-steps
     ASSERT_EQ(place(), 21);
-    owner_.rests.clear();
+    owner().rests.clear();
     // Steps of 1, 2, 3 and 4 sub-steps, released slowly.
     drag(500, 200, {-c.distance}, kSlowMs);
     EXPECT_NE(flow_->getPhase(), 0);
     runToRest();
     EXPECT_EQ(place(), 7 * c.rest) << c.distance;
-    EXPECT_EQ(owner_.rests, std::vector<int>{c.rest}) << c.distance;
+    EXPECT_EQ(owner().rests, std::vector<int>{c.rest}) << c.distance;
     stack_->removeWindow(nullptr, true);
   }
 }
@@ -507,15 +424,14 @@ TEST_F(CoverFlowTest, WritesStayInsideTheTargetAndNothingIsDrawnWithoutABuffer) 
 TEST_F(CoverFlowTest, ReferenceFramesAtRestAndMidGlide) {
   make(8);
   frame();
-  // 19 sub-steps, released slowly: the snap centres item 3.
   drag(760, 200, {-150, -150, -150, -150, -100}, kSlowMs);
   runToRest();
   ASSERT_EQ(flow_->findCurrentIndex(), 3);
   EXPECT_TRUE(qevtest::matchesGolden("carousel_rest_800x480", frame(), 800, 480, 800));
-  // A flick: one sub-step, then five and four in the first two ticks.
-  drag(500, 200, {-30}, 30);
-  advance(10);
-  advance(10);
+  make(8);
+  // 19 sub-steps, released slowly: the snap centres item 3; then a flick:
+  // one sub-step, then five and four in the first two ticks.
+  scene_->toMidGlide();
   ASSERT_TRUE(flow_->isMoving());
   ASSERT_EQ(place(), 31);
   ASSERT_EQ(flow_->getPhase(), 4);
