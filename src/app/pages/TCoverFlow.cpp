@@ -62,6 +62,9 @@ int flingSteps(int v) {
 // of the row scaling.
 constexpr size_t kItemPixels = static_cast<size_t>(TCoverFlow::kPosterWidth) * TCoverFlow::kPosterHeight + 16;
 
+// Off in tests, to check the plain row copy against the shuffles.
+bool g_shufflesAllowed = true;
+
 void* stepsArgument(int steps) { return reinterpret_cast<void*>(static_cast<intptr_t>(steps)); }
 
 }  // namespace
@@ -124,7 +127,7 @@ struct TCoverFlow::RowPlan {
       std::memcpy(out, in, static_cast<size_t>(columns) * 2);
       return;
     }
-    if (shuffles) {
+    if (shuffles && g_shufflesAllowed) {
       shuffleGroups(in, out, groups.data(), groups.size());
       for (int c = static_cast<int>(groups.size()) * 8; c < columns; ++c) out[c] = in[sources[static_cast<size_t>(c)]];
       return;
@@ -177,6 +180,8 @@ __attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shuffleGroups(const u
 #else
 void TCoverFlow::RowPlan::shuffleGroups(const uint16_t*, uint16_t*, const Group*, size_t) {}
 #endif
+
+void TCoverFlow::allowShuffles(bool allowed) { g_shufflesAllowed = allowed; }
 
 TCoverFlow::TCoverFlow(ICoverFlowOwner* owner) : m_owner(owner) {
   auto* timer = new TTimer(true);

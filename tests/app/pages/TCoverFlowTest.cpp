@@ -436,6 +436,10 @@ TEST_F(CoverFlowTest, ReferenceFramesAtRestAndMidGlide) {
   ASSERT_EQ(place(), 31);
   ASSERT_EQ(flow_->getPhase(), 4);
   EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
+  // Rows scaled without the processor's shuffles come out the same.
+  TCoverFlow::allowShuffles(false);
+  EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
+  TCoverFlow::allowShuffles(true);
 }
 
 }  // namespace
