@@ -22,6 +22,7 @@
 #include "base/CZimPoint.h"
 #include "graphics/TImage.h"
 #include "host/Headless.h"
+#include "ids/CommonResource.h"
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "platform/ZimPlatform.h"
@@ -132,7 +133,7 @@ void BM_CarouselGlideFrame(benchmark::State& state) {
       TCoverFlow::blit(stage.data(), 0, 0, W, target, 0, 60, W, 320);
       benchmark::DoNotOptimize(target.pixels);
     };
-    TRef shade(TAppResources::getInstance()->getImage(0x258001A3, 0));
+    TRef shade(TAppResources::getInstance()->getImage(CommonResource::ReflectionShade, 0));
     auto shades = [&] {
       for (int k = 0; k < TCoverFlow::kSlots; ++k) {
         const TRectangle r = flow->reflectionRect(k);

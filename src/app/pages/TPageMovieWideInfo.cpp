@@ -18,6 +18,7 @@
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 
@@ -29,12 +30,6 @@ constexpr uint32_t kTabIds[3] = {PageMovieWideInfo::TabRunning, PageMovieWideInf
 constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
-
-// Look properties of the label look: font and the colours by state.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelFocusedColor = 10002;
-constexpr int kLabelFocusableColor = 10004;
-constexpr int kLabelColor = 10006;
 
 // Where the film's lines stand below the carousel.
 constexpr int kTitleBounds[4] = {0, 364, 800, 28};
@@ -155,10 +150,8 @@ void TPageMovieWideInfo::onCreate() {
     label->setFocusable(false);
     label->setVisible(false);
     TComponentUi* look = applook::privateLook(label);
-    applook::setObject(look, kLabelFont, titleFont.get());
-    applook::setInt(look, kLabelColor, 0x000000);
-    applook::setInt(look, kLabelFocusableColor, 0x000000);
-    applook::setInt(look, kLabelFocusedColor, 0x000000);
+    applook::setObject(look, lookprop::kLabelFont, titleFont.get());
+    applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
     return label;
   };
   m_title.assign(makeLine(kTitleBounds));
@@ -172,9 +165,19 @@ void TPageMovieWideInfo::onCreate() {
       face->setImage(image(kTabImages[t * 2 + s]).as<TImage>(), TRectangle(0, 0, 0, 0));
       m_tabFaces[t * 2 + s].assign(face);
     }
+    // Captions in the bar text on the navy faces, the accent on the white
+    // face of the tab shown (which cannot be chosen again).
     TComponentUi* look = applook::privateLook(m_tabButtons[t].as<TComponent>());
-    applook::setObject(look, kLabelFont, tabFont.get());
+    applook::setObject(look, lookprop::kLabelFont, tabFont.get());
+    applook::setInt(look, lookprop::kLabelFocusedColor, 0xFCFCFC);
+    applook::setInt(look, lookprop::kLabelFocusableColor, 0xFCFCFC);
+    applook::setInt(look, lookprop::kLabelDisabledColor, 0x255AC5);
   }
+  TRef pressed(image(CommonResource::TabRunningPressed));
+  auto* pressedFace = new TBackground();
+  pressedFace->setType(2);
+  pressedFace->setImage(pressed.as<TImage>(), TRectangle(0, 0, 0, 0));
+  m_pressedTabFace.assign(pressedFace);
   m_cover.assign(find(PageMovieWideInfo::Cover));
   if (auto* cover = m_cover.as<TComponent>()) {
     cover->setBounds(0, 0, 800, 480);
@@ -227,11 +230,9 @@ void TPageMovieWideInfo::showTabImages(int selected) {
     auto* face = m_tabFaces[t * 2 + (t == selected ? 1 : 0)].as<TBackground>();
     for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
-    // Captions in the bar text on the navy faces, the accent on the white
-    // face of the tab shown.
-    const int caption = t == selected ? 0x255AC5 : 0xFCFCFC;
-    TComponentUi* look = button->getUi();
-    for (int property : {kLabelFocusedColor, kLabelFocusableColor, kLabelColor}) applook::setInt(look, property, caption);
+    // A tab that can be chosen shows the pressed face while it is held.
+    if (t != selected) button->setBackgroundForState(m_pressedTabFace.as<TBackground>(), TComponent::BG_FOCUSED);
+    button->setFocusable(t != selected);
     button->repaint();
   }
 }

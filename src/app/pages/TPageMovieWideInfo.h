@@ -94,6 +94,7 @@ class TPageMovieWideInfo : public TPage, public ICoverFlowOwner {
   TRef m_starImages[2];  // lit, unlit
   TRef m_tabButtons[3];
   TRef m_tabFaces[6];    // per tab: not selected, selected
+  TRef m_pressedTabFace;  // a tab held down
   TRef m_cover;
   TRef m_busyIndicator;
   TRef m_itemBackground;

@@ -25,6 +25,7 @@
 #include "graphics/TImage.h"
 #include "host/CodePage.h"
 #include "host/Settings.h"
+#include "ids/CommonResource.h"
 #include "ids/PageMovieInfo.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
@@ -252,7 +253,7 @@ TEST_F(WidePageTest, StarsAreTheScoreHalvedRoundedUp) {
   openOnTab(0);
   build();
   wide()->onCarouselChanged(1);
-  TRef lit(TAppResources::getInstance()->getImage(0x25800162, 0));
+  TRef lit(TAppResources::getInstance()->getImage(CommonResource::StarFull, 0));
   for (int i = 0; i < 5; ++i) {
     TImage* shown = wide()->getStar(i)->getImage(true);
     ASSERT_NE(shown, nullptr);
