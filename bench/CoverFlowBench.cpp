@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessFramework.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TCoverFlow.h"
 #include "graphics/CZimGraphics.h"
@@ -23,15 +24,8 @@
 #include "graphics/TImage.h"
 #include "host/Headless.h"
 #include "ids/CommonResource.h"
-#include "host/Host.h"
-#include "host/Settings.h"
-#include "platform/ZimPlatform.h"
 #include "support/CarouselScene.h"
-#include "support/TempProgramFolder.h"
 #include "ui/TWindowStack.h"
-#include "ui/TZimFramework.h"
-#include "uiset/UiSetClasses.h"
-#include "widgets/WidgetClasses.h"
 
 namespace {
 
@@ -43,20 +37,11 @@ double batch(int reps, const std::function<void()>& fn) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The framework on the headless host with the built resource files in its
-// folder, the screen turned to landscape, the wall clock pinned.
-struct Framework {
-  Framework() {
-    if (folder.copyResources() < 24) return;
-    folder.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ok = host::initialize() && host::registerClass(u"WIDEBENCH", &host::defWindowProc);
-    window = ok ? host::createWindow(u"WIDEBENCH", u"", 0, 0, 480, 800) : nullptr;
-    ok = ok && window && WidgetClasses::install() && UiSetClasses::install();
+// The framework on the headless host, the screen turned to landscape, the
+// wall clock pinned.
+struct Framework : bench::HeadlessFramework {
+  Framework() : HeadlessFramework(u"WIDEBENCH") {
     if (!ok) return;
-    ZIMPL_procSetCurrentHandle(window);
-    TZIM_Initialize();
-    host::headless::pump();
     host::headless::setClock({.year = 2027, .month = 3, .day = 1, .hour = 12});
     CZimGraphics::setRotateGraphics(true, false);
   }
@@ -65,13 +50,7 @@ struct Framework {
     CZimGraphics::setRotateGraphics(false, false);
     host::headless::clearClock();
     TAppResources::destroyInstance();
-    TZIM_Finalize();
-    ZIMPL_procSetCurrentHandle(nullptr);
-    host::shutdown();
   }
-  qevtest::TempProgramFolder folder;
-  host::Window window = nullptr;
-  bool ok = false;
 };
 
 // The reference picture as RGB565 (the expansion of 5 and 6 bits to 8 that
@@ -145,8 +124,9 @@ void BM_CarouselGlideFrame(benchmark::State& state) {
                             TRectangle(0, 0, entering.getWidth() + entering.getX(), 48), 0, false);
       benchmark::DoNotOptimize(target.pixels);
     };
+    // The best of many short rounds: the machine may be busy with others.
     for (auto _ : state) {
-      for (int round = 0; round < 7; ++round) {
+      for (int round = 0; round < 15; ++round) {
         best = std::min(best, batch(50, ours) / 50);
         bestPeer = std::min(bestPeer, batch(200, peer) / 200);
         stageOnly = std::min(stageOnly, batch(50, stageCopy) / 50);

@@ -9,24 +9,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
+#include "HeadlessFramework.h"
 #include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
-#include "platform/ZimPlatform.h"
-#include "support/TempProgramFolder.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/TWindowStack.h"
-#include "ui/TZimFramework.h"
 #include "uiset/FilmRows.h"
-#include "uiset/UiSetClasses.h"
 #include "widgets/TFrame.h"
-#include "widgets/WidgetClasses.h"
 
 namespace {
 
@@ -39,40 +32,8 @@ double batch(int reps, const std::function<void()>& fn) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The framework on the headless host with the built skin in its folder.
-struct Framework {
-  Framework() {
-    folder.write("resources/yuxs30.res", readFile(QEV_BINARY_DIR "/resources/yuxs30.res"));
-    folder.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ok = host::initialize() && host::registerClass(u"LISTBENCH", &host::defWindowProc);
-    window = ok ? host::createWindow(u"LISTBENCH", u"", 0, 0, W, H) : nullptr;
-    ok = ok && window && WidgetClasses::install() && UiSetClasses::install();
-    if (!ok) return;
-    ZIMPL_procSetCurrentHandle(window);
-    TZIM_Initialize();
-    host::headless::pump();
-  }
-  ~Framework() {
-    if (!ok) return;
-    TZIM_Finalize();
-    ZIMPL_procSetCurrentHandle(nullptr);
-    host::shutdown();
-  }
-  qevtest::TempProgramFolder folder;
-  host::Window window = nullptr;
-  bool ok = false;
-};
-
 void BM_ScrollFilmListOneRow(benchmark::State& state) {
-  Framework framework;
+  bench::HeadlessFramework framework(u"LISTBENCH");
   if (!framework.ok) {
     state.SkipWithError("the headless framework did not start");
     return;

@@ -212,11 +212,13 @@ void TCoverFlow::loadBackground() {
   for (int y = 0; y < h; ++y)
     std::memcpy(&m_background[static_cast<size_t>(y) * kWidth], pixels + static_cast<size_t>(y) * image->getWidth(),
                 static_cast<size_t>(w) * 2);
-  // Rows of one colour are filled rather than copied in every frame.
-  m_stageRowColour.assign(kHeight, -1);
-  for (int y = 0; y < kHeight; ++y) {
-    const uint16_t* row = &m_background[static_cast<size_t>(y) * kWidth];
-    if (std::all_of(row, row + kWidth, [&](uint16_t p) { return p == row[0]; })) m_stageRowColour[y] = row[0];
+  // A row like the one above it is copied from the first of its kind, which
+  // stays in the cache while the frame is written.
+  m_stageSource.assign(kHeight, 0);
+  for (int y = 1; y < kHeight; ++y) {
+    const size_t above = static_cast<size_t>(m_stageSource[y - 1]) * kWidth;
+    const bool same = std::memcmp(&m_background[static_cast<size_t>(y) * kWidth], &m_background[above], kWidth * 2) == 0;
+    m_stageSource[y] = same ? m_stageSource[y - 1] : y;
   }
 }
 
@@ -540,15 +542,12 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     for (int i = 1; i < m; ++i)  // a handful: sorted in place
       for (int j = i; j > 0 && spans[j].from < spans[j - 1].from; --j) std::swap(spans[j], spans[j - 1]);
     int from = left;
-    const uint16_t* stage = m_background.data() + static_cast<size_t>(row) * kWidth - baseX;
+    const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
+    const uint16_t* stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
     uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
-    const int colour = m_stageRowColour.empty() ? -1 : m_stageRowColour[static_cast<size_t>(row)];
     for (int i = 0; i <= m; ++i) {
       const int to = i < m ? spans[i].from : right;
-      if (to > from) {
-        if (colour >= 0) std::fill(out + from, out + to, static_cast<uint16_t>(colour));
-        else std::memcpy(out + from, stage + from, static_cast<size_t>(to - from) * 2);
-      }
+      if (to > from) std::memcpy(out + from, stage + from, static_cast<size_t>(to - from) * 2);
       if (i < m) from = std::max(from, spans[i].to);
     }
   }

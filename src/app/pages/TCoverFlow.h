@@ -164,7 +164,7 @@ class TCoverFlow : public TContainer, public ITimer {
   uint8_t m_atEnd = 0;
   uint8_t m_locked = 0;
   Buffer m_background;                // kWidth x kHeight
-  std::vector<int> m_stageRowColour;  // per stage row: its one colour, or -1
+  std::vector<int> m_stageSource;     // per stage row: the first row of its kind
   std::vector<Buffer> m_items;        // one poster per item, never shrinking
   Buffer m_work[kSlots + 1];          // the scaled posters of the current frame
   // How the posters' rows are scaled, per width drawn (TCoverFlow.cpp).

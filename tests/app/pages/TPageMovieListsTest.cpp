@@ -3,7 +3,7 @@
 // resumes after a tab switch, the list positions kept or reset when a window
 // above closes; then the whole start against the stand-in service, with
 // reference screenshots.
-#include "PagesFixture.h"
+#include "FilmListsFixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,19 +65,8 @@ TMovieDetailRow* makeRows(const std::vector<Film>& films) {
   return rows;
 }
 
-// The start page with the notice hidden and no service: the film lists are
-// put into the store by the test.
-class MovieListsTest : public PagesFixture {
+class MovieListsTest : public FilmListsFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override { folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK"); }
-  void SetUp() override {
-    PagesFixture::SetUp();
-    store_ = TDataStore::getInstance();
-    store_->releaseConnection();
-    start()->stopBusy();
-  }
-  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   // Lists as the load leaves them, every list poster fetched already.
   void setLists(const std::vector<Film>& running, const std::vector<Film>& coming, const std::vector<Film>& chart) {
     store_->setMovieList(0, nullptr, 0, makeRows(running), static_cast<int>(running.size()));
@@ -130,7 +119,6 @@ class MovieListsTest : public PagesFixture {
     TImage* image = label ? label->getImage(false) : nullptr;
     return image && image->getWidth() < 90 && image->getHeight() == 128;
   }
-  TDataStore* store_ = nullptr;
 };
 
 TEST_F(MovieListsTest, RowsShowTheirPartsByTable) {

@@ -6,6 +6,7 @@
 // touches below the bar to the carousel, and opens the detail page in
 // portrait on a tap, with back returning to landscape. Then the whole way
 // against the stand-in service, with reference screenshots.
+#include "FilmListsFixture.h"
 #include "PagesFixture.h"
 
 #include <cstdlib>
@@ -73,23 +74,13 @@ std::vector<Film> films(const char* prefix, int n, const std::vector<int>& witho
   return out;
 }
 
-// The start page with the notice hidden and no service; the film lists and
-// the poster files are put in place by the test.
-class WidePageTest : public PagesFixture {
+// The film lists and the poster files are put in place by the test.
+class WidePageTest : public FilmListsFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override { folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK"); }
-  void SetUp() override {
-    PagesFixture::SetUp();
-    store_ = TDataStore::getInstance();
-    store_->releaseConnection();
-    start()->stopBusy();
-  }
   void TearDown() override {
     if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, false);
-    PagesFixture::TearDown();
+    FilmListsFixture::TearDown();
   }
-  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   TPageMovieWideInfo* wide() const { return dynamic_cast<TPageMovieWideInfo*>(manager_->getPage(18)); }
   void setLists(const std::vector<Film>& running, const std::vector<Film>& coming, const std::vector<Film>& chart) {
     for (const auto* list : {&running, &coming, &chart})
@@ -136,7 +127,6 @@ class WidePageTest : public PagesFixture {
   }
 
   qevtest::TestClock clock_{{.year = 2027, .month = 3, .day = 1, .hour = 12}};
-  TDataStore* store_ = nullptr;
 };
 
 TEST_F(WidePageTest, TurnsToLandscapeOnShowAndBackWhenTheCloseButtonLeaves) {
