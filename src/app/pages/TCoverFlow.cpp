@@ -543,11 +543,12 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
       for (int j = i; j > 0 && spans[j].from < spans[j - 1].from; --j) std::swap(spans[j], spans[j - 1]);
     int from = left;
     const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
-    const uint16_t* stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
-    uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
+    const uint16_t* __restrict stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
+    uint16_t* __restrict out = target.pixels + static_cast<size_t>(ty) * target.width;
     for (int i = 0; i <= m; ++i) {
       const int to = i < m ? spans[i].from : right;
-      if (to > from) std::memcpy(out + from, stage + from, static_cast<size_t>(to - from) * 2);
+      // Gaps are short and many: copied in line rather than by a call each.
+      for (int x = from; x < to; ++x) out[x] = stage[x];
       if (i < m) from = std::max(from, spans[i].to);
     }
   }
