@@ -19,6 +19,17 @@ class FilmListsFixture : public PagesFixture {
     start()->stopBusy();
   }
   TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
+  // The three lists into the store (which takes the rows) as the load leaves
+  // them, every list poster fetched already, and the start page takes them.
+  void putLists(TMovieDetailRow* running, int runningCount, TMovieDetailRow* coming, int comingCount,
+                TMovieDetailRow* chart, int chartCount) {
+    store_->setMovieList(0, nullptr, 0, running, runningCount);
+    store_->setMovieList(1, nullptr, 0, coming, comingCount);
+    store_->setChart(chart, chartCount);
+    store_->runningPosterCounter = runningCount;
+    store_->comingPosterCounter = comingCount;
+    start()->takeListsFromStore();
+  }
 
   TDataStore* store_ = nullptr;
 };

@@ -4,6 +4,7 @@
 // above closes; then the whole start against the stand-in service, with
 // reference screenshots.
 #include "FilmListsFixture.h"
+#include "StandInPagesFixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -69,12 +70,8 @@ class MovieListsTest : public FilmListsFixture {
  protected:
   // Lists as the load leaves them, every list poster fetched already.
   void setLists(const std::vector<Film>& running, const std::vector<Film>& coming, const std::vector<Film>& chart) {
-    store_->setMovieList(0, nullptr, 0, makeRows(running), static_cast<int>(running.size()));
-    store_->setMovieList(1, nullptr, 0, makeRows(coming), static_cast<int>(coming.size()));
-    store_->setChart(makeRows(chart), static_cast<int>(chart.size()));
-    store_->runningPosterCounter = static_cast<int>(running.size());
-    store_->comingPosterCounter = static_cast<int>(coming.size());
-    start()->takeListsFromStore();
+    putLists(makeRows(running), static_cast<int>(running.size()), makeRows(coming), static_cast<int>(coming.size()),
+             makeRows(chart), static_cast<int>(chart.size()));
   }
   void command(uint32_t id) { commandOn(start(), id); }
   int rows(int tab) const { return start()->getList(tab)->getItemCount(); }
@@ -358,28 +355,8 @@ TEST_F(MovieListsUnderTaskBarTest, TheListsAndTheBarFitAboveTheTaskBar) {
 
 // --- Against the stand-in service --------------------------------------------
 
-class StartAgainstStandInTest : public PagesFixture {
+class StartAgainstStandInTest : public StandInPagesFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override {
-    if (!withNotice()) folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK");
-    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), false, "20260601");
-    ASSERT_TRUE(standin_->running());
-    standin_->pointClientHere();
-    armFaults();
-  }
-  virtual bool withNotice() const { return false; }
-  virtual void armFaults() {}
-  void TearDown() override {
-    PagesFixture::TearDown();
-    if (standin_) {
-      EXPECT_EQ(standin_->deviations(), std::vector<std::string>{});
-    }
-    standin_.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
-  }
-  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   bool runUntil(const std::function<bool()>& done) { return datatest::runUntil(done); }
   void command(uint32_t id) {
     commandOn(start(), id);
@@ -401,7 +378,6 @@ class StartAgainstStandInTest : public PagesFixture {
     }
     return n;
   }
-  std::unique_ptr<datatest::StandIn> standin_;
 };
 
 TEST_F(StartAgainstStandInTest, TheStartLoadsTheListsFillsTheTabsAndShowsThePosters) {

@@ -7,7 +7,7 @@
 // portrait on a tap, with back returning to landscape. Then the whole way
 // against the stand-in service, with reference screenshots.
 #include "FilmListsFixture.h"
-#include "PagesFixture.h"
+#include "StandInPagesFixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -86,13 +86,8 @@ class WidePageTest : public FilmListsFixture {
     for (const auto* list : {&running, &coming, &chart})
       for (const Film& f : *list)
         if (f.poster) writePoster(f.code);
-    store_->setMovieList(0, nullptr, 0, makeRows(running), static_cast<int>(running.size()));
-    store_->setMovieList(1, nullptr, 0, makeRows(coming), static_cast<int>(coming.size()));
-    store_->setChart(makeRows(chart), static_cast<int>(chart.size()));
-    // Every list poster fetched: the start page asks for none.
-    store_->runningPosterCounter = static_cast<int>(running.size());
-    store_->comingPosterCounter = static_cast<int>(coming.size());
-    start()->takeListsFromStore();
+    putLists(makeRows(running), static_cast<int>(running.size()), makeRows(coming), static_cast<int>(coming.size()),
+             makeRows(chart), static_cast<int>(chart.size()));
   }
   void writePoster(const std::string& code) const {
     std::ifstream png(std::string(QEV_SOURCE_DIR) + "/resources/art/common/poster_placeholder.png", std::ios::binary);
@@ -363,26 +358,12 @@ TEST_F(WidePageTest, ClosingMidBuildStopsTheBuild) {
 
 // --- Against the stand-in service --------------------------------------------
 
-class WideAgainstStandInTest : public PagesFixture {
+class WideAgainstStandInTest : public StandInPagesFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override {
-    folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK");
-    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), false, "20260601");
-    ASSERT_TRUE(standin_->running());
-    standin_->pointClientHere();
-  }
   void TearDown() override {
     if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, false);
-    PagesFixture::TearDown();
-    if (standin_) {
-      EXPECT_EQ(standin_->deviations(), std::vector<std::string>{});
-    }
-    standin_.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    StandInPagesFixture::TearDown();
   }
-  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   TPageMovieWideInfo* wide() const { return dynamic_cast<TPageMovieWideInfo*>(manager_->getPage(18)); }
   ::testing::AssertionResult screen(const char* name) {
     TRectangle r;
@@ -409,7 +390,6 @@ class WideAgainstStandInTest : public PagesFixture {
     host::headless::pump();
   }
   qevtest::TestClock clock_{{.year = 2026, .month = 6, .day = 1, .hour = 12}};
-  std::unique_ptr<datatest::StandIn> standin_;
 };
 
 TEST_F(WideAgainstStandInTest, FromTheMenuAFlingATapTheDetailPageBackAndHome) {
