@@ -540,7 +540,15 @@ TEST(GupHttpTest, RequestBoundsHoldAtTheLimitAndRefuseOnePast) {
   ASSERT_TRUE(server.waitForConnections(1));
   EXPECT_EQ(server.requests().at(0), "GET /" + std::string(1023 - base.size(), 'p') + " HTTP/1.0\r\nHOST: h\r\n\r\n\r\n");
 
-  int id = GUPNet_httpCreate(base.c_str());
+  // With a one-letter host the path of a 1023-character URL is 1015
+  // characters: its GET line of 1030 bytes is still made.
+  const std::string shortHost = "http://a/" + std::string(1023 - 9, 'p');
+  int id = GUPNet_httpCreate(shortHost.c_str());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "GET", nullptr, 0), 0);
+  GUPNet_httpClose(id);
+
+  id = GUPNet_httpCreate(base.c_str());
   ASSERT_GT(id, 0);
   EXPECT_EQ(GUPNet_httpSetRequest(id, "OPTIONS", nullptr, 0), 0);  // 7 characters
   EXPECT_EQ(GUPNet_httpSetRequest(id, "OPTIONSX", nullptr, 0), -9);
