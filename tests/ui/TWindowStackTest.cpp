@@ -4,6 +4,7 @@
 // with the 20 ms throttle.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "support/WindowFixture.h"
@@ -289,6 +290,47 @@ TEST_F(TWindowStackTest, InputIsDroppedWhileATransitionOrABlockingAnimationRuns)
   EXPECT_TRUE(stack_.refresh(false, false));
   window->setAnimationManager(nullptr);
   stack_.setTransitionAnimator(nullptr);
+}
+
+// Whatever takes a window off the stack leaves the whole screen to be
+// painted again: what lay under the window may have changed anywhere.
+TEST_F(TWindowStackTest, TakingAWindowOffMarksTheWholeScreenDirty) {
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  ASSERT_TRUE(screen.isValid());
+  struct Case {
+    const char* name;
+    std::function<void()> take;
+  };
+  auto small = [] {
+    auto* w = new TWindow();
+    w->setBounds(TRectangle(10, 10, 20, 20));
+    return w;
+  };
+  const Case cases[] = {
+      {"the top of two", [&] { stack_.removeWindow(nullptr, true); }},
+      {"the top, deferred", [&] { stack_.removeWindow(nullptr, false); }},
+      {"a covered window", [&] { stack_.removeCoveredWindow(stack_.getWindowAt(0)); }},
+      {"the top, replaced", [&] { stack_.replaceTopWindow(small(), nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pushRecorded(nullptr, small());
+    pushRecorded(nullptr, small());
+    stack_.clearDirtyRect();
+    c.take();
+    TRectangle dirty;
+    stack_.getDirtyRect(dirty);
+    EXPECT_EQ(dirty, screen);
+    stack_.removeAllWindows();
+  }
+  // The last window too.
+  pushRecorded(nullptr, small());
+  stack_.clearDirtyRect();
+  EXPECT_EQ(stack_.removeWindow(nullptr, true), -1);
+  TRectangle dirty;
+  stack_.getDirtyRect(dirty);
+  EXPECT_EQ(dirty, screen);
 }
 
 TEST_F(TWindowStackTest, PushingAWindowTwiceIsRefusedAndAnEmptyStackAnswersMinusOne) {
