@@ -161,11 +161,17 @@ TEST_F(TPageManagerTest, ClosePageRemovesThePagesOwnFormUnderABoxAndLeavesTheBox
   box.as<TDialog>()->setId(4321);
   box.as<TDialog>()->show(stack_, false);
   ASSERT_EQ(stack_->size(), 3);
+  stack_->clearDirtyRect();
   ASSERT_EQ(manager_->closePage(9, 1), 1);
   EXPECT_EQ(page(9), nullptr);
   ASSERT_EQ(stack_->size(), 2);
   EXPECT_EQ(stack_->getTopWindow(), box.get());
   EXPECT_EQ(stack_->getWindowAt(0), page(1)->getForm());
+  // The form went from under the box: the whole screen is painted again.
+  TRectangle dirty, screen;
+  stack_->getDirtyRect(dirty);
+  stack_->getScreenRect(screen);
+  EXPECT_EQ(dirty, screen);
 }
 
 TEST_F(TPageManagerTest, NumbersThatNameNoPageShowNothingAndCloseNothing) {
