@@ -1,5 +1,6 @@
 #include "gup/GupError.h"
 #include "gup/GupHttp.h"
+#include "support/Descriptors.h"
 #include "support/NginxServer.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -407,6 +408,43 @@ TEST(GupHttpTest, TableOfTwelveAndArguments) {
   for (int id : ids) GUPNet_httpClose(id);
   EXPECT_EQ(GUPNet_httpCreate(longUrl.c_str()), -1);
   for (int i = 1; i <= GUP_HTTP_MAX_REQUESTS; ++i) EXPECT_EQ(GUPNet_httpClose(i), -1);
+}
+
+// A closed request lets its socket go, whether it was answered, refused
+// before sending or never sent: far more requests than a lowered descriptor
+// limit run one after another.
+TEST(GupHttpTest, ClosedRequestsReleaseTheirSockets) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  get(localUrl(server.port(), "/warm"), "h");  // the worker threads are there
+  ASSERT_TRUE(server.waitForConnections(1));
+  const int before = qevtest::openDescriptorCount();
+  {
+    qevtest::ScopedDescriptorLimit limit(16);
+    ASSERT_GT(limit.limit(), 0);
+    const std::string big(2048, 'b');
+    for (int i = 0; i < 3 * limit.limit(); ++i) {
+      Outcome o = get(localUrl(server.port(), "/x"), "h");
+      ASSERT_EQ(o.body, "ok") << "request " << i;
+      // Refused before sending: the request text is over its bound.
+      Fetch f;
+      int id = GUPNet_httpCreate(localUrl(server.port(), "/y").c_str());
+      GUPNet_httpSetRequest(id, "PUT", big.data(), 2048);
+      ASSERT_EQ(GUPNet_httpSend(id, onHead, &f), 0) << "request " << i;
+      ASSERT_TRUE(f.wait());
+      GUPNet_httpClose(id);
+      // Never sent.
+      id = GUPNet_httpCreate(localUrl(server.port(), "/z").c_str());
+      ASSERT_GT(id, 0);
+      GUPNet_httpClose(id);
+      ASSERT_TRUE(server.waitForConnections(2 + 2 * static_cast<size_t>(i)));
+    }
+  }
+  // The last worker lets its record go a moment after its callback.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (qevtest::openDescriptorCount() > before && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(qevtest::openDescriptorCount(), before);
 }
 
 TEST(GupHttpTest, ReadableWaitCallsBack) {
