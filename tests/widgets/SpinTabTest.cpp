@@ -255,6 +255,51 @@ TEST_F(SpinTabTest, TabsMoveBetweenTheRowAndTheSpinBox) {
   EXPECT_FALSE(tab->setSelectedIndex(0));
 }
 
+// The tab strip's index operations at the ends of the range and one past,
+// in both presentations, and the presentation at its limit: fewer tabs than
+// the limit stand in a row, as many as the limit go to the spin box.
+TEST_F(SpinTabTest, TabIndexesAndThePresentationAtTheLimit) {
+  for (bool spin : {false, true}) {
+    SCOPED_TRACE(spin ? "spin box" : "row");
+    struct Case {
+      int index;
+      bool inRange;  // 0..count-1 of three tabs
+    } cases[] = {{-1, false}, {0, true}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.index);
+      TTab* tab = makeTab({"t0", "t1", "t2"});
+      if (spin) tab->setMaxTabs(3);
+      ASSERT_EQ(tab->isSpinMode(), spin);
+      EXPECT_EQ(str(tab->getTabText(c.index)), c.inRange ? "t" + std::to_string(c.index) : "");
+      EXPECT_EQ(tab->setTabText(c.index, TString("x")), c.inRange);
+      EXPECT_EQ(tab->setSelectedIndex(c.index), c.inRange);
+      EXPECT_EQ(tab->getSelectedIndex(), c.inRange ? c.index : 0);
+      EXPECT_EQ(tab->removeTab(c.index), c.inRange);
+      EXPECT_EQ(tab->getTabCount(), c.inRange ? 2 : 3);
+    }
+  }
+  struct Limit {
+    int limit;
+    bool spin;
+  } limits[] = {{2, true}, {3, true}, {4, false}};
+  for (const Limit& l : limits) {
+    TTab* tab = makeTab({"t0", "t1", "t2"});
+    tab->setMaxTabs(l.limit);
+    EXPECT_EQ(tab->isSpinMode(), l.spin) << "limit " << l.limit;
+    EXPECT_EQ(tab->getTabCount(), 3) << "limit " << l.limit;
+  }
+  // In the spin box, a removal that leaves as many tabs as the limit keeps
+  // it; one fewer brings the row back.
+  TTab* tab = makeTab({"t0", "t1", "t2", "t3"});
+  tab->setMaxTabs(3);
+  ASSERT_TRUE(tab->isSpinMode());
+  EXPECT_TRUE(tab->removeTab(3));
+  EXPECT_TRUE(tab->isSpinMode());
+  EXPECT_TRUE(tab->removeTab(2));
+  EXPECT_FALSE(tab->isSpinMode());
+  EXPECT_EQ(tab->getTabCount(), 2);
+}
+
 TEST_F(SpinTabTest, TabEventsInTheRow) {
   TTab* tab = makeTab({"one", "two", "three"});
   handler->seen.clear();
