@@ -452,6 +452,26 @@ TEST_F(StackPaintTest, TheThrottleHoldsASecondPaintAndPaintsItOnItsTimer) {
   EXPECT_EQ(look->paints, 2);  // one paint per hold
 }
 
+// A throttled paint 19 ms after the last one is held; one 20 ms after it is
+// painted at once.
+TEST_F(StackPaintTest, TheThrottleEndsExactlyTwentyMillisecondsAfterAPaint) {
+  uitest::FillLook* look = nullptr;
+  windowWithLook(TRectangle(0, 0, 480, 800), &look);
+  struct Case {
+    uint32_t after;
+    bool paintedAtOnce;
+  } cases[] = {{19, false}, {20, true}, {21, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    run(100);  // whatever was held is painted, the throttle is over
+    ASSERT_TRUE(stack_.paint(TRectangle(0, 0, 10, 10), false, true));
+    const int before = look->paints;
+    run(c.after);
+    EXPECT_TRUE(stack_.paint(TRectangle(50, 50, 10, 10), false, true));
+    EXPECT_EQ(look->paints, before + (c.paintedAtOnce ? 1 : 0));
+  }
+}
+
 TEST_F(StackPaintTest, ALaterPaintTakesAHeldAreaAlong) {
   uitest::FillLook* look = nullptr;
   windowWithLook(TRectangle(0, 0, 480, 800), &look);
