@@ -1,8 +1,8 @@
 #pragma once
-// The program started against the stand-in service (its films, posters and
-// schedules), the data-charges notice hidden unless a test wants it; a test
-// may arm the stand-in's faults before the start. Requests that deviate from
-// what the services expect fail the test.
+// The program with its own pages against the stand-in service (started for
+// the test, its catalogue counted from 2026-06-01), the data-charges notice
+// seen unless a test wants it; every request the client made must have been
+// in the form the services expect.
 #include "PagesFixture.h"
 
 #include <cstdlib>
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/pages/TPageMovieInfo.h"
+#include "graphics/CZimGraphics.h"
 #include "host/Settings.h"
+#include "support/Golden.h"
 #include "support/StandIn.h"
 
 namespace pagestest {
@@ -27,6 +29,7 @@ class StandInPagesFixture : public PagesFixture {
     armFaults();
   }
   virtual bool withNotice() const { return false; }
+  // Faults of the stand-in before the client starts.
   virtual void armFaults() {}
   void TearDown() override {
     PagesFixture::TearDown();
@@ -38,7 +41,16 @@ class StandInPagesFixture : public PagesFixture {
     host::reloadSettings();
   }
   TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
-
+  // The screen once the transient parts (scroll bars) have gone, against its
+  // reference.
+  ::testing::AssertionResult screen(const char* name) {
+    settle(1000);
+    beforeScreen();
+    stack_->paint(TRectangle(0, 0, 480, 800), false, false);
+    return qevtest::matchesGolden(name, stack_->getGraphics()->lockBuffer(), 480, 800, 480);
+  }
+  // What a test settles on the screen before it is compared.
+  virtual void beforeScreen() {}
   std::unique_ptr<datatest::StandIn> standin_;
 };
 

@@ -15,6 +15,7 @@
 #include "graphics/CZimGraphics.h"
 #include "ids/PageMovieInfo.h"
 #include "ids/PageMovieWideInfo.h"
+#include "ids/PageScrap.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 
@@ -213,10 +214,12 @@ TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
 
 TEST_F(TPageMovieInfoFlaggedTest, TheFavouritesAndTheLandscapePageAreNoDeadEnds) {
   TDataStore::getInstance()->releaseConnection();
-  // The favourites close on the back key.
+  // The favourites keep the back key and are left by their home button.
   command(PageMovieInfo::Favourites);
   ASSERT_EQ(stackPages(), (std::vector<int>{1, PAGE_SCRAP}));
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, PAGE_SCRAP}));
+  commandOn(manager_->getPage(PAGE_SCRAP), PageScrap::Home);
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
   EXPECT_EQ(manager_->getPage(PAGE_SCRAP), nullptr);
   // The landscape page keeps the back key and is left by its close button.

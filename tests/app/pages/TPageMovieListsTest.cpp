@@ -3,7 +3,7 @@
 // resumes after a tab switch, the list positions kept or reset when a window
 // above closes; then the whole start against the stand-in service, with
 // reference screenshots.
-#include "FilmListsFixture.h"
+#include "FilmPagesFixture.h"
 #include "StandInPagesFixture.h"
 
 #include <cstdlib>
@@ -37,8 +37,6 @@
 namespace pagestest {
 namespace {
 
-std::string cp(const char* utf8) { return host::utf8ToCp949(utf8); }
-
 struct Film {
   const char* code;
   const char* title;
@@ -66,12 +64,19 @@ TMovieDetailRow* makeRows(const std::vector<Film>& films) {
   return rows;
 }
 
-class MovieListsTest : public FilmListsFixture {
+// The start page with the notice hidden and no service: the film lists are
+// put into the store by the test.
+class MovieListsTest : public FilmPagesFixture {
  protected:
+  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   // Lists as the load leaves them, every list poster fetched already.
   void setLists(const std::vector<Film>& running, const std::vector<Film>& coming, const std::vector<Film>& chart) {
-    putLists(makeRows(running), static_cast<int>(running.size()), makeRows(coming), static_cast<int>(coming.size()),
-             makeRows(chart), static_cast<int>(chart.size()));
+    store_->setMovieList(0, nullptr, 0, makeRows(running), static_cast<int>(running.size()));
+    store_->setMovieList(1, nullptr, 0, makeRows(coming), static_cast<int>(coming.size()));
+    store_->setChart(makeRows(chart), static_cast<int>(chart.size()));
+    store_->runningPosterCounter = static_cast<int>(running.size());
+    store_->comingPosterCounter = static_cast<int>(coming.size());
+    start()->takeListsFromStore();
   }
   void command(uint32_t id) { commandOn(start(), id); }
   int rows(int tab) const { return start()->getList(tab)->getItemCount(); }
@@ -91,18 +96,6 @@ class MovieListsTest : public FilmListsFixture {
   static TImage* imageAt(TContainer* row, int x, int y) {
     auto* label = dynamic_cast<TImageLabel*>(partAt(row, x, y));
     return label ? label->getImage(false) : nullptr;
-  }
-  static TImage* common(int id) {
-    static std::vector<TRef> held;
-    held.emplace_back(TAppResources::getInstance()->getImage(id, 0));
-    return held.back().as<TImage>();
-  }
-  // Common images are read afresh each time: compare their pixels' size and
-  // first row instead of the object.
-  static bool sameImage(TImage* a, TImage* b) {
-    if (!a || !b) return a == b;
-    return a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight() &&
-           std::memcmp(a->getPixels(), b->getPixels(), static_cast<size_t>(a->getWidth()) * a->getHeight() * 2) == 0;
   }
   // A poster file for a film: an image 54 x 80, fitted to 86 x 128 on its row
   // (the placeholder is 90 x 128).
@@ -361,12 +354,6 @@ class StartAgainstStandInTest : public StandInPagesFixture {
   void command(uint32_t id) {
     commandOn(start(), id);
     host::headless::pump();
-  }
-  // The screen once the transient parts (the lists' scroll bars) have gone.
-  ::testing::AssertionResult screen(const char* name) {
-    settle(1000);
-    stack_->paint(TRectangle(0, 0, 480, 800), false, false);
-    return qevtest::matchesGolden(name, stack_->getGraphics()->lockBuffer(), 480, 800, 480);
   }
   // Every built row of a tab shows a poster of 128 pixels' height (not the
   // 128-high placeholder: the posters are 200 x 286, fitted to 89 x 128).

@@ -6,15 +6,14 @@
 // touches below the bar to the carousel, and opens the detail page in
 // portrait on a tap, with back returning to landscape. Then the whole way
 // against the stand-in service, with reference screenshots.
-#include "FilmListsFixture.h"
+#include "FilmPagesFixture.h"
 #include "StandInPagesFixture.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
+#include <deque>
 #include <memory>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
@@ -39,8 +38,6 @@
 namespace pagestest {
 namespace {
 
-std::string cp(const char* utf8) { return host::utf8ToCp949(utf8); }
-
 struct Film {
   std::string code;
   std::string title;
@@ -48,18 +45,6 @@ struct Film {
   int rank;
   bool poster;
 };
-
-TMovieDetailRow* makeRows(const std::vector<Film>& films) {
-  auto* rows = static_cast<TMovieDetailRow*>(std::calloc(films.empty() ? 1 : films.size(), sizeof(TMovieDetailRow)));
-  for (size_t i = 0; i < films.size(); ++i) {
-    rows[i].MovieIdx = TDataText::copy(films[i].code.c_str());
-    rows[i].GroupTitle = TDataText::copy(cp(films[i].title.c_str()).c_str());
-    rows[i].HeroName = TDataText::copy(cp(("배우 " + std::to_string(i + 1)).c_str()).c_str());
-    rows[i].AverageSpoint = TDataText::copy(films[i].score);
-    rows[i].RANK = films[i].rank;
-  }
-  return rows;
-}
 
 // n films R01.. (C01.. for the coming list), each with a poster unless listed.
 std::vector<Film> films(const char* prefix, int n, const std::vector<int>& withoutPoster = {}) {
@@ -75,25 +60,31 @@ std::vector<Film> films(const char* prefix, int n, const std::vector<int>& witho
 }
 
 // The film lists and the poster files are put in place by the test.
-class WidePageTest : public FilmListsFixture {
+class WidePageTest : public FilmPagesFixture {
  protected:
   void TearDown() override {
     if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, false);
-    FilmListsFixture::TearDown();
+    FilmPagesFixture::TearDown();
   }
+  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   TPageMovieWideInfo* wide() const { return dynamic_cast<TPageMovieWideInfo*>(manager_->getPage(18)); }
+  // The lists into the store, with poster files where the films have them;
+  // the start page takes them as its load would leave them.
   void setLists(const std::vector<Film>& running, const std::vector<Film>& coming, const std::vector<Film>& chart) {
-    for (const auto* list : {&running, &coming, &chart})
-      for (const Film& f : *list)
-        if (f.poster) writePoster(f.code);
-    putLists(makeRows(running), static_cast<int>(running.size()), makeRows(coming), static_cast<int>(coming.size()),
-             makeRows(chart), static_cast<int>(chart.size()));
-  }
-  void writePoster(const std::string& code) const {
-    std::ifstream png(std::string(QEV_SOURCE_DIR) + "/resources/art/common/poster_placeholder.png", std::ios::binary);
-    std::stringstream bytes;
-    bytes << png.rdbuf();
-    folder_.write("PosterImage/" + code + ".gif", bytes.str());
+    static std::deque<std::string> texts;  // the specs' strings live on
+    auto specs = [&](const std::vector<Film>& list) {
+      std::vector<FilmSpec> out;
+      for (const Film& f : list) {
+        if (f.poster) writePoster(f.code.c_str(), 176, 256);
+        texts.push_back(f.code);
+        const char* code = texts.back().c_str();
+        texts.push_back(f.title);
+        out.push_back({code, texts.back().c_str(), "01", f.score, "20270301", f.rank});
+      }
+      return out;
+    };
+    FilmPagesFixture::setLists(specs(running), specs(coming), specs(chart));
+    start()->takeListsFromStore();
   }
   // Opens the landscape page as the start page's menu does on a tab.
   void openOnTab(int tab) {
@@ -185,7 +176,7 @@ TEST_F(WidePageTest, TheCarouselIsBuiltOnePosterATickAfterTheReload) {
   EXPECT_TRUE(wide()->getForm()->hasBehavior());
   EXPECT_EQ(wide()->getBuiltFor(0), 12);
   EXPECT_EQ(title(), cp("영화 1"));
-  EXPECT_EQ(std::string(wide()->getCastLabel()->getText().c_str()), cp("배우 1"));
+  EXPECT_EQ(std::string(wide()->getCastLabel()->getText().c_str()), cp("배우 하나, 배우 둘"));
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(wide()->getStar(i)->isVisible()) << i;
 }
 
