@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -127,11 +128,6 @@ struct TCoverFlow::RowPlan {
       std::memcpy(out, in, static_cast<size_t>(columns) * 2);
       return;
     }
-    if (shuffles && g_shufflesAllowed) {
-      shuffleGroups(in, out, groups.data(), groups.size());
-      for (int c = static_cast<int>(groups.size()) * 8; c < columns; ++c) out[c] = in[sources[static_cast<size_t>(c)]];
-      return;
-    }
     uint16_t* o = out;
     const Run* run = runs.data();
     for (const Run* whole = run + wholeRuns; run < whole; ++run) {
@@ -152,7 +148,26 @@ struct TCoverFlow::RowPlan {
     return false;
 #endif
   }
-  static void shuffleGroups(const uint16_t* in, uint16_t* out, const Group* groups, size_t n);
+  // A whole poster of h rows (sampled as scaleImage samples them) written at
+  // out, rows `stride` apart, and its last `mirrorRows` rows once more below
+  // it, last first.
+  void scalePoster(const uint16_t* poster, int h, uint16_t* out, int stride, int mirrorRows) const {
+    if (shuffles && g_shufflesAllowed) {
+      shufflePoster(*this, poster, h, out, stride, mirrorRows);
+      return;
+    }
+    const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
+    uint32_t yAcc = yStep / 2;
+    for (int r = 0; r < h; ++r, yAcc += yStep) {
+      const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
+      scaleRow(poster + static_cast<size_t>(sourceRow) * kPosterWidth, out + static_cast<ptrdiff_t>(r) * stride);
+    }
+    for (int r = 0; r < mirrorRows; ++r)
+      std::memcpy(out + static_cast<ptrdiff_t>(h + r) * stride, out + static_cast<ptrdiff_t>(h - 1 - r) * stride,
+                  static_cast<size_t>(columns) * 2);
+  }
+  static void shufflePoster(const RowPlan& plan, const uint16_t* poster, int h, uint16_t* out, int stride,
+                            int mirrorRows);
 
   int width = -1;
   int columns = -1;
@@ -165,20 +180,43 @@ struct TCoverFlow::RowPlan {
 };
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shuffleGroups(const uint16_t* in, uint16_t* out,
-                                                                         const Group* groups, size_t n) {
-  for (size_t g = 0; g < n; ++g) {
-    const Group& group = groups[g];
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source + 8));
-    const __m128i picked =
-        _mm_or_si128(_mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(group.low))),
-                     _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(group.high))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * g), picked);
+// The shuffled rows of a whole poster in one pass: each row's groups, its
+// last columns one by one, and the row again in its mirrored place when it
+// is one of the last mirrorRows.
+__attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shufflePoster(const RowPlan& plan, const uint16_t* poster,
+                                                                          int h, uint16_t* out, int stride,
+                                                                          int mirrorRows) {
+  const Group* groups = plan.groups.data();
+  const size_t n = plan.groups.size();
+  const int tail = static_cast<int>(n) * 8;
+  const uint16_t* sources = plan.sources.data();
+  const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
+  uint32_t yAcc = yStep / 2;
+  for (int r = 0; r < h; ++r, yAcc += yStep) {
+    const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
+    const uint16_t* in = poster + static_cast<size_t>(sourceRow) * kPosterWidth;
+    uint16_t* row = out + static_cast<ptrdiff_t>(r) * stride;
+    // The mirrored place of the row, or none.
+    const int mirrored = h - 1 - r < mirrorRows ? h + (h - 1 - r) : -1;
+    uint16_t* twin = mirrored >= 0 ? out + static_cast<ptrdiff_t>(mirrored) * stride : nullptr;
+    for (size_t g = 0; g < n; ++g) {
+      const Group& group = groups[g];
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source + 8));
+      const __m128i picked =
+          _mm_or_si128(_mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(group.low))),
+                       _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(group.high))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 8 * g), picked);
+      if (twin) _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + 8 * g), picked);
+    }
+    for (int c = tail; c < plan.columns; ++c) {
+      row[c] = in[sources[c]];
+      if (twin) twin[c] = row[c];
+    }
   }
 }
 #else
-void TCoverFlow::RowPlan::shuffleGroups(const uint16_t*, uint16_t*, const Group*, size_t) {}
+void TCoverFlow::RowPlan::shufflePoster(const RowPlan&, const uint16_t*, int, uint16_t*, int, int) {}
 #endif
 
 void TCoverFlow::allowShuffles(bool allowed) { g_shufflesAllowed = allowed; }
@@ -601,18 +639,8 @@ void TCoverFlow::drawPoster(const uint16_t* poster, Buffer& work, const Target& 
   }
   // Inside the target: scaled straight into it (the same samples as
   // scaleImage), the mirror rows copied from the rows just written.
-  RowPlan& plan = rowPlan(w, columns);
-  const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
-  uint32_t yAcc = yStep / 2;
-  for (int r = 0; r < h; ++r, yAcc += yStep) {
-    const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
-    plan.scaleRow(poster + static_cast<size_t>(sourceRow) * kPosterWidth,
-                  target.pixels + static_cast<size_t>(y + r) * target.width + x);
-  }
-  for (int r = 0; r < mirrorRows; ++r)
-    std::memcpy(target.pixels + static_cast<size_t>(y + h + r) * target.width + x,
-                target.pixels + static_cast<size_t>(y + h - 1 - r) * target.width + x,
-                static_cast<size_t>(columns) * 2);
+  rowPlan(w, columns).scalePoster(poster, h, target.pixels + static_cast<size_t>(y) * target.width + x, target.width,
+                                  mirrorRows);
 }
 
 // --- touch -------------------------------------------------------------------------
