@@ -220,11 +220,25 @@ struct BlendRows {
 // source. Image rows are looked at once per
 // tile row: one all clear is left as it is (level 0), one that copies is
 // copied (from the row a tile up once there is one).
+//
+// The look pays only where such rows come: once the first rows looked at
+// all blend, the rest are blended unseen (a blend at level 0 or 32 gives
+// the same pixels as leaving or copying). A colour over whole rows of the
+// surface is one long row, and so are the rows blended unseen of a source
+// as wide as the surface.
 template <class Row>
 __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
+  if (!t.s && !t.a && t.dPitch == t.n) {
+    Row::run(BlendRow{t.d, nullptr, nullptr, t.n * t.rows, t.alpha, t.level, t.keyed, t.key, t.colour});
+    return;
+  }
   enum : uint8_t { UNSEEN, BLEND, COPY, CLEAR };
   constexpr int kSeen = 64;
+  // Rows looked at before giving up on finding one that is left or copied.
+  constexpr int kTrial = 8;
   uint8_t kinds[kSeen] = {};
+  int looked = 0;
+  bool paid = false;
   // The tile columns a row uses (all of them once it wraps).
   const bool wraps = t.firstX + t.n > t.tileW;
   const int c0 = wraps ? 0 : t.firstX, c1 = wraps ? t.tileW : t.firstX + t.n;
@@ -236,10 +250,21 @@ __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
     uint8_t kind = BLEND;
     if (s) {
       kind = r < kSeen ? kinds[r] : static_cast<uint8_t>(UNSEEN);
+      if (kind == UNSEEN && !paid && looked >= kTrial) {
+        kind = BLEND;
+        // The rest of a source as wide as the surface, with no tile row
+        // starting again: one long row.
+        if (t.firstX == 0 && t.n == t.tileW && t.n == t.sPitch && t.n == t.dPitch && r + (t.rows - y) <= t.tileH) {
+          Row::run(BlendRow{d, s, a, t.n * (t.rows - y), t.alpha, t.level, t.keyed, t.key, t.colour});
+          return;
+        }
+      }
       if (kind == UNSEEN) {
         const PlaneRun run = a ? planeRun(a + c0, c1 - c0) : PlaneRun{255, 255};
         kind = run.any == 0 ? CLEAR : t.copies && run.all == 255 ? COPY : BLEND;
         if (r < kSeen) kinds[r] = kind;
+        ++looked;
+        paid = paid || kind != BLEND;
       }
     }
     if (kind == CLEAR) continue;

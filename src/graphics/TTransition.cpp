@@ -532,13 +532,20 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
       out[static_cast<size_t>(c) * outPitch + r] = in[static_cast<size_t>(r) * inPitch + c];
 }
 
-// A steep face (its columns' heights change fast, so that neighbouring
-// screen columns read source rows far apart), column by column: the face's
-// source columns gathered into a strip, turned so that each becomes a row,
-// scaled to its height there as a row is, and turned back into the screen.
+// A face column by column: the face's source columns gathered into a strip
+// (one gather per source row, shared by all the face's columns), turned so
+// that each becomes a row, scaled to its height there as a row is, and
+// turned back into the screen. The AVX-512 build takes it for steep faces
+// (whose columns' heights change fast, so that neighbouring screen columns
+// read source rows far apart); the others for every face, as reading the
+// screen row by row costs them a load per pixel.
 void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
-  std::vector<Pixel> strip(cols * rows), side(cols * rows);
+  // Kept from step to step: a frame-sized strip is too large to be fresh
+  // memory every time.
+  thread_local std::vector<Pixel> strip, side;
+  strip.resize(std::max(strip.size(), cols * rows));
+  side.resize(std::max(side.size(), cols * rows));
   const uint16_t* column = &st.column[static_cast<size_t>(x0)];
   for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
   transposePixels(strip.data(), cols, side.data(), rows, h, n);
@@ -598,6 +605,9 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         }
         return;
       }
+      for (int f = 0; f < count; ++f)
+        if (faces[f].x1 > faces[f].x0) steepFace(d, w, faces[f].src, h, st, faces[f].x0, faces[f].x1 - faces[f].x0);
+      return;
     }
 #endif
     for (int y = 0; y < h; ++y) {
