@@ -5,6 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TReplyScanner::Span TReplyScanner::whole(const char* text, size_t length) {
   Span s;
   if (text) {
@@ -19,7 +23,27 @@ const char* TReplyScanner::find(const char* from, const char* end, const char* t
   size_t n = std::strlen(tag);
   if (n == 0 || static_cast<size_t>(end - from) < n) return nullptr;
   const char* last = end - n;
-  for (const char* p = from; p <= last; ++p) {
+  if (n == 1) return static_cast<const char*>(std::memchr(from, tag[0], static_cast<size_t>(last - from) + 1));
+  const char* p = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time: those where the tag's first and last bytes
+  // both stand (rare in a reply, where '<' and '>' begin and end every tag
+  // but seldom at the tag's distance) are compared whole.
+  const __m128i first = _mm_set1_epi8(tag[0]), final = _mm_set1_epi8(tag[n - 1]);
+  for (; p + 15 <= last; p += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+    unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+    for (; mask; mask &= mask - 1) {
+      const char* at = p + __builtin_ctz(mask);
+      size_t k = 1;  // tags are short: compared in place
+      while (k < n && at[k] == tag[k]) ++k;
+      if (k == n) return at;
+    }
+  }
+#endif
+  for (; p <= last; ++p) {
     p = static_cast<const char*>(std::memchr(p, tag[0], static_cast<size_t>(last - p) + 1));
     if (!p) return nullptr;
     if (std::memcmp(p, tag, n) == 0) return p;
