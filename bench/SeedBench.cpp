@@ -69,16 +69,26 @@ struct EvpPeer {
   char text[48];
 };
 
+// The values of a batch, made once (so that making them is not timed).
+const std::vector<std::string>& values() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> v;
+    char value[14];
+    for (int i = 0; i < kPerBatch; ++i) {
+      makeValue(value, i);
+      v.emplace_back(value);
+    }
+    return v;
+  }();
+  return all;
+}
+
 // A batch of kPerBatch values through one side.
 template <class Encrypt>
 std::function<void()> batchOf(Encrypt encrypt) {
   return [encrypt]() mutable {
-    char value[14];
     size_t sink = 0;
-    for (int i = 0; i < kPerBatch; ++i) {
-      makeValue(value, i);
-      sink += static_cast<unsigned char>(encrypt(value)[3]);
-    }
+    for (const std::string& value : values()) sink += static_cast<unsigned char>(encrypt(value.c_str())[3]);
     benchmark::DoNotOptimize(sink);
   };
 }
@@ -115,12 +125,12 @@ void BM_SeedEncryptVsOpenSsl(benchmark::State& state) {
     } else {
       auto ours = batchOf([&cipher](const char* v) { return cipher.encryptToBase64(v); });
       for (auto _ : state) {
-        const qevbench::Runs runs = qevbench::alternate(1, ours, batchOf([&block](const char* v) {
+        const qevbench::Runs runs = qevbench::alternate(5, ours, batchOf([&block](const char* v) {
           return block.encrypt(v);
         }));
         reportPeer(state, runs, 1.0, "");
         state.counters["ours_per_s"] = kPerBatch / qevbench::median(runs.ours);
-        reportPeer(state, qevbench::alternate(1, ours, batchOf([&evp](const char* v) { return evp.encrypt(v); })), 0,
+        reportPeer(state, qevbench::alternate(5, ours, batchOf([&evp](const char* v) { return evp.encrypt(v); })), 0,
                    "evp_");
         qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(runs.ours.size()));
       }
