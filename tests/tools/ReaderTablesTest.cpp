@@ -14,6 +14,7 @@
 #include "ResourceTables.h"
 #include "base/TRef.h"
 #include "ui/ComponentLevels.h"
+#include "ui/RecordBytes.h"
 #include "ui/ResourceTestFiles.h"
 #include "ui/TComponent.h"
 #include "ui/TResourceFileReader.h"
@@ -24,22 +25,7 @@ namespace {
 
 constexpr int kFileId = 9;
 
-// Notes, for each outer component record, whether the read failed and how
-// many bytes of the record were left behind.
-class EndWatchingReader : public TResourceFileReader {
- public:
-  TComponent* readComponentRecord() override {
-    const bool outer = getDepth() == 0;
-    TComponent* component = TResourceFileReader::readComponentRecord();
-    if (outer) {
-      left = remaining();
-      failed = hasFailed();
-    }
-    return component;
-  }
-  int64_t left = -1;
-  bool failed = false;
-};
+using restest::EndWatchingReader;
 
 // A source value of each form.
 std::string sample(restab::Form form) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SkinFixture.h"
+#include "ui/RecordBytes.h"
 #include "ui/ResourceTestFiles.h"
 #include "base/TFont.h"
 #include "graphics/TBackground.h"
@@ -47,23 +48,8 @@ using skintest::SkinFixture;
 constexpr int kFileId = 9;
 const std::string kRescomp = QEV_BINARY_DIR "/tools/rescomp/rescomp";
 
-// A reader that tells how much of the record being read is left.
-class Reader : public TResourceFileReader {
- public:
-  int64_t left() const { return remaining(); }
-};
-
-// The real look, noting where its readSkin left the stream.
-template <class Look>
-class Watched : public Look {
- public:
-  int readSkin(TObject* stream) override {
-    const int answer = Look::readSkin(stream);
-    left = static_cast<Reader*>(stream)->left();
-    return answer;
-  }
-  int64_t left = -1;
-};
+using Reader = restest::RemainingReader;
+using restest::Watched;
 
 // Source values of each form, distinct per field (k counts the fields).
 std::string sample(restab::Form form, int k) {
