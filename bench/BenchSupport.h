@@ -15,6 +15,8 @@
 
 #include "graphics/TRgb565.h"
 
+extern char** environ;
+
 namespace qevbench {
 
 // Alternating runs: at least five, as scripts/bench promises.
@@ -90,13 +92,18 @@ inline void reportContext(benchmark::State& state, int level, int runs) {
   state.counters["load"] = loadAverage();
 }
 
-// Both sides' median times in microseconds and the per-run ratios.
-inline void report(benchmark::State& state, const Runs& r, double goal, int level) {
+// Peer time / our time of each run.
+inline std::vector<double> ratiosOf(const Runs& r) {
   std::vector<double> ratios;
   for (size_t i = 0; i < r.ours.size(); ++i) ratios.push_back(r.peer[i] / r.ours[i]);
+  return ratios;
+}
+
+// Both sides' median times in microseconds and the per-run ratios.
+inline void report(benchmark::State& state, const Runs& r, double goal, int level) {
   state.counters["ours_us"] = median(r.ours) * 1e6;
   state.counters["peer_us"] = median(r.peer) * 1e6;
-  reportRatios(state, ratios, goal);
+  reportRatios(state, ratiosOf(r), goal);
   reportContext(state, level, static_cast<int>(r.ours.size()));
 }
 
@@ -123,6 +130,20 @@ inline void registerAtEveryLevel(const std::string& name, std::function<void(ben
       TRgb565::limitVectorLevel(top);
     })->Iterations(1)->Unit(benchmark::kMillisecond);
   }
+}
+
+// This process's environment with the extra NAME=value entries, which
+// replace inherited ones of the same name (for a program the benchmark starts).
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& x : extra) replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
 }
 
 // A benchmark that cannot run: the loop is consumed and the reason given.

@@ -161,9 +161,7 @@ void BM_FilmListVsPugixml(benchmark::State& state) {
     qevbench::report(state, runs, 1.0, qevbench::kNoLevel);
     const qevbench::Runs expat = qevbench::alternate(20, [&] { benchmark::DoNotOptimize(ours.run()); },
                                                      [&] { benchmark::DoNotOptimize(expatCount(reply, expatOk)); });
-    std::vector<double> ratios;
-    for (size_t i = 0; i < expat.ours.size(); ++i) ratios.push_back(expat.peer[i] / expat.ours[i]);
-    qevbench::reportRatios(state, ratios, 0, "expat_");
+    qevbench::reportRatios(state, qevbench::ratiosOf(expat), 0, "expat_");
   }
   if (!expatOk) state.SkipWithError("expat refused the reply");
   state.counters["reply_bytes"] = static_cast<double>(reply.size());

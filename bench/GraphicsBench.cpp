@@ -117,11 +117,9 @@ bool checkedCompare(benchmark::State& state, Surfaces& s, Tolerance t, int reps,
   peer();
   if (!s.same(state, t, prefix)) return false;
   const qevbench::Runs runs = qevbench::alternate(reps, ours, peer);
-  std::vector<double> ratios;
-  for (size_t i = 0; i < runs.ours.size(); ++i) ratios.push_back(runs.peer[i] / runs.ours[i]);
   state.counters["ours_us"] = qevbench::median(runs.ours) * 1e6;
   state.counters[prefix + "peer_us"] = qevbench::median(runs.peer) * 1e6;
-  qevbench::reportRatios(state, ratios, goal, prefix);
+  qevbench::reportRatios(state, qevbench::ratiosOf(runs), goal, prefix);
   qevbench::reportContext(state, level, static_cast<int>(runs.ours.size()));
   return true;
 }

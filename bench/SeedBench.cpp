@@ -94,9 +94,7 @@ std::function<void()> batchOf(Encrypt encrypt) {
 }
 
 void reportPeer(benchmark::State& state, const qevbench::Runs& runs, double goal, const std::string& prefix) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < runs.ours.size(); ++i) ratios.push_back(runs.peer[i] / runs.ours[i]);
-  qevbench::reportRatios(state, ratios, goal, prefix);
+  qevbench::reportRatios(state, qevbench::ratiosOf(runs), goal, prefix);
   state.counters[prefix + "peer_per_s"] = kPerBatch / qevbench::median(runs.peer);
 }
 

@@ -26,28 +26,21 @@
 #include "host/Settings.h"
 #include "shell/TAppShell.h"
 #include "support/StandIn.h"
+#include "support/TempProgramFolder.h"
 
 #include "BenchSupport.h"
 
-extern char** environ;
-
 namespace {
 
-// A fresh program folder with the built resource files and the start notice
-// already seen; the number of resource files copied.
-int makeProgramFolder(const std::string& home) {
-  namespace fs = std::filesystem;
-  fs::create_directories(fs::path(home) / "resources");
-  int copied = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(QEV_BINARY_DIR) / "resources")) {
-    if (entry.path().extension() != ".res") continue;
-    fs::copy_file(entry.path(), fs::path(home) / "resources" / entry.path().filename(),
-                  fs::copy_options::overwrite_existing);
-    ++copied;
+// A fresh program folder (QEV_HOME while it lives) with the built resource
+// files and the start notice already seen.
+struct ProgramFolder : qevtest::TempProgramFolder {
+  ProgramFolder() {
+    resources = copyResources();
+    write("MESSGABOX_ID_INIT", "OK");
   }
-  std::ofstream(fs::path(home) / "MESSGABOX_ID_INIT") << "OK";
-  return copied;
-}
+  int resources = 0;
+};
 
 // User plus system CPU seconds of a running process, from /proc; -1 when unknown.
 double processCpuSeconds(pid_t pid) {
@@ -74,23 +67,16 @@ struct IdleFigures {
 // and ends it with SIGTERM; percentages of one core.
 IdleFigures idleCpu(const std::vector<std::string>& extraEnv, double seconds) {
   IdleFigures figures;
-  std::string home = std::filesystem::temp_directory_path() / ("qev-bench-" + std::to_string(getpid()));
-  if (makeProgramFolder(home) == 0) return figures;
-  datatest::StandIn standIn(home + "/");
+  ProgramFolder folder;
+  if (folder.resources == 0) return figures;
+  const std::string home = folder.path();
+  datatest::StandIn standIn(home);
   if (!standIn.running()) return figures;
   standIn.pointClientHere();  // through the environment the client inherits
   std::vector<std::string> extra = extraEnv;
   extra.push_back("QEV_HOME=" + home);
   extra.push_back("QEV_LOG=0");
-  // The extra entries replace inherited ones of the same name.
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& x : extra) replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  for (const auto& e : extra) env.push_back(e);
+  std::vector<std::string> env = qevbench::environmentWith(extra);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -113,7 +99,6 @@ IdleFigures idleCpu(const std::vector<std::string>& extraEnv, double seconds) {
   kill(pid, SIGTERM);
   if (ran) wait4(pid, &status, 0, &usage);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::filesystem::remove_all(home);
   if (!ran || !WIFEXITED(status) || cpu0 < 0 || cpu1 < 0) return figures;
   double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -168,16 +153,11 @@ host::LResult emptyProc(host::Window w, unsigned m, host::WParam wp, host::LPara
   return host::defWindowProc(w, m, wp, lp);
 }
 
-struct HeadlessHome {
+struct HeadlessHome : ProgramFolder {
   HeadlessHome() {
-    home = std::filesystem::temp_directory_path() / ("qev-bench-loop-" + std::to_string(getpid()));
-    makeProgramFolder(home);
-    setenv("QEV_HOME", home.c_str(), 1);
     setenv("QEV_BACKEND", "headless", 1);
     host::reloadSettings();
   }
-  ~HeadlessHome() { std::filesystem::remove_all(home); }
-  std::string home;
 };
 
 // The peer figure: one posted message dispatched to a procedure that does nothing.

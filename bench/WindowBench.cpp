@@ -36,8 +36,6 @@
 
 #include "BenchSupport.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -50,14 +48,7 @@ struct Run {
 // Starts a program with extra environment entries (replacing inherited ones
 // of the same name); its output is dropped.
 pid_t spawnWith(const std::string& program, const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& x : extra) replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), extra.begin(), extra.end());
+  std::vector<std::string> env = qevbench::environmentWith(extra);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -152,9 +143,7 @@ Run measure(Display* x, const std::string& program, const std::vector<std::strin
 
 void reportRatios(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer,
                   double goal, const std::string& prefix) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(peer[i] / ours[i]);
-  qevbench::reportRatios(state, ratios, goal, prefix);
+  qevbench::reportRatios(state, qevbench::ratiosOf(qevbench::Runs{ours, peer}), goal, prefix);
 }
 
 void BM_WindowBesideSdlPeers(benchmark::State& state) {
