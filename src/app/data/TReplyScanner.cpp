@@ -18,9 +18,11 @@ TReplyScanner::Span TReplyScanner::whole(const char* text, size_t length) {
   return s;
 }
 
-const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
+namespace {
+
+// find for a tag of n bytes.
+const char* findTag(const char* from, const char* end, const char* tag, size_t n) {
   if (!from || !end || !tag || from >= end) return nullptr;
-  size_t n = std::strlen(tag);
   if (n == 0 || static_cast<size_t>(end - from) < n) return nullptr;
   const char* last = end - n;
   if (n == 1) return static_cast<const char*>(std::memchr(from, tag[0], static_cast<size_t>(last - from) + 1));
@@ -51,6 +53,12 @@ const char* TReplyScanner::find(const char* from, const char* end, const char* t
   return nullptr;
 }
 
+}  // namespace
+
+const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
+  return tag ? findTag(from, end, tag, std::strlen(tag)) : nullptr;
+}
+
 TReplyScanner::Span TReplyScanner::enclosed(Span text, const char* open, const char* close) {
   Span out;
   if (text.empty()) return out;
@@ -68,14 +76,16 @@ TReplyScanner::Records::Records(Span text, const char* open, const char* close)
 
 bool TReplyScanner::Records::next(Span* record) {
   if (text_.empty() || given_ >= kMaxRecords) return false;
-  const char* a = find(pos_, text_.end, open_);
+  if (!open_ || !close_) return false;
+  const size_t openLength = std::strlen(open_), closeLength = std::strlen(close_);
+  const char* a = findTag(pos_, text_.end, open_, openLength);
   if (!a) return false;
-  const char* inside = a + std::strlen(open_);
-  const char* b = find(inside, text_.end, close_);
+  const char* inside = a + openLength;
+  const char* b = findTag(inside, text_.end, close_, closeLength);
   if (!b) return false;
   record->begin = inside;
   record->end = b;
-  pos_ = b + std::strlen(close_);
+  pos_ = b + closeLength;
   ++given_;
   return true;
 }
@@ -90,14 +100,18 @@ int TReplyScanner::countRecords(Span text, const char* open, const char* close) 
 
 bool TReplyScanner::Fields::span(const char* open, const char* close, Span* out, bool* found) {
   *found = false;
-  const char* a = find(pos_, record_.end, open);
+  if (!open) return true;
+  const size_t openLength = std::strlen(open);
+  const char* a = findTag(pos_, record_.end, open, openLength);
   if (!a) return true;
-  const char* inside = a + std::strlen(open);
-  const char* b = find(inside, record_.end, close);
+  if (!close) return false;
+  const size_t closeLength = std::strlen(close);
+  const char* inside = a + openLength;
+  const char* b = findTag(inside, record_.end, close, closeLength);
   if (!b) return false;
   out->begin = inside;
   out->end = b;
-  pos_ = b + std::strlen(close);
+  pos_ = b + closeLength;
   *found = true;
   return true;
 }
