@@ -451,7 +451,11 @@ void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int c
 #ifdef QEV_TRANSITION_X86
   if constexpr (kVectorIndex<T>) {
     if (useAvx512()) return gatherRow512(out, in, avail, map, count);
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return gatherRowAvx2(out, in, avail, map, count);
+    // Maps that step by more than two pixels on average leave eight pixels
+    // more than sixteen apart: pixel by pixel at once.
+    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && count > 0 &&
+        static_cast<int>(map[count - 1]) - static_cast<int>(map[0]) <= 2 * count)
+      return gatherRowAvx2(out, in, avail, map, count);
   }
 #endif
   (void)avail;
