@@ -10,6 +10,7 @@
 #include "ui/TUiSetRegistry.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiImageLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TCalendar.h"
 #include "widgets/TImageLabel.h"
 
@@ -111,7 +112,7 @@ int YuxsUiCalendar::layout(TComponent* component) {
   if (!m_buttonLook && ok->getUi() && ok->getUi() == TUiSetRegistry::findComponentUi(ok->getClass(), TString("yuxs"))) {
     TRef copy(ok->getUi()->getInstance(true));
     if (auto* look = copy.as<TComponentUi>()) {
-      if (m_buttonFont) look->setProperty(10001, m_buttonFont.get());
+      if (m_buttonFont) look->setProperty(lookprop::kLabelFont, m_buttonFont.get());
       m_buttonLook = copy;
     }
   }
@@ -144,7 +145,7 @@ void YuxsUiCalendar::dressArrow(TComponent* button, TImage* plain, TImage* press
     if (auto* look = copy.as<YuxsUiImageLabel>()) {
       look->clearStateBackgrounds();
       const TRectangle none;
-      look->setProperty(25001, &none);
+      look->setProperty(lookprop::kImageLabelInsets, &none);
       m_arrowLook = copy;
     }
   }
@@ -280,26 +281,26 @@ int YuxsUiCalendar::readSkin(TObject* stream) {
 
 bool YuxsUiCalendar::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(78000, 10, &m_dayGlyphs);
-  defineProperty(78020, 10, &m_selectedDayGlyphs);
-  defineProperty(78001, 10, &m_sundayGlyphs);
-  defineProperty(78002, 10, &m_yearDigits);
-  defineProperty(78003, 10, &m_monthDigits);
-  defineProperty(78004, 6, &m_daySize);
-  defineProperty(78005, 6, &m_yearSize);
-  defineProperty(78006, 6, &m_monthSize);
-  defineProperty(78007, 6, &m_cellSize);
-  defineProperty(78008, 0, &m_buttonWidth);
-  defineProperty(78009, 0, &m_buttonHeight);
-  defineProperty(78010, 0, &m_buttonGap);
-  defineProperty(78011, 0, &m_headerHeight);
-  defineProperty(78012, 5, &m_headerInsets);
-  defineProperty(78013, 0, &m_blockGap);
-  defineProperty(78014, 0, &m_arrowGap);
-  defineProperty(78015, 10, &m_previousArrow);
-  defineProperty(78016, 10, &m_previousArrowPressed);
-  defineProperty(78017, 10, &m_nextArrow);
-  defineProperty(78018, 10, &m_nextArrowPressed);
-  defineProperty(78019, 10, &m_highlight);
+  defineProperty(lookprop::kCalendarDayGlyphs, 10, &m_dayGlyphs);
+  defineProperty(lookprop::kCalendarSelectedDayGlyphs, 10, &m_selectedDayGlyphs);
+  defineProperty(lookprop::kCalendarSundayGlyphs, 10, &m_sundayGlyphs);
+  defineProperty(lookprop::kCalendarYearDigits, 10, &m_yearDigits);
+  defineProperty(lookprop::kCalendarMonthDigits, 10, &m_monthDigits);
+  defineProperty(lookprop::kCalendarDayGlyphSize, 6, &m_daySize);
+  defineProperty(lookprop::kCalendarYearDigitSize, 6, &m_yearSize);
+  defineProperty(lookprop::kCalendarMonthDigitSize, 6, &m_monthSize);
+  defineProperty(lookprop::kCalendarCellSize, 6, &m_cellSize);
+  defineProperty(lookprop::kCalendarButtonWidth, 0, &m_buttonWidth);
+  defineProperty(lookprop::kCalendarButtonHeight, 0, &m_buttonHeight);
+  defineProperty(lookprop::kCalendarButtonGap, 0, &m_buttonGap);
+  defineProperty(lookprop::kCalendarHeaderHeight, 0, &m_headerHeight);
+  defineProperty(lookprop::kCalendarHeaderInsets, 5, &m_headerInsets);
+  defineProperty(lookprop::kCalendarBlockGap, 0, &m_blockGap);
+  defineProperty(lookprop::kCalendarArrowGap, 0, &m_arrowGap);
+  defineProperty(lookprop::kCalendarPreviousArrow, 10, &m_previousArrow);
+  defineProperty(lookprop::kCalendarPreviousArrowPressed, 10, &m_previousArrowPressed);
+  defineProperty(lookprop::kCalendarNextArrow, 10, &m_nextArrow);
+  defineProperty(lookprop::kCalendarNextArrowPressed, 10, &m_nextArrowPressed);
+  defineProperty(lookprop::kCalendarHighlight, 10, &m_highlight);
   return true;
 }

@@ -40,6 +40,8 @@ class YuxsUiDialog : public YuxsUiFrame {
   void layoutAtBox(TDialog* dialog);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiDialog>> members();
   int m_imageCount = 0;
   TRef m_images[kMaxImages];
   TRectangle m_titleImageMargins;

@@ -17,6 +17,7 @@
 #include "ui/TUiSetRegistry.h"
 #include "uiset/YuxsUiCalendar.h"
 #include "uiset/YuxsUiTimePicker.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TButton.h"
 #include "widgets/TCalendar.h"
 #include "widgets/TStandardDialog.h"
@@ -68,8 +69,8 @@ TEST_F(PickerLooksTest, TimePickerDrawsTheFramesOfTheTime) {
     ASSERT_EQ(look->layout(picker), 1);
     FrameLog g;
     look->paint(picker, &g);
-    auto* digits = static_cast<TImage*>(look->getProperty(76007));
-    auto* amPm = static_cast<TImage*>(look->getProperty(76008));
+    auto* digits = static_cast<TImage*>(look->getProperty(lookprop::kTimePickerDigits));
+    auto* amPm = static_cast<TImage*>(look->getProperty(lookprop::kTimePickerAmPm));
     ASSERT_NE(digits, nullptr);
     ASSERT_NE(amPm, nullptr);
     EXPECT_EQ(g.framesOf(amPm, 2), std::vector<int>{c.amPm});
