@@ -177,7 +177,7 @@ class WorkerPool {
   // Starts a worker unless enough are idle for the work waiting; false when
   // none could be started.
   bool startIfNeeded(std::unique_lock<std::mutex>& lock) {
-    if (idle_ > jobs_.size() + waiting_.size()) {
+    if (idle_ >= jobs_.size() + waiting_.size()) {
       if (!jobs_.empty()) {
         lock.unlock();
         wakeOne();  // after unlocking: the woken worker need not wait for the lock
