@@ -598,12 +598,13 @@ void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint1
   side.resize(std::max(side.size(), cols * rows));
   const uint16_t* column = &st.column[static_cast<size_t>(x0)];
   // Each face column's source column as a row of side: where the source
-  // columns lie close together (not more than twice as many as the face
-  // has), the source part they span turned whole; else the columns
-  // gathered first, one gather per source row.
+  // columns lie close enough together (not more than eight times as many
+  // as the face has: turning a pixel costs far less than gathering one),
+  // the source part they span turned whole; else the columns gathered
+  // first, one gather per source row.
   const int least = *std::min_element(column, column + n), most = *std::max_element(column, column + n);
   const int span = most - least + 1;
-  const bool whole = span <= 2 * n;
+  const bool whole = span <= 8 * n;
   side.resize(std::max(side.size(), static_cast<size_t>(whole ? span : n) * rows));
   if (whole) {
     transposePixels(src + least, static_cast<size_t>(w), side.data(), rows, h, span);
