@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (ACCENT, FOCUS, NAVY, WHITE, Canvas, circle, frame, rounded, segment,  # noqa: E402
-                    write_sheet)
+from artlib import (ACCENT, ACCENT_STRONG, FOCUS, NAVY, WHITE, Canvas, circle, frame, rounded,  # noqa: E402
+                    segment, write_sheet)
 
 ICON = 48
 STROKE = 3
@@ -101,6 +101,42 @@ def bar_button(focused):
     return c
 
 
+# --- Pages 7 and 19, the date choice and the resident-number check ----------
+
+def primary_button(focused):
+    """The face of a page's main action on its bar: accent filled, accent
+    strong when focused; a nine-piece background (radius 12)."""
+    c = Canvas(32, 32)
+    c.shape(rounded(0, 0, 32, 32, 12), ACCENT_STRONG if focused else ACCENT)
+    if focused:
+        c.shape(frame(rounded(0, 0, 32, 32, 12), rounded(3, 3, 29, 29, 9)), FOCUS)
+    return c
+
+
+def month_arrow(pointing_left):
+    """Previous or next month: an accent chevron centred in a 64 x 56 cell."""
+    c = Canvas(64, 56)
+    tip, back = (24, 40) if pointing_left else (40, 24)
+    c.shape(segment(back, 16, tip, 28, STROKE), ACCENT)
+    c.shape(segment(tip, 28, back, 40, STROKE), ACCENT)
+    return c
+
+
+def day_focus():
+    """The focus face of a day cell and the month buttons: the focus tint in a
+    rounded cell (nine-piece, margins 12)."""
+    c = Canvas(32, 32)
+    c.shape(rounded(1, 1, 31, 31, 10), FOCUS, 0.35)
+    return c
+
+
+def month_dot():
+    """The dot between the year and the month digits (24 x 40 digits)."""
+    c = Canvas(16, 40)
+    c.shape(circle(8, 33, 3), NAVY)
+    return c
+
+
 # --- Page 22, the program information ----------------------------------------
 
 def logo():
@@ -126,6 +162,13 @@ def sheet():
         "rsv_icon_ticket": icon_ticket(),
         "bar_button": bar_button(False),
         "bar_button_focused": bar_button(True),
+        # pages 7 and 19
+        "primary_button": primary_button(False),
+        "primary_button_focused": primary_button(True),
+        "month_previous": month_arrow(True),
+        "month_next": month_arrow(False),
+        "day_focus": day_focus(),
+        "month_dot": month_dot(),
         # page 22
         "info_logo": logo(),
     }
