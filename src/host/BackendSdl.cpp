@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,20 @@ void pushWake() {
 }
 
 void logSdl(const char* what) { debugWrite(std::string("sdl: ") + what + ": " + SDL_GetError() + "\n"); }
+
+// Why there is no display: the variables that name one could not be
+// opened, or none names one.
+std::string noDisplayReason() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    if (!named.empty()) named += ", ";
+    named += std::string(name) + "=" + value;
+  }
+  if (named.empty()) return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+  return "the display could not be opened (" + named + ")";
+}
 
 }  // namespace
 
@@ -97,7 +112,7 @@ bool BackendSdl::start() {
   // GPU renderer (and with it a whole OpenGL stack) behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    logSdl("cannot open a display to show the window on");
+    logSdl(noDisplayReason().c_str());
     return false;
   }
   g_running = this;
@@ -105,7 +120,7 @@ bool BackendSdl::start() {
   // window nobody can see is not a start.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    debugWrite("sdl: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one)\n");
+    debugWrite("sdl: " + noDisplayReason() + "\n");
     return false;
   }
   g_wakeEvent = SDL_RegisterEvents(1);

@@ -8,6 +8,7 @@
 // everything in memory, runs on a virtual clock and takes injected input
 // (host/Headless.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -168,6 +169,14 @@ bool killTimer(Window window, uintptr_t id);
 uint32_t tickCount();          // monotonic milliseconds since start
 int64_t utcMillis();           // wall time, milliseconds since 1970-01-01 UTC
 int localBiasMinutes();        // UTC minus local time, in minutes, no daylight saving
+// Pins the wall clock: from now on utcMillis() answers utc plus the time the
+// running backend's clock moves (the virtual clock headless), standing while
+// no backend runs, and localBiasMinutes() answers biasMinutes when given.
+// Tests pin through headless::setClock; the setting "clock_start" pins it
+// for one run of the window system. unpinWallClock() returns to the system.
+void pinWallClock(int64_t utc, std::optional<int> biasMinutes);
+void unpinWallClock();
+bool wallClockPinned();
 
 // Display: the primary RGB565 surface (480 x 800, or 800 x 480 rotated).
 uint16_t* primarySurface();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +19,11 @@ namespace host {
 namespace {
 
 constexpr size_t kMaxLine = 8192;
+// A real settings file holds a few dozen keys in a few kilobytes; these
+// bounds keep a damaged or hostile one from delaying the start or filling
+// memory.
+constexpr uint64_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxKeys = 1000;
 
 std::mutex g_mutex;
 bool g_loaded = false;
@@ -40,18 +46,25 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-void parseLine(const std::string& line) {
+// Keeps the line's key and value; false when it holds a new key and
+// kMaxKeys are kept already (the line is not kept).
+bool parseLine(const std::string& line) {
   std::string t = trim(line);
-  if (t.empty() || t[0] == '#') return;
+  if (t.empty() || t[0] == '#') return true;
   size_t eq = t.find('=');
-  if (eq == std::string::npos) return;
+  if (eq == std::string::npos) return true;
   std::string key = lower(trim(t.substr(0, eq)));
-  if (!key.empty()) g_file[key] = trim(t.substr(eq + 1));
+  if (key.empty()) return true;
+  auto it = g_file.find(key);
+  if (it == g_file.end() && g_file.size() >= kMaxKeys) return false;
+  g_file[key] = trim(t.substr(eq + 1));
+  return true;
 }
 
 // Reads settings.ini when it is a regular file: a FIFO or a device there
 // would block the start or never end. A line longer than kMaxLine is
-// skipped without being kept.
+// skipped without being kept. At most kMaxFileBytes are read (a line cut
+// there is not kept) and kMaxKeys keys kept; what is left is logged.
 void loadLocked() {
   if (g_loaded) return;
   g_loaded = true;
@@ -67,16 +80,24 @@ void loadLocked() {
   }
   std::string line;
   bool skipping = false;
+  bool full = false;
   int lineNumber = 1;
+  uint64_t done = 0;
+  auto tooManyKeys = [&] {
+    full = true;
+    debugWrite("settings: " + path + " holds more than " + std::to_string(kMaxKeys) + " keys; from line " +
+               std::to_string(lineNumber) + " on it is not read\n");
+  };
   char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof(buf));
+  while (!full && done < kMaxFileBytes) {
+    ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<uint64_t>(sizeof(buf), kMaxFileBytes - done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
+    done += static_cast<uint64_t>(n);
+    for (ssize_t i = 0; i < n && !full; ++i) {
       char c = buf[i];
       if (c == '\n') {
-        if (!skipping) parseLine(line);
+        if (!skipping && !parseLine(line)) tooManyKeys();
         line.clear();
         skipping = false;
         ++lineNumber;
@@ -92,7 +113,15 @@ void loadLocked() {
       }
     }
   }
-  if (!skipping) parseLine(line);
+  if (full) {
+    // logged where it was found
+  } else if (done >= kMaxFileBytes && static_cast<uint64_t>(st.st_size) > done) {
+    debugWrite("settings: only the first " + std::to_string(kMaxFileBytes) + " bytes of " + path +
+               " are read; from line " + std::to_string(lineNumber) + " on, " +
+               std::to_string(static_cast<uint64_t>(st.st_size) - done) + " bytes are not\n");
+  } else if (!skipping && !parseLine(line)) {
+    tooManyKeys();
+  }
   ::close(fd);
 }
 

@@ -3,7 +3,9 @@
 // '#' comments), overridden by QEV_<KEY> in the environment. Keys are case
 // insensitive. The file is read once on first use; reloadSettings() reads it
 // again (tests change QEV_HOME or the environment between cases). It is read
-// only when it is a regular file, and a line over 8192 bytes is skipped.
+// only when it is a regular file, and a line over 8192 bytes is skipped. At
+// most its first MiB is read and 1000 keys kept; what is left unread is
+// logged, and the program starts with what was read.
 #include <string>
 
 namespace host {

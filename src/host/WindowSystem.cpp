@@ -1,5 +1,6 @@
 #include "host/WindowSystem.h"
 
+#include "host/Clock.h"
 #include "host/Display.h"
 #include "host/Log.h"
 #include "host/MessageQueue.h"
@@ -21,6 +22,8 @@ std::atomic<WindowSystem*> g_current{nullptr};
 // Held shared by posting threads while they use the running system, and
 // exclusively while stop() takes it away.
 std::shared_mutex g_lifetime;
+// Counts the starts, so that a clock reading can tell one run from the next.
+std::atomic<uint64_t> g_generation{0};
 
 LResult ignoreAll(Window, unsigned, WParam, LParam) { return 0; }
 
@@ -62,6 +65,8 @@ bool WindowSystem::start() {
     return false;
   }
   g_current = new WindowSystem(std::move(backend));
+  ++g_generation;
+  applyClockStartSetting();
   return true;
 }
 
@@ -73,7 +78,17 @@ bool WindowSystem::currentTick(uint32_t* out) {
   return true;
 }
 
+bool WindowSystem::currentClock(uint64_t* now, uint64_t* generation) {
+  std::shared_lock<std::shared_mutex> lock(g_lifetime);
+  WindowSystem* s = g_current.load();
+  if (!s) return false;
+  *now = s->now();
+  *generation = g_generation.load();
+  return true;
+}
+
 void WindowSystem::stop() {
+  noteWindowSystemStop();
   WindowSystem* s = nullptr;
   {
     std::unique_lock<std::shared_mutex> lock(g_lifetime);

@@ -26,6 +26,10 @@ class WindowSystem {
   // Any thread: the running system's tick into out; false when none runs.
   // A shutdown waits until readers have let go of the system it ends.
   static bool currentTick(uint32_t* out);
+  // Any thread: the running system's backend clock (milliseconds since it
+  // started) and the number of the start that made it (each start counts
+  // one up); false when none runs.
+  static bool currentClock(uint64_t* now, uint64_t* generation);
 
   Backend& backend() { return *backend_; }
   uint64_t now() { return backend_->now(); }

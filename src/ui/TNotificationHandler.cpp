@@ -23,3 +23,5 @@ bool TNotificationHandler::handleNotification(TEvent& event) {
 bool TNotificationHandler::handleUnroutedEvent(TEvent&) { return false; }
 
 const TNotificationMapEntry* TNotificationHandler::getNotificationMap() { return nullptr; }
+
+bool TNotificationHandler::closeWindowOnBack(TWindow*) { return false; }

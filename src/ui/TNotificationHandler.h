@@ -5,6 +5,8 @@
 #include "base/TObject.h"
 #include "ui/TNotificationMapEntry.h"
 
+class TWindow;
+
 class TNotificationHandler : public TObject {
  public:
   TNotificationHandler();
@@ -18,4 +20,8 @@ class TNotificationHandler : public TObject {
   virtual bool handleUnroutedEvent(TEvent& event);
   // The handler's map, ended by an entry with a null function; none here.
   virtual const TNotificationMapEntry* getNotificationMap();
+  // An unconsumed back key is about to take `window` (whose handler this is)
+  // off the stack. A handler that owns the window may close it its own way
+  // and answer true; false (here) lets the window remove itself.
+  virtual bool closeWindowOnBack(TWindow* window);
 };

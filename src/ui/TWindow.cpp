@@ -206,6 +206,10 @@ bool TWindow::processKeyEvent(TEvent& event) {
     TWindowStack* stack = m_windowRecord->stack;
     if (!stack) return false;
     if (!stack->canCloseLastWindow() && stack->getWindowCount() <= 1) return false;
+    if (TNotificationHandler* handler = getNotificationHandler()) {
+      TRef hold(handler);
+      if (handler->closeWindowOnBack(this)) return true;
+    }
     stack->removeWindow(nullptr, true);
     return true;
   }

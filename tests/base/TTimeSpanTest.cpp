@@ -1,5 +1,12 @@
 #include "base/TTimeSpan.h"
 
+#include "host/Headless.h"
+#include "host/Host.h"
+#include "platform/ZimCLib.h"
+#include "support/HeadlessStart.h"
+#include "support/TempProgramFolder.h"
+#include "support/TestClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,6 +139,57 @@ TEST(TTimeSpan, NowIsTheWallClockSince1900) {
   const int64_t after = static_cast<int64_t>(std::time(nullptr)) + TTimeSpan::kSecondsTo1970;
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
+}
+
+// "Today" under a test's clock: the local date after the virtual clock moved
+// across a month's end, a year's end or a leap day, in the zone set; the
+// UTC date beside it shows the zone's bias at work.
+TEST(TTimeSpan, NowFollowsTheTestClockAcrossDateRules) {
+  qevtest::TempProgramFolder folder;
+  ASSERT_TRUE(qevtest::startHeadless(folder));
+  struct Case {
+    const char* rule;
+    host::headless::ClockStart start;
+    uint32_t advanceMs;
+    int year, month, day, hour, minute, weekday;  // local, after the advance
+    int utcYear, utcMonth, utcDay, utcHour;
+  } cases[] = {
+      {"month end", {2027, 1, 31, 23, 59, 30, 540}, 30'000, 2027, 2, 1, 0, 0, 1, 2027, 1, 31, 15},
+      {"year end", {2027, 12, 31, 23, 59, 59, 540}, 1'000, 2028, 1, 1, 0, 0, 6, 2027, 12, 31, 15},
+      {"leap day", {2028, 2, 28, 23, 59, 59, 540}, 1'000, 2028, 2, 29, 0, 0, 2, 2028, 2, 28, 15},
+      {"after the leap day", {2028, 2, 29, 23, 59, 59, 540}, 1'000, 2028, 3, 1, 0, 0, 3, 2028, 2, 29, 15},
+      {"common February", {2027, 2, 28, 23, 59, 59, 540}, 1'000, 2027, 3, 1, 0, 0, 1, 2027, 2, 28, 15},
+      {"leap century", {2000, 2, 28, 23, 59, 59, 540}, 1'000, 2000, 2, 29, 0, 0, 2, 2000, 2, 28, 15},
+      {"29 days on", {2027, 1, 31, 12, 0, 0, 540}, 29u * 86'400'000u, 2027, 3, 1, 12, 0, 1, 2027, 3, 1, 3},
+      {"Seoul is in the new year first", {2027, 1, 1, 8, 59, 59, 540}, 0, 2027, 1, 1, 8, 59, 5, 2026, 12, 31, 23},
+      {"a zone west of UTC", {2026, 12, 31, 20, 0, 0, -300}, 0, 2026, 12, 31, 20, 0, 4, 2027, 1, 1, 1},
+      {"UTC", {2026, 12, 31, 23, 59, 59, 0}, 1'000, 2027, 1, 1, 0, 0, 5, 2027, 1, 1, 0},
+      {"last day of the range", {2099, 12, 31, 23, 0, 0, 540}, 0, 2099, 12, 31, 23, 0, 4, 2099, 12, 31, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    qevtest::TestClock clock(c.start);
+    host::headless::advance(c.advanceMs);
+    const TTimeSpan now = TTimeSpan::now();
+    EXPECT_EQ(now.getYear(), c.year);
+    EXPECT_EQ(now.getMonth(), c.month);
+    EXPECT_EQ(now.getDay(), c.day);
+    EXPECT_EQ(now.getDayOfWeek(), c.weekday);
+    struct tm local;
+    ASSERT_TRUE(now.getTm(&local));
+    EXPECT_EQ(local.tm_hour, c.hour);
+    EXPECT_EQ(local.tm_min, c.minute);
+    EXPECT_EQ(TTimeSpan::localOffset(), -60 * c.start.utcOffsetMinutes);
+    // Today as a page builds it from fields equals now's day.
+    EXPECT_EQ(TTimeSpan(c.year, c.month, c.day, 0, 0, 0, -1).getDay(), c.day);
+    const struct tm* utc = ZIMCLIB_gmtime(ZIMCLIB_time(nullptr));
+    ASSERT_NE(utc, nullptr);
+    EXPECT_EQ(utc->tm_year + 1900, c.utcYear);
+    EXPECT_EQ(utc->tm_mon + 1, c.utcMonth);
+    EXPECT_EQ(utc->tm_mday, c.utcDay);
+    EXPECT_EQ(utc->tm_hour, c.utcHour);
+  }
+  host::shutdown();
 }
 
 }  // namespace

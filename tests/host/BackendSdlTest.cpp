@@ -3,6 +3,7 @@
 #include "host/BackendSdl.h"
 #include "host/Host.h"
 #include "host/Settings.h"
+#include "support/LogCapture.h"
 #include "support/SdlUnderXvfb.h"
 #include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"
@@ -274,30 +275,42 @@ TEST(BackendSdlWindow, PresentsThroughTheWindowSurfaceAtAScaleThatFitsUnderXvfb)
   qevtest::runInChild([&] { runWindowSurfaceChecks(server.display()); });
 }
 
-TEST(BackendSdlWindow, WithoutADisplayTheStartFails) {
-  qevtest::runInChild([] {
-    qevtest::TempProgramFolder folder;
-    setenv("QEV_BACKEND", "sdl", 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("DISPLAY", ":999999", 1);
-    reloadSettings();
-    EXPECT_FALSE(initialize());
-    EXPECT_EQ(backendName(), "");
-  });
-}
-
-TEST(BackendSdlWindow, WithNoDisplayNamedTheStartFails) {
-  // SDL would otherwise fall back to a driver that shows nothing.
-  qevtest::runInChild([] {
-    qevtest::TempProgramFolder folder;
-    setenv("QEV_BACKEND", "sdl", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    reloadSettings();
-    EXPECT_FALSE(initialize());
-    EXPECT_EQ(backendName(), "");
-  });
+// Without a display the start fails and says why: the display named could
+// not be opened (whichever driver SDL tried), or none is named. SDL would
+// otherwise fall back to a driver that shows nothing.
+TEST(BackendSdlWindow, WithoutADisplayTheStartFailsAndSaysWhy) {
+  struct Case {
+    const char* what;
+    const char* driver;   // SDL_VIDEODRIVER, or null
+    const char* display;  // DISPLAY, or null
+    const char* wayland;  // WAYLAND_DISPLAY, or null
+    const char* said;
+  } cases[] = {
+      {"an X display that does not answer", nullptr, ":999999", nullptr,
+       "the display could not be opened (DISPLAY=:999999)"},
+      {"the same through the x11 driver", "x11", ":999999", nullptr,
+       "the display could not be opened (DISPLAY=:999999)"},
+      {"a Wayland display that is not there", nullptr, nullptr, "qev-none-0",
+       "the display could not be opened (WAYLAND_DISPLAY=qev-none-0)"},
+      {"none named", nullptr, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY names one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qevtest::runInChild([&c] {
+      qevtest::TempProgramFolder folder;
+      setenv("QEV_BACKEND", "sdl", 1);
+      auto put = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+      put("SDL_VIDEODRIVER", c.driver);
+      put("DISPLAY", c.display);
+      put("WAYLAND_DISPLAY", c.wayland);
+      reloadSettings();
+      qevtest::LogCapture log;
+      EXPECT_FALSE(initialize());
+      const std::string text = log.take();
+      EXPECT_EQ(backendName(), "");
+      EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    });
+  }
 }
 
 }  // namespace

@@ -203,4 +203,22 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
 
+TEST_F(StartPageWindowTest, TheFavouritesAndTheLandscapePageCloseOnEscape) {
+  ASSERT_TRUE(startClient(true));
+  std::string screen;
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  // The menu bar's poster and favourites buttons open their pages, plain
+  // white forms for now, over the start page; Escape brings it back.
+  for (int x : {180, 300}) {
+    SCOPED_TRACE(x);
+    click(x, 752);
+    EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 5000));
+    key("Escape");
+    EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
+  }
+  key("End");
+  EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
+  run_ = -1;
+}
+
 }  // namespace

@@ -125,7 +125,8 @@ TEST_F(RescompTest, SampleMatchesGoldenFileAndDump) {
   EXPECT_NE(ids.find("namespace Sample {"), std::string::npos);
   EXPECT_NE(ids.find("inline constexpr int kFileId = 3;"), std::string::npos);
   EXPECT_NE(ids.find("inline constexpr int Title = 0x00C00064;"), std::string::npos);
-  EXPECT_NE(ids.find("inline constexpr int YouthRow = 0x00C00012;"), std::string::npos);
+  // Component ids are of the type that getId answers.
+  EXPECT_NE(ids.find("inline constexpr uint32_t YouthRow = 0x00C00012u;"), std::string::npos);
 }
 
 TEST_F(RescompTest, SameSourceGivesSameBytes) {

@@ -130,6 +130,27 @@ class RunScriptTest(unittest.TestCase):
                 self.assertFalse([k for k in kids if alive(k)])
                 self.assertFalse(listening(self.port))
 
+    def test_a_killed_run_leaves_nothing_running_and_the_next_one_starts(self):
+        run = self.start()
+        kids = self.wait_until_running(run)
+        # only the script holds the lock: nothing it started has it open
+        lock = os.path.join(self.home, ".run.lock")
+        for k in kids:
+            held = [os.readlink(f"/proc/{k}/fd/{fd}") for fd in os.listdir(f"/proc/{k}/fd")]
+            self.assertNotIn(lock, held, command_line(k))
+        run.send_signal(signal.SIGKILL)
+        run.wait(20)
+        killed = time.monotonic()
+        while any(alive(k) for k in kids) and time.monotonic() < killed + 10:
+            time.sleep(0.05)
+        gone = time.monotonic() - killed
+        self.assertFalse([k for k in kids if alive(k)])
+        self.assertLess(gone, 2.5)   # within 2 s, and a little for this loop's own pace
+        self.assertFalse(listening(self.port))
+        # the dead run's lock file is still there; the next run starts anyway
+        self.assertTrue(os.path.exists(lock))
+        self.wait_until_running(self.start())
+
     def test_the_settings_it_writes_are_the_users_alone(self):
         run = self.start()
         self.wait_until_running(run)

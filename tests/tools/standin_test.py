@@ -877,7 +877,9 @@ class ControlTest(unittest.TestCase):
         self.assertEqual(first["deciphered"], {"userId": PHONE, "juminNo": JUMIN})
         self.assertEqual(first["keys"], ["userId", "juminNo"])
         self.assertEqual((second["type"], second["fault"], second["status"]), (13, "500", 500))
-        self.assertEqual(second["deciphered"], {"userId": PHONE, "userName": None})
+        # the payment's keys are out of place (booking_type is missing): even
+        # revealed, a misplaced personal value stays masked
+        self.assertEqual(second["deciphered"], {"userId": "*" * len(PHONE), "userName": None})
         self.assertEqual(second["query"]["cardNum"], "************5678")
         self.assertEqual(second["query"]["cardPwd"], "**")
         self.assertEqual([e["seq"] for e in self.server.log()[1:]], [second["seq"]])
@@ -1061,6 +1063,77 @@ class PrivacyTest(BookingClient, unittest.TestCase):
         self.state = os.path.join(self.dir, "state.sqlite")
         self.server = Server(self.state)
         self.assertEqual(len(self.my_list(jumin=jumin, phone=phone)), 1)
+
+    def test_only_what_is_known_shows(self):
+        """Misspelt and misplaced keys, personal values in keys, paths and the
+        head: refused with a reason that names the key, and masked in the
+        reply, the log and the console, with --reveal-personal as well."""
+        other, card, phone2 = self.OTHER, self.CARD, "01055556666"
+        own = "userId=%s&juminNo=%s" % (enc(self.PHONE), enc(self.JUMIN))
+        movie = "HOST: " + MOVIE_HOST
+        rows = [
+            # (what, request, status, a piece of the reason, what the entry shows)
+            ("a misspelt card key", request("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t"
+                                            "&reserve_id=R1&cardnum=%s&cardPwd=12" % card),
+             400, "query key 4 is 'cardnum' where the service expects 'cardNum'",
+             {"keys": ["pageCode", "booking_type", "reserve_id", "cardnum", "cardPwd"]}),
+            ("a resident number under a key the route does not take",
+             request("/RESERVE/ticket/booking/MyReserveList.aspx?%s&JuminNum=%s" % (own, other)),
+             400, "query key 'JuminNum' is not expected", {"query": {"JuminNum": "*" * 13}}),
+            ("a phone number under another route's plain key",
+             request("/RESERVE/SCHEDULE_XML/areas.xml?AreaCd=" + phone2), 400, "'AreaCd' is not expected",
+             {"query": {"AreaCd": "*" * 11}}),
+            ("a card number under a plain key that comes too early",
+             request("/RESERVE/SrvGetinfo.asmx/GetMap?ScreenCd=%s&TheaterCd=1002" % card), 400,
+             "query key 1 is 'ScreenCd' where the service expects 'TheaterCd'", {"query": {"ScreenCd": "*" * 16}}),
+            ("a resident number as a key", request("/qevwebservice/service.asmx/GetMovieChart?ChartType=R&%s=1"
+                                                   % other, movie),
+             400, "query key '%s' is not expected" % ("*" * 13), {"keys": ["ChartType", "*" * 13]}),
+            ("a resident number in a path", request("/RESERVE/ticket/booking/MyReserveList.aspx/%s?%s" % (other, own)),
+             404, "no such path", {"path": "/RESERVE/ticket/booking/MyReserveList.aspx/" + "*" * 13}),
+            ("a phone number as a poster id", request("/Upload/Movie/%s/bp.gif" % phone2, movie), 404, "",
+             {"path": "/Upload/Movie/%s/bp.gif" % ("*" * 11)}),
+            ("a phone number in a poster path in lower case", request("/upload/movie/%s/bp.gif" % phone2, movie),
+             400, "path '/upload/movie/%s/bp.gif' is not in the case" % ("*" * 11), {}),
+            ("a resident number as the HOST", request("/RESERVE/SCHEDULE_XML/areas.xml", "HOST: " + other), 400,
+             "HOST '%s' does not name the reservation host" % ("*" * 13), {"host": "*" * 13}),
+            ("a resident number as the method", request("/RESERVE/SCHEDULE_XML/areas.xml", method=other), 405,
+             "method '%s'" % ("*" * 13), {"method": "*" * 13}),
+        ]
+        misplaced = [other, card, phone2]
+        for reveal in (False, True):
+            if reveal:
+                self.server.stop()
+                self.server = Server(self.state, self.extra + ["--reveal-personal"])
+            bodies = ""
+            for what, raw, status, reason, shows in rows:
+                self.server.control("log/clear")
+                r, _how = http_raw(self.server.port, raw)
+                body = r.body.decode("utf-8")
+                bodies += body
+                self.assertEqual(r.status, status, (what, reveal, r.raw[:300]))
+                self.assertIn(reason, body, (what, reveal))
+                entry, = self.server.log()
+                if status == 404 and not reason:
+                    self.assertEqual(entry["note"], {"refused": "no such film"}, what)
+                else:
+                    self.assertIn(reason, entry["deviation"], (what, reveal))
+                for field, want in shows.items():
+                    if field == "query":
+                        for key, value in want.items():
+                            self.assertEqual(entry["query"][key], value, (what, reveal))
+                    else:
+                        self.assertEqual(entry[field], want, (what, reveal))
+            served = self.server.control("log")
+            self.server.stop()
+            with open(self.logfile, encoding="utf-8") as f:
+                logged = f.read()
+            console = self.server.stdout_rest + "".join(self.server.err_lines)
+            self.assertIn("standin: 404 for '/RESERVE/ticket/booking/MyReserveList.aspx/%s'" % ("*" * 13), console)
+            for secret in misplaced + ([] if reveal else self.secrets()):
+                for where, text in [("reply", bodies), ("log file", logged), ("log", served), ("console", console)]:
+                    self.assertNotIn(secret, text, (where, reveal))
+        self.server = Server(self.state)
 
     def test_an_earlier_state_layout_is_dropped(self):
         self.server.stop()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "ui/TComponentReaderCreatorTable.h"
 #include "ui/TUiModuleInitializer.h"
 
@@ -20,30 +21,7 @@ TComponentReader* creatorB() { return nullptr; }
 const Pair kPairsA[] = {{1, &creatorA}, {2, &creatorA}};
 const Pair kPairsB[] = {{2, &creatorB}, {3, &creatorB}};
 
-// Captures the debug log (the tests run with it quiet).
-class LogCapture {
- public:
-  LogCapture() {
-    const char* old = std::getenv("QEV_LOG");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("QEV_LOG", "1", 1);
-    testing::internal::CaptureStderr();
-  }
-  std::string take() {
-    std::string text = testing::internal::GetCapturedStderr();
-    if (had_) {
-      setenv("QEV_LOG", old_.c_str(), 1);
-    } else {
-      unsetenv("QEV_LOG");
-    }
-    return text;
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
+using qevtest::LogCapture;
 
 class RegistriesTest : public ::testing::Test {
  protected:

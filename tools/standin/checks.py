@@ -5,8 +5,10 @@ percent-encoded, and the same user id and user name where both carry the
 handset's number. check() gives the first way a request deviates; the
 stand-in answers it with status 400 and the reason, and logs the reason.
 
-Reasons name keys and hosts, never values."""
+Reasons name keys and hosts, never values, and show names and paths only as
+privacy lets them be shown."""
 
+import privacy
 from privacy import ENCIPHERED_KEYS
 from services import MOVIE, RESERVE
 
@@ -51,6 +53,10 @@ def _expected(name, keys):
         layout = _QUERIES.get(name)
         if layout is None:
             return name, None
+    return name, _layout(layout, keys)
+
+
+def _layout(layout, keys):
     out = []
     for item in layout.split():
         if item.endswith("?"):
@@ -59,28 +65,44 @@ def _expected(name, keys):
             continue
         key, eq, value = item.partition("=")
         out.append((key, value if eq else None))
-    return name, out
+    return out
 
 
-def check(route, path, query, host, hosts):
+def keys_in_place(route, query):
+    """The keys of a request that stand where its route takes them (none
+    without a route): a value under any other key is misplaced."""
+    if route is None:
+        return frozenset()
+    keys = [k for k, _ in query.pairs]
+    _, expected = _expected(route.name, keys)
+    expected = expected or []
+    first = {}
+    for i, k in enumerate(keys):
+        first.setdefault(k, i)
+    return frozenset(k for k, i in first.items() if i < len(expected) and expected[i][0] == k)
+
+
+def check(route, path, query, host, hosts, shown_path):
     """(status, reason) of the first deviation of a request, or None.
-    route: services.Route; host: the HOST header; hosts: service -> host name."""
+    route: services.Route; host: the HOST header; hosts: service -> host name;
+    shown_path: the path as privacy lets it be shown."""
     if path != route.canonical:
-        return 400, "path %r is not in the case the service expects: %s" % (path, route.canonical)
+        expects = route.canonical if route.name != "poster" else "/Upload/Movie/<id>/bp.gif"
+        return 400, "path %r is not in the case the service expects: %s" % (shown_path, expects)
     if host != hosts[route.service]:
         return 400, "HOST %r does not name the %s host %s" % (
-            host, _SERVICE_NAMES[route.service], hosts[route.service])
+            privacy.token(host), _SERVICE_NAMES[route.service], hosts[route.service])
     keys = [k for k, _ in query.pairs]
     name, expected = _expected(route.name, keys)
     if expected is None:
-        return 404, "no booking page %r" % route.name.partition(":")[2]
+        return 404, "no booking page %r" % privacy.token(route.name.partition(":")[2])
     for i, ((want, _), got) in enumerate(zip(expected, keys)):
         if want != got:
-            return 400, "query key %d is %r where the service expects %r" % (i + 1, got, want)
+            return 400, "query key %d is %r where the service expects %r" % (i + 1, privacy.key_name(got), want)
     if len(keys) < len(expected):
         return 400, "query key %r is missing" % expected[len(keys)][0]
     if len(keys) > len(expected):
-        return 400, "query key %r is not expected" % keys[len(expected)]
+        return 400, "query key %r is not expected" % privacy.key_name(keys[len(expected)])
     for (key, fixed), (_, value) in zip(expected, query.pairs):
         if fixed is not None and value != fixed:
             return 400, "%s must be %r" % (key, fixed)

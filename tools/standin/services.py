@@ -97,6 +97,9 @@ class Services:
             ("/qevwebservice/service.asmx/GetMovieChart", "GetMovieChart", 18, MOVIE, self.chart),
         ]
         self.routes = {r[0].lower(): r for r in paths}
+        # the segments of the services' paths, which a log may show
+        self.segments = frozenset(seg.lower() for r in paths for seg in r[0].split("/")) | {
+            "upload", "movie", "bp.gif"}
 
     # -- routing ----------------------------------------------------------
     def today(self):
@@ -122,6 +125,15 @@ class Services:
             movie = path[m.start(1):m.end(1)]
             return Route("poster", None, self.poster, "/Upload/Movie/%s/bp.gif" % movie, MOVIE)
         return None
+
+    def named(self, path):
+        """True when the path is one the services name (in any case): a
+        service's path, or the poster path of a film of the catalogue."""
+        p = path.lower()
+        if p in self.routes:
+            return True
+        m = re.match(r"/upload/movie/([^/]*)/bp\.gif\Z", p)
+        return bool(m) and path[m.start(1):m.end(1)] in catalogue.FILM_BY_IDX
 
     @staticmethod
     def _schedule_type(q):

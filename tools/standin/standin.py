@@ -216,30 +216,37 @@ class StandIn:
         host_lines = [(n, v) for n, v in headers if n.lower() == "host"]
         host = host_lines[0][1] if host_lines else ""
         route = self.services.route(path, q)
+        # what of the request may be shown (privacy.py): the log, the
+        # console and the reasons only ever use these
+        shown_path = privacy.path(path, self.services.named(path), self.services.segments)
+        expected = checks.keys_in_place(route, q)
         if method != "GET":
-            deviation = (405, "method %r: the services take GET only" % method)
+            deviation = (405, "method %r: the services take GET only" % privacy.token(method))
         elif form or extra:
             deviation = (400, form or extra)
         elif not host_lines:
             deviation = (400, "the request has no HOST header")
         elif host_lines[0][0] != "HOST":
-            deviation = (400, "the HOST header is written %r" % host_lines[0][0])
+            deviation = (400, "the HOST header is written %r" % privacy.token(host_lines[0][0]))
         elif route is None:
             deviation = (404, "no such path")
         else:
-            deviation = checks.check(route, path, q, host, self.hosts)
+            deviation = checks.check(route, path, q, host, self.hosts, shown_path)
         entry = {
             "time": datetime.datetime.now().isoformat(timespec="milliseconds"),
-            "client": "%s:%d" % client, "method": method, "host": host,
-            "path": path, "route": route.name if route else None, "type": route.type if route else None,
-            "keys": [k for k, _ in q.pairs],
-            "query": {k: privacy.query_value(k, v, self.reveal) for k, v in q.first.items()},
-            "deciphered": {k: privacy.deciphered_value(k, self.services.decipher(v), self.reveal)
+            "client": "%s:%d" % client, "method": privacy.token(method), "host": privacy.token(host),
+            "path": shown_path, "route": privacy.token(route.name) if route else None,
+            "type": route.type if route else None,
+            "keys": [privacy.key_name(k) for k, _ in q.pairs],
+            "query": {privacy.key_name(k): privacy.query_value(k, v, expected, self.reveal)
+                      for k, v in q.first.items()},
+            "deciphered": {k: privacy.deciphered_value(k, self.services.decipher(v), expected, self.reveal)
                            for k, v in q.first.items() if k in ENCIPHERED_KEYS},
             "deviation": deviation[1] if deviation else None,
         }
         if deviation:
-            print("standin: %d for %r: %s" % (deviation[0], path, deviation[1]), file=sys.stderr, flush=True)
+            print("standin: %d for %r: %s" % (deviation[0], shown_path, deviation[1]), file=sys.stderr,
+                  flush=True)
         fault = self.faults.take(path)
         entry["fault"] = fault["kind"] if fault else None
         if fault and fault["kind"] in ("500", "404", "stall"):
@@ -250,7 +257,7 @@ class StandIn:
             try:
                 reply = route.handler(path, q)
             except Exception as e:   # a fault of the stand-in must not kill the server
-                print("standin: error in %r: %r" % (path, e), file=sys.stderr)
+                print("standin: error in %r: %s" % (shown_path, type(e).__name__), file=sys.stderr)
                 reply = Reply(500, "text/plain", b"internal error\n")
         if reply is not None:
             entry["note"] = privacy.note(reply.note, self.reveal)

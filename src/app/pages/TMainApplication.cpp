@@ -2,7 +2,9 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TWebClient.h"
+#include "app/pages/PageTable.h"
 #include "app/pages/TAppResources.h"
+#include "app/pages/TPage.h"
 #include "app/pages/TPageManager.h"
 #include "base/TStringArray.h"
 #include "graphics/CZimGraphics.h"
@@ -98,34 +100,30 @@ bool TMainApplication::handleBackKey() {
   TWindowStack* stack = getWindowStack();
   TWindow* top = stack ? stack->getTopWindow() : nullptr;
   if (!top) return false;
+  const PageRecord* record = pageRecordOfForm(top->getId());
+  if (!record) return top->getId() == kProgressDialogId;
   TPageManager* pages = TPageManager::getInstance();
-  const int id = static_cast<int>(top->getId());
-  switch (id) {
-    case pageRootId(PAGE_MOVIE_INFO):
+  switch (record->back) {
+    case PageBack::Quit:
       host::postQuitMessage(0);
       return true;
-    case pageRootId(PAGE_MOVIE_INFO_DETAIL):  // no slide back to the landscape page
-      pages->closePage(PAGE_MOVIE_INFO_DETAIL, pages->getPage(PAGE_MOVIE_WIDE_INFO) ? 0 : 1);
+    case PageBack::ClosePage:
+      pages->closePage(record->number, 1);
       return true;
-    case pageRootId(PAGE_SCRAP):  // the favourites and the landscape page handle it
-    case pageRootId(PAGE_MOVIE_WIDE_INFO):
-    case kProgressDialogId:
+    case PageBack::CloseToLandscape:  // no slide back into the turned screen
+      pages->closePage(record->number, pages->getPage(PAGE_MOVIE_WIDE_INFO) ? 0 : 1);
       return true;
-    default:
-      break;
-  }
-  for (int n : {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 20, 22}) {
-    if (id == pageRootId(n)) {
-      pages->closePage(n, 1);
+    case PageBack::Ignore:
       return true;
-    }
+    case PageBack::Page:
+      return false;
   }
   return false;
 }
 
 bool TMainApplication::processEvent(TEvent& event) {
   if (event.getType() == TEvent::KEY_EVENT) {
-    if (event.getSubType() == TEvent::KEY_DOWN && event.getKeyValue() == ZIM_KEY_BACK && handleBackKey()) return true;
+    if (TPage::isBackKeyDown(event) && handleBackKey()) return true;
     if (event.getSubType() == TEvent::KEY_UP && event.getKeyValue() == ZIM_KEY_END) {
       if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, false);
       if (m_webClient) m_webClient->close();

@@ -18,7 +18,7 @@ class TWebClient;
 class TMainApplication : public TApplication {
  public:
   // The start page's progress dialog: the back key does nothing on it.
-  static constexpr int kProgressDialogId = 70077;
+  static constexpr uint32_t kProgressDialogId = 70077;
 
   TMainApplication();
   ~TMainApplication() override;

@@ -1,13 +1,16 @@
 #include "app/pages/TPage.h"
 
 #include "app/data/TDataStore.h"
+#include "app/data/TRequestStatus.h"
+#include "app/data/TWebClient.h"
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TPageManager.h"
 #include "base/TRectangle.h"
-#include "base/TTimer.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
+#include "ui/TContainer.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 #include "widgets/TImageLabel.h"
@@ -15,7 +18,7 @@
 TPage::TPage() : m_store(TDataStore::getInstance()) {}
 
 TPage::~TPage() {
-  dropPageTimer(m_busyTimer);
+  m_busyTimer.stop();
   if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
   // A box that is still up names no page any more.
   if (TAppMessageBox* box = getMessageBox()) {
@@ -29,6 +32,49 @@ void TPage::setForm(TWindow* form) { m_form.assign(form); }
 
 TWindow* TPage::getForm() const { return m_form.as<TWindow>(); }
 
+TComponent* TPage::findComponent(uint32_t id) const {
+  TWindow* form = getForm();
+  return form ? form->findComponentById(id) : nullptr;
+}
+
+void TPage::applyRecord(const PageRecord& record) {
+  m_record = &record;
+  TWindow* form = getForm();
+  if (!form) return;
+  auto* label = record.busy.label ? find<TImageLabel>(record.busy.label) : nullptr;
+  if (label) label->setBounds(kBusyLabelBounds[0], kBusyLabelBounds[1], kBusyLabelBounds[2], kBusyLabelBounds[3]);
+  TComponent* cover = record.busy.cover ? find(record.busy.cover) : nullptr;
+  if (cover) {
+    // The cover takes the whole screen and waits hidden; its place is
+    // painted clean before it goes.
+    cover->setBounds(0, 0, 480, 800);
+    cover->repaint();
+    cover->setVisible(false);
+  }
+  setBusyParts(cover, label);
+  if (TComponent* bar = record.fit.bar ? find(record.fit.bar) : nullptr) {
+    for (uint32_t area : record.fit.areas)
+      if (area) fitAboveBar(find(area), bar);
+  }
+  if (record.clientOptionFlag4) {
+    if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
+  }
+}
+
+void TPage::onRequestComplete(int type, int status) {
+  const PageRequestEntry* entry = getRequestMap();
+  if (!entry) return;
+  const PageRequestEntry* any = nullptr;
+  for (; entry->handler; ++entry) {
+    if (entry->type == type) {
+      (this->*(entry->handler))(type, status);
+      return;
+    }
+    if (entry->type == -1 && !any) any = entry;
+  }
+  if (any) (this->*(any->handler))(type, status);
+}
+
 int TPage::onRootShown(TEvent&) {
   if (TWindow* form = getForm()) form->repaint();
   TMainApplication::getInstance()->repaint();
@@ -36,6 +82,25 @@ int TPage::onRootShown(TEvent&) {
 }
 
 int TPage::swallowNotification(TEvent&) { return 1; }
+
+const TEvent* TPage::rawInputOf(const TEvent& event) {
+  if (event.getType() != TEvent::COMPONENT_EVENT || event.getSubType() != ZIM_EVENT_RAW_INPUT) return nullptr;
+  return reinterpret_cast<const TEvent*>(event.getArgument());
+}
+
+bool TPage::isBackKeyDown(const TEvent& keyEvent) {
+  return keyEvent.getType() == TEvent::KEY_EVENT && keyEvent.getSubType() == TEvent::KEY_DOWN &&
+         keyEvent.getKeyValue() == ZIM_KEY_BACK;
+}
+
+bool TPage::closeWindowOnBack(TWindow* window) {
+  if (!window || window != getForm()) return false;
+  TPageManager* pages = TPageManager::getInstance();
+  const int n = pages->pageOfWindow(window);
+  if (!n) return false;
+  pages->closePage(n, 1);
+  return true;
+}
 
 void TPage::setBusyParts(TComponent* cover, TImageLabel* label) {
   m_busyCover.assign(cover);
@@ -56,23 +121,16 @@ void TPage::startBusy() {
     form->repaint();
   }
   m_busyFrame = 0;
-  startPageTimer(m_busyTimer, kBusyPeriodMs, kBusyTick);
+  m_busyTimer.start(kBusyPeriodMs);
 }
 
 void TPage::stopBusy() {
-  stopPageTimer(m_busyTimer);
+  m_busyTimer.stop();
   if (auto* cover = m_busyCover.as<TComponent>()) cover->setVisible(false);
   if (TWindow* form = getForm()) form->repaint();
 }
 
-bool TPage::isBusy() const {
-  auto* timer = m_busyTimer.as<TTimer>();
-  return timer && timer->isRunning();
-}
-
-void TPage::onTimer(void* arg) {
-  if (reinterpret_cast<intptr_t>(arg) == kBusyTick) busyTick();
-}
+bool TPage::isBusy() const { return m_busyTimer.isRunning(); }
 
 void TPage::busyTick() {
   if (auto* label = m_busyLabel.as<TImageLabel>()) {
@@ -80,7 +138,7 @@ void TPage::busyTick() {
     label->setImage(image.as<TImage>(), false, false);
   }
   m_busyFrame = m_busyFrame + 1 >= kBusyFrameCount ? 0 : m_busyFrame + 1;
-  startPageTimer(m_busyTimer, kBusyPeriodMs, kBusyTick);
+  m_busyTimer.start(kBusyPeriodMs);
   if (auto* label = m_busyLabel.as<TComponent>()) label->repaint();
 }
 
@@ -111,6 +169,24 @@ void TPage::showMessage(int type, int id, const char* text, int focusPart, int a
     box->show(getForm()->getWindowStack(), true);
 }
 
+const char* TPage::failureText(int status, const char* otherwise) {
+  if (status == REQUEST_STORAGE_FULL) return kStorageFullText;
+  if (isNetworkFailure(status)) return kNetworkFailureText;
+  return otherwise && *otherwise ? otherwise : kFailureText;
+}
+
+void TPage::showFailureNotice(int status, int boxId, int autoCloseMs, const char* otherwise) {
+  if (isNetworkFailure(status)) TWebClient::getInstance()->close();
+  showMessage(1, boxId, failureText(status, otherwise), 1, autoCloseMs);
+}
+
+bool TPage::finishUnsent(int requestType, int sendResult) {
+  if (sendResult != -1) return false;
+  m_store->releaseConnection();
+  onRequestComplete(requestType, REQUEST_REFUSED);
+  return true;
+}
+
 int TPage::fitAboveBar(TComponent* area, TComponent* bar) const {
   if (!area || !bar) return 0;
   TWindow* form = getForm();
@@ -125,25 +201,4 @@ int TPage::fitAboveBar(TComponent* area, TComponent* bar) const {
   area->setBounds(a.getX(), a.getY(), a.getWidth(), height);
   bar->setBounds(b.getX(), a.getY() + height, b.getWidth(), b.getHeight());
   return height;
-}
-
-void TPage::startPageTimer(TRef& slot, int ms, int tick) {
-  if (!slot) {
-    auto* timer = new TTimer(true);
-    timer->setRunnable(this);
-    slot.assign(timer);
-  }
-  slot.as<TTimer>()->setTimer(ms, reinterpret_cast<void*>(static_cast<intptr_t>(tick)));
-}
-
-void TPage::stopPageTimer(const TRef& slot) {
-  if (auto* timer = slot.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
-}
-
-void TPage::dropPageTimer(TRef& slot) {
-  if (auto* timer = slot.as<TTimer>()) {
-    timer->resetTimer();
-    timer->setRunnable(nullptr);
-  }
-  slot.assign(nullptr);
 }

@@ -4,12 +4,10 @@
 #include <thread>
 
 #include "app/data/TDataStore.h"
+#include "app/pages/PageTable.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPage.h"
-#include "app/pages/TPageMovieInfo.h"
-#include "app/pages/TPageQevInfo.h"
-#include "app/pages/TPageRsv.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TResourceReader.h"
 #include "ui/TWindow.h"
@@ -20,17 +18,6 @@ namespace {
 
 TPageManager* g_manager = nullptr;
 
-// Pages shown without the manager's slide.
-bool showsWithoutSlide(int n) {
-  return n == PAGE_MOVIE_INFO || n == PAGE_RSV || n == PAGE_SCRAP || n == PAGE_MOVIE_WIDE_INFO ||
-         n == PAGE_QEV_INFO;
-}
-
-// Pages whose close with flag 0 keeps the window's own close transition.
-bool closesWithOwnTransition(int n) {
-  return (n >= PAGE_RSV_MOV && n <= PAGE_RSV_DATE_TIME) || n == PAGE_RSV_CUR_DATE_TIME;
-}
-
 // The window at index from - 2 when from > 2, else from - 1, comes back
 // without a show effect.
 void clearShowEffectBelow(TWindowStack* stack, int from) {
@@ -40,21 +27,6 @@ void clearShowEffectBelow(TWindowStack* stack, int from) {
   below->getTransition(t);
   t.showEffect = -1;
   below->setTransition(t);
-}
-
-// Until every page is built, the pages without a class of their own are
-// plain pages over their forms.
-TPage* makePage(int n) {
-  switch (n) {
-    case PAGE_MOVIE_INFO:
-      return new TPageMovieInfo();
-    case PAGE_RSV:
-      return new TPageRsv();
-    case PAGE_QEV_INFO:
-      return new TPageQevInfo();
-    default:
-      return new TPage();
-  }
 }
 
 TPageManager::PageFactory g_factory = nullptr;
@@ -100,9 +72,10 @@ int TPageManager::pageOfWindow(TWindow* window) const {
 
 TPage* TPageManager::createPage(int n, int32_t* rootId) {
   if (!isPageNumber(n)) return nullptr;
-  if (rootId) *rootId = pageRootId(n);
+  const PageLine* line = pageLine(n);
+  if (rootId) *rootId = static_cast<int32_t>(line->record->form);
   if (m_pages[n]) return nullptr;
-  TPage* page = g_factory ? g_factory(n) : makePage(n);
+  TPage* page = g_factory ? g_factory(n) : line->make();
   if (!page) return nullptr;
   page->addRef();
   m_pages[n] = page;
@@ -143,6 +116,7 @@ int TPageManager::showPage(int n, int, int flag) {
     form->setNotificationHandler(page);
     page->setForm(form);
     pageRef.assign(page);
+    page->applyRecord(*pageRecord(n));
     page->onCreate();
   } else {
     pageRef.assign(m_pages[n]);
@@ -153,8 +127,9 @@ int TPageManager::showPage(int n, int, int flag) {
   page->onShow(0);
   pause();
 
-  if (showsWithoutSlide(n)) {
-    if (!created && n == PAGE_MOVIE_INFO) {
+  const PageShow show = pageRecord(n)->show;
+  if (show != PageShow::Slide) {
+    if (!created && show == PageShow::Home) {
       // Home: the pages above the start page close; its form is not pushed
       // a second time.
       closeAll();
@@ -210,7 +185,8 @@ int TPageManager::closePage(int n, int flag) {
   auto* form = formRef.as<TWindow>();
   TWindowStack* windows = stack();
 
-  if (n == PAGE_MOVIE_INFO || n == PAGE_RSV || n == PAGE_SCRAP) {
+  const PageClose close = pageRecord(n)->close;
+  if (close == PageClose::Direct) {
     removeForm(form, nullptr);
     return 1;
   }
@@ -221,7 +197,7 @@ int TPageManager::closePage(int n, int flag) {
     copy.hideEffect = -1;
     if (windows) clearShowEffectBelow(windows, windows->size());
     m_closing = 1;
-    record = closesWithOwnTransition(n) ? nullptr : &copy;
+    record = close == PageClose::Slide ? nullptr : &copy;
   }
   removeForm(form, record);
   m_closing = 0;
@@ -249,49 +225,3 @@ int TPageManager::closeAll() {
   if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, true);
   return 1;
 }
-
-// The forms of the resource files carry the root ids of the pages.
-#include "ids/PageMovieInfo.h"
-#include "ids/PageMovieInfoDetail.h"
-#include "ids/PageMovieWideInfo.h"
-#include "ids/PageQevInfo.h"
-#include "ids/PageRsv.h"
-#include "ids/PageRsvCancel.h"
-#include "ids/PageRsvCard.h"
-#include "ids/PageRsvCardSort.h"
-#include "ids/PageRsvCount.h"
-#include "ids/PageRsvCurDateTime.h"
-#include "ids/PageRsvDate.h"
-#include "ids/PageRsvDateTime.h"
-#include "ids/PageRsvIdCheck.h"
-#include "ids/PageRsvList.h"
-#include "ids/PageRsvMov.h"
-#include "ids/PageRsvMovieInfo.h"
-#include "ids/PageRsvPayInfo.h"
-#include "ids/PageRsvPhoneStep2.h"
-#include "ids/PageRsvPlace.h"
-#include "ids/PageRsvPlaceSel.h"
-#include "ids/PageRsvSeatsel.h"
-#include "ids/PageScrap.h"
-static_assert(pageRootId(PAGE_MOVIE_INFO) == PageMovieInfo::Form);
-static_assert(pageRootId(PAGE_MOVIE_INFO_DETAIL) == PageMovieInfoDetail::Form);
-static_assert(pageRootId(PAGE_RSV) == PageRsv::Form);
-static_assert(pageRootId(PAGE_RSV_MOV) == PageRsvMov::Form);
-static_assert(pageRootId(PAGE_RSV_PLACE) == PageRsvPlace::Form);
-static_assert(pageRootId(PAGE_RSV_PLACE_SEL) == PageRsvPlaceSel::Form);
-static_assert(pageRootId(PAGE_RSV_DATE) == PageRsvDate::Form);
-static_assert(pageRootId(PAGE_RSV_DATE_TIME) == PageRsvDateTime::Form);
-static_assert(pageRootId(PAGE_RSV_COUNT) == PageRsvCount::Form);
-static_assert(pageRootId(PAGE_RSV_SEATSEL) == PageRsvSeatsel::Form);
-static_assert(pageRootId(PAGE_RSV_PAY_INFO) == PageRsvPayInfo::Form);
-static_assert(pageRootId(PAGE_RSV_CARD_SORT) == PageRsvCardSort::Form);
-static_assert(pageRootId(PAGE_RSV_CARD) == PageRsvCard::Form);
-static_assert(pageRootId(PAGE_PAY_DONE) == PageRsvMovieInfo::Form);
-static_assert(pageRootId(PAGE_RSV_LIST) == PageRsvList::Form);
-static_assert(pageRootId(PAGE_RESERVED) == PageRsvCancel::Form);
-static_assert(pageRootId(PAGE_SCRAP) == PageScrap::Form);
-static_assert(pageRootId(PAGE_MOVIE_WIDE_INFO) == PageMovieWideInfo::Form);
-static_assert(pageRootId(PAGE_RSV_ID_CHECK) == PageRsvIdCheck::Form);
-static_assert(pageRootId(PAGE_RSV_CUR_DATE_TIME) == PageRsvCurDateTime::Form);
-static_assert(pageRootId(PAGE_RSV_PHONE_STEP2) == PageRsvPhoneStep2::Form);
-static_assert(pageRootId(PAGE_QEV_INFO) == PageQevInfo::Form);

@@ -25,6 +25,7 @@
 #include "host/Host.h"
 #include "ids/CommonResource.h"
 #include "ids/PageMovieInfo.h"
+#include "ids/PageMovieWideInfo.h"
 #include "ui/TComponentUi.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
@@ -55,6 +56,8 @@ constexpr int kGradeImage = CommonResource::Grade0;
 constexpr int kFavouriteMarkImage = CommonResource::FavouriteMark;
 constexpr int kPosterPlaceholderImage = CommonResource::PosterPlaceholder;
 // Per tab: not selected, selected.
+// The tab buttons, in tab order.
+constexpr uint32_t kTabIds[3] = {PageMovieInfo::TabRunning, PageMovieInfo::TabComing, PageMovieInfo::TabRanking};
 constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
@@ -85,12 +88,36 @@ bool isFilmLoad(int type) { return type == 5 || type == 6 || type == 18; }
 
 }  // namespace
 
+const PageRecord TPageMovieInfo::kRecord = {
+    .number = PAGE_MOVIE_INFO,
+    .form = PageMovieInfo::Form,
+    .show = PageShow::Home,
+    .close = PageClose::Direct,
+    .back = PageBack::Quit,
+    .busy = {.cover = PageMovieInfo::BusyCover, .label = PageMovieInfo::BusyLabel},
+    .fit = {.bar = PageMovieInfo::MenuBar, .areas = {PageMovieInfo::ContentArea}},
+    .clientOptionFlag4 = true,
+};
+
+PAGE_EVENTS(TPageMovieInfo,
+            ON_SHOWN(PageMovieInfo::Form, &TPageMovieInfo::onRootShown),
+            ON_SELECT_RANGE(TPageMovieInfo::kRowIdBase, TPageMovieInfo::kRowIdLast, &TPageMovieInfo::onRowSelected),
+            ON_SELECT(PageMovieInfo::Reserve, &TPageMovieInfo::onReserve),
+            ON_SELECT(PageMovieInfo::Favourites, &TPageMovieInfo::onFavourites),
+            ON_SELECT(PageMovieInfo::Landscape, &TPageMovieInfo::onLandscape),
+            ON_SELECT(PageMovieInfo::TabRunning, &TPageMovieInfo::onTab),
+            ON_SELECT(PageMovieInfo::TabComing, &TPageMovieInfo::onTab),
+            ON_SELECT(PageMovieInfo::TabRanking, &TPageMovieInfo::onTab),
+            ON_SELECT(PageMovieInfo::ProgramInfo, &TPageMovieInfo::onProgramInfo),
+            ON_WINDOW_CLOSED(kAnyId, &TPageMovieInfo::onChildClosed),
+            ON_MESSAGE_CLOSED(kAnyId, &TPageMovieInfo::onAnyBoxClosed),
+            ON_MESSAGE_CLOSED(TPageMovieInfo::kBoxStorage, &TPageMovieInfo::onFailureClosed),
+            ON_MESSAGE_CLOSED(TPageMovieInfo::kBoxFailure, &TPageMovieInfo::onFailureClosed),
+            ON_MESSAGE_CLOSED(TPageMovieInfo::kBoxNotice, &TPageMovieInfo::onNoticeClosed));
+
 TPageMovieInfo::TPageMovieInfo() = default;
 
-TPageMovieInfo::~TPageMovieInfo() {
-  stopTimers();
-  dropPageTimer(m_progressTimer);
-}
+TPageMovieInfo::~TPageMovieInfo() { stopTimers(); }
 
 TProgressDialog* TPageMovieInfo::getProgressDialog() const { return m_progress.as<TProgressDialog>(); }
 
@@ -104,10 +131,7 @@ TImage* TPageMovieInfo::getTabImage(int tab, bool selected) const {
   return tab >= 0 && tab < 3 ? m_tabImages[tab * 2 + (selected ? 1 : 0)].as<TImage>() : nullptr;
 }
 
-bool TPageMovieInfo::isBuilding() const {
-  auto* timer = m_stepTimer.as<TTimer>();
-  return timer && timer->isRunning();
-}
+bool TPageMovieInfo::isBuilding() const { return m_stepTimer.isRunning(); }
 
 TContainer* TPageMovieInfo::getRowContent(int tab, int row) const {
   TList* list = getList(tab);
@@ -118,17 +142,6 @@ TContainer* TPageMovieInfo::getRowContent(int tab, int row) const {
 
 bool TPageMovieInfo::hasRankingPoster(int row) const {
   return row >= 0 && row < static_cast<int>(m_rankingPosterSet.size()) && m_rankingPosterSet[row] == 1;
-}
-
-const TNotificationMapEntry* TPageMovieInfo::getNotificationMap() {
-  static const TNotificationMapEntry map[] = {
-      pageMapEntry(&TPageMovieInfo::onRootShown, PageMovieInfo::Form, PageMovieInfo::Form, 68),
-      pageMapEntry(&TPageMovieInfo::onCommand, -1, 0, 1),
-      pageMapEntry(&TPageMovieInfo::onChildClosed, -1, 0, 66),
-      pageMapEntry(&TPageMovieInfo::onMessageClosed, -1, 0, 160),
-      kPageMapEnd,
-  };
-  return map;
 }
 
 // --- Texts of the rows -------------------------------------------------------
@@ -158,7 +171,6 @@ std::string TPageMovieInfo::scoreText(const char* score) { return std::string(sc
 // --- Creation ----------------------------------------------------------------
 
 void TPageMovieInfo::onCreate() {
-  TWindow* form = getForm();
   TAppResources* resources = TAppResources::getInstance();
   auto image = [&](int id) { return TRef(resources->getImage(id, 0)); };
   m_starImages[0] = image(kStarFullImage);
@@ -166,11 +178,10 @@ void TPageMovieInfo::onCreate() {
   for (int d = 0; d < 10; ++d) m_rankDigitImages[d] = image(kRankDigitImage + d);
   for (int g = 0; g < 4; ++g) m_gradeImages[g] = image(kGradeImage + g);
   m_favouriteMarkImage = image(kFavouriteMarkImage);
-  const int listIds[3] = {PageMovieInfo::RunningList, PageMovieInfo::ComingList, PageMovieInfo::RankingList};
-  const int tabIds[3] = {PageMovieInfo::TabRunning, PageMovieInfo::TabComing, PageMovieInfo::TabRanking};
+  const uint32_t listIds[3] = {PageMovieInfo::RunningList, PageMovieInfo::ComingList, PageMovieInfo::RankingList};
   for (int t = 0; t < 3; ++t) {
-    m_lists[t].assign(dynamic_cast<TList*>(form->findComponentById(listIds[t])));
-    m_tabButtons[t].assign(form->findComponentById(tabIds[t]));
+    m_lists[t].assign(find<TList>(listIds[t]));
+    m_tabButtons[t].assign(find(kTabIds[t]));
   }
   for (int i = 0; i < 6; ++i) {
     m_tabImages[i] = image(kTabImages[i]);
@@ -180,19 +191,10 @@ void TPageMovieInfo::onCreate() {
     face->setImage(m_tabImages[i].as<TImage>(), TRectangle(0, 0, 0, 0));
     m_tabFaces[i].assign(face);
   }
-  m_contentArea.assign(form->findComponentById(PageMovieInfo::ContentArea));
+  m_contentArea.assign(find(PageMovieInfo::ContentArea));
   m_currentTab = TAB_RANKING;
   m_store->detailListKind = TAB_RANKING;
   for (uint8_t& built : m_tabBuilt) built = 0;
-
-  auto* cover = form->findComponentById(PageMovieInfo::BusyCover);
-  auto* label = dynamic_cast<TImageLabel*>(form->findComponentById(PageMovieInfo::BusyLabel));
-  if (cover) {
-    cover->setVisible(false);
-    cover->setBounds(0, 0, 480, 800);
-  }
-  if (label) label->setBounds(206, 300, 94, 132);
-  setBusyParts(cover, label);
 
   // One look for the three lists: no alternating rows, film rows 134 high,
   // 1-pixel separators.
@@ -247,13 +249,13 @@ void TPageMovieInfo::onCreate() {
   focused->setColor(TColor(0x56BDFF), 60);
   m_rowFocusedBackground.assign(focused);
 
-  // Fit the content area above the bar and the task bar.
-  TComponent* area = m_contentArea.as<TComponent>();
-  TComponent* bar = form->findComponentById(PageMovieInfo::MenuBar);
-  if (area && bar) {
-    const int height = fitAboveBar(area, bar);
+  // The lists fill the content area below the tabs; the record has fitted
+  // the area above the bar and the task bar.
+  if (TComponent* area = m_contentArea.as<TComponent>()) {
+    TRectangle fitted;
+    area->getBounds(fitted);
     for (int t = 0; t < 3; ++t)
-      if (TList* list = getList(t)) list->setBounds(0, 60, 480, height - 60);
+      if (TList* list = getList(t)) list->setBounds(0, 60, 480, fitted.getHeight() - 60);
   }
   m_posterPlaceholder = image(kPosterPlaceholderImage);
   auto* poster = new TBackground();
@@ -263,9 +265,8 @@ void TPageMovieInfo::onCreate() {
 
   auto* progress = new TProgressDialog(kProgressTitle);
   m_progress.assign(progress);
-  progress->setId(kProgressId);
+  progress->setId(TMainApplication::kProgressDialogId);
   m_progressShown = 0;
-  if (TContainer* client = form->getClientContainer()) client->setOptionFlag4(true);
   m_lastFailedType = -1;
   m_requestsStarted = 0;
 }
@@ -274,41 +275,31 @@ void TPageMovieInfo::onShow(int) { selectTab(m_currentTab); }
 
 // --- Timers --------------------------------------------------------------------
 
-void TPageMovieInfo::startStepTimer() { startPageTimer(m_stepTimer, kStepMs, kStepTick); }
-
-void TPageMovieInfo::stopStepTimer() { stopPageTimer(m_stepTimer); }
-
 void TPageMovieInfo::stopTimers() {
   if (isBusy()) stopBusy();
-  dropPageTimer(m_stepTimer);
+  m_stepTimer.stop();
 }
 
-void TPageMovieInfo::onTimer(void* arg) {
-  const intptr_t tick = reinterpret_cast<intptr_t>(arg);
-  if (tick == kStepTick) {
-    stopStepTimer();
-    const int tab = m_currentTab;
-    TList* list = getList(tab);
-    if (!list) return;
-    const int count = tab == TAB_RANKING ? rankingRowsToBuild() : storeCount(tab);
-    if (m_stepIndex < count) {
-      addRow(tab, m_stepIndex);
-      ++m_stepIndex;
-      startStepTimer();
-      return;
-    }
-    m_tabBuilt[tab] = 1;
-    if (tab == TAB_RANKING) {
-      if (allListPostersFetched() && list->getChildCount() > 0) requestNextRankingPoster();
-    } else {
-      continuePosterDownloads();
-    }
+void TPageMovieInfo::onStep() {
+  const int tab = m_currentTab;
+  TList* list = getList(tab);
+  if (!list) return;
+  const int count = tab == TAB_RANKING ? rankingRowsToBuild() : storeCount(tab);
+  if (m_stepIndex < count) {
+    addRow(tab, m_stepIndex);
+    ++m_stepIndex;
+    m_stepTimer.start(kStepMs);
     return;
   }
-  if (tick != kProgressCloseTick) {
-    TPage::onTimer(arg);
-    return;
+  m_tabBuilt[tab] = 1;
+  if (tab == TAB_RANKING) {
+    if (allListPostersFetched() && list->getChildCount() > 0) requestNextRankingPoster();
+  } else {
+    continuePosterDownloads();
   }
+}
+
+void TPageMovieInfo::onProgressCloseTime() {
   TProgressDialog* progress = getProgressDialog();
   if (progress) progress->close();
   m_progressShown = 0;
@@ -338,7 +329,7 @@ void TPageMovieInfo::finishProgress(bool complete) {
   if (m_progressShown && progress && stack && stack->indexOf(progress) >= 0) {
     if (complete) progress->setPercent(100);
     progress->repaint();
-    startPageTimer(m_progressTimer, kProgressCloseMs, kProgressCloseTick);
+    m_progressTimer.start(kProgressCloseMs);
   }
 }
 
@@ -399,53 +390,55 @@ int TPageMovieInfo::onRootShown(TEvent&) {
   return 0;
 }
 
-int TPageMovieInfo::onCommand(TEvent& event) {
+int TPageMovieInfo::onRowSelected(TEvent& event) {
+  // The row is the one the event names, checked against the list shown.
   TComponent* component = event.getComponent();
-  const int id = component ? static_cast<int>(component->getId()) : 0;
-  TMainApplication* app = TMainApplication::getInstance();
-  if (id >= kRowIdBase && id <= kRowIdLast) {
-    // The row is the one the event names, checked against the list shown.
-    const int base = m_currentTab == TAB_COMING ? kComingRowIdBase : kRowIdBase;
-    const int row = id - base;
-    TList* list = getList(m_currentTab);
-    if (row < 0 || row >= storeCount(m_currentTab) || !list || row >= list->getChildCount()) return 0;
-    stopTimers();
-    m_store->detailListKind = m_currentTab;
-    m_store->detailIndex = row;
-    app->showPage(PAGE_MOVIE_INFO_DETAIL, 1);
-    return 0;
-  }
-  switch (id) {
-    case PageMovieInfo::Reserve:
-      stopTimers();
-      app->showPage(PAGE_RSV, 1);
-      break;
-    case PageMovieInfo::Favourites:
-      stopTimers();
-      app->showPage(PAGE_SCRAP, 1);
-      break;
-    case PageMovieInfo::Landscape:
-      stopTimers();
-      m_store->detailListKind = m_currentTab;
-      app->showPage(PAGE_MOVIE_WIDE_INFO, 1);
-      break;
-    case PageMovieInfo::TabRunning:
-    case PageMovieInfo::TabComing:
-    case PageMovieInfo::TabRanking:
-      stopTimers();
-      clearBuiltLists();
-      selectTab(id == PageMovieInfo::TabRunning ? TAB_RUNNING : id == PageMovieInfo::TabComing ? TAB_COMING
-                                                                                               : TAB_RANKING);
-      if (auto* area = m_contentArea.as<TComponent>()) area->repaint();
-      break;
-    case PageMovieInfo::ProgramInfo:
-      stopTimers();
-      m_store->keepListPosition = 1;
-      app->showPage(PAGE_QEV_INFO, 1);
-      break;
-    default:
-      break;
-  }
+  if (!component) return 0;
+  const int base = m_currentTab == TAB_COMING ? kComingRowIdBase : kRowIdBase;
+  const int row = static_cast<int>(component->getId()) - base;
+  TList* list = getList(m_currentTab);
+  if (row < 0 || row >= storeCount(m_currentTab) || !list || row >= list->getChildCount()) return 0;
+  stopTimers();
+  m_store->detailListKind = m_currentTab;
+  m_store->detailIndex = row;
+  TMainApplication::getInstance()->showPage(PAGE_MOVIE_INFO_DETAIL, 1);
+  return 0;
+}
+
+int TPageMovieInfo::onReserve() {
+  stopTimers();
+  TMainApplication::getInstance()->showPage(PAGE_RSV, 1);
+  return 0;
+}
+
+int TPageMovieInfo::onFavourites() {
+  stopTimers();
+  TMainApplication::getInstance()->showPage(PAGE_SCRAP, 1);
+  return 0;
+}
+
+int TPageMovieInfo::onLandscape() {
+  stopTimers();
+  m_store->detailListKind = m_currentTab;
+  TMainApplication::getInstance()->showPage(PAGE_MOVIE_WIDE_INFO, 1);
+  return 0;
+}
+
+int TPageMovieInfo::onTab(TEvent& event) {
+  TComponent* button = event.getComponent();
+  if (!button) return 0;
+  stopTimers();
+  clearBuiltLists();
+  for (int t = 0; t < 3; ++t)
+    if (button->getId() == kTabIds[t]) selectTab(t);
+  if (auto* area = m_contentArea.as<TComponent>()) area->repaint();
+  return 0;
+}
+
+int TPageMovieInfo::onProgramInfo() {
+  stopTimers();
+  m_store->keepListPosition = 1;
+  TMainApplication::getInstance()->showPage(PAGE_QEV_INFO, 1);
   return 0;
 }
 
@@ -457,7 +450,7 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
   for (int t = 0; t < 3; ++t)
     if (TList* list = getList(t)) list->setScrollPosition(CZimPoint(0, 0));
   TComponent* removed = event.getComponent();
-  if (removed && removed->getId() == static_cast<uint32_t>(pageRootId(PAGE_MOVIE_WIDE_INFO))) {
+  if (removed && removed->getId() == PageMovieWideInfo::Form) {
     TApplication::setRotateGraphics(false, true);
     const int remembered = m_store->detailListKind;
     selectTab(remembered >= 0 && remembered < 3 ? remembered : m_currentTab);
@@ -468,18 +461,21 @@ int TPageMovieInfo::onChildClosed(TEvent& event) {
   return 1;
 }
 
-int TPageMovieInfo::onMessageClosed(TEvent& event) {
+int TPageMovieInfo::onAnyBoxClosed() {
   m_progressShown = 0;
-  TComponent* component = event.getComponent();
-  const int id = component ? static_cast<int>(component->getId()) : 0;
-  if (id == kBoxStorage || id == kBoxFailure) {
-    // A film load that failed ends the program.
-    if (isFilmLoad(m_lastFailedType)) host::postQuitMessage(0);
-  } else if (id == kBoxNotice) {
-    TAppMessageBox* box = getMessageBox();
-    if (box && box->isChecked()) m_store->writeCacheFile("OK", 2, "", kNoticeFlagFile);
-    startLoad();
-  }
+  return 0;
+}
+
+int TPageMovieInfo::onFailureClosed() {
+  // A film load that failed ends the program.
+  if (isFilmLoad(m_lastFailedType)) host::postQuitMessage(0);
+  return 0;
+}
+
+int TPageMovieInfo::onNoticeClosed() {
+  TAppMessageBox* box = getMessageBox();
+  if (box && box->isChecked()) m_store->writeCacheFile("OK", 2, "", kNoticeFlagFile);
+  startLoad();
   return 0;
 }
 
@@ -650,7 +646,7 @@ void TPageMovieInfo::fillListTab(int tab) {
   }
   m_rows[tab].resize(static_cast<size_t>(count));
   m_stepIndex = list->getChildCount();
-  if (m_stepIndex < count) startStepTimer();
+  if (m_stepIndex < count) m_stepTimer.start(kStepMs);
 }
 
 void TPageMovieInfo::fillRankingTab() {
@@ -666,7 +662,7 @@ void TPageMovieInfo::fillRankingTab() {
     // An interrupted build goes on from the rows it has.
     m_stepIndex = list->getChildCount();
     if (m_stepIndex < rankingRowsToBuild()) {
-      startStepTimer();
+      m_stepTimer.start(kStepMs);
     } else {
       m_tabBuilt[TAB_RANKING] = 1;
     }

@@ -29,19 +29,20 @@ class TLabel;
 class TList;
 
 class TPageMovieInfo : public TPage {
+  PAGE_EVENT_TABLE();
+
  public:
+  static const PageRecord kRecord;
   // Boxes of the page.
-  static constexpr int kBoxStorage = 50001;
-  static constexpr int kBoxFailure = 50002;
-  static constexpr int kBoxNotice = 50003;
+  static constexpr uint32_t kBoxStorage = 50001;
+  static constexpr uint32_t kBoxFailure = 50002;
+  static constexpr uint32_t kBoxNotice = 50003;
   // The file whose existence hides the notice.
   static constexpr const char* kNoticeFlagFile = "MESSGABOX_ID_INIT";
-  // The progress dialog of the poster downloads and its closing timer.
-  static constexpr int kProgressId = 70077;
-  static constexpr int kProgressCloseTick = 1003;
+  // The progress dialog of the poster downloads (TMainApplication::
+  // kProgressDialogId) closes this long after the last poster.
   static constexpr int kProgressCloseMs = 500;
   // The row-building step.
-  static constexpr int kStepTick = 1001;
   static constexpr int kStepMs = 100;
   // Tabs, and the ids of their rows: running and ranking rows 10000 + row,
   // coming rows 11000 + row.
@@ -60,22 +61,18 @@ class TPageMovieInfo : public TPage {
   TPageMovieInfo();
   ~TPageMovieInfo() override;
 
-  const TNotificationMapEntry* getNotificationMap() override;
   void onCreate() override;
   void onShow(int arg) override;
   void onFirstShown() override;
   void onRequestComplete(int requestType, int status) override;
 
   int onRootShown(TEvent& event);
-  int onCommand(TEvent& event);
   int onChildClosed(TEvent& event);
-  int onMessageClosed(TEvent& event);
 
   // The page's own message helper: the box's place and parts as the start
   // page shows them, without the show animation.
   void showStartMessage(int type, int id, const char* text, int focusPart, int autoCloseMs);
 
-  void onTimer(void* arg) override;
   // The share of posters in, shown on the progress dialog.
   void updateProgress();
 
@@ -124,10 +121,24 @@ class TPageMovieInfo : public TPage {
     TRef mark;         // the favourite mark
   };
 
+  // The menu bar, the tabs and the rows.
+  int onRowSelected(TEvent& event);
+  int onReserve();
+  int onFavourites();
+  int onLandscape();
+  int onTab(TEvent& event);
+  int onProgramInfo();
+  // Boxes closed: any of them (the progress dialog is down), a failure's
+  // (a failed film load ends the program), the notice's (the load starts).
+  int onAnyBoxClosed();
+  int onFailureClosed();
+  int onNoticeClosed();
+  // The timers: the next row is built; the progress dialog closes.
+  void onStep();
+  void onProgressCloseTime();
+
   void startLoad();
   void stopTimers();
-  void startStepTimer();
-  void stopStepTimer();
   void clearBuiltLists();
   void clearList(int tab);
   void fillListTab(int tab);
@@ -157,8 +168,8 @@ class TPageMovieInfo : public TPage {
   TImageLabel* makeImageLabel(int x, int y, int w, int h, TImage* image);
 
   TRef m_progress;
-  TRef m_progressTimer;
-  TRef m_stepTimer;
+  PageTimer m_progressTimer{this, &TPageMovieInfo::onProgressCloseTime};
+  PageTimer m_stepTimer{this, &TPageMovieInfo::onStep};
   TRef m_tabButtons[3];
   TRef m_tabImages[6];
   TRef m_tabFaces[6];

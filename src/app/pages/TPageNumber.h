@@ -1,7 +1,7 @@
 #pragma once
-// The page numbers 1 to 22 and the root component id of each page's form:
-// (form file number << 22) | 2. Number 16 has no page; its id is reserved.
-#include <cstdint>
+// The page numbers 1 to 22. Number 16 has no page; its form id is reserved.
+// Each page's facts are in its record (PageRecord.h), one line per page in
+// the page table (PageTable.h).
 
 enum TPageNumber {
   PAGE_MOVIE_INFO = 1,  // the start page
@@ -29,15 +29,3 @@ enum TPageNumber {
 };
 
 inline constexpr int kPageCount = 23;  // entries 0 to 22; 0 and 16 stay empty
-
-// The root id of page n's form (16 included); 0 outside 1 to 22.
-inline constexpr int32_t pageRootId(int n) {
-  constexpr int32_t ids[kPageCount] = {
-      0,          0x26000002, 0x26400002, 0x26800002, 0x26c00002, 0x27000002, 0x2a400002, 0x27400002,
-      0x27800002, 0x27c00002, 0x28000002, 0x28400002, 0x2ac00002, 0x28800002, 0x29000002, 0x29400002,
-      0x29800002, 0x29c00002, 0x2a800002, 0x2b000002, 0x2b400002, 0x2b800002, 0x2bc00002};
-  return n >= 1 && n < kPageCount ? ids[n] : 0;
-}
-
-// A number that names a page that can exist: 1 to 22 without 16.
-inline constexpr bool isPageNumber(int n) { return n >= 1 && n < kPageCount && n != PAGE_RESERVED; }

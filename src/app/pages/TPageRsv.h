@@ -8,36 +8,47 @@
 #include "app/pages/TPage.h"
 
 class TPageRsv : public TPage {
+  PAGE_EVENT_TABLE();
+
  public:
+  static const PageRecord kRecord;
   // The notices of a failed request close themselves after this time.
   static constexpr int kNoticeMs = 3000;
+  // The id of those notices.
+  static constexpr int kNoticeBox = 3001;
 
   TPageRsv();
   ~TPageRsv() override;
 
-  const TNotificationMapEntry* getNotificationMap() override;
   void onCreate() override;
   void onShow(int arg) override;
-  void onRequestComplete(int requestType, int status) override;
-
-  // The first page of a path closed back to this one.
-  int onChildClosed(TEvent& event);
-  // The menu's buttons.
-  int onCommand(TEvent& event);
-  // Raw input of the form: the handset's back key.
-  int onKey(TEvent& event);
 
   // 1: the cover and the busy animation shown; 0: hidden.
   void setBusy(int on);
   bool isRequestRunning() const { return m_busy != 0; }
 
  private:
+  // The first page of a path closed back to this one.
+  int onPathClosed();
+  // The menu's buttons.
+  int onHome();
+  int onFavourites();
+  int onBookingPath(TEvent& event);
+  int onMyReservations();
+  int onBack();
+  // Completions: the first page of a path opens, or the notice of a failure.
+  void onMoviesLoaded(int status);
+  void onAreasLoaded(int status);
+  void onDatesLoaded(int status);
+  void onOtherRequest(int type, int status);
+  // Ends the busy state; on success first sets the flow mode and opens the
+  // path's first page.
+  void finishPath(int status, int flowMode, int page);
+
   // Starts the request of a booking path (the button's id).
   void startPath(uint32_t id);
   // The store forgets the running request; the animation stops.
   void abandonRequest();
-  // The auto-closing notice of a failed request.
-  void showFailure(int status);
 
   uint8_t m_busy = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/pages/PageTable.h"
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
@@ -19,8 +20,7 @@
 namespace pagestest {
 
 inline TPage* makeMenuPages(int n) {
-  if (n == PAGE_RSV) return new TPageRsv();
-  if (n == PAGE_QEV_INFO) return new TPageQevInfo();
+  if (n == PAGE_RSV || n == PAGE_QEV_INFO) return pageLine(n)->make();
   return new RecordingPage(n);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/PageTable.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPage.h"
 #include "app/pages/TPageManager.h"

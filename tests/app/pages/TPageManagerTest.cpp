@@ -35,7 +35,7 @@ TEST_F(TPageManagerTest, EveryFormOfTheResourceFilesLoadsUnderItsPage) {
   for (int n = 2; n <= 22; ++n) {
     if (n == 16) continue;
     ASSERT_EQ(manager_->showPage(n, 1, 1), 1) << n;
-    EXPECT_EQ(static_cast<int>(stack_->getTopWindow()->getId()), pageRootId(n)) << n;
+    EXPECT_EQ(stack_->getTopWindow()->getId(), pageRootId(n)) << n;
   }
   EXPECT_EQ(stack_->size(), 21);
 }

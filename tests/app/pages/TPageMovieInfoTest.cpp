@@ -12,6 +12,7 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TProgressDialog.h"
 #include "host/CodePage.h"
+#include "ids/PageMovieInfo.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 
@@ -205,6 +206,19 @@ TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
     manager_->closePage(c.page, 1);
     // Closing page 22 only used up the keep-position flag.
     EXPECT_EQ(store->keepListPosition, 0);
+  }
+}
+
+TEST_F(TPageMovieInfoFlaggedTest, TheFavouritesAndTheLandscapePageAreNoDeadEnds) {
+  TDataStore::getInstance()->releaseConnection();
+  for (const auto& [button, n] : {std::pair{PageMovieInfo::Favourites, PAGE_SCRAP},
+                                  std::pair{PageMovieInfo::Landscape, PAGE_MOVIE_WIDE_INFO}}) {
+    command(button);
+    ASSERT_EQ(stackPages(), (std::vector<int>{1, n}));
+    EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+    EXPECT_EQ(stackPages(), (std::vector<int>{1})) << n;
+    EXPECT_EQ(manager_->getPage(n), nullptr) << n;
+    EXPECT_FALSE(quitPosted());
   }
 }
 

@@ -262,7 +262,7 @@ TEST_F(MovieListsTest, ARowIsFoundFromItsIdAndChecked) {
   TContainer stray;
   stray.setId(10007);
   e.setComponentEvent(&stray, 1, 0);
-  start()->onCommand(e);
+  start()->handleNotification(e);
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
 }
 

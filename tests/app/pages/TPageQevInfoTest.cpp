@@ -48,6 +48,16 @@ TEST_F(TPageQevInfoTest, UpdateEndsTheProgramHalfASecondLater) {
   EXPECT_TRUE(quitPosted());
 }
 
+TEST_F(TPageQevInfoTest, OnlyTheQuitTimerEndsTheProgram) {
+  open(PAGE_QEV_INFO);
+  // The base's busy animation ticks on the page: the program goes on.
+  info()->startBusy();
+  run(300);
+  EXPECT_TRUE(info()->isBusy());
+  EXPECT_FALSE(quitPosted());
+  info()->stopBusy();
+}
+
 TEST_F(TPageQevInfoTest, ClosedBeforeItsTimeThePageLeavesNoTimerBehind) {
   open(PAGE_QEV_INFO);
   tap(PAGE_QEV_INFO, PageQevInfo::Update);

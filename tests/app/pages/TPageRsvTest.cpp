@@ -269,6 +269,21 @@ TEST_F(TPageRsvTest, TheOtherButtons) {
   EXPECT_EQ(menu(), nullptr);
 }
 
+TEST_F(TPageRsvTest, BackOnMyReservationsLeavesNoPageWithoutItsForm) {
+  open(PAGE_RSV);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    tap(PAGE_RSV, PageRsv::MyReservations);
+    ASSERT_EQ(stackPages(), (std::vector<int>{1, 3, 19}));
+    // The plain form does not take the key: the manager closes the page.
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(stackPages(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(manager_->getPage(PAGE_RSV_ID_CHECK), nullptr);
+  }
+  EXPECT_TRUE(backKey());
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+}
+
 TEST_F(TPageRsvTest, LeavingTheMenuAbandonsARunningRequest) {
   struct Case {
     uint32_t button;

@@ -9,31 +9,45 @@
 #include "ui/TContainer.h"
 #include "widgets/TDialog.h"
 #include "widgets/TImageLabel.h"
+#include "widgets/TList.h"
 
 namespace pagestest {
 namespace {
 
-// A page whose map answers as a test says and logs which records ran.
+// A page whose table answers as a test says and logs which entries ran.
 class MapPage : public TPage {
+  PAGE_EVENT_TABLE();
+
  public:
   int first(TEvent&) { ran.push_back(1); return answers[0]; }
   int second(TEvent&) { ran.push_back(2); return answers[1]; }
-  int third(TEvent&) { ran.push_back(3); return answers[2]; }
+  int third() { ran.push_back(3); return answers[2]; }
   int covered(TEvent&) { ran.push_back(64); return 1; }
-  const TNotificationMapEntry* getNotificationMap() override {
-    static const TNotificationMapEntry map[] = {
-        pageMapEntry(&MapPage::first, 100, 200, 1),
-        pageMapEntry(&MapPage::second, -1, 0, 1),
-        pageMapEntry(&MapPage::third, 150, 150, 1),
-        pageMapEntry(&MapPage::covered, 0x26000010, 0x26000010, 64),
-        pageMapEntry(&MapPage::covered, 4321, 4321, 64),
-        kPageMapEnd,
-    };
-    return map;
+  int back(TEvent&) { ran.push_back(3000); return 1; }
+  void areas(int status) { completions.push_back("areas " + std::to_string(status)); }
+  void other(int type, int status) {
+    completions.push_back("other " + std::to_string(type) + " " + std::to_string(status));
   }
+  // Two timers of the page's own beside the busy animation's.
+  void onFirstTimer() { fired.push_back(1); }
+  void onSecondTimer() { fired.push_back(2); }
   std::vector<int> ran;
+  std::vector<std::string> completions;
+  std::vector<int> fired;
   int answers[3] = {0, 0, 0};
+  PageTimer firstTimer{this, &MapPage::onFirstTimer};
+  PageTimer secondTimer{this, &MapPage::onSecondTimer};
 };
+
+PAGE_EVENTS(MapPage,
+            ON_SELECT_RANGE(100, 200, &MapPage::first),
+            ON_SELECT(kAnyId, &MapPage::second),
+            ON_SELECT(150, &MapPage::third),
+            ON_EVENT(ZIM_EVENT_WINDOW_COVERED, 0x26000010, 0x26000010, &MapPage::covered),
+            ON_EVENT(ZIM_EVENT_WINDOW_COVERED, 4321, 4321, &MapPage::covered),
+            ON_BACK_KEY(&MapPage::back),
+            ON_ANY_REQUEST(&MapPage::other),
+            ON_REQUEST(0, &MapPage::areas));
 
 class TPageTest : public PagesFixture {
  protected:
@@ -102,6 +116,93 @@ TEST_F(TPageTest, AWindowThatCoversTheFormIsMatchedByItsOwnId) {
   stack_->removeWindow(nullptr, true);
   stack_->removeWindow(nullptr, true);
   form.as<TWindow>()->setNotificationHandler(nullptr);
+}
+
+TEST_F(TPageTest, TheBackKeyEntryTakesTheDownStrokeOfTheBackKeyOnly) {
+  struct Case {
+    TEvent::KeyEventType type;
+    ZimKeyValue key;
+    bool taken;
+  };
+  for (const Case& c : {Case{TEvent::KEY_DOWN, ZIM_KEY_BACK, true}, Case{TEvent::KEY_UP, ZIM_KEY_BACK, false},
+                        Case{TEvent::KEY_DOWN, ZIM_KEY_SELECT, false}}) {
+    TRef held(new MapPage());
+    auto& page = *held.as<MapPage>();
+    TRef component(new TComponent());
+    TEvent input;
+    input.setKeyEvent(c.type, c.key);
+    TEvent raw;
+    raw.setComponentEvent(component.as<TComponent>(), ZIM_EVENT_RAW_INPUT, reinterpret_cast<intptr_t>(&input));
+    EXPECT_EQ(page.handleNotification(raw), c.taken) << c.key;
+    EXPECT_EQ(page.ran, c.taken ? std::vector<int>{3000} : std::vector<int>{}) << c.key;
+  }
+}
+
+TEST_F(TPageTest, ACompletionRunsTheEntryOfItsTypeElseTheOneForAnyType) {
+  TRef held(new MapPage());
+  auto& page = *held.as<MapPage>();
+  page.onRequestComplete(0, 100);
+  page.onRequestComplete(5, -23);
+  EXPECT_EQ(page.completions, (std::vector<std::string>{"areas 100", "other 5 -23"}));
+  // A plain page has no request table: nothing runs.
+  TRef plain(new TPage());
+  plain.as<TPage>()->onRequestComplete(0, 100);
+}
+
+TEST_F(TPageTest, ARequestThatWasNotSentEndsAsRefused) {
+  TRef held(new MapPage());
+  auto& page = *held.as<MapPage>();
+  EXPECT_FALSE(page.finishUnsent(0, 0));
+  EXPECT_TRUE(page.completions.empty());
+  EXPECT_TRUE(page.finishUnsent(0, -1));
+  EXPECT_EQ(page.completions, (std::vector<std::string>{"areas -1"}));
+}
+
+TEST_F(TPageTest, FindAnswersNullForAMissingOrMistypedComponent) {
+  TPage* start = page(1);
+  EXPECT_NE(start->find<TList>(0x26000009), nullptr);
+  EXPECT_NE(start->find(0x26000009), nullptr);
+  EXPECT_EQ(start->find<TImageLabel>(0x26000009), nullptr);
+  EXPECT_EQ(start->find<TList>(0x2600FFFF), nullptr);
+  TRef formless(new TPage());
+  EXPECT_EQ(formless.as<TPage>()->find(0x26000009), nullptr);
+}
+
+TEST_F(TPageTest, TimersOfOnePageCallTheirOwnHandlersBesideTheBusyAnimation) {
+  TRef held(new MapPage());
+  auto& page = *held.as<MapPage>();
+  page.startBusy();
+  page.firstTimer.start(50);
+  page.secondTimer.start(120);
+  run(60);
+  EXPECT_EQ(page.fired, std::vector<int>{1});
+  EXPECT_TRUE(page.isBusy());
+  EXPECT_TRUE(page.secondTimer.isRunning());
+  run(70);
+  EXPECT_EQ(page.fired, (std::vector<int>{1, 2}));
+  EXPECT_EQ(page.getBusyFrame(), 1);
+  page.stopBusy();
+  EXPECT_FALSE(page.firstTimer.isRunning());
+  EXPECT_FALSE(page.isBusy());
+  // A page that goes takes its running timers with it.
+  page.firstTimer.start(50);
+  held.assign(nullptr);
+  run(100);
+}
+
+TEST_F(TPageTest, TheFailureNoticeTexts) {
+  struct Case {
+    int status;
+    const char* otherwise;
+    const char* text;
+  };
+  const Case cases[] = {{-20, "x", TPage::kStorageFullText},
+                        {-22, nullptr, TPage::kNetworkFailureText},
+                        {-23, "x", TPage::kNetworkFailureText},
+                        {-1, "the service's text", "the service's text"},
+                        {-1, "", TPage::kFailureText},
+                        {-5, nullptr, TPage::kFailureText}};
+  for (const Case& c : cases) EXPECT_STREQ(TPage::failureText(c.status, c.otherwise), c.text) << c.status;
 }
 
 TEST_F(TPageTest, TheSharedHandlersRepaintTheFormOrSwallowTheEvent) {

@@ -1,0 +1,117 @@
+#include "app/pages/PageTable.h"
+
+#include "app/pages/TPage.h"
+#include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPageQevInfo.h"
+#include "app/pages/TPageRsv.h"
+#include "ids/PageMovieInfoDetail.h"
+#include "ids/PageMovieWideInfo.h"
+#include "ids/PageRsvCancel.h"
+#include "ids/PageRsvCard.h"
+#include "ids/PageRsvCardSort.h"
+#include "ids/PageRsvCount.h"
+#include "ids/PageRsvCurDateTime.h"
+#include "ids/PageRsvDate.h"
+#include "ids/PageRsvDateTime.h"
+#include "ids/PageRsvIdCheck.h"
+#include "ids/PageRsvList.h"
+#include "ids/PageRsvMov.h"
+#include "ids/PageRsvMovieInfo.h"
+#include "ids/PageRsvPayInfo.h"
+#include "ids/PageRsvPhoneStep2.h"
+#include "ids/PageRsvPlace.h"
+#include "ids/PageRsvPlaceSel.h"
+#include "ids/PageRsvSeatsel.h"
+#include "ids/PageScrap.h"
+
+namespace {
+
+// The pages that are still plain forms over a TPage. A page that gets its
+// class moves its record into the class (kRecord) and its line below points
+// there.
+namespace plain {
+constexpr PageRecord kMovieInfoDetail = {
+    .number = PAGE_MOVIE_INFO_DETAIL, .form = PageMovieInfoDetail::Form, .back = PageBack::CloseToLandscape};
+// The booking steps 4 to 8 and 20 slide back whatever the close flag.
+constexpr PageRecord kRsvMov = {.number = PAGE_RSV_MOV, .form = PageRsvMov::Form, .close = PageClose::Slide};
+constexpr PageRecord kRsvPlace = {.number = PAGE_RSV_PLACE, .form = PageRsvPlace::Form, .close = PageClose::Slide};
+constexpr PageRecord kRsvPlaceSel = {
+    .number = PAGE_RSV_PLACE_SEL, .form = PageRsvPlaceSel::Form, .close = PageClose::Slide};
+constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
+constexpr PageRecord kRsvDateTime = {
+    .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
+constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
+constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
+constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
+constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
+// Pages 13, 19 and 21 take the back key in their own event tables.
+constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
+constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
+constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
+// Number 16 has no page; the application's back key on its id closes nothing.
+constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
+// The favourites and the landscape page consume the back key once their
+// buttons lead away (PageBack::Ignore); as plain forms the back key closes
+// them, or they would be dead ends.
+constexpr PageRecord kScrap = {
+    .number = PAGE_SCRAP, .form = PageScrap::Form, .show = PageShow::None, .close = PageClose::Direct};
+constexpr PageRecord kMovieWideInfo = {
+    .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
+constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
+constexpr PageRecord kRsvCurDateTime = {
+    .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
+constexpr PageRecord kRsvPhoneStep2 = {
+    .number = PAGE_RSV_PHONE_STEP2, .form = PageRsvPhoneStep2::Form, .back = PageBack::Page};
+}  // namespace plain
+
+// Index n is page n; index 0 is empty.
+const PageLine kTable[kPageCount] = {
+    {nullptr, nullptr},
+    {&TPageMovieInfo::kRecord, &makePage<TPageMovieInfo>},
+    {&plain::kMovieInfoDetail, &makePage<TPage>},
+    {&TPageRsv::kRecord, &makePage<TPageRsv>},
+    {&plain::kRsvMov, &makePage<TPage>},
+    {&plain::kRsvPlace, &makePage<TPage>},
+    {&plain::kRsvPlaceSel, &makePage<TPage>},
+    {&plain::kRsvDate, &makePage<TPage>},
+    {&plain::kRsvDateTime, &makePage<TPage>},
+    {&plain::kRsvCount, &makePage<TPage>},
+    {&plain::kRsvSeatsel, &makePage<TPage>},
+    {&plain::kRsvPayInfo, &makePage<TPage>},
+    {&plain::kRsvCardSort, &makePage<TPage>},
+    {&plain::kRsvCard, &makePage<TPage>},
+    {&plain::kPayDone, &makePage<TPage>},
+    {&plain::kRsvList, &makePage<TPage>},
+    {&plain::kReserved, nullptr},
+    {&plain::kScrap, &makePage<TPage>},
+    {&plain::kMovieWideInfo, &makePage<TPage>},
+    {&plain::kRsvIdCheck, &makePage<TPage>},
+    {&plain::kRsvCurDateTime, &makePage<TPage>},
+    {&plain::kRsvPhoneStep2, &makePage<TPage>},
+    {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},
+};
+
+}  // namespace
+
+const PageLine* pageLine(int n) { return n >= 1 && n < kPageCount ? &kTable[n] : nullptr; }
+
+const PageRecord* pageRecord(int n) {
+  const PageLine* line = pageLine(n);
+  return line ? line->record : nullptr;
+}
+
+const PageRecord* pageRecordOfForm(uint32_t formId) {
+  for (int n = 1; n < kPageCount; ++n)
+    if (kTable[n].record->form == formId) return kTable[n].record;
+  return nullptr;
+}
+
+uint32_t pageRootId(int n) {
+  const PageRecord* record = pageRecord(n);
+  return record ? record->form : 0;
+}
+
+bool isPageNumber(int n) {
+  const PageLine* line = pageLine(n);
+  return line && line->make;
+}
