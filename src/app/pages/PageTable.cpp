@@ -4,6 +4,7 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvIdCheck.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -44,7 +45,7 @@ constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
 constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
 constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
-// Pages 13, 19 and 21 take the back key in their own event tables.
+// Pages 13 and 21 take the back key in their own event tables.
 constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
 constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
 constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
@@ -57,7 +58,6 @@ constexpr PageRecord kScrap = {
     .number = PAGE_SCRAP, .form = PageScrap::Form, .show = PageShow::None, .close = PageClose::Direct};
 constexpr PageRecord kMovieWideInfo = {
     .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
-constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvPhoneStep2 = {
@@ -85,7 +85,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kReserved, nullptr},
     {&plain::kScrap, &makePage<TPage>},
     {&plain::kMovieWideInfo, &makePage<TPage>},
-    {&plain::kRsvIdCheck, &makePage<TPage>},
+    {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
     {&plain::kRsvPhoneStep2, &makePage<TPage>},
     {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},

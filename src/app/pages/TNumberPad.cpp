@@ -56,7 +56,6 @@ TNumberPad::~TNumberPad() {
   if (auto* panel = getPanel()) {
     panel->setVisible(false);
     if (auto* parent = m_parent.as<TContainer>()) parent->removeChild(panel);
-    panel->removeAllChildren();
   }
   for (Field& f : m_fields) {
     wipe(f.digits);
