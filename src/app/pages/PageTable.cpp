@@ -5,6 +5,9 @@
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "app/pages/TPageRsvIdCheck.h"
+#include "app/pages/TPageRsvMov.h"
+#include "app/pages/TPageRsvPlace.h"
+#include "app/pages/TPageRsvPlaceSel.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -34,10 +37,6 @@ namespace plain {
 constexpr PageRecord kMovieInfoDetail = {
     .number = PAGE_MOVIE_INFO_DETAIL, .form = PageMovieInfoDetail::Form, .back = PageBack::CloseToLandscape};
 // The booking steps 4 to 8 and 20 slide back whatever the close flag.
-constexpr PageRecord kRsvMov = {.number = PAGE_RSV_MOV, .form = PageRsvMov::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPlace = {.number = PAGE_RSV_PLACE, .form = PageRsvPlace::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPlaceSel = {
-    .number = PAGE_RSV_PLACE_SEL, .form = PageRsvPlaceSel::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
@@ -70,9 +69,9 @@ const PageLine kTable[kPageCount] = {
     {&TPageMovieInfo::kRecord, &makePage<TPageMovieInfo>},
     {&plain::kMovieInfoDetail, &makePage<TPage>},
     {&TPageRsv::kRecord, &makePage<TPageRsv>},
-    {&plain::kRsvMov, &makePage<TPage>},
-    {&plain::kRsvPlace, &makePage<TPage>},
-    {&plain::kRsvPlaceSel, &makePage<TPage>},
+    {&TPageRsvMov::kRecord, &makePage<TPageRsvMov>},
+    {&TPageRsvPlace::kRecord, &makePage<TPageRsvPlace>},
+    {&TPageRsvPlaceSel::kRecord, &makePage<TPageRsvPlaceSel>},
     {&plain::kRsvDate, &makePage<TPage>},
     {&plain::kRsvDateTime, &makePage<TPage>},
     {&plain::kRsvCount, &makePage<TPage>},
