@@ -4,6 +4,7 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvDate.h"
 #include "app/pages/TPageRsvIdCheck.h"
 #include "app/pages/TPageRsvMov.h"
 #include "app/pages/TPageRsvPlace.h"
@@ -37,7 +38,6 @@ namespace plain {
 constexpr PageRecord kMovieInfoDetail = {
     .number = PAGE_MOVIE_INFO_DETAIL, .form = PageMovieInfoDetail::Form, .back = PageBack::CloseToLandscape};
 // The booking steps 4 to 8 and 20 slide back whatever the close flag.
-constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
@@ -72,7 +72,7 @@ const PageLine kTable[kPageCount] = {
     {&TPageRsvMov::kRecord, &makePage<TPageRsvMov>},
     {&TPageRsvPlace::kRecord, &makePage<TPageRsvPlace>},
     {&TPageRsvPlaceSel::kRecord, &makePage<TPageRsvPlaceSel>},
-    {&plain::kRsvDate, &makePage<TPage>},
+    {&TPageRsvDate::kRecord, &makePage<TPageRsvDate>},
     {&plain::kRsvDateTime, &makePage<TPage>},
     {&plain::kRsvCount, &makePage<TPage>},
     {&plain::kRsvSeatsel, &makePage<TPage>},
