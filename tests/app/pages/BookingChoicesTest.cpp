@@ -200,7 +200,7 @@ TEST_F(BookingChoicesTest, AFilmForAdultsOnlyIsNoticedAndTheBookingGoesOn) {
 TEST_F(BookingChoicesTest, AFailedRequestIsNoticedOnceAndThePageStays) {
   startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
   standin->fault(kAreasPath, "404");
-  tap(PAGE_RSV_MOV, static_cast<uint32_t>(TPageRsvMov::kRowBase + firstRow(PAGE_RSV_MOV)));
+  commandOn(manager_->getPage(PAGE_RSV_MOV), static_cast<uint32_t>(TPageRsvMov::kRowBase + firstRow(PAGE_RSV_MOV)));
   EXPECT_TRUE(coverShown(PAGE_RSV_MOV, PageRsvMov::BusyCover));
   ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
   EXPECT_FALSE(coverShown(PAGE_RSV_MOV, PageRsvMov::BusyCover));

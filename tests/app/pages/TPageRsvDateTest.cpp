@@ -125,15 +125,21 @@ TEST_F(TPageRsvDateTest, ChoosingADayAndPressingItAgainStoresTheDateAndOpensTheA
   EXPECT_EQ(page->find(PageRsvDate::Day0 + 19)->getBackgroundForState(TComponent::BG_NORMAL), nullptr);
   EXPECT_EQ(page->selected(), (Date{2027, 1, 16}));
   EXPECT_EQ(store()->reservation.MovieDate, nullptr);
+  // The reply is held back a second, so the request is surely under way.
   standin->clearLog();
-  tap(PAGE_RSV_DATE, PageRsvDate::Day0 + 20);
+  standin->fault(kAreasPath, "stall&seconds=1");
+  cellCommand(20);
   EXPECT_STREQ(store()->reservation.MovieDate, "20270116");
   EXPECT_TRUE(coverShown(PAGE_RSV_DATE, PageRsvDate::BusyCover));
   // Pressed again while the request runs: nothing more is sent.
   cellCommand(20);
   commandOn(page, PageRsvDate::Ok);
+  run(10);
+  EXPECT_LE(logOf(kAreasPath).size(), 1u);
+  cellCommand(20);
   ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_PLACE; }));
-  EXPECT_EQ(logOf(kAreasPath).size(), 1u);
+  // The stalled request and the web client's one retry, nothing else.
+  EXPECT_LE(logOf(kAreasPath).size(), 2u);
   EXPECT_FALSE(coverShown(PAGE_RSV_DATE, PageRsvDate::BusyCover));
   // Back on the date page: the same month and selection.
   tap(PAGE_RSV_PLACE, PageRsvPlace::Back);
@@ -278,7 +284,7 @@ TEST_F(TPageRsvDateTest, TheBookingByDateReachesTheShowTimes) {
   settle(600);
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 7, 5}));
   standin->clearLog();
-  tap(PAGE_RSV_PLACE, PageRsvPlace::Back);
+  commandOn(manager_->getPage(PAGE_RSV_PLACE), PageRsvPlace::Back);
   EXPECT_TRUE(coverShown(PAGE_RSV_PLACE, PageRsvPlace::BusyCover));
   EXPECT_EQ(store()->reservation.MovieDate, nullptr);
   ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_DATE; }));

@@ -220,7 +220,7 @@ TEST_F(TPageRsvIdCheckTest, TheReservationListOrItsEmptyNotice) {
   EXPECT_TRUE(pad()->isOpen());
   standin->clearLog();
   typeNumber(kValid);
-  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  commandOn(check(), PageRsvIdCheck::Confirm);
   EXPECT_TRUE(coverShown(PAGE_RSV_ID_CHECK, PageRsvIdCheck::BusyCover));
   ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
   EXPECT_FALSE(coverShown(PAGE_RSV_ID_CHECK, PageRsvIdCheck::BusyCover));
