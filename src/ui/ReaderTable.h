@@ -112,6 +112,7 @@ struct LookField {
   const char* itemElement = nullptr;     // element name of one counted item in the sources
   const LookLayout* embedded = nullptr;  // embedded fields
   int maxCount = 0;                      // counted fields: most items the look keeps (0: the count word's range)
+  bool word = false;                     // a number kept as read, no metric: not held to the metric range
 
   constexpr bool isPlain() const { return count == Count::None && embedded == nullptr; }
 };

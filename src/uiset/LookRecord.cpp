@@ -43,6 +43,24 @@ void readValue(TResourceFileReader* r, restab::Form form, Value& v) {
   }
 }
 
+// Holds a metric value to the range a screen can use.
+void bound(restab::Form form, Value& v) {
+  using F = restab::Form;
+  switch (form) {
+    case F::I16:
+    case F::U32: v.word = boundMetric(v.word); break;
+    case F::Rect16:
+    case F::Rect:
+    case F::Insets:
+    case F::Point:
+    case F::Size:
+      v.rect = TRectangle(boundMetric(v.rect.getX()), boundMetric(v.rect.getY()), boundMetric(v.rect.getWidth()),
+                          boundMetric(v.rect.getHeight()));
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 int readOwnFields(TObject* stream, const restab::LookLayout& layout, void* look, Store store) {
@@ -59,6 +77,7 @@ int readOwnFields(TObject* stream, const restab::LookLayout& layout, void* look,
     if (f.isPlain()) {
       readValue(r, f.form, v);
       if (r->hasFailed()) return 0;
+      if (!f.word) bound(f.form, v);
       store(look, f, v);
       continue;
     }

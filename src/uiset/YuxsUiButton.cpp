@@ -3,6 +3,7 @@
 #include "base/TFont.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TTextLayout.h"
 
@@ -18,8 +19,15 @@ bool YuxsUiButton::paint(TComponent* component, CZimGraphics* graphics) {
   return YuxsUiImageLabel::paint(component, graphics);
 }
 
+std::span<const lookrecord::Member<YuxsUiButton>> YuxsUiButton::members() {
+  static constexpr lookrecord::Member<YuxsUiButton> kMembers[] = {
+      lookrecord::bind(restab::kButtonLook.field("textShadow"), &YuxsUiButton::m_textShadow),
+  };
+  return kMembers;
+}
+
 void YuxsUiButton::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 26000) m_textShadow = v.word != 0;
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiButton::readSkin(TObject* stream) {
@@ -30,12 +38,12 @@ int YuxsUiButton::readSkin(TObject* stream) {
 int YuxsUiButton::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiButton*>(target);
   if (!t || !YuxsUiImageLabel::clone(t)) return 0;
-  t->m_textShadow = m_textShadow;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiButton::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(26000, 1, &m_textShadow);
+  lookrecord::define(this, members());
   return true;
 }

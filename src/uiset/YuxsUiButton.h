@@ -14,5 +14,7 @@ class YuxsUiButton : public YuxsUiImageLabel {
   void storeField(const restab::LookField& field, lookrecord::Value& value);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiButton>> members();
   bool m_textShadow = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "base/Cp949Text.h"
+#include "base/TFont.h"
 #include "base/TTimeSpan.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
@@ -10,6 +12,7 @@
 #include "ui/TUiSetRegistry.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiImageLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TCalendar.h"
 #include "widgets/TImageLabel.h"
 
@@ -43,6 +46,13 @@ int firstWeekday(int year, int month) {
   if (month < 3) y -= 1;
   return (y + y / 4 - y / 100 + y / 400 + t[month - 1] + 1) % 7;
 }
+
+// The weekday row under the year and month, Sunday first as the grid's
+// columns, Sunday in the colour of the Sunday glyphs.
+constexpr const char* kWeekdays[] = {cp949::text<"일">, cp949::text<"월">, cp949::text<"화">, cp949::text<"수">,
+                                     cp949::text<"목">, cp949::text<"금">, cp949::text<"토">};
+constexpr uint32_t kWeekdayColor = 0x666666;
+constexpr uint32_t kSundayColor = 0xD62828;
 
 }  // namespace
 
@@ -111,7 +121,7 @@ int YuxsUiCalendar::layout(TComponent* component) {
   if (!m_buttonLook && ok->getUi() && ok->getUi() == TUiSetRegistry::findComponentUi(ok->getClass(), TString("yuxs"))) {
     TRef copy(ok->getUi()->getInstance(true));
     if (auto* look = copy.as<TComponentUi>()) {
-      if (m_buttonFont) look->setProperty(10001, m_buttonFont.get());
+      if (m_buttonFont) look->setProperty(lookprop::kLabelFont, m_buttonFont.get());
       m_buttonLook = copy;
     }
   }
@@ -144,7 +154,7 @@ void YuxsUiCalendar::dressArrow(TComponent* button, TImage* plain, TImage* press
     if (auto* look = copy.as<YuxsUiImageLabel>()) {
       look->clearStateBackgrounds();
       const TRectangle none;
-      look->setProperty(25001, &none);
+      look->setProperty(lookprop::kImageLabelInsets, &none);
       m_arrowLook = copy;
     }
   }
@@ -183,6 +193,7 @@ bool YuxsUiCalendar::paint(TComponent* component, CZimGraphics* graphics) {
     for (int i = 0; i < 2; ++i)
       drawGlyph(graphics, CZimPoint(m_monthAt.x + i * m_monthSize.width, m_monthAt.y), m_monthDigits.as<TImage>(),
                 m_monthSize.width, m_monthSize.height, monthDigits[i]);
+    paintWeekdays(graphics, HB.getHeight());
   }
   if (TComponent* gridPart = calendar->findComponentById(TCalendar::ID_ANSWER_BUTTONS)) {
     const TRectangle GB = boundsOf(gridPart);
@@ -217,6 +228,23 @@ bool YuxsUiCalendar::paint(TComponent* component, CZimGraphics* graphics) {
     }
   }
   return false;
+}
+
+void YuxsUiCalendar::paintWeekdays(CZimGraphics* graphics, int headerHeight) {
+  // The row fills the header's bottom inset, one name centred over each
+  // column of the grid; a header without room for the font shows none.
+  auto* font = m_buttonFont.as<TFont>();
+  const int band = m_headerInsets.getHeight();
+  if (!font || m_cellSize.width <= 0 || band < font->getHeight()) return;
+  graphics->setFont(font);
+  const int y = headerHeight - band + (band - font->getHeight()) / 2;
+  for (int c = 0; c < kColumns; ++c) {
+    const char* name = kWeekdays[c];
+    const int n = static_cast<int>(std::char_traits<char>::length(name));
+    graphics->setColor(TColor(c == 0 ? kSundayColor : kWeekdayColor));
+    graphics->drawString(CZimPoint(c * m_cellSize.width + (m_cellSize.width - font->getStringWidth(name, n)) / 2, y),
+                         name, n);
+  }
 }
 
 int YuxsUiCalendar::contains(TComponent* component, const CZimPoint& point) {
@@ -280,26 +308,26 @@ int YuxsUiCalendar::readSkin(TObject* stream) {
 
 bool YuxsUiCalendar::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(78000, 10, &m_dayGlyphs);
-  defineProperty(78020, 10, &m_selectedDayGlyphs);
-  defineProperty(78001, 10, &m_sundayGlyphs);
-  defineProperty(78002, 10, &m_yearDigits);
-  defineProperty(78003, 10, &m_monthDigits);
-  defineProperty(78004, 6, &m_daySize);
-  defineProperty(78005, 6, &m_yearSize);
-  defineProperty(78006, 6, &m_monthSize);
-  defineProperty(78007, 6, &m_cellSize);
-  defineProperty(78008, 0, &m_buttonWidth);
-  defineProperty(78009, 0, &m_buttonHeight);
-  defineProperty(78010, 0, &m_buttonGap);
-  defineProperty(78011, 0, &m_headerHeight);
-  defineProperty(78012, 5, &m_headerInsets);
-  defineProperty(78013, 0, &m_blockGap);
-  defineProperty(78014, 0, &m_arrowGap);
-  defineProperty(78015, 10, &m_previousArrow);
-  defineProperty(78016, 10, &m_previousArrowPressed);
-  defineProperty(78017, 10, &m_nextArrow);
-  defineProperty(78018, 10, &m_nextArrowPressed);
-  defineProperty(78019, 10, &m_highlight);
+  defineProperty(lookprop::kCalendarDayGlyphs, 10, &m_dayGlyphs);
+  defineProperty(lookprop::kCalendarSelectedDayGlyphs, 10, &m_selectedDayGlyphs);
+  defineProperty(lookprop::kCalendarSundayGlyphs, 10, &m_sundayGlyphs);
+  defineProperty(lookprop::kCalendarYearDigits, 10, &m_yearDigits);
+  defineProperty(lookprop::kCalendarMonthDigits, 10, &m_monthDigits);
+  defineProperty(lookprop::kCalendarDayGlyphSize, 6, &m_daySize);
+  defineProperty(lookprop::kCalendarYearDigitSize, 6, &m_yearSize);
+  defineProperty(lookprop::kCalendarMonthDigitSize, 6, &m_monthSize);
+  defineProperty(lookprop::kCalendarCellSize, 6, &m_cellSize);
+  defineProperty(lookprop::kCalendarButtonWidth, 0, &m_buttonWidth);
+  defineProperty(lookprop::kCalendarButtonHeight, 0, &m_buttonHeight);
+  defineProperty(lookprop::kCalendarButtonGap, 0, &m_buttonGap);
+  defineProperty(lookprop::kCalendarHeaderHeight, 0, &m_headerHeight);
+  defineProperty(lookprop::kCalendarHeaderInsets, 5, &m_headerInsets);
+  defineProperty(lookprop::kCalendarBlockGap, 0, &m_blockGap);
+  defineProperty(lookprop::kCalendarArrowGap, 0, &m_arrowGap);
+  defineProperty(lookprop::kCalendarPreviousArrow, 10, &m_previousArrow);
+  defineProperty(lookprop::kCalendarPreviousArrowPressed, 10, &m_previousArrowPressed);
+  defineProperty(lookprop::kCalendarNextArrow, 10, &m_nextArrow);
+  defineProperty(lookprop::kCalendarNextArrowPressed, 10, &m_nextArrowPressed);
+  defineProperty(lookprop::kCalendarHighlight, 10, &m_highlight);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiList.h"
 #include "uiset/YuxsUiTextField.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TList.h"
@@ -87,14 +88,14 @@ bool YuxsUiComboBox::paint(TComponent* component, CZimGraphics* g) {
   YuxsUiTextField* fieldLook = getTextFieldLook();
   if (button) button->setImage(active && lit ? lit : idle, false, false);
   if (field && fieldLook) {
-    auto* normal = static_cast<TBackground*>(fieldLook->getProperty(14018));
-    auto* focusedBg = static_cast<TBackground*>(fieldLook->getProperty(14019));
+    auto* normal = static_cast<TBackground*>(fieldLook->getProperty(lookprop::kTextFieldNormalBackground));
+    auto* focusedBg = static_cast<TBackground*>(fieldLook->getProperty(lookprop::kTextFieldFocusedBackground));
     field->setBackgroundForState(active && focusedBg ? focusedBg : normal, TComponent::BG_FOCUSABLE);
   }
-  int* colour = fieldLook ? static_cast<int*>(fieldLook->getProperty(14002)) : nullptr;
+  int* colour = fieldLook ? static_cast<int*>(fieldLook->getProperty(lookprop::kTextFieldColor)) : nullptr;
   const int ownColour = colour ? *colour : 0;
   if (touch && colour && field && field->isFocusVisible())
-    if (const auto* focusedColour = static_cast<const int*>(fieldLook->getProperty(14004))) *colour = *focusedColour;
+    if (const auto* focusedColour = static_cast<const int*>(fieldLook->getProperty(lookprop::kTextFieldFocusedColor))) *colour = *focusedColour;
 
   const int n = box->getChildCount() < 3 ? box->getChildCount() : 3;
   for (int i = 0; i < n; ++i) {
@@ -118,15 +119,22 @@ int YuxsUiComboBox::applyFonts(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiComboBox>> YuxsUiComboBox::members() {
+  static constexpr lookrecord::Member<YuxsUiComboBox> kMembers[] = {
+      lookrecord::bind(restab::kComboBoxLook.field("buttonImage"), &YuxsUiComboBox::m_buttonImage),
+      lookrecord::bind(restab::kComboBoxLook.field("activeButtonImage"), &YuxsUiComboBox::m_activeButtonImage),
+      lookrecord::bind(restab::kComboBoxLook.field("listHeight"), &YuxsUiComboBox::m_listHeight),
+  };
+  return kMembers;
+}
+
 void YuxsUiComboBox::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 52001: lookrecord::keep(m_buttonImage, v); break;
-    case 52002: lookrecord::keep(m_activeButtonImage, v); break;
-    case 52000: m_listHeight = v.word; break;
-    case 52003:
+    case lookprop::kComboBoxTextField:
       if (!getTextFieldLook() || !getTextFieldLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 52004:
+    case lookprop::kComboBoxList:
       if (!getListLook() || !getListLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
     default: break;
@@ -138,19 +146,15 @@ int YuxsUiComboBox::readSkin(TObject* stream) { return lookrecord::read(stream, 
 int YuxsUiComboBox::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiComboBox*>(target);
   if (!t) return 0;
-  t->m_buttonImage = m_buttonImage;
-  t->m_activeButtonImage = m_activeButtonImage;
-  t->m_listHeight = m_listHeight;
+  lookrecord::copy(this, t, members());
   if (getTextFieldLook() && t->getTextFieldLook()) getTextFieldLook()->clone(t->getTextFieldLook());
   if (getListLook() && t->getListLook()) getListLook()->clone(t->getListLook());
   return 1;
 }
 
 bool YuxsUiComboBox::initProperties() {
-  defineProperty(52001, 10, &m_buttonImage);
-  defineProperty(52002, 10, &m_activeButtonImage);
-  defineProperty(52000, 3, &m_listHeight);
-  defineProperty(52003, 9, &m_textFieldLook);
-  defineProperty(52004, 9, &m_listLook);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kComboBoxTextField, 9, &m_textFieldLook);
+  defineProperty(lookprop::kComboBoxList, 9, &m_listLook);
   return true;
 }

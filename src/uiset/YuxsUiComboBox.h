@@ -31,6 +31,8 @@ class YuxsUiComboBox : public TComponentUi {
   YuxsUiList* getListLook() const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiComboBox>> members();
   int m_listHeight = 0;
   TRef m_buttonImage;
   TRef m_activeButtonImage;

@@ -6,6 +6,7 @@
 #include "graphics/TImage.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TDialog.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TTextLayout.h"
@@ -25,7 +26,17 @@ TRectangle YuxsUiDialog::fitBox(const TRectangle& box, const TRectangle& screen)
   return TRectangle(screen.getX() + (screen.getWidth() - w) / 2, screen.getY() + (screen.getHeight() - h) / 2, w, h);
 }
 
-TRectangle YuxsUiDialog::getBoxOnScreen(TWindow* window) const { return fitBox(m_insets, screenOf(window)); }
+TRectangle YuxsUiDialog::getBoxOnScreen(TWindow* window) const {
+  TRectangle screen = screenOf(window);
+  // A box that has to be moved onto the turned screen goes below the
+  // windows' title bar.
+  const TRectangle onScreen = fitBox(m_insets, screen);
+  if (onScreen == m_insets || screen.getWidth() <= screen.getHeight() || screen.getHeight() <= kTitleBarClearance)
+    return onScreen;
+  screen = TRectangle(screen.getX(), screen.getY() + kTitleBarClearance, screen.getWidth(),
+                      screen.getHeight() - kTitleBarClearance);
+  return fitBox(m_insets, screen);
+}
 
 void YuxsUiDialog::layoutAtBox(TDialog* dialog) {
   const TRectangle box = getBoxOnScreen(dialog);
@@ -70,7 +81,7 @@ int YuxsUiDialog::layout(TComponent* component) {
     if (TComponentUi* own = title->getUi()) {
       TRef copy(own->getInstance(false));
       if (auto* look = copy.as<TComponentUi>()) {
-        look->setProperty(25005, &m_titleImageMargins);
+        look->setProperty(lookprop::kImageLabelImageMargins, &m_titleImageMargins);
         title->setUi(look, true);
       }
     }
@@ -87,9 +98,18 @@ int YuxsUiDialog::layout(TComponent* component) {
   return 1;
 }
 
+std::span<const lookrecord::Member<YuxsUiDialog>> YuxsUiDialog::members() {
+  static constexpr lookrecord::Member<YuxsUiDialog> kMembers[] = {
+      lookrecord::bind(restab::kDialogLook.field("titleImageMargins"), &YuxsUiDialog::m_titleImageMargins),
+      lookrecord::bind(restab::kDialogLook.field("clientMargins"), &YuxsUiDialog::m_clientMargins),
+  };
+  return kMembers;
+}
+
 void YuxsUiDialog::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 21002:
+    case lookprop::kDialogImages:
       // Only the first images are addressable by a dialog's value; the rest
       // of the list is read past.
       if (v.index < 0) {
@@ -99,8 +119,6 @@ void YuxsUiDialog::storeField(const restab::LookField& f, lookrecord::Value& v) 
         m_images[v.index] = v.object;
       }
       break;
-    case 21007: m_titleImageMargins = v.rect; break;
-    case 21008: m_clientMargins = v.rect; break;
     default: break;
   }
 }
@@ -115,18 +133,16 @@ int YuxsUiDialog::clone(TComponentUi* target) {
   if (!t || !YuxsUiFrame::clone(t)) return 0;
   t->m_imageCount = m_imageCount;
   for (int i = 0; i < kMaxImages; ++i) t->m_images[i] = m_images[i];
-  t->m_titleImageMargins = m_titleImageMargins;
-  t->m_clientMargins = m_clientMargins;
+  lookrecord::copy(this, t, members());
   t->m_insets = m_insets;
   return 1;
 }
 
 bool YuxsUiDialog::initProperties() {
   YuxsUiFrame::initProperties();
-  defineProperty(21000, 0, &m_imageCount);
-  for (int i = 0; i < m_imageCount; ++i) defineProperty(21002 + i, 10, &m_images[i]);
-  defineProperty(21007, 5, &m_titleImageMargins);
-  defineProperty(21008, 5, &m_clientMargins);
-  defineProperty(21009, 7, &m_insets);
+  defineProperty(lookprop::kDialogImageNumber, 0, &m_imageCount);
+  for (int i = 0; i < m_imageCount; ++i) defineProperty(lookprop::kDialogImages + i, 10, &m_images[i]);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kDialogBox, 7, &m_insets);
   return true;
 }

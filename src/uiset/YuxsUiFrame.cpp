@@ -7,12 +7,13 @@
 #include "ui/TWindow.h"
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 
 YuxsUiFrame::YuxsUiFrame() : m_titleLook(new YuxsUiImageLabel()) {
   const TRectangle margins(5, 0, 5, 0);
-  getTitleLook()->setProperty(25005, &margins);
+  getTitleLook()->setProperty(lookprop::kImageLabelImageMargins, &margins);
 }
 
 TBackground* YuxsUiFrame::getTitleBarBackground() const { return m_titleBarBackground.as<TBackground>(); }
@@ -63,14 +64,21 @@ int YuxsUiFrame::applyFonts(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiFrame>> YuxsUiFrame::members() {
+  static constexpr lookrecord::Member<YuxsUiFrame> kMembers[] = {
+      lookrecord::bind(restab::kFrameLook.field("titleBarHeight"), &YuxsUiFrame::m_titleBarHeight),
+      lookrecord::bind(restab::kFrameLook.field("titleBarBackground"), &YuxsUiFrame::m_titleBarBackground),
+      lookrecord::bind(restab::kFrameLook.field("titleInsets"), &YuxsUiFrame::m_titleInsets),
+  };
+  return kMembers;
+}
+
 void YuxsUiFrame::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 20003:
+    case lookprop::kFrameTitleLabel:
       if (getTitleLook() && !getTitleLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 20000: m_titleBarHeight = v.word; break;
-    case 20001: lookrecord::keep(m_titleBarBackground, v); break;
-    case 20002: m_titleInsets = v.rect; break;
     default: break;
   }
 }
@@ -84,17 +92,13 @@ int YuxsUiFrame::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiFrame*>(target);
   if (!t || !YuxsUiWindow::clone(t)) return 0;
   if (getTitleLook() && t->getTitleLook()) getTitleLook()->clone(t->getTitleLook());
-  t->m_titleBarHeight = m_titleBarHeight;
-  t->m_titleBarBackground = m_titleBarBackground;
-  t->m_titleInsets = m_titleInsets;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiFrame::initProperties() {
   YuxsUiWindow::initProperties();
-  defineProperty(20000, 0, &m_titleBarHeight);
-  defineProperty(20001, 8, &m_titleBarBackground);
-  defineProperty(20002, 5, &m_titleInsets);
-  defineProperty(20003, 9, &m_titleLook);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kFrameTitleLabel, 9, &m_titleLook);
   return true;
 }

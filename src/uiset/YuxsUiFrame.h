@@ -29,6 +29,8 @@ class YuxsUiFrame : public YuxsUiWindow {
   void dressTitle(TFrame* frame, TImage* fallbackImage);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiFrame>> members();
   int m_titleBarHeight = 0;
   TRef m_titleBarBackground;
   TRectangle m_titleInsets;

@@ -6,6 +6,7 @@
 #include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TTextLayout.h"
 
@@ -155,16 +156,18 @@ bool YuxsUiImageLabel::paint(TComponent* component, CZimGraphics* graphics) {
   return true;
 }
 
-void YuxsUiImageLabel::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 25001: m_insets = v.rect; break;
-    case 25005: m_imageMargins = v.rect; break;
-    case 25004: lookrecord::keep(m_focusedBackground, v); break;
-    case 25003: lookrecord::keep(m_normalBackground, v); break;
-    case 25002: lookrecord::keep(m_disabledBackground, v); break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiImageLabel>> YuxsUiImageLabel::members() {
+  static constexpr lookrecord::Member<YuxsUiImageLabel> kMembers[] = {
+      lookrecord::bind(restab::kImageLabelLook.field("insets"), &YuxsUiImageLabel::m_insets),
+      lookrecord::bind(restab::kImageLabelLook.field("imageMargins"), &YuxsUiImageLabel::m_imageMargins),
+      lookrecord::bind(restab::kImageLabelLook.field("focusedBackground"), &YuxsUiImageLabel::m_focusedBackground),
+      lookrecord::bind(restab::kImageLabelLook.field("normalBackground"), &YuxsUiImageLabel::m_normalBackground),
+      lookrecord::bind(restab::kImageLabelLook.field("disabledBackground"), &YuxsUiImageLabel::m_disabledBackground),
+  };
+  return kMembers;
 }
+
+void YuxsUiImageLabel::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiImageLabel::readSkin(TObject* stream) {
   if (!YuxsUiLabel::readSkin(stream)) return 0;
@@ -174,20 +177,12 @@ int YuxsUiImageLabel::readSkin(TObject* stream) {
 int YuxsUiImageLabel::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiImageLabel*>(target);
   if (!t || !YuxsUiLabel::clone(t)) return 0;
-  t->m_insets = m_insets;
-  t->m_imageMargins = m_imageMargins;
-  t->m_disabledBackground = m_disabledBackground;
-  t->m_normalBackground = m_normalBackground;
-  t->m_focusedBackground = m_focusedBackground;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiImageLabel::initProperties() {
   YuxsUiLabel::initProperties();
-  defineProperty(25001, 5, &m_insets);
-  defineProperty(25002, 8, &m_disabledBackground);
-  defineProperty(25003, 8, &m_normalBackground);
-  defineProperty(25004, 8, &m_focusedBackground);
-  defineProperty(25005, 5, &m_imageMargins);
+  lookrecord::define(this, members());
   return true;
 }

@@ -31,6 +31,8 @@ class YuxsUiImageLabel : public YuxsUiLabel {
   }
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiImageLabel>> members();
   TRectangle m_insets;
   TBackground* stateBackground(TComponent* component) const;
   TRef m_disabledBackground;

@@ -5,6 +5,7 @@
 #include "graphics/CZimGraphics.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TTextLayout.h"
 
@@ -185,53 +186,35 @@ int YuxsUiLabel::applyFonts(TComponent* component) {
   return replaceFontFace(m_font);
 }
 
-void YuxsUiLabel::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 10001: lookrecord::keep(m_font, v); break;
-    case 10002: m_focusedColor = v.word; break;
-    case 10003: m_focusedColor2 = v.word; break;
-    case 10004: m_focusableColor = v.word; break;
-    case 10005: m_focusableColor2 = v.word; break;
-    case 10006: m_disabledColor = v.word; break;
-    case 10007: m_disabledColor2 = v.word; break;
-    case 10008: m_marqueeStep = v.word; break;
-    case 10010: m_paintBackground = v.word != 0; break;
-    case 10011: m_lineHeight = v.word; break;
-    case 10012: m_lineSpacing = v.word; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiLabel>> YuxsUiLabel::members() {
+  static constexpr lookrecord::Member<YuxsUiLabel> kMembers[] = {
+      lookrecord::bind(restab::kLabelLook.field("font"), &YuxsUiLabel::m_font),
+      lookrecord::bind(restab::kLabelLook.field("focusedColor"), &YuxsUiLabel::m_focusedColor),
+      lookrecord::bind(restab::kLabelLook.field("focusedColor2"), &YuxsUiLabel::m_focusedColor2),
+      lookrecord::bind(restab::kLabelLook.field("focusableColor"), &YuxsUiLabel::m_focusableColor),
+      lookrecord::bind(restab::kLabelLook.field("focusableColor2"), &YuxsUiLabel::m_focusableColor2),
+      lookrecord::bind(restab::kLabelLook.field("disabledColor"), &YuxsUiLabel::m_disabledColor),
+      lookrecord::bind(restab::kLabelLook.field("disabledColor2"), &YuxsUiLabel::m_disabledColor2),
+      lookrecord::bind(restab::kLabelLook.field("marqueeStep"), &YuxsUiLabel::m_marqueeStep),
+      lookrecord::bind(restab::kLabelLook.field("paintBackground"), &YuxsUiLabel::m_paintBackground),
+      lookrecord::bind(restab::kLabelLook.field("lineHeight"), &YuxsUiLabel::m_lineHeight),
+      lookrecord::bind(restab::kLabelLook.field("lineSpacing"), &YuxsUiLabel::m_lineSpacing),
+  };
+  return kMembers;
 }
+
+void YuxsUiLabel::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiLabel::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kLabelLook, this); }
 
 int YuxsUiLabel::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiLabel*>(target);
   if (!t) return 0;
-  t->m_font = m_font;
-  t->m_focusedColor = m_focusedColor;
-  t->m_focusedColor2 = m_focusedColor2;
-  t->m_focusableColor = m_focusableColor;
-  t->m_focusableColor2 = m_focusableColor2;
-  t->m_disabledColor = m_disabledColor;
-  t->m_disabledColor2 = m_disabledColor2;
-  t->m_marqueeStep = m_marqueeStep;
-  t->m_paintBackground = m_paintBackground;
-  t->m_lineHeight = m_lineHeight;
-  t->m_lineSpacing = m_lineSpacing;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiLabel::initProperties() {
-  defineProperty(10001, 11, &m_font);
-  defineProperty(10002, 4, &m_focusedColor);
-  defineProperty(10003, 4, &m_focusedColor2);
-  defineProperty(10004, 4, &m_focusableColor);
-  defineProperty(10005, 4, &m_focusableColor2);
-  defineProperty(10006, 4, &m_disabledColor);
-  defineProperty(10007, 4, &m_disabledColor2);
-  defineProperty(10008, 3, &m_marqueeStep);
-  defineProperty(10010, 1, &m_paintBackground);
-  defineProperty(10011, 0, &m_lineHeight);
-  defineProperty(10012, 0, &m_lineSpacing);
+  lookrecord::define(this, members());
   return true;
 }

@@ -59,6 +59,8 @@ class YuxsUiLabel : public TComponentUi {
   static int replaceFontFace(TRef& font);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiLabel>> members();
   TRef m_font;
   int m_focusedColor = 0;
   int m_focusedColor2 = 0;

@@ -7,6 +7,7 @@
 #include "graphics/CZimGraphics.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabelEx.h"
 
 namespace {
@@ -148,41 +149,31 @@ int YuxsUiLabelEx::applyFonts(TComponent* component) {
   return YuxsUiLabel::replaceFontFace(m_font);
 }
 
-void YuxsUiLabelEx::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 100000: m_font = v.object; break;
-    case 100001: m_focusedColor = v.word; break;
-    case 100002: m_focusableColor = v.word; break;
-    case 100003: m_disabledColor = v.word; break;
-    case 100004: m_lineHeight = v.word; break;
-    case 100005: m_lineSpacing = v.word; break;
-    case 100006: m_insets = v.rect; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiLabelEx>> YuxsUiLabelEx::members() {
+  static constexpr lookrecord::Member<YuxsUiLabelEx> kMembers[] = {
+      lookrecord::bindStoredWhenNull(restab::kLabelExLook.field("font"), &YuxsUiLabelEx::m_font),
+      lookrecord::bind(restab::kLabelExLook.field("focusedColor"), &YuxsUiLabelEx::m_focusedColor),
+      lookrecord::bind(restab::kLabelExLook.field("focusableColor"), &YuxsUiLabelEx::m_focusableColor),
+      lookrecord::bind(restab::kLabelExLook.field("disabledColor"), &YuxsUiLabelEx::m_disabledColor),
+      lookrecord::bind(restab::kLabelExLook.field("lineHeight"), &YuxsUiLabelEx::m_lineHeight),
+      lookrecord::bind(restab::kLabelExLook.field("lineSpacing"), &YuxsUiLabelEx::m_lineSpacing),
+      lookrecord::bind(restab::kLabelExLook.field("insets"), &YuxsUiLabelEx::m_insets),
+  };
+  return kMembers;
 }
+
+void YuxsUiLabelEx::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiLabelEx::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kLabelExLook, this); }
 
 int YuxsUiLabelEx::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiLabelEx*>(target);
   if (!t) return 0;
-  t->m_font = m_font;
-  t->m_focusedColor = m_focusedColor;
-  t->m_focusableColor = m_focusableColor;
-  t->m_disabledColor = m_disabledColor;
-  t->m_lineHeight = m_lineHeight;
-  t->m_lineSpacing = m_lineSpacing;
-  t->m_insets = m_insets;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiLabelEx::initProperties() {
-  defineProperty(100000, 11, &m_font);
-  defineProperty(100001, 4, &m_focusedColor);
-  defineProperty(100002, 4, &m_focusableColor);
-  defineProperty(100003, 4, &m_disabledColor);
-  defineProperty(100004, 0, &m_lineHeight);
-  defineProperty(100005, 0, &m_lineSpacing);
-  defineProperty(100006, 5, &m_insets);
+  lookrecord::define(this, members());
   return true;
 }

@@ -25,6 +25,8 @@ class YuxsUiLabelEx : public TComponentUi {
   TFont* getFont() const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiLabelEx>> members();
   TRef m_font;               // 100000, stored even when null
   int m_focusedColor = 0;    // 100001
   int m_focusableColor = 0;  // 100002

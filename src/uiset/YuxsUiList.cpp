@@ -10,6 +10,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
 #include "uiset/YuxsUiScrollBar.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
@@ -57,12 +58,12 @@ bool usable(TComponent* c) { return c->isEnabled() && c->isFocusable(); }
 
 YuxsUiList::YuxsUiList() = default;
 
-TImage* YuxsUiList::img(int id) const { return m_refs[id - 13000].as<TImage>(); }
-TFont* YuxsUiList::font(int id) const { return m_refs[id - 13000].as<TFont>(); }
+TImage* YuxsUiList::img(int id) const { return m_refs[id - lookprop::kListFocusBar].as<TImage>(); }
+TFont* YuxsUiList::font(int id) const { return m_refs[id - lookprop::kListFocusBar].as<TFont>(); }
 
 void YuxsUiList::sheetCell(int& cw, int& ch) const {
   cw = ch = 0;
-  TImage* sheet = img(13002);
+  TImage* sheet = img(lookprop::kListIconSheet);
   // A sheet without columns or rows has no cells (nothing is divided by 0).
   if (!sheet || m_columns <= 0 || m_rows <= 0) return;
   cw = sheet->getWidth() / m_columns;
@@ -72,9 +73,9 @@ void YuxsUiList::sheetCell(int& cw, int& ch) const {
 void YuxsUiList::markCell(TList* list, int mode, int& cw, int& ch, TImage*& normal, TImage*& lit, TImage*& off) const {
   (void)list;
   const bool multiple = mode == TList::MODE_MULTIPLE;
-  normal = img(multiple ? 13007 : 13005);
-  lit = img(multiple ? 13008 : 13006);
-  off = img(multiple ? 13039 : 13038);
+  normal = img(multiple ? lookprop::kListMultiMark : lookprop::kListSingleMark);
+  lit = img(multiple ? lookprop::kListMultiMarkFocused : lookprop::kListSingleMarkFocused);
+  off = img(multiple ? lookprop::kListMultiMarkDisabled : lookprop::kListSingleMarkDisabled);
   if (mode != TList::MODE_MULTIPLE && mode != TList::MODE_SINGLE) normal = lit = off = nullptr;
   cw = normal ? normal->getWidth() / 2 : 0;
   ch = normal ? normal->getHeight() : 0;
@@ -102,7 +103,7 @@ int YuxsUiList::layout(TComponent* component) {
     o->setColor(TColor(static_cast<uint32_t>(m_oddColor)), 255);
     odd = o;
   }
-  TFont* itemFont = font(13013);
+  TFont* itemFont = font(lookprop::kListFont);
   const int h = itemFont ? itemFont->getHeight() : 0;
   const bool thumbs = plain && style == 2;
   const int block = thumbs ? m_textLines * h + (m_textLines - 1) * m_lineSpacing : h;
@@ -111,9 +112,9 @@ int YuxsUiList::layout(TComponent* component) {
   if (plain && style == 0) {
     sheetCell(cw, ch);
   } else if (plain && style == 1) {
-    if (TImage* i = img(13009)) cw = i->getWidth(), ch = i->getHeight();
+    if (TImage* i = img(lookprop::kListIcon)) cw = i->getWidth(), ch = i->getHeight();
   } else if (thumbs) {
-    if (TImage* i = img(13011)) cw = i->getWidth(), ch = i->getHeight();
+    if (TImage* i = img(lookprop::kListFrame)) cw = i->getWidth(), ch = i->getHeight();
   } else if (!plain) {
     markCell(list, mode, cw, ch, mNormal, mLit, mOff);
   }
@@ -140,12 +141,12 @@ int YuxsUiList::layout(TComponent* component) {
     if (image) {
       if (plain && style == 0) {
         if (i < m_cellCount && !(own && list->hasItemShortcut(i)) && cw > 0) {
-          image->setImage(usable(row) ? img(lit ? 13003 : 13002) : img(13004), false, false);
+          image->setImage(usable(row) ? img(lit ? lookprop::kListIconSheetFocused : lookprop::kListIconSheet) : img(lookprop::kListIconSheetDisabled), false, false);
           image->setImageRect((i % m_columns) * cw, (i / m_columns) * ch, cw, ch);
         }
         image->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
       } else if (plain && style == 1) {
-        image->setImage(usable(row) ? img(lit ? 13010 : 13009) : img(13037), false, false);
+        image->setImage(usable(row) ? img(lit ? lookprop::kListIconFocused : lookprop::kListIcon) : img(lookprop::kListIconDisabled), false, false);
         image->setImageRect(0, 0, cw, ch);
         image->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
       } else if (thumbs) {
@@ -155,7 +156,7 @@ int YuxsUiList::layout(TComponent* component) {
           if (cw > 0) {
             image->setImageRect(0, 0, cw, ch);
           } else {
-            TImage* overlay = img(13034);
+            TImage* overlay = img(lookprop::kListOverlay);
             const int w = overlay ? overlay->getWidth() : 0;
             const int oh = overlay ? overlay->getHeight() : 0;
             part = TRectangle(right ? rowWidth - m_imageMargin - w : m_imageMargin, (rowHeight - oh) / 2, w, oh);
@@ -185,9 +186,9 @@ int YuxsUiList::layout(TComponent* component) {
     if (TLabel* label = textLabel(text)) {
       const int reserve = right && iw > 0 ? iw + m_imageMargin : 0;
       label->setBounds(TRectangle(textX, textY, rowWidth - reserve - m_textGap - textX, block));
-      label->put(kFocusableFont, font(13013));
-      label->put(kFocusedFont, font(13014));
-      label->put(kDisabledFont, font(13015));
+      label->put(kFocusableFont, font(lookprop::kListFont));
+      label->put(kFocusedFont, font(lookprop::kListFocusedFont));
+      label->put(kDisabledFont, font(lookprop::kListDisabledFont));
       putColor(label, kFocusableColor, m_color);
       putColor(label, kFocusedColor, m_focusedColor);
       putColor(label, kDisabledColor, m_disabledColor);
@@ -303,7 +304,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
       const bool lit = bar && i == f;
       if (label) {
         label->setFocusVisible(lit, false);
-        label->put(kFocusedFont, font(lit ? 13014 : 13013));
+        label->put(kFocusedFont, font(lit ? lookprop::kListFocusedFont : lookprop::kListFont));
         putColor(label, kFocusedColor, lit ? m_focusedColor : m_color);
         if (lit) label->updateMarquee(); else label->resetMarquee();
       }
@@ -325,22 +326,22 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
     const bool lit = (bar || menu) && i == f;
     if (label) {
       label->setFocusVisible(lit, false);
-      label->put(kFocusedFont, font(lit ? 13014 : 13013));
+      label->put(kFocusedFont, font(lit ? lookprop::kListFocusedFont : lookprop::kListFont));
       putColor(label, kFocusedColor, lit ? m_focusedColor : m_color);
       if (lit) label->updateMarquee(); else label->resetMarquee();
     }
     if (image && mode == TList::MODE_NONE) {
       if (style == 0) {
         if (!(own && list->hasItemShortcut(i)) && i < m_cellCount)
-          setImageKeepRect(image, usable(row) ? img(lit ? 13003 : 13002) : img(13004));
+          setImageKeepRect(image, usable(row) ? img(lit ? lookprop::kListIconSheetFocused : lookprop::kListIconSheet) : img(lookprop::kListIconSheetDisabled));
       } else if (style == 1) {
-        setImageKeepRect(image, usable(row) ? img(lit ? 13010 : 13009) : img(13037));
+        setImageKeepRect(image, usable(row) ? img(lit ? lookprop::kListIconFocused : lookprop::kListIcon) : img(lookprop::kListIconDisabled));
       } else if (style == 2) {
         if (!list->getItemShortcutImage(i)) {
-          TRef frame(imageBackground(usable(row) ? img(lit ? 13012 : 13011) : img(13040)));
+          TRef frame(imageBackground(usable(row) ? img(lit ? lookprop::kListFrameFocused : lookprop::kListFrame) : img(lookprop::kListFrameDisabled)));
           image->setBackgroundForState(frame.as<TBackground>(), TComponent::BG_NORMAL);
         }
-        setImageKeepRect(image, img(lit ? 13035 : 13034));
+        setImageKeepRect(image, img(lit ? lookprop::kListOverlayFocused : lookprop::kListOverlay));
       }
     }
     row->setFocusVisible(lit, false);
@@ -351,7 +352,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
       setAside = row->getBackgroundForState(TComponent::BG_NORMAL);
       row->setBackgroundForState(plainBar, TComponent::BG_NORMAL);
       if (label) {
-        label->put(kFocusableFont, font(13014));
+        label->put(kFocusableFont, font(lookprop::kListFocusedFont));
         putColor(label, kFocusableColor, m_focusedColor);
       }
     }
@@ -360,7 +361,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
     if (menuRow) {
       row->setBackgroundForState(setAside.as<TBackground>(), TComponent::BG_NORMAL);
       if (label) {
-        label->put(kFocusableFont, font(13013));
+        label->put(kFocusableFont, font(lookprop::kListFont));
         putColor(label, kFocusableColor, m_color);
       }
     }
@@ -375,7 +376,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
 
 int YuxsUiList::applyFonts(TComponent* component) {
   auto* list = dynamic_cast<TList*>(component);
-  if (!font(13013) || !font(13014) || !font(13015)) return 0;
+  if (!font(lookprop::kListFont) || !font(lookprop::kListFocusedFont) || !font(lookprop::kListDisabledFont)) return 0;
   for (int id : {13, 14, 15}) YuxsUiLabel::replaceFontFace(m_refs[id]);
   if (list) applyItemFonts(list);
   return 0;
@@ -386,37 +387,44 @@ void YuxsUiList::applyItemFonts(TList* list) {
     auto* row = dynamic_cast<TContainer*>(list->getChildAt(i));
     TLabel* label = row ? textLabel(row->getChildAt(1)) : nullptr;
     if (!label) continue;
-    label->put(kFocusableFont, font(13013));
-    label->put(kFocusedFont, font(13014));
-    label->put(kDisabledFont, font(13015));
+    label->put(kFocusableFont, font(lookprop::kListFont));
+    label->put(kFocusedFont, font(lookprop::kListFocusedFont));
+    label->put(kDisabledFont, font(lookprop::kListDisabledFont));
   }
 }
 
+std::span<const lookrecord::Member<YuxsUiList>> YuxsUiList::members() {
+  static constexpr lookrecord::Member<YuxsUiList> kMembers[] = {
+      lookrecord::bind(restab::kListLook.field("evenColor"), &YuxsUiList::m_evenColor),
+      lookrecord::bind(restab::kListLook.field("oddColor"), &YuxsUiList::m_oddColor),
+      lookrecord::bind(restab::kListLook.field("separatorColor"), &YuxsUiList::m_separatorColor),
+      lookrecord::bind(restab::kListLook.field("rowHeight"), &YuxsUiList::m_rowHeight),
+      lookrecord::bind(restab::kListLook.field("thumbnailRowHeight"), &YuxsUiList::m_thumbRowHeight),
+      lookrecord::bind(restab::kListLook.field("imageMargin"), &YuxsUiList::m_imageMargin),
+      lookrecord::bind(restab::kListLook.field("spareMetric"), &YuxsUiList::m_spare),
+      lookrecord::bind(restab::kListLook.field("textGap"), &YuxsUiList::m_textGap),
+      lookrecord::bind(restab::kListLook.field("lineSpacing"), &YuxsUiList::m_lineSpacing),
+      lookrecord::bind(restab::kListLook.field("textLines"), &YuxsUiList::m_textLines),
+      lookrecord::bind(restab::kListLook.field("sheetColumns"), &YuxsUiList::m_columns),
+      lookrecord::bind(restab::kListLook.field("color"), &YuxsUiList::m_color),
+      lookrecord::bind(restab::kListLook.field("focusedColor"), &YuxsUiList::m_focusedColor),
+      lookrecord::bind(restab::kListLook.field("disabledColor"), &YuxsUiList::m_disabledColor),
+      lookrecord::bind(restab::kListLook.field("alternatingRows"), &YuxsUiList::m_alternating),
+      lookrecord::bind(restab::kListLook.field("separators"), &YuxsUiList::m_separators),
+      lookrecord::bind(restab::kListLook.field("separatorThickness"), &YuxsUiList::m_separatorThickness),
+  };
+  return kMembers;
+}
+
 void YuxsUiList::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 13019: m_evenColor = v.word; break;
-    case 13020: m_oddColor = v.word; break;
-    case 13021: m_separatorColor = v.word; break;
-    case 13025: m_rowHeight = v.word; break;
-    case 13026: m_thumbRowHeight = v.word; break;
-    case 13022: m_imageMargin = v.word; break;
-    case 13023: m_spare = v.word; break;
-    case 13024: m_textGap = v.word; break;
-    case 13027: m_lineSpacing = v.word; break;
-    case 13028: m_textLines = v.word; break;
-    case 13030: m_columns = v.word; break;
-    case 13031:
+    case lookprop::kListSheetRows:
       m_rows = v.word;
       m_cellCount = m_columns * m_rows;
       break;
-    case 13016: m_color = v.word; break;
-    case 13017: m_focusedColor = v.word; break;
-    case 13018: m_disabledColor = v.word; break;
-    case 13032: m_alternating = v.word != 0; break;
-    case 13033: m_separators = v.word != 0; break;
-    case 13036: m_separatorThickness = v.word; break;
     default:
-      if (f.propertyId >= 13000 && f.propertyId <= 13040) lookrecord::keep(m_refs[f.propertyId - 13000], v);
+      if (f.propertyId >= lookprop::kListFocusBar && f.propertyId <= lookprop::kListFrameDisabled) lookrecord::keep(m_refs[f.propertyId - lookprop::kListFocusBar], v);
       break;
   }
 }
@@ -430,55 +438,23 @@ int YuxsUiList::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiList*>(target);
   if (!t || !YuxsUiScrollPane::clone(t)) return 0;
   for (int i = 0; i <= 40; ++i) t->m_refs[i] = m_refs[i];
-  t->m_evenColor = m_evenColor;
-  t->m_oddColor = m_oddColor;
-  t->m_separatorColor = m_separatorColor;
-  t->m_imageMargin = m_imageMargin;
-  t->m_spare = m_spare;
-  t->m_textGap = m_textGap;
-  t->m_rowHeight = m_rowHeight;
-  t->m_thumbRowHeight = m_thumbRowHeight;
-  t->m_lineSpacing = m_lineSpacing;
-  t->m_textLines = m_textLines;
-  t->m_columns = m_columns;
+  lookrecord::copy(this, t, members());
   t->m_rows = m_rows;
   t->m_cellCount = m_cellCount;
-  t->m_color = m_color;
-  t->m_focusedColor = m_focusedColor;
-  t->m_disabledColor = m_disabledColor;
-  t->m_alternating = m_alternating;
-  t->m_separators = m_separators;
-  t->m_separatorThickness = m_separatorThickness;
   return 1;
 }
 
 bool YuxsUiList::initProperties() {
   YuxsUiScrollPane::initProperties();
-  auto ref = [this](int id, int code) { defineProperty(id, code, &m_refs[id - 13000]); };
-  ref(13000, 8);
-  ref(13001, 8);
-  for (int id : {13002, 13003, 13004, 13005, 13006, 13038, 13007, 13008, 13039, 13009, 13010, 13037, 13011, 13012,
-                 13034, 13035, 13040})
+  auto ref = [this](int id, int code) { defineProperty(id, code, &m_refs[id - lookprop::kListFocusBar]); };
+  ref(lookprop::kListFocusBar, 8);
+  ref(lookprop::kListThumbnailFocusBar, 8);
+  for (int id : {lookprop::kListIconSheet, lookprop::kListIconSheetFocused, lookprop::kListIconSheetDisabled, lookprop::kListSingleMark, lookprop::kListSingleMarkFocused, lookprop::kListSingleMarkDisabled, lookprop::kListMultiMark, lookprop::kListMultiMarkFocused, lookprop::kListMultiMarkDisabled, lookprop::kListIcon, lookprop::kListIconFocused, lookprop::kListIconDisabled, lookprop::kListFrame, lookprop::kListFrameFocused,
+                 lookprop::kListOverlay, lookprop::kListOverlayFocused, lookprop::kListFrameDisabled})
     ref(id, 10);
-  for (int id : {13013, 13014, 13015}) ref(id, 11);
-  defineProperty(13016, 4, &m_color);
-  defineProperty(13017, 4, &m_focusedColor);
-  defineProperty(13018, 4, &m_disabledColor);
-  defineProperty(13019, 4, &m_evenColor);
-  defineProperty(13020, 4, &m_oddColor);
-  defineProperty(13021, 4, &m_separatorColor);
-  defineProperty(13022, 3, &m_imageMargin);
-  defineProperty(13023, 3, &m_spare);
-  defineProperty(13024, 3, &m_textGap);
-  defineProperty(13025, 3, &m_rowHeight);
-  defineProperty(13026, 3, &m_thumbRowHeight);
-  defineProperty(13027, 3, &m_lineSpacing);
-  defineProperty(13028, 3, &m_textLines);
-  defineProperty(13029, 0, &m_cellCount);
-  defineProperty(13030, 0, &m_columns);
-  defineProperty(13031, 0, &m_rows);
-  defineProperty(13032, 1, &m_alternating);
-  defineProperty(13033, 1, &m_separators);
-  defineProperty(13036, 3, &m_separatorThickness);
+  for (int id : {lookprop::kListFont, lookprop::kListFocusedFont, lookprop::kListDisabledFont}) ref(id, 11);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kListCellCount, 0, &m_cellCount);
+  defineProperty(lookprop::kListSheetRows, 0, &m_rows);
   return true;
 }

@@ -33,6 +33,8 @@ class YuxsUiList : public YuxsUiScrollPane {
   int getCellCount() const { return m_cellCount; }
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiList>> members();
   void applyItemFonts(TList* list);
   void markCell(TList* list, int mode, int& cw, int& ch, TImage*& normal, TImage*& lit, TImage*& off) const;
   void paintSeparators(CZimGraphics* graphics, const TRectangle& row);

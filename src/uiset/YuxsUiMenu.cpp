@@ -13,6 +13,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
 #include "uiset/YuxsUiList.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
@@ -75,9 +76,9 @@ int YuxsUiMenu::computeWidth(TMenu* menu) {
   }
   if (n == 0) return 0;
   YuxsUiList* look = listLookFor(menu);
-  auto* itemFont = static_cast<TFont*>(look->getProperty(13013));
-  auto* litFont = static_cast<TFont*>(look->getProperty(13014));
-  auto* offFont = static_cast<TFont*>(look->getProperty(13015));
+  auto* itemFont = static_cast<TFont*>(look->getProperty(lookprop::kListFont));
+  auto* litFont = static_cast<TFont*>(look->getProperty(lookprop::kListFocusedFont));
+  auto* offFont = static_cast<TFont*>(look->getProperty(lookprop::kListDisabledFont));
   // The widest of the three item fonts measures, by its letter "a"; a
   // missing font never wins.
   auto aWidth = [](TFont* f) { return f ? f->getCharWidth('a') : -1; };
@@ -103,16 +104,16 @@ int YuxsUiMenu::computeWidth(TMenu* menu) {
     if (w > textWidth) textWidth = w;
   }
   int iconWidth = 0;
-  const int columns = intProperty(look, 13030);
-  if (auto* sheet = static_cast<TImage*>(look->getProperty(13002)); sheet && columns > 0)
-    iconWidth = intProperty(look, 13022) + sheet->getWidth() / columns;
+  const int columns = intProperty(look, lookprop::kListSheetColumns);
+  if (auto* sheet = static_cast<TImage*>(look->getProperty(lookprop::kListIconSheet)); sheet && columns > 0)
+    iconWidth = intProperty(look, lookprop::kListImageMargin) + sheet->getWidth() / columns;
   int arrowWidth = 0;
   if (auto* arrow = m_arrow.as<TImage>()) arrowWidth = arrow->getWidth() + m_arrowMargin + m_arrowGap;
-  const TRectangle outline = rectProperty(look, 12000);
+  const TRectangle outline = rectProperty(look, lookprop::kScrollPaneOutlineInsets);
   const TRectangle& in = insetsFor(menu);
-  int w = intProperty(look, 13024) + outline.getWidth() + outline.getX() + in.getWidth() + in.getX() + arrowWidth +
+  int w = intProperty(look, lookprop::kListTextGap) + outline.getWidth() + outline.getX() + in.getWidth() + in.getX() + arrowWidth +
           iconWidth + textWidth;
-  if (!TApplication::isTouchMode()) w += intProperty(look, 12003) + intProperty(look, 12004);
+  if (!TApplication::isTouchMode()) w += intProperty(look, lookprop::kScrollPaneBarWidth) + intProperty(look, lookprop::kScrollPaneBarGap);
   return w;
 }
 
@@ -139,7 +140,7 @@ int YuxsUiMenu::computeHeight(TMenu* menu) {
         rows += r.getHeight();
     }
   }
-  const TRectangle outline = rectProperty(look, 12000);
+  const TRectangle outline = rectProperty(look, lookprop::kScrollPaneOutlineInsets);
   const TRectangle& in = insetsFor(menu);
   return in.getHeight() + in.getY() + rows + outline.getHeight() + outline.getY();
 }
@@ -208,7 +209,7 @@ int YuxsUiMenu::layout(TComponent* component) {
     }
     const int t = imageHeight > textHeight ? imageHeight : textHeight;
     const int width = textWidth + imageWidth + 2;
-    title->setBounds(rectProperty(look, 12000).getX(), (m_titleHeight - t) / 2, width, t);
+    title->setBounds(rectProperty(look, lookprop::kScrollPaneOutlineInsets).getX(), (m_titleHeight - t) / 2, width, t);
     if (width > 0 && t > 0) h += m_titleHeight;
   }
   if (menu->isFitToItems()) {
@@ -320,6 +321,24 @@ int YuxsUiMenu::applyFonts(TComponent* component) {
   return listLookFor(menu)->applyFonts(menu->getList());
 }
 
+std::span<const lookrecord::Member<YuxsUiMenu>> YuxsUiMenu::members() {
+  static constexpr lookrecord::Member<YuxsUiMenu> kMembers[] = {
+      lookrecord::bind(restab::kMenuLook.field("overlap"), &YuxsUiMenu::m_overlap),
+      lookrecord::bind(restab::kMenuLook.field("arrowGap"), &YuxsUiMenu::m_arrowGap),
+      lookrecord::bind(restab::kMenuLook.field("arrowMargin"), &YuxsUiMenu::m_arrowMargin),
+      lookrecord::bind(restab::kMenuLook.field("arrow"), &YuxsUiMenu::m_arrow),
+      lookrecord::bind(restab::kMenuLook.field("focusedArrow"), &YuxsUiMenu::m_focusedArrow),
+      lookrecord::bind(restab::kMenuLook.field("titleFont"), &YuxsUiMenu::m_titleFont),
+      lookrecord::bind(restab::kMenuLook.field("titleColor"), &YuxsUiMenu::m_titleColor),
+      lookrecord::bind(restab::kMenuLook.field("titleHeight"), &YuxsUiMenu::m_titleHeight),
+      lookrecord::bind(restab::kMenuLook.field("background"), &YuxsUiMenu::m_background),
+      lookrecord::bind(restab::kMenuLook.field("listInsets"), &YuxsUiMenu::m_insets),
+      lookrecord::bind(restab::kMenuLook.field("subBackground"), &YuxsUiMenu::m_subBackground),
+      lookrecord::bind(restab::kMenuLook.field("subListInsets"), &YuxsUiMenu::m_subInsets),
+  };
+  return kMembers;
+}
+
 void YuxsUiMenu::storeField(const restab::LookField& f, lookrecord::Value& v) {
   if (f.propertyId == 0) {
     const std::string_view name = f.name;
@@ -331,23 +350,12 @@ void YuxsUiMenu::storeField(const restab::LookField& f, lookrecord::Value& v) {
     else if (name == "maxHeight") m_maxSize.y = v.word;
     return;
   }
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 22010: m_overlap = v.word; break;
-    case 22009: m_arrowGap = v.word; break;
-    case 22011: m_arrowMargin = v.word; break;
-    case 22002: lookrecord::keep(m_arrow, v); break;
-    case 22003: lookrecord::keep(m_focusedArrow, v); break;
-    case 22004: lookrecord::keep(m_titleFont, v); break;
-    case 22005: m_titleColor = v.word; break;
-    case 22012: m_titleHeight = v.word; break;
-    case 22013: lookrecord::keep(m_background, v); break;
-    case 22015: m_insets = v.rect; break;
-    case 22000:
+    case lookprop::kMenuListLookTop:
       if (!m_listLook.as<YuxsUiList>()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 22014: lookrecord::keep(m_subBackground, v); break;
-    case 22016: m_subInsets = v.rect; break;
-    case 22001:
+    case lookprop::kMenuListLookSub:
       if (!m_subListLook.as<YuxsUiList>()->readSkin(v.reader)) v.reader->setFailed();
       break;
     default: break;
@@ -361,41 +369,19 @@ int YuxsUiMenu::clone(TComponentUi* target) {
   if (!t) return 0;
   m_listLook.as<YuxsUiList>()->clone(t->m_listLook.as<YuxsUiList>());
   m_subListLook.as<YuxsUiList>()->clone(t->m_subListLook.as<YuxsUiList>());
-  t->m_arrow = m_arrow;
-  t->m_focusedArrow = m_focusedArrow;
-  t->m_titleFont = m_titleFont;
-  t->m_titleColor = m_titleColor;
+  lookrecord::copy(this, t, members());
   t->m_fixedSize = m_fixedSize;
   t->m_minSize = m_minSize;
   t->m_maxSize = m_maxSize;
-  t->m_arrowGap = m_arrowGap;
-  t->m_overlap = m_overlap;
-  t->m_arrowMargin = m_arrowMargin;
-  t->m_titleHeight = m_titleHeight;
-  t->m_background = m_background;
-  t->m_subBackground = m_subBackground;
-  t->m_insets = m_insets;
-  t->m_subInsets = m_subInsets;
   return 1;
 }
 
 bool YuxsUiMenu::initProperties() {
-  defineProperty(22000, 9, &m_listLook);
-  defineProperty(22001, 9, &m_subListLook);
-  defineProperty(22002, 10, &m_arrow);
-  defineProperty(22003, 10, &m_focusedArrow);
-  defineProperty(22004, 11, &m_titleFont);
-  defineProperty(22005, 4, &m_titleColor);
-  defineProperty(22006, 6, &m_fixedSize);
-  defineProperty(22007, 6, &m_minSize);
-  defineProperty(22008, 6, &m_maxSize);
-  defineProperty(22009, 3, &m_arrowGap);
-  defineProperty(22010, 3, &m_overlap);
-  defineProperty(22011, 3, &m_arrowMargin);
-  defineProperty(22012, 3, &m_titleHeight);
-  defineProperty(22013, 8, &m_background);
-  defineProperty(22014, 8, &m_subBackground);
-  defineProperty(22015, 5, &m_insets);
-  defineProperty(22016, 5, &m_subInsets);
+  defineProperty(lookprop::kMenuListLookTop, 9, &m_listLook);
+  defineProperty(lookprop::kMenuListLookSub, 9, &m_subListLook);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kMenuFixedSize, 6, &m_fixedSize);
+  defineProperty(lookprop::kMenuMinSize, 6, &m_minSize);
+  defineProperty(lookprop::kMenuMaxSize, 6, &m_maxSize);
   return true;
 }

@@ -35,6 +35,8 @@ class YuxsUiMenu : public TComponentUi {
   CZimPoint computePosition(TMenu* menu, int width, int height);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiMenu>> members();
   bool topLevel(TMenu* menu) const;
   const TRectangle& insetsFor(TMenu* menu) const;
 

@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TMenubar.h"
 
 void YuxsUiMenubar::computeCells(TMenubar* bar, int width) {
@@ -72,35 +73,29 @@ int YuxsUiMenubar::contains(TComponent* component, const CZimPoint& point) {
   return -1;
 }
 
-void YuxsUiMenubar::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 74000: lookrecord::keep(m_background, v); break;
-    case 74001: lookrecord::keep(m_pressedBackground, v); break;
-    case 74002: lookrecord::keep(m_separator, v); break;
-    case 74003: lookrecord::keep(m_moreImage, v); break;
-    case 74004: lookrecord::keep(m_pressedMoreImage, v); break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiMenubar>> YuxsUiMenubar::members() {
+  static constexpr lookrecord::Member<YuxsUiMenubar> kMembers[] = {
+      lookrecord::bind(restab::kMenubarLook.field("background"), &YuxsUiMenubar::m_background),
+      lookrecord::bind(restab::kMenubarLook.field("pressedBackground"), &YuxsUiMenubar::m_pressedBackground),
+      lookrecord::bind(restab::kMenubarLook.field("separator"), &YuxsUiMenubar::m_separator),
+      lookrecord::bind(restab::kMenubarLook.field("moreImage"), &YuxsUiMenubar::m_moreImage),
+      lookrecord::bind(restab::kMenubarLook.field("pressedMoreImage"), &YuxsUiMenubar::m_pressedMoreImage),
+  };
+  return kMembers;
 }
+
+void YuxsUiMenubar::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiMenubar::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kMenubarLook, this); }
 
 int YuxsUiMenubar::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiMenubar*>(target);
   if (!t) return 0;
-  t->m_background = m_background;
-  t->m_pressedBackground = m_pressedBackground;
-  t->m_separator = m_separator;
-  t->m_moreImage = m_moreImage;
-  t->m_pressedMoreImage = m_pressedMoreImage;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiMenubar::initProperties() {
-  defineProperty(74000, 8, &m_background);
-  defineProperty(74001, 8, &m_pressedBackground);
-  defineProperty(74002, 10, &m_separator);
-  defineProperty(74003, 10, &m_moreImage);
-  defineProperty(74004, 10, &m_pressedMoreImage);
+  lookrecord::define(this, members());
   return true;
 }

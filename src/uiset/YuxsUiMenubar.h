@@ -27,6 +27,8 @@ class YuxsUiMenubar : public TComponentUi {
   int cellX(int index) const { return m_cellWidth * index + (m_cells == 1 ? m_cellWidth : 0); }
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiMenubar>> members();
   void computeCells(TMenubar* bar, int width);
 
   TRef m_background;

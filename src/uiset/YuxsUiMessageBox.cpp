@@ -9,6 +9,7 @@
 #include "uiset/YuxsUiButton.h"
 #include "uiset/YuxsUiCheckBox.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
@@ -27,10 +28,10 @@ int YuxsUiMessageBox::dressLabel(TComponent* part, int width, TFont* font, int l
   if (TComponentUi* own = label->getUi()) {
     TRef copy(own->getInstance(true));
     if (auto* look = copy.as<TComponentUi>()) {
-      if (font) look->setProperty(10001, font);
-      look->setProperty(10011, &lineHeight);
-      look->setProperty(10012, &lineSpacing);
-      look->setProperty(10006, &color);
+      if (font) look->setProperty(lookprop::kLabelFont, font);
+      look->setProperty(lookprop::kLabelLineHeight, &lineHeight);
+      look->setProperty(lookprop::kLabelLineSpacing, &lineSpacing);
+      look->setProperty(lookprop::kLabelDisabledColor, &color);
       label->setUi(look, true);
     }
   }
@@ -43,6 +44,32 @@ int YuxsUiMessageBox::dressLabel(TComponent* part, int width, TFont* font, int l
   text->layout();
   return text->getTextHeight();
 }
+
+namespace {
+
+// Marks a label this look set to the left, so that a later short text in the
+// same (reused) box is centred again.
+constexpr const char* kLeftForLength = "messageBox.leftForLength";
+
+// Text that runs over three lines reads better from a straight left edge: a
+// centred label of such text keeps its vertical alignment and goes left.
+void alignLongText(TComponent* part, int textHeight, int lineHeight, int lineSpacing) {
+  auto* label = dynamic_cast<TLabel*>(part);
+  if (!label) return;
+  const int alignment = label->getAlignment();
+  const TString mark(kLeftForLength);
+  if (textHeight > 3 * lineHeight + 2 * lineSpacing) {
+    if (alignment & 2) {
+      label->setAlignment((alignment & ~7) | 1);
+      label->put(mark, new TObjTString(TString("1")));
+    }
+  } else if (label->get(mark)) {
+    label->setAlignment((alignment & ~7) | 2);
+    label->put(mark, nullptr);
+  }
+}
+
+}  // namespace
 
 int YuxsUiMessageBox::layout(TComponent* component) {
   auto* box = dynamic_cast<TMessageBox*>(component);
@@ -73,6 +100,7 @@ int YuxsUiMessageBox::layout(TComponent* component) {
                    dressLabel(message, R.getWidth(), m_messageFont.as<TFont>(), m_messageLineHeight,
                               m_messageLineSpacing, m_messageColor));
     message->setBounds(M);
+    alignLongText(message, M.getHeight(), m_messageLineHeight, m_messageLineSpacing);
   }
 
   TComponent* indicator = nullptr;
@@ -99,6 +127,7 @@ int YuxsUiMessageBox::layout(TComponent* component) {
   if (sub && !sub->getText().isEmpty())
     S = TRectangle(0, 0, R.getWidth(),
                    dressLabel(sub, R.getWidth(), m_subFont.as<TFont>(), m_subLineHeight, m_subLineSpacing, m_subColor));
+  if (sub && S.isValid()) alignLongText(sub, S.getHeight(), m_subLineHeight, m_subLineSpacing);
 
   int H = M.getHeight();
   if (type == 10 || type == 11) H += m_inputHeight + 2 * m_inputGap;
@@ -126,8 +155,8 @@ int YuxsUiMessageBox::layout(TComponent* component) {
       const TString text = checkLabel->getText();
       w = font->getStringWidth(text.c_str(), text.length());
     }
-    if (auto* normal = static_cast<TImage*>(look->getProperty(27000))) w += normal->getWidth() / 2;
-    if (auto* margins = static_cast<TRectangle*>(look->getProperty(25005))) w += margins->getWidth();
+    if (auto* normal = static_cast<TImage*>(look->getProperty(lookprop::kCheckBoxNormalImage))) w += normal->getWidth() / 2;
+    if (auto* margins = static_cast<TRectangle*>(look->getProperty(lookprop::kImageLabelImageMargins))) w += margins->getWidth();
     C = TRectangle(m_checkX, R.getHeight() - m_checkRowHeight, w, m_checkRowHeight);
     check->setBounds(C);
     B.setHeight(B.getHeight() - m_checkRowHeight);
@@ -225,6 +254,31 @@ int YuxsUiMessageBox::applyFonts(TComponent* component) {
   return 1;
 }
 
+std::span<const lookrecord::Member<YuxsUiMessageBox>> YuxsUiMessageBox::members() {
+  static constexpr lookrecord::Member<YuxsUiMessageBox> kMembers[] = {
+      lookrecord::bind(restab::kMessageBoxLook.field("buttonHeight"), &YuxsUiMessageBox::m_buttonHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("twoButtonWidth"), &YuxsUiMessageBox::m_twoButtonWidth),
+      lookrecord::bind(restab::kMessageBoxLook.field("oneButtonWidth"), &YuxsUiMessageBox::m_oneButtonWidth),
+      lookrecord::bind(restab::kMessageBoxLook.field("buttonGap"), &YuxsUiMessageBox::m_buttonGap),
+      lookrecord::bind(restab::kMessageBoxLook.field("spareMetric"), &YuxsUiMessageBox::m_spareMetric),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageLineHeight"), &YuxsUiMessageBox::m_messageLineHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageLineSpacing"), &YuxsUiMessageBox::m_messageLineSpacing),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageColor"), &YuxsUiMessageBox::m_messageColor),
+      lookrecord::bindStoredWhenNull(restab::kMessageBoxLook.field("messageFont"), &YuxsUiMessageBox::m_messageFont),
+      lookrecord::bind(restab::kMessageBoxLook.field("messageGap"), &YuxsUiMessageBox::m_messageGap),
+      lookrecord::bind(restab::kMessageBoxLook.field("subLineHeight"), &YuxsUiMessageBox::m_subLineHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("subLineSpacing"), &YuxsUiMessageBox::m_subLineSpacing),
+      lookrecord::bind(restab::kMessageBoxLook.field("subColor"), &YuxsUiMessageBox::m_subColor, 0),
+      lookrecord::bindStoredWhenNull(restab::kMessageBoxLook.field("subFont"), &YuxsUiMessageBox::m_subFont),
+      lookrecord::bind(restab::kMessageBoxLook.field("indicatorGap"), &YuxsUiMessageBox::m_indicatorGap),
+      lookrecord::bind(restab::kMessageBoxLook.field("indicatorWidth"), &YuxsUiMessageBox::m_indicatorWidth),
+      lookrecord::bind(restab::kMessageBoxLook.field("indicatorHeight"), &YuxsUiMessageBox::m_indicatorHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("checkRowHeight"), &YuxsUiMessageBox::m_checkRowHeight),
+      lookrecord::bind(restab::kMessageBoxLook.field("checkX"), &YuxsUiMessageBox::m_checkX),
+  };
+  return kMembers;
+}
+
 void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value& v) {
   if (f.count != restab::Count::None) {
     // The animation frames: a new list of the count, each entry its image
@@ -240,33 +294,15 @@ void YuxsUiMessageBox::storeField(const restab::LookField& f, lookrecord::Value&
     else if (name == "inputGap") m_inputGap = v.word;
     return;
   }
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 50017:
+    case lookprop::kMessageBoxButtonLook:
       if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 50020:
+    case lookprop::kMessageBoxCheckLook:
       if (!getCheckLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 50000: m_buttonHeight = v.word; break;
-    case 50001: m_twoButtonWidth = v.word; break;
-    case 50002: m_oneButtonWidth = v.word; break;
-    case 50003: m_buttonGap = v.word; break;
-    case 50004: m_spareMetric = v.word; break;
-    case 50005: m_messageLineHeight = v.word; break;
-    case 50006: m_messageLineSpacing = v.word; break;
-    case 50007: m_messageColor = v.word; break;
-    case 50008: m_messageFont = v.object; break;  // stored even when none
-    case 50009: m_messageGap = v.word; break;
-    case 50010: m_subLineHeight = v.word; break;
-    case 50011: m_subLineSpacing = v.word; break;
-    case 50012: m_subColor = v.word; break;
-    case 50013: m_subFont = v.object; break;
-    case 50014: m_indicatorGap = v.word; break;
-    case 50015: m_indicatorWidth = v.word; break;
-    case 50016: m_indicatorHeight = v.word; break;
-    case 21009: setBoxRect(v.rect); break;
-    case 50019: m_checkRowHeight = v.word; break;
-    case 50021: m_checkX = v.word; break;
+    case lookprop::kDialogBox: setBoxRect(v.rect); break;
     default: break;
   }
 }
@@ -281,54 +317,18 @@ int YuxsUiMessageBox::clone(TComponentUi* target) {
   if (!t || !YuxsUiDialog::clone(t)) return 0;
   getButtonLook()->clone(t->getButtonLook());
   getCheckLook()->clone(t->getCheckLook());
-  t->m_buttonHeight = m_buttonHeight;
-  t->m_twoButtonWidth = m_twoButtonWidth;
-  t->m_oneButtonWidth = m_oneButtonWidth;
-  t->m_buttonGap = m_buttonGap;
-  t->m_spareMetric = m_spareMetric;
+  lookrecord::copy(this, t, members());
   t->m_inputWidth = m_inputWidth;
   t->m_inputHeight = m_inputHeight;
   t->m_inputGap = m_inputGap;
-  t->m_messageLineHeight = m_messageLineHeight;
-  t->m_messageLineSpacing = m_messageLineSpacing;
-  t->m_messageColor = m_messageColor;
-  t->m_messageFont = m_messageFont;
-  t->m_messageGap = m_messageGap;
-  t->m_subLineHeight = m_subLineHeight;
-  t->m_subLineSpacing = m_subLineSpacing;
-  t->m_subColor = m_subColor;
-  t->m_subFont = m_subFont;
-  t->m_indicatorGap = m_indicatorGap;
-  t->m_indicatorWidth = m_indicatorWidth;
-  t->m_indicatorHeight = m_indicatorHeight;
   t->m_frames = m_frames;
-  t->m_checkRowHeight = m_checkRowHeight;
-  t->m_checkX = m_checkX;
   return 1;
 }
 
 bool YuxsUiMessageBox::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(50000, 0, &m_buttonHeight);
-  defineProperty(50001, 0, &m_twoButtonWidth);
-  defineProperty(50002, 0, &m_oneButtonWidth);
-  defineProperty(50003, 0, &m_buttonGap);
-  defineProperty(50004, 0, &m_spareMetric);
-  defineProperty(50005, 0, &m_messageLineHeight);
-  defineProperty(50006, 0, &m_messageLineSpacing);
-  defineProperty(50007, 4, &m_messageColor);
-  defineProperty(50008, 11, &m_messageFont);
-  defineProperty(50009, 0, &m_messageGap);
-  defineProperty(50010, 0, &m_subLineHeight);
-  defineProperty(50011, 0, &m_subLineSpacing);
-  defineProperty(50012, 0, &m_subColor);
-  defineProperty(50013, 11, &m_subFont);
-  defineProperty(50014, 0, &m_indicatorGap);
-  defineProperty(50015, 0, &m_indicatorWidth);
-  defineProperty(50016, 0, &m_indicatorHeight);
-  defineProperty(50017, 9, &m_buttonLook);
-  defineProperty(50019, 0, &m_checkRowHeight);
-  defineProperty(50020, 9, &m_checkLook);
-  defineProperty(50021, 0, &m_checkX);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kMessageBoxButtonLook, 9, &m_buttonLook);
+  defineProperty(lookprop::kMessageBoxCheckLook, 9, &m_checkLook);
   return true;
 }

@@ -33,6 +33,8 @@ class YuxsUiMessageBox : public YuxsUiDialog {
   int getFrameCount() const { return static_cast<int>(m_frames.size()); }
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiMessageBox>> members();
   // Gives a message label its look copy and text metrics; answers the height
   // of its laid-out text.
   int dressLabel(TComponent* part, int width, TFont* font, int lineHeight, int lineSpacing, int color);

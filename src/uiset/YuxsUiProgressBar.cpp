@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TProgressBar.h"
 
 namespace {
@@ -102,15 +103,17 @@ bool YuxsUiProgressBar::paint(TComponent* component, CZimGraphics* graphics) {
   return true;
 }
 
-void YuxsUiProgressBar::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 53001: lookrecord::keep(m_track, v); break;
-    case 53003: lookrecord::keep(m_disabledTrack, v); break;
-    case 53002: lookrecord::keep(m_fill, v); break;
-    case 53000: m_insets = v.rect; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiProgressBar>> YuxsUiProgressBar::members() {
+  static constexpr lookrecord::Member<YuxsUiProgressBar> kMembers[] = {
+      lookrecord::bind(restab::kProgressBarLook.field("track"), &YuxsUiProgressBar::m_track),
+      lookrecord::bind(restab::kProgressBarLook.field("disabledTrack"), &YuxsUiProgressBar::m_disabledTrack),
+      lookrecord::bind(restab::kProgressBarLook.field("fill"), &YuxsUiProgressBar::m_fill),
+      lookrecord::bind(restab::kProgressBarLook.field("insets"), &YuxsUiProgressBar::m_insets),
+  };
+  return kMembers;
 }
+
+void YuxsUiProgressBar::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiProgressBar::readSkin(TObject* stream) {
   return lookrecord::read(stream, restab::kProgressBarLook, this);
@@ -119,17 +122,11 @@ int YuxsUiProgressBar::readSkin(TObject* stream) {
 int YuxsUiProgressBar::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiProgressBar*>(target);
   if (!t) return 0;
-  t->m_track = m_track;
-  t->m_fill = m_fill;
-  t->m_disabledTrack = m_disabledTrack;
-  t->m_insets = m_insets;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiProgressBar::initProperties() {
-  defineProperty(53001, 8, &m_track);
-  defineProperty(53002, 8, &m_fill);
-  defineProperty(53003, 8, &m_disabledTrack);
-  defineProperty(53000, 5, &m_insets);
+  lookrecord::define(this, members());
   return true;
 }

@@ -34,6 +34,8 @@ class YuxsUiProgressBar : public TComponentUi {
   static void leave(TComponent* component, CZimGraphics* graphics, const TRectangle& savedClip);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiProgressBar>> members();
   TRectangle m_insets;
   TRef m_track;
   TRef m_fill;

@@ -1,12 +1,13 @@
 #pragma once
 // The look of radio buttons: a two-cell strip look (off | on).
 #include "uiset/StripLook.h"
+#include "widgets/LookProperties.h"
 
 class YuxsUiRadioButton : public YuxsUiStripLook {
   QEV_CLASS(YuxsUiRadioButton, YuxsUiImageLabel, kindOf::base | kindOf::chain);
 
  public:
-  YuxsUiRadioButton() : YuxsUiStripLook(28000) {}
+  YuxsUiRadioButton() : YuxsUiStripLook(lookprop::kRadioButtonNormalImage) {}
   int readSkin(TObject* stream) override;
 
  protected:

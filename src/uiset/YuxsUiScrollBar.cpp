@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 
 TRectangle YuxsUiScrollBar::thumbRect(const TRectangle& b, bool vertical, int inset, int p, int t, int v) {
@@ -109,12 +110,12 @@ int YuxsUiScrollBar::contains(TComponent* component, const CZimPoint& point) {
 }
 
 void YuxsUiScrollBar::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 11004) {
+  if (f.propertyId == lookprop::kScrollBarKeyThumbInset) {
     m_keyInset = v.word;
-  } else if (f.propertyId == 11009) {
+  } else if (f.propertyId == lookprop::kScrollBarTouchThumbInset) {
     m_touchInset = v.word;
-  } else if (f.propertyId >= 11000 && f.propertyId <= 11008) {
-    const int k = f.propertyId - 11000;
+  } else if (f.propertyId >= lookprop::kScrollBarKeyTrack && f.propertyId <= lookprop::kScrollBarTouchThumbH) {
+    const int k = f.propertyId - lookprop::kScrollBarKeyTrack;
     lookrecord::keep(m_bg[k < 4 ? k : k - 1], v);
   }
 }
@@ -131,9 +132,9 @@ int YuxsUiScrollBar::clone(TComponentUi* target) {
 }
 
 bool YuxsUiScrollBar::initProperties() {
-  for (int k = 0; k < 4; ++k) defineProperty(11000 + k, 8, &m_bg[k]);
-  defineProperty(11004, 3, &m_keyInset);
-  for (int k = 0; k < 4; ++k) defineProperty(11005 + k, 8, &m_bg[4 + k]);
-  defineProperty(11009, 3, &m_touchInset);
+  for (int k = 0; k < 4; ++k) defineProperty(lookprop::kScrollBarKeyTrack + k, 8, &m_bg[k]);
+  defineProperty(lookprop::kScrollBarKeyThumbInset, 3, &m_keyInset);
+  for (int k = 0; k < 4; ++k) defineProperty(lookprop::kScrollBarTouchTrack + k, 8, &m_bg[4 + k]);
+  defineProperty(lookprop::kScrollBarTouchThumbInset, 3, &m_touchInset);
   return true;
 }

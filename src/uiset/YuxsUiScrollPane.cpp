@@ -7,6 +7,7 @@
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiScrollBar.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TScrollPane.h"
 
@@ -164,14 +165,21 @@ bool YuxsUiScrollPane::paint(TComponent* component, CZimGraphics* graphics) {
   return true;
 }
 
+std::span<const lookrecord::Member<YuxsUiScrollPane>> YuxsUiScrollPane::members() {
+  static constexpr lookrecord::Member<YuxsUiScrollPane> kMembers[] = {
+      lookrecord::bind(restab::kScrollPaneLook.field("outlineInsets"), &YuxsUiScrollPane::m_insets),
+      lookrecord::bind(restab::kScrollPaneLook.field("barWidth"), &YuxsUiScrollPane::m_barWidth),
+      lookrecord::bind(restab::kScrollPaneLook.field("barGap"), &YuxsUiScrollPane::m_barGap),
+      lookrecord::bind(restab::kScrollPaneLook.field("scrollStep"), &YuxsUiScrollPane::m_step),
+      lookrecord::bind(restab::kScrollPaneLook.field("background"), &YuxsUiScrollPane::m_background),
+  };
+  return kMembers;
+}
+
 void YuxsUiScrollPane::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 12000: m_insets = v.rect; break;
-    case 12003: m_barWidth = v.word; break;
-    case 12004: m_barGap = v.word; break;
-    case 12005: m_step = v.word; break;
-    case 12002: lookrecord::keep(m_background, v); break;
-    case 12001:
+    case lookprop::kScrollPaneScrollBar:
       if (!getScrollBarLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
     default: break;
@@ -183,21 +191,13 @@ int YuxsUiScrollPane::readSkin(TObject* stream) { return lookrecord::read(stream
 int YuxsUiScrollPane::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiScrollPane*>(target);
   if (!t) return 0;
-  t->m_insets = m_insets;
-  t->m_barWidth = m_barWidth;
-  t->m_barGap = m_barGap;
-  t->m_step = m_step;
-  t->m_background = m_background;
+  lookrecord::copy(this, t, members());
   getScrollBarLook()->clone(t->getScrollBarLook());
   return 1;
 }
 
 bool YuxsUiScrollPane::initProperties() {
-  defineProperty(12001, 9, &m_barLook);
-  defineProperty(12000, 5, &m_insets);
-  defineProperty(12002, 8, &m_background);
-  defineProperty(12003, 3, &m_barWidth);
-  defineProperty(12004, 3, &m_barGap);
-  defineProperty(12005, 3, &m_step);
+  defineProperty(lookprop::kScrollPaneScrollBar, 9, &m_barLook);
+  lookrecord::define(this, members());
   return true;
 }

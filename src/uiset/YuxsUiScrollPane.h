@@ -44,6 +44,8 @@ class YuxsUiScrollPane : public TComponentUi {
   static void releaseBar(TScrollPane* pane);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiScrollPane>> members();
   TRectangle m_insets;
   TRef m_barLook;
   TRef m_background;

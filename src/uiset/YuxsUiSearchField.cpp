@@ -3,6 +3,7 @@
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TSearchField.h"
 
 void YuxsUiSearchField::icons(TComponent* c, TImage*& left, TImage*& right) const {
@@ -64,18 +65,20 @@ int YuxsUiSearchField::contains(TComponent* component, const CZimPoint& p) {
   return YuxsUiTextField::contains(field, p);
 }
 
-void YuxsUiSearchField::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 71000: lookrecord::keep(m_leftIcon, v); break;
-    case 71001: lookrecord::keep(m_rightIcon, v); break;
-    case 71002: lookrecord::keep(m_rightIconPressed, v); break;
-    case 71005: lookrecord::keep(m_leftIconDisabled, v); break;
-    case 71006: lookrecord::keep(m_rightIconDisabled, v); break;
-    case 71003: m_leftIconX = v.word; break;
-    case 71004: m_rightIconMargin = v.word; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiSearchField>> YuxsUiSearchField::members() {
+  static constexpr lookrecord::Member<YuxsUiSearchField> kMembers[] = {
+      lookrecord::bind(restab::kSearchFieldLook.field("leftIcon"), &YuxsUiSearchField::m_leftIcon),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIcon"), &YuxsUiSearchField::m_rightIcon),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIconPressed"), &YuxsUiSearchField::m_rightIconPressed),
+      lookrecord::bind(restab::kSearchFieldLook.field("leftIconDisabled"), &YuxsUiSearchField::m_leftIconDisabled),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIconDisabled"), &YuxsUiSearchField::m_rightIconDisabled),
+      lookrecord::bind(restab::kSearchFieldLook.field("leftIconX"), &YuxsUiSearchField::m_leftIconX),
+      lookrecord::bind(restab::kSearchFieldLook.field("rightIconMargin"), &YuxsUiSearchField::m_rightIconMargin),
+  };
+  return kMembers;
 }
+
+void YuxsUiSearchField::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiSearchField::readSkin(TObject* stream) {
   if (!YuxsUiTextField::readSkin(stream)) return 0;
@@ -85,24 +88,12 @@ int YuxsUiSearchField::readSkin(TObject* stream) {
 int YuxsUiSearchField::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSearchField*>(target);
   if (!t || !YuxsUiTextField::clone(t)) return 0;
-  t->m_leftIcon = m_leftIcon;
-  t->m_rightIcon = m_rightIcon;
-  t->m_rightIconPressed = m_rightIconPressed;
-  t->m_leftIconDisabled = m_leftIconDisabled;
-  t->m_rightIconDisabled = m_rightIconDisabled;
-  t->m_leftIconX = m_leftIconX;
-  t->m_rightIconMargin = m_rightIconMargin;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSearchField::initProperties() {
-  defineProperty(71000, 10, &m_leftIcon);
-  defineProperty(71001, 10, &m_rightIcon);
-  defineProperty(71002, 10, &m_rightIconPressed);
-  defineProperty(71005, 10, &m_leftIconDisabled);
-  defineProperty(71006, 10, &m_rightIconDisabled);
-  defineProperty(71003, 0, &m_leftIconX);
-  defineProperty(71004, 0, &m_rightIconMargin);
+  lookrecord::define(this, members());
   YuxsUiTextField::initProperties();
   return true;
 }

@@ -19,6 +19,8 @@ class YuxsUiSearchField : public YuxsUiTextField {
   void storeField(const restab::LookField& field, lookrecord::Value& value);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiSearchField>> members();
   // The icons shown now for the field (null when none).
   void icons(TComponent* component, TImage*& left, TImage*& right) const;
 

@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TSlider.h"
 
 TRectangle YuxsUiSlider::getFillRect(TComponent* component, const TRectangle& bar) {
@@ -82,8 +83,15 @@ int YuxsUiSlider::contains(TComponent* component, const CZimPoint& point) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiSlider>> YuxsUiSlider::members() {
+  static constexpr lookrecord::Member<YuxsUiSlider> kMembers[] = {
+      lookrecord::bind(restab::kSliderLook.field("thumb"), &YuxsUiSlider::m_thumb),
+  };
+  return kMembers;
+}
+
 void YuxsUiSlider::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 54000) lookrecord::keep(m_thumb, v);
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiSlider::readSkin(TObject* stream) {
@@ -94,12 +102,12 @@ int YuxsUiSlider::readSkin(TObject* stream) {
 int YuxsUiSlider::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSlider*>(target);
   if (!t || !YuxsUiProgressBar::clone(t)) return 0;
-  t->m_thumb = m_thumb;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSlider::initProperties() {
   YuxsUiProgressBar::initProperties();
-  defineProperty(54000, 10, &m_thumb);
+  lookrecord::define(this, members());
   return true;
 }

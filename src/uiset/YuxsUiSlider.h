@@ -20,5 +20,7 @@ class YuxsUiSlider : public YuxsUiProgressBar {
   TRectangle getThumbRect(TComponent* component, const TRectangle& bar, const TRectangle& fill);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiSlider>> members();
   TRef m_thumb;
 };

@@ -5,6 +5,7 @@
 #include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TSlidingTab.h"
@@ -56,9 +57,9 @@ TComponentUi* YuxsUiSlidingTab::tabLook(TComponent* tab, bool selected) {
     auto* look = copy.as<TComponentUi>();
     if (!look) return nullptr;
     const int colour = selected ? m_selectedColor : m_color;
-    look->setProperty(10002, &colour);
-    look->setProperty(10004, &colour);
-    if (m_font) look->setProperty(10001, m_font.get());
+    look->setProperty(lookprop::kLabelFocusedColor, &colour);
+    look->setProperty(lookprop::kLabelFocusableColor, &colour);
+    if (m_font) look->setProperty(lookprop::kLabelFont, m_font.get());
     kept = copy;
   }
   return kept.as<TComponentUi>();
@@ -116,53 +117,35 @@ bool YuxsUiSlidingTab::paint(TComponent* component, CZimGraphics* graphics) {
   return true;
 }
 
-void YuxsUiSlidingTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 101000: lookrecord::keep(m_font, v); break;
-    case 101001: m_color = v.word; break;
-    case 101002: m_selectedColor = v.word; break;
-    case 101003: m_arrowWidth = v.word; break;
-    case 101004: m_tabWidth = v.word; break;
-    case 101005: lookrecord::keep(m_background, v); break;
-    case 101006: lookrecord::keep(m_selectedBackground, v); break;
-    case 101007: lookrecord::keep(m_leftArrow, v); break;
-    case 101008: lookrecord::keep(m_leftArrowPressed, v); break;
-    case 101009: lookrecord::keep(m_rightArrow, v); break;
-    case 101010: lookrecord::keep(m_rightArrowPressed, v); break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiSlidingTab>> YuxsUiSlidingTab::members() {
+  static constexpr lookrecord::Member<YuxsUiSlidingTab> kMembers[] = {
+      lookrecord::bind(restab::kSlidingTabLook.field("font"), &YuxsUiSlidingTab::m_font),
+      lookrecord::bind(restab::kSlidingTabLook.field("color"), &YuxsUiSlidingTab::m_color),
+      lookrecord::bind(restab::kSlidingTabLook.field("selectedColor"), &YuxsUiSlidingTab::m_selectedColor),
+      lookrecord::bind(restab::kSlidingTabLook.field("arrowWidth"), &YuxsUiSlidingTab::m_arrowWidth),
+      lookrecord::bind(restab::kSlidingTabLook.field("tabWidth"), &YuxsUiSlidingTab::m_tabWidth),
+      lookrecord::bind(restab::kSlidingTabLook.field("background"), &YuxsUiSlidingTab::m_background),
+      lookrecord::bind(restab::kSlidingTabLook.field("selectedBackground"), &YuxsUiSlidingTab::m_selectedBackground),
+      lookrecord::bind(restab::kSlidingTabLook.field("leftArrow"), &YuxsUiSlidingTab::m_leftArrow),
+      lookrecord::bind(restab::kSlidingTabLook.field("leftArrowPressed"), &YuxsUiSlidingTab::m_leftArrowPressed),
+      lookrecord::bind(restab::kSlidingTabLook.field("rightArrow"), &YuxsUiSlidingTab::m_rightArrow),
+      lookrecord::bind(restab::kSlidingTabLook.field("rightArrowPressed"), &YuxsUiSlidingTab::m_rightArrowPressed),
+  };
+  return kMembers;
 }
+
+void YuxsUiSlidingTab::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiSlidingTab::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kSlidingTabLook, this); }
 
 int YuxsUiSlidingTab::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSlidingTab*>(target);
   if (!t) return 0;
-  t->m_font = m_font;
-  t->m_color = m_color;
-  t->m_selectedColor = m_selectedColor;
-  t->m_arrowWidth = m_arrowWidth;
-  t->m_tabWidth = m_tabWidth;
-  t->m_background = m_background;
-  t->m_selectedBackground = m_selectedBackground;
-  t->m_leftArrow = m_leftArrow;
-  t->m_leftArrowPressed = m_leftArrowPressed;
-  t->m_rightArrow = m_rightArrow;
-  t->m_rightArrowPressed = m_rightArrowPressed;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSlidingTab::initProperties() {
-  defineProperty(101000, 11, &m_font);
-  defineProperty(101001, 4, &m_color);
-  defineProperty(101002, 4, &m_selectedColor);
-  defineProperty(101003, 0, &m_arrowWidth);
-  defineProperty(101004, 0, &m_tabWidth);
-  defineProperty(101005, 8, &m_background);
-  defineProperty(101006, 8, &m_selectedBackground);
-  defineProperty(101007, 10, &m_leftArrow);
-  defineProperty(101008, 10, &m_leftArrowPressed);
-  defineProperty(101009, 10, &m_rightArrow);
-  defineProperty(101010, 10, &m_rightArrowPressed);
+  lookrecord::define(this, members());
   return true;
 }

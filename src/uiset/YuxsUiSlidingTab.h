@@ -27,6 +27,8 @@ class YuxsUiSlidingTab : public TComponentUi {
   bool paneBounds(int width, int height, TRectangle& out) const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiSlidingTab>> members();
   // The tab look (selected or not), made on first use from the tab's look.
   TComponentUi* tabLook(TComponent* tab, bool selected);
   void paintArrow(TSlidingTab* strip, bool left, bool shown, CZimGraphics* graphics);

@@ -9,6 +9,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiButton.h"
 #include "uiset/YuxsUiProgressBar.h"
+#include "widgets/LookProperties.h"
 
 YuxsUiSoftkeyPane::YuxsUiSoftkeyPane() : m_keyLook(new YuxsUiButton()), m_progressLook(new YuxsUiProgressBar()) {}
 
@@ -63,17 +64,24 @@ int YuxsUiSoftkeyPane::applyFonts(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiSoftkeyPane>> YuxsUiSoftkeyPane::members() {
+  static constexpr lookrecord::Member<YuxsUiSoftkeyPane> kMembers[] = {
+      lookrecord::bind(restab::kSoftkeyPaneLook.field("height"), &YuxsUiSoftkeyPane::m_height),
+      lookrecord::bindStoredWhenNull(restab::kSoftkeyPaneLook.field("background"), &YuxsUiSoftkeyPane::m_background),
+      lookrecord::bind(restab::kSoftkeyPaneLook.field("keyInsets"), &YuxsUiSoftkeyPane::m_keyInsets),
+  };
+  return kMembers;
+}
+
 void YuxsUiSoftkeyPane::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 3003:
+    case lookprop::kSoftkeyPaneKeyLook:
       if (!getKeyLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 3004:
+    case lookprop::kSoftkeyPaneProgressLook:
       if (!getProgressLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 3002: m_height = v.word; break;
-    case 3000: m_background = v.object; break;  // stored even when none
-    case 3001: m_keyInsets = v.rect; break;
     default: break;
   }
 }
@@ -85,17 +93,13 @@ int YuxsUiSoftkeyPane::clone(TComponentUi* target) {
   if (!t) return 0;
   getKeyLook()->clone(t->getKeyLook());
   getProgressLook()->clone(t->getProgressLook());
-  t->m_height = m_height;
-  t->m_keyInsets = m_keyInsets;
-  t->m_background = m_background;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSoftkeyPane::initProperties() {
-  defineProperty(3000, 8, &m_background);
-  defineProperty(3001, 5, &m_keyInsets);
-  defineProperty(3002, 0, &m_height);
-  defineProperty(3003, 9, &m_keyLook);
-  defineProperty(3004, 9, &m_progressLook);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kSoftkeyPaneKeyLook, 9, &m_keyLook);
+  defineProperty(lookprop::kSoftkeyPaneProgressLook, 9, &m_progressLook);
   return true;
 }

@@ -32,6 +32,8 @@ class YuxsUiSoftkeyPane : public TComponentUi {
   static void cells(int width, int height, TRectangle out[3]);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiSoftkeyPane>> members();
   TRef m_background;
   TRectangle m_keyInsets;
   int m_height = 0;

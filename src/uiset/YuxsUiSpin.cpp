@@ -4,6 +4,7 @@
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TSpin.h"
 #include "widgets/TTextLayout.h"
 
@@ -99,20 +100,22 @@ int YuxsUiSpin::contains(TComponent* component, const CZimPoint& p) {
   return PART_NONE;
 }
 
-void YuxsUiSpin::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 29000: lookrecord::keep(m_previousArrow, v); break;
-    case 29001: lookrecord::keep(m_nextArrow, v); break;
-    case 29002: lookrecord::keep(m_extraImage, v); break;
-    case 29003: lookrecord::keep(m_extraImage2, v); break;
-    case 29004: lookrecord::keep(m_previousArrowPressed, v); break;
-    case 29005: lookrecord::keep(m_nextArrowPressed, v); break;
-    case 29006: m_textMargin = v.word; break;
-    case 29007: lookrecord::keep(m_previousArrowDisabled, v); break;
-    case 29008: lookrecord::keep(m_nextArrowDisabled, v); break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiSpin>> YuxsUiSpin::members() {
+  static constexpr lookrecord::Member<YuxsUiSpin> kMembers[] = {
+      lookrecord::bind(restab::kSpinLook.field("previousArrow"), &YuxsUiSpin::m_previousArrow),
+      lookrecord::bind(restab::kSpinLook.field("nextArrow"), &YuxsUiSpin::m_nextArrow),
+      lookrecord::bind(restab::kSpinLook.field("extraImage"), &YuxsUiSpin::m_extraImage),
+      lookrecord::bind(restab::kSpinLook.field("extraImage2"), &YuxsUiSpin::m_extraImage2),
+      lookrecord::bind(restab::kSpinLook.field("previousArrowPressed"), &YuxsUiSpin::m_previousArrowPressed),
+      lookrecord::bind(restab::kSpinLook.field("nextArrowPressed"), &YuxsUiSpin::m_nextArrowPressed),
+      lookrecord::bind(restab::kSpinLook.field("textMargin"), &YuxsUiSpin::m_textMargin),
+      lookrecord::bind(restab::kSpinLook.field("previousArrowDisabled"), &YuxsUiSpin::m_previousArrowDisabled),
+      lookrecord::bind(restab::kSpinLook.field("nextArrowDisabled"), &YuxsUiSpin::m_nextArrowDisabled),
+  };
+  return kMembers;
 }
+
+void YuxsUiSpin::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiSpin::readSkin(TObject* stream) {
   if (!YuxsUiImageLabel::readSkin(stream)) return 0;
@@ -122,28 +125,12 @@ int YuxsUiSpin::readSkin(TObject* stream) {
 int YuxsUiSpin::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSpin*>(target);
   if (!t || !YuxsUiImageLabel::clone(t)) return 0;
-  t->m_previousArrow = m_previousArrow;
-  t->m_nextArrow = m_nextArrow;
-  t->m_extraImage = m_extraImage;
-  t->m_extraImage2 = m_extraImage2;
-  t->m_previousArrowPressed = m_previousArrowPressed;
-  t->m_nextArrowPressed = m_nextArrowPressed;
-  t->m_previousArrowDisabled = m_previousArrowDisabled;
-  t->m_nextArrowDisabled = m_nextArrowDisabled;
-  t->m_textMargin = m_textMargin;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSpin::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(29002, 10, &m_extraImage);
-  defineProperty(29003, 10, &m_extraImage2);
-  defineProperty(29000, 10, &m_previousArrow);
-  defineProperty(29001, 10, &m_nextArrow);
-  defineProperty(29004, 10, &m_previousArrowPressed);
-  defineProperty(29005, 10, &m_nextArrowPressed);
-  defineProperty(29007, 10, &m_previousArrowDisabled);
-  defineProperty(29008, 10, &m_nextArrowDisabled);
-  defineProperty(29006, 3, &m_textMargin);
+  lookrecord::define(this, members());
   return true;
 }

@@ -32,6 +32,8 @@ class YuxsUiSpin : public YuxsUiImageLabel {
   CZimPoint nextArrowAt(const TRectangle& bounds, TImage* previous, TImage* next) const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiSpin>> members();
   int arrowWidth(const TRef& image) const;
 
   TRef m_previousArrow;          // 29000

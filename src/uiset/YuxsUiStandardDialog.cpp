@@ -12,13 +12,14 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiImageLabel.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TStandardDialog.h"
 #include "widgets/TTextField.h"
 
 namespace {
 
-constexpr int kInputBackgroundIds[3] = {14020, 14018, 14019};
+constexpr int kInputBackgroundIds[3] = {lookprop::kTextFieldDisabledBackground, lookprop::kTextFieldNormalBackground, lookprop::kTextFieldFocusedBackground};
 constexpr int kItemPlacement = 416;
 constexpr int kLeftMiddle = 17;
 
@@ -96,11 +97,11 @@ void YuxsUiStandardDialog::layoutItems(TStandardDialog* dialog) {
   auto* L = itemLook.as<YuxsUiImageLabel>();
   if (TComponentUi* own = grid->getChildAt(0) ? grid->getChildAt(0)->getUi() : nullptr) own->clone(L);
   const int zero = 0;
-  L->setProperty(10004, &zero);
-  if (m_itemFont) L->setProperty(10001, m_itemFont.get());
-  L->setProperty(10006, &m_itemColor);
+  L->setProperty(lookprop::kLabelFocusableColor, &zero);
+  if (m_itemFont) L->setProperty(lookprop::kLabelFont, m_itemFont.get());
+  L->setProperty(lookprop::kLabelDisabledColor, &m_itemColor);
   const TRectangle margins(0, 0, cw / 2, 0);
-  L->setProperty(25005, &margins);
+  L->setProperty(lookprop::kImageLabelImageMargins, &margins);
 
   TObjectVector* content = dialog->getContent();
   int sx = 0, sy = 0, inRow = 0;
@@ -148,8 +149,8 @@ void YuxsUiStandardDialog::dressInputField(TStandardDialog* dialog) {
   // Only what the skin gives replaces the field look's own values.
   for (int i = 0; i < 3; ++i)
     if (m_inputBackgrounds[i]) look->setProperty(kInputBackgroundIds[i], m_inputBackgrounds[i].get());
-  if (m_inputFont) look->setProperty(14023, m_inputFont.get());
-  look->setProperty(14017, &m_inputRect);
+  if (m_inputFont) look->setProperty(lookprop::kTextFieldFont, m_inputFont.get());
+  look->setProperty(lookprop::kTextFieldTextInsets, &m_inputRect);
   field->setUi(look, true);
 }
 
@@ -175,6 +176,19 @@ int YuxsUiStandardDialog::applyFonts(TComponent* component) {
   return a || b ? 1 : 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiStandardDialog>> YuxsUiStandardDialog::members() {
+  static constexpr lookrecord::Member<YuxsUiStandardDialog> kMembers[] = {
+      lookrecord::bind(restab::kStandardDialogLook.field("itemSheet"), &YuxsUiStandardDialog::m_itemSheet),
+      lookrecord::bind(restab::kStandardDialogLook.field("contentMargins"), &YuxsUiStandardDialog::m_contentMargins),
+      lookrecord::bind(restab::kStandardDialogLook.field("itemColor"), &YuxsUiStandardDialog::m_itemColor),
+      lookrecord::bind(restab::kStandardDialogLook.field("inputMargin"), &YuxsUiStandardDialog::m_inputMargin),
+      lookrecord::bind(restab::kStandardDialogLook.field("inputHeight"), &YuxsUiStandardDialog::m_inputHeight),
+      lookrecord::bind(restab::kStandardDialogLook.field("sheetColumns"), &YuxsUiStandardDialog::m_sheetColumns),
+      lookrecord::bind(restab::kStandardDialogLook.field("sheetRows"), &YuxsUiStandardDialog::m_sheetRows),
+  };
+  return kMembers;
+}
+
 void YuxsUiStandardDialog::storeField(const restab::LookField& f, lookrecord::Value& v) {
   if (f.propertyId == 0) {
     const std::string_view name = f.name;
@@ -190,15 +204,9 @@ void YuxsUiStandardDialog::storeField(const restab::LookField& f, lookrecord::Va
     else if (name == "inputRect") m_inputRect = v.rect;
     return;
   }
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 51000: lookrecord::keep(m_itemSheet, v); break;
-    case 51001: m_contentMargins = v.rect; break;
-    case 51002: m_itemColor = v.word; break;
-    case 51003: m_inputMargin = v.word; break;
-    case 51004: m_inputHeight = v.word; break;
-    case 51005: m_sheetColumns = v.word; break;
-    case 51006: m_sheetRows = v.word; break;
-    case 21009: setBoxRect(v.rect); break;
+    case lookprop::kDialogBox: setBoxRect(v.rect); break;
     default: break;
   }
 }
@@ -221,11 +229,7 @@ int YuxsUiStandardDialog::readSkin(TObject* stream) {
 int YuxsUiStandardDialog::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiStandardDialog*>(target);
   if (!t || !YuxsUiDialog::clone(t)) return 0;
-  t->m_itemSheet = m_itemSheet;
-  t->m_contentMargins = m_contentMargins;
-  t->m_itemColor = m_itemColor;
-  t->m_inputMargin = m_inputMargin;
-  t->m_inputHeight = m_inputHeight;
+  lookrecord::copy(this, t, members());
   // Every metric goes with the copy: a copy without the item and input
   // metrics would lay the grid out with items of no size.
   t->m_itemWidth = m_itemWidth;
@@ -236,8 +240,6 @@ int YuxsUiStandardDialog::clone(TComponentUi* target) {
   for (int i = 0; i < 3; ++i) t->m_inputBackgrounds[i] = m_inputBackgrounds[i];
   t->m_inputFont = m_inputFont;
   t->m_inputRect = m_inputRect;
-  t->m_sheetColumns = m_sheetColumns;
-  t->m_sheetRows = m_sheetRows;
   t->m_defaultItemCount = m_defaultItemCount;
   t->m_defaultItems = m_defaultItems;
   return 1;
@@ -245,12 +247,6 @@ int YuxsUiStandardDialog::clone(TComponentUi* target) {
 
 bool YuxsUiStandardDialog::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(51000, 10, &m_itemSheet);
-  defineProperty(51001, 5, &m_contentMargins);
-  defineProperty(51002, 4, &m_itemColor);
-  defineProperty(51003, 0, &m_inputMargin);
-  defineProperty(51004, 0, &m_inputHeight);
-  defineProperty(51005, 0, &m_sheetColumns);
-  defineProperty(51006, 0, &m_sheetRows);
+  lookrecord::define(this, members());
   return true;
 }

@@ -31,6 +31,8 @@ class YuxsUiStandardDialog : public YuxsUiDialog {
   TObjectVector* getDefaultItems() const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiStandardDialog>> members();
   void layoutItems(TStandardDialog* dialog);
   void dressInputField(TStandardDialog* dialog);
 

@@ -2,14 +2,22 @@
 
 #include "graphics/TBackground.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 
 TBackground* YuxsUiSubTitle::getBackground(TComponent* component) {
   if (TBackground* own = TComponentUi::getBackground(component)) return own;
   return m_background.as<TBackground>();
 }
 
+std::span<const lookrecord::Member<YuxsUiSubTitle>> YuxsUiSubTitle::members() {
+  static constexpr lookrecord::Member<YuxsUiSubTitle> kMembers[] = {
+      lookrecord::bind(restab::kSubTitleLook.field("background"), &YuxsUiSubTitle::m_background),
+  };
+  return kMembers;
+}
+
 void YuxsUiSubTitle::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 72000) lookrecord::keep(m_background, v);
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiSubTitle::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kSubTitleLook, this); }
@@ -17,11 +25,11 @@ int YuxsUiSubTitle::readSkin(TObject* stream) { return lookrecord::read(stream, 
 int YuxsUiSubTitle::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiSubTitle*>(target);
   if (!t) return 0;
-  t->m_background = m_background;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiSubTitle::initProperties() {
-  defineProperty(72000, 8, &m_background);
+  lookrecord::define(this, members());
   return true;
 }

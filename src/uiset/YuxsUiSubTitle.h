@@ -16,5 +16,7 @@ class YuxsUiSubTitle : public TComponentUi {
   void storeField(const restab::LookField& field, lookrecord::Value& value);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiSubTitle>> members();
   TRef m_background;
 };

@@ -11,6 +11,7 @@
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
 #include "uiset/YuxsUiSpin.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TSpin.h"
 #include "widgets/TTab.h"
@@ -107,20 +108,27 @@ int YuxsUiTab::applyFonts(TComponent* component) {
   return 1;
 }
 
+std::span<const lookrecord::Member<YuxsUiTab>> YuxsUiTab::members() {
+  static constexpr lookrecord::Member<YuxsUiTab> kMembers[] = {
+      lookrecord::bind(restab::kTabLook.field("background"), &YuxsUiTab::m_background),
+      lookrecord::bind(restab::kTabLook.field("selectedBackground"), &YuxsUiTab::m_selectedBackground),
+      lookrecord::bind(restab::kTabLook.field("selectedDisabledBackground"), &YuxsUiTab::m_selectedDisabledBackground),
+      lookrecord::bind(restab::kTabLook.field("font"), &YuxsUiTab::m_font),
+      lookrecord::bind(restab::kTabLook.field("focusedFont"), &YuxsUiTab::m_focusedFont),
+      lookrecord::bind(restab::kTabLook.field("insets"), &YuxsUiTab::m_insets),
+      lookrecord::bind(restab::kTabLook.field("gap"), &YuxsUiTab::m_gap),
+      lookrecord::bind(restab::kTabLook.field("color"), &YuxsUiTab::m_color),
+      lookrecord::bind(restab::kTabLook.field("selectedColor"), &YuxsUiTab::m_selectedColor),
+  };
+  return kMembers;
+}
+
 void YuxsUiTab::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 77000:
+    case lookprop::kTabSpin:
       if (!getSpinLook() || !getSpinLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 77001: lookrecord::keep(m_background, v); break;
-    case 77002: lookrecord::keep(m_selectedBackground, v); break;
-    case 77009: lookrecord::keep(m_selectedDisabledBackground, v); break;
-    case 77003: lookrecord::keep(m_font, v); break;
-    case 77004: lookrecord::keep(m_focusedFont, v); break;
-    case 77005: m_insets = v.rect; break;
-    case 77006: m_gap = v.word; break;
-    case 77007: m_color = v.word; break;
-    case 77008: m_selectedColor = v.word; break;
     default: break;
   }
 }
@@ -134,28 +142,12 @@ int YuxsUiTab::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTab*>(target);
   if (!t) return 0;
   if (getSpinLook() && t->getSpinLook()) getSpinLook()->clone(t->getSpinLook());
-  t->m_background = m_background;
-  t->m_selectedBackground = m_selectedBackground;
-  t->m_selectedDisabledBackground = m_selectedDisabledBackground;
-  t->m_font = m_font;
-  t->m_focusedFont = m_focusedFont;
-  t->m_insets = m_insets;
-  t->m_gap = m_gap;
-  t->m_color = m_color;
-  t->m_selectedColor = m_selectedColor;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiTab::initProperties() {
-  defineProperty(77000, 9, &m_spinLook);
-  defineProperty(77001, 8, &m_background);
-  defineProperty(77002, 8, &m_selectedBackground);
-  defineProperty(77009, 8, &m_selectedDisabledBackground);
-  defineProperty(77003, 11, &m_font);
-  defineProperty(77004, 11, &m_focusedFont);
-  defineProperty(77005, 5, &m_insets);
-  defineProperty(77006, 3, &m_gap);
-  defineProperty(77007, 4, &m_color);
-  defineProperty(77008, 4, &m_selectedColor);
+  defineProperty(lookprop::kTabSpin, 9, &m_spinLook);
+  lookrecord::define(this, members());
   return true;
 }

@@ -31,6 +31,8 @@ class YuxsUiTab : public TComponentUi {
   TRectangle tabBounds(int index, int count, int width, int height) const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiTab>> members();
   TRef m_spinLook;                   // 77000
   TRef m_background;                 // 77001
   TRef m_selectedBackground;         // 77002

@@ -7,6 +7,7 @@
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiScrollBar.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextLayout.h"
@@ -173,14 +174,21 @@ int YuxsUiTextArea::contains(TComponent* component, const CZimPoint& point) {
   return record->start + (at > len ? len : at);
 }
 
+std::span<const lookrecord::Member<YuxsUiTextArea>> YuxsUiTextArea::members() {
+  static constexpr lookrecord::Member<YuxsUiTextArea> kMembers[] = {
+      lookrecord::bind(restab::kTextAreaLook.field("lineSpacing"), &YuxsUiTextArea::m_lineSpacing),
+      lookrecord::bind(restab::kTextAreaLook.field("barGap"), &YuxsUiTextArea::m_barGap),
+      lookrecord::bind(restab::kTextAreaLook.field("barWidth"), &YuxsUiTextArea::m_barWidth),
+      lookrecord::bind(restab::kTextAreaLook.field("barRightMargin"), &YuxsUiTextArea::m_barRightMargin),
+      lookrecord::bind(restab::kTextAreaLook.field("spareMetric"), &YuxsUiTextArea::m_spare),
+  };
+  return kMembers;
+}
+
 void YuxsUiTextArea::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 30001: m_lineSpacing = v.word; break;
-    case 30000: m_barGap = v.word; break;
-    case 30002: m_barWidth = v.word; break;
-    case 30003: m_barRightMargin = v.word; break;
-    case 30004: m_spare = v.word; break;
-    case 30005:
+    case lookprop::kTextAreaScrollBar:
       if (!getScrollBarLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
     default: break;
@@ -195,22 +203,14 @@ int YuxsUiTextArea::readSkin(TObject* stream) {
 int YuxsUiTextArea::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTextArea*>(target);
   if (!t || !YuxsUiTextField::clone(t)) return 0;
-  t->m_lineSpacing = m_lineSpacing;
-  t->m_barGap = m_barGap;
-  t->m_barWidth = m_barWidth;
-  t->m_barRightMargin = m_barRightMargin;
-  t->m_spare = m_spare;
+  lookrecord::copy(this, t, members());
   getScrollBarLook()->clone(t->getScrollBarLook());
   return 1;
 }
 
 bool YuxsUiTextArea::initProperties() {
   YuxsUiTextField::initProperties();
-  defineProperty(30000, 0, &m_barGap);
-  defineProperty(30001, 0, &m_lineSpacing);
-  defineProperty(30002, 3, &m_barWidth);
-  defineProperty(30003, 3, &m_barRightMargin);
-  defineProperty(30004, 3, &m_spare);
-  defineProperty(30005, 9, &m_barLook);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kTextAreaScrollBar, 9, &m_barLook);
   return true;
 }

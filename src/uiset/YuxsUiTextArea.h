@@ -27,6 +27,8 @@ class YuxsUiTextArea : public YuxsUiTextField {
   TRectangle caretRect(TComponent* component);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiTextArea>> members();
   int m_lineSpacing = 0;
   int m_barGap = 0;
   int m_barWidth = 0;

@@ -7,6 +7,7 @@
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TTextField.h"
 #include "widgets/TTextLayout.h"
 
@@ -242,38 +243,42 @@ int YuxsUiTextField::contains(TComponent* component, const CZimPoint& point) {
   return positionInLine(text.c_str(), n, point.getX(), width, field->getAlignment());
 }
 
+std::span<const lookrecord::Member<YuxsUiTextField>> YuxsUiTextField::members() {
+  static constexpr lookrecord::Member<YuxsUiTextField> kMembers[] = {
+      lookrecord::bind(restab::kTextFieldLook.field("textInsets"), &YuxsUiTextField::m_insets),
+      lookrecord::bind(restab::kTextFieldLook.field("font"), &YuxsUiTextField::m_font),
+      lookrecord::bind(restab::kTextFieldLook.field("disabledBackground"), &YuxsUiTextField::m_disabledBackground),
+      lookrecord::bind(restab::kTextFieldLook.field("normalBackground"), &YuxsUiTextField::m_normalBackground),
+      lookrecord::bind(restab::kTextFieldLook.field("focusedBackground"), &YuxsUiTextField::m_focusedBackground),
+      lookrecord::bind(restab::kTextFieldLook.field("disabledColor"), &YuxsUiTextField::m_disabledColor),
+      lookrecord::bind(restab::kTextFieldLook.field("disabledWord"), &YuxsUiTextField::m_disabledWord),
+      lookrecord::bind(restab::kTextFieldLook.field("normalPreColor"), &YuxsUiTextField::m_normalPreColor),
+      lookrecord::bind(restab::kTextFieldLook.field("normalWord"), &YuxsUiTextField::m_normalWord),
+      lookrecord::bind(restab::kTextFieldLook.field("focusedPreColor"), &YuxsUiTextField::m_focusedPreColor),
+      lookrecord::bind(restab::kTextFieldLook.field("focusedWord"), &YuxsUiTextField::m_focusedWord),
+      lookrecord::bind(restab::kTextFieldLook.field("caretColor"), &YuxsUiTextField::m_caretColor),
+      lookrecord::bind(restab::kTextFieldLook.field("lineHeight"), &YuxsUiTextField::m_lineHeight),
+      lookrecord::bindStoredWhenNull(restab::kTextFieldLook.field("leftArrow"), &YuxsUiTextField::m_leftArrow),
+      lookrecord::bindStoredWhenNull(restab::kTextFieldLook.field("rightArrow"), &YuxsUiTextField::m_rightArrow),
+  };
+  return kMembers;
+}
+
 void YuxsUiTextField::storeField(const restab::LookField& f, lookrecord::Value& v) {
   const int id = f.propertyId;
-  if (id >= 14002 && id <= 14009) {
-    m_colors[id - 14002] = v.word;
+  if (id >= lookprop::kTextFieldColor && id <= lookprop::kTextFieldHintColor2) {
+    m_colors[id - lookprop::kTextFieldColor] = v.word;
     return;
   }
-  if (id >= 14024 && id <= 14030) {
-    m_texts[id - 14024] = v.text;
+  if (id >= lookprop::kTextFieldPickerTitle && id <= lookprop::kTextFieldPickerLeftText) {
+    m_texts[id - lookprop::kTextFieldPickerTitle] = v.text;
     return;
   }
-  if (id >= 14031 && id <= 14036) {
-    m_dialogImages[id - 14031] = v.object;  // stored as read
+  if (id >= lookprop::kTextFieldPickerLeftImage && id <= lookprop::kTextFieldMode4Icon) {
+    m_dialogImages[id - lookprop::kTextFieldPickerLeftImage] = v.object;  // stored as read
     return;
   }
-  switch (id) {
-    case 14017: m_insets = v.rect; break;
-    case 14023: lookrecord::keep(m_font, v); break;
-    case 14020: lookrecord::keep(m_disabledBackground, v); break;
-    case 14018: lookrecord::keep(m_normalBackground, v); break;
-    case 14019: lookrecord::keep(m_focusedBackground, v); break;
-    case 14010: m_disabledColor = v.word; break;
-    case 14011: m_disabledWord = v.word; break;
-    case 14012: m_normalPreColor = v.word; break;
-    case 14013: m_normalWord = v.word; break;
-    case 14014: m_focusedPreColor = v.word; break;
-    case 14015: m_focusedWord = v.word; break;
-    case 14016: m_caretColor = v.word; break;
-    case 14001: m_lineHeight = v.word; break;
-    case 14021: m_leftArrow = v.object; break;  // stored as read
-    case 14022: m_rightArrow = v.object; break;
-    default: break;
-  }
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiTextField::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kTextFieldLook, this); }
@@ -281,47 +286,19 @@ int YuxsUiTextField::readSkin(TObject* stream) { return lookrecord::read(stream,
 int YuxsUiTextField::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTextField*>(target);
   if (!t) return 0;
-  t->m_insets = m_insets;
+  lookrecord::copy(this, t, members());
   for (int i = 0; i < 8; ++i) t->m_colors[i] = m_colors[i];
-  t->m_disabledColor = m_disabledColor;
-  t->m_disabledWord = m_disabledWord;
-  t->m_normalPreColor = m_normalPreColor;
-  t->m_normalWord = m_normalWord;
-  t->m_focusedPreColor = m_focusedPreColor;
-  t->m_focusedWord = m_focusedWord;
-  t->m_caretColor = m_caretColor;
-  t->m_lineHeight = m_lineHeight;
-  t->m_font = m_font;
-  t->m_normalBackground = m_normalBackground;
-  t->m_focusedBackground = m_focusedBackground;
-  t->m_disabledBackground = m_disabledBackground;
-  t->m_leftArrow = m_leftArrow;
-  t->m_rightArrow = m_rightArrow;
   for (int i = 0; i < 7; ++i) t->m_texts[i] = m_texts[i];
   for (int i = 0; i < 6; ++i) t->m_dialogImages[i] = m_dialogImages[i];
   return 1;
 }
 
 bool YuxsUiTextField::initProperties() {
-  for (int i = 0; i < 8; ++i) defineProperty(14002 + i, 4, &m_colors[i]);
-  defineProperty(14010, 4, &m_disabledColor);
-  defineProperty(14011, 0, &m_disabledWord);
-  defineProperty(14012, 4, &m_normalPreColor);
-  defineProperty(14013, 0, &m_normalWord);
-  defineProperty(14014, 4, &m_focusedPreColor);
-  defineProperty(14015, 0, &m_focusedWord);
-  defineProperty(14016, 4, &m_caretColor);
-  defineProperty(14001, 0, &m_lineHeight);
-  defineProperty(14017, 5, &m_insets);
-  defineProperty(14018, 8, &m_normalBackground);
-  defineProperty(14019, 8, &m_focusedBackground);
-  defineProperty(14020, 8, &m_disabledBackground);
-  defineProperty(14021, 10, &m_leftArrow);
-  defineProperty(14022, 10, &m_rightArrow);
-  defineProperty(14023, 11, &m_font);
-  defineProperty(14024, 2, &m_texts[0]);
-  defineProperty(14030, 2, &m_texts[6]);
-  for (int i = 1; i < 6; ++i) defineProperty(14024 + i, 2, &m_texts[i]);
-  for (int i = 0; i < 6; ++i) defineProperty(14031 + i, 10, &m_dialogImages[i]);
+  for (int i = 0; i < 8; ++i) defineProperty(lookprop::kTextFieldColor + i, 4, &m_colors[i]);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kTextFieldPickerTitle, 2, &m_texts[0]);
+  defineProperty(lookprop::kTextFieldPickerLeftText, 2, &m_texts[6]);
+  for (int i = 1; i < 6; ++i) defineProperty(lookprop::kTextFieldPickerTitle + i, 2, &m_texts[i]);
+  for (int i = 0; i < 6; ++i) defineProperty(lookprop::kTextFieldPickerLeftImage + i, 10, &m_dialogImages[i]);
   return true;
 }

@@ -37,6 +37,8 @@ class YuxsUiTextField : public TComponentUi {
   static int scanTo(TFont* font, const char* text, int n, int target);
 
  protected:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiTextField>> members();
   // The caret rectangle of the field's line 0 at the caret position in
   // layout coordinates: a bar while editing, a line under the character
   // otherwise, the character's box with option 12.

@@ -6,6 +6,7 @@
 #include "ui/TResourceFileReader.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiButton.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TButton.h"
 #include "widgets/TTimePicker.h"
 
@@ -142,25 +143,33 @@ int YuxsUiTimePicker::contains(TComponent* component, const CZimPoint& point) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiTimePicker>> YuxsUiTimePicker::members() {
+  static constexpr lookrecord::Member<YuxsUiTimePicker> kMembers[] = {
+      lookrecord::bind(restab::kTimePickerLook.field("buttonHeight"), &YuxsUiTimePicker::m_buttonHeight),
+      lookrecord::bind(restab::kTimePickerLook.field("buttonWidth"), &YuxsUiTimePicker::m_buttonWidth),
+      lookrecord::bind(restab::kTimePickerLook.field("buttonGap"), &YuxsUiTimePicker::m_buttonGap),
+      // Images are stored as read.
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("upArrow"), &YuxsUiTimePicker::m_upArrow),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("downArrow"), &YuxsUiTimePicker::m_downArrow),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("highlight"), &YuxsUiTimePicker::m_highlight),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("digits"), &YuxsUiTimePicker::m_digits),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("amPm"), &YuxsUiTimePicker::m_amPm),
+      lookrecord::bindStoredWhenNull(restab::kTimePickerLook.field("separator"), &YuxsUiTimePicker::m_separator),
+      lookrecord::bind(restab::kTimePickerLook.field("cellWidth"), &YuxsUiTimePicker::m_cellWidth),
+      lookrecord::bind(restab::kTimePickerLook.field("separatorWidth"), &YuxsUiTimePicker::m_separatorWidth),
+      lookrecord::bind(restab::kTimePickerLook.field("arrowGap"), &YuxsUiTimePicker::m_arrowGap),
+      lookrecord::bind(restab::kTimePickerLook.field("bottomSpace"), &YuxsUiTimePicker::m_bottomSpace),
+  };
+  return kMembers;
+}
+
 void YuxsUiTimePicker::storeField(const restab::LookField& f, lookrecord::Value& v) {
+  if (lookrecord::store(this, members(), f, v)) return;
   switch (f.propertyId) {
-    case 76014:
+    case lookprop::kTimePickerButtonLook:
       if (!getButtonLook()->readSkin(v.reader)) v.reader->setFailed();
       break;
-    case 76000: m_buttonHeight = v.word; break;
-    case 76001: m_buttonWidth = v.word; break;
-    case 76003: m_buttonGap = v.word; break;
-    case 76004: m_upArrow = v.object; break;  // images are stored as read
-    case 76005: m_downArrow = v.object; break;
-    case 76006: m_highlight = v.object; break;
-    case 76007: m_digits = v.object; break;
-    case 76008: m_amPm = v.object; break;
-    case 76009: m_separator = v.object; break;
-    case 76010: m_cellWidth = v.word; break;
-    case 76011: m_separatorWidth = v.word; break;
-    case 76012: m_arrowGap = v.word; break;
-    case 76013: m_bottomSpace = v.word; break;
-    case 21009: setBoxRect(v.rect); break;
+    case lookprop::kDialogBox: setBoxRect(v.rect); break;
     default: break;
   }
 }
@@ -174,37 +183,13 @@ int YuxsUiTimePicker::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTimePicker*>(target);
   if (!t || !YuxsUiDialog::clone(t)) return 0;
   getButtonLook()->clone(t->getButtonLook());
-  t->m_buttonHeight = m_buttonHeight;
-  t->m_buttonWidth = m_buttonWidth;
-  t->m_buttonGap = m_buttonGap;
-  t->m_upArrow = m_upArrow;
-  t->m_downArrow = m_downArrow;
-  t->m_highlight = m_highlight;
-  t->m_digits = m_digits;
-  t->m_amPm = m_amPm;
-  t->m_separator = m_separator;
-  t->m_cellWidth = m_cellWidth;
-  t->m_separatorWidth = m_separatorWidth;
-  t->m_arrowGap = m_arrowGap;
-  t->m_bottomSpace = m_bottomSpace;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiTimePicker::initProperties() {
   YuxsUiDialog::initProperties();
-  defineProperty(76000, 0, &m_buttonHeight);
-  defineProperty(76001, 0, &m_buttonWidth);
-  defineProperty(76003, 0, &m_buttonGap);
-  defineProperty(76004, 10, &m_upArrow);
-  defineProperty(76005, 10, &m_downArrow);
-  defineProperty(76006, 10, &m_highlight);
-  defineProperty(76007, 10, &m_digits);
-  defineProperty(76008, 10, &m_amPm);
-  defineProperty(76009, 10, &m_separator);
-  defineProperty(76010, 0, &m_cellWidth);
-  defineProperty(76011, 0, &m_separatorWidth);
-  defineProperty(76012, 0, &m_arrowGap);
-  defineProperty(76013, 0, &m_bottomSpace);
-  defineProperty(76014, 9, &m_buttonLook);
+  lookrecord::define(this, members());
+  defineProperty(lookprop::kTimePickerButtonLook, 9, &m_buttonLook);
   return true;
 }

@@ -32,6 +32,8 @@ class YuxsUiTimePicker : public YuxsUiDialog {
   int highlightX(int part) const;
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiTimePicker>> members();
   TRef m_buttonLook;
   int m_buttonHeight = 0;
   int m_buttonWidth = 0;

@@ -4,6 +4,7 @@
 #include "graphics/TImage.h"
 #include "ui/TApplication.h"
 #include "uiset/LookLayouts.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TTitle.h"
 
 int YuxsUiTitle::layout(TComponent* component) {
@@ -36,14 +37,16 @@ int YuxsUiTitle::contains(TComponent* component, const CZimPoint& point) {
   return box.contains(point) ? 1 : 0;
 }
 
-void YuxsUiTitle::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  switch (f.propertyId) {
-    case 73000: lookrecord::keep(m_buttonImage, v); break;
-    case 73001: lookrecord::keep(m_pressedButtonImage, v); break;
-    case 73002: m_buttonMargin = v.word; break;
-    default: break;
-  }
+std::span<const lookrecord::Member<YuxsUiTitle>> YuxsUiTitle::members() {
+  static constexpr lookrecord::Member<YuxsUiTitle> kMembers[] = {
+      lookrecord::bind(restab::kTitleLook.field("buttonImage"), &YuxsUiTitle::m_buttonImage),
+      lookrecord::bind(restab::kTitleLook.field("pressedButtonImage"), &YuxsUiTitle::m_pressedButtonImage),
+      lookrecord::bind(restab::kTitleLook.field("buttonMargin"), &YuxsUiTitle::m_buttonMargin),
+  };
+  return kMembers;
 }
+
+void YuxsUiTitle::storeField(const restab::LookField& f, lookrecord::Value& v) { lookrecord::store(this, members(), f, v); }
 
 int YuxsUiTitle::readSkin(TObject* stream) {
   if (!YuxsUiImageLabel::readSkin(stream)) return 0;
@@ -53,16 +56,12 @@ int YuxsUiTitle::readSkin(TObject* stream) {
 int YuxsUiTitle::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiTitle*>(target);
   if (!t || !YuxsUiImageLabel::clone(t)) return 0;
-  t->m_buttonImage = m_buttonImage;
-  t->m_pressedButtonImage = m_pressedButtonImage;
-  t->m_buttonMargin = m_buttonMargin;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiTitle::initProperties() {
   YuxsUiImageLabel::initProperties();
-  defineProperty(73000, 10, &m_buttonImage);
-  defineProperty(73001, 10, &m_pressedButtonImage);
-  defineProperty(73002, 0, &m_buttonMargin);
+  lookrecord::define(this, members());
   return true;
 }

@@ -17,6 +17,8 @@ class YuxsUiTitle : public YuxsUiImageLabel {
   void storeField(const restab::LookField& field, lookrecord::Value& value);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiTitle>> members();
   TRef m_buttonImage;
   TRef m_pressedButtonImage;
   int m_buttonMargin = 10;

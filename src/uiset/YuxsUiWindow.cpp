@@ -8,6 +8,7 @@
 #include "ui/TWindowStack.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiSoftkeyPane.h"
+#include "widgets/LookProperties.h"
 
 TBackground* YuxsUiWindow::getBackground(TComponent* component) {
   if (TBackground* own = TComponentUi::getBackground(component)) return own;
@@ -46,8 +47,15 @@ int YuxsUiWindow::layout(TComponent* component) {
   return 0;
 }
 
+std::span<const lookrecord::Member<YuxsUiWindow>> YuxsUiWindow::members() {
+  static constexpr lookrecord::Member<YuxsUiWindow> kMembers[] = {
+      lookrecord::bind(restab::kWindowLook.field("background"), &YuxsUiWindow::m_background),
+  };
+  return kMembers;
+}
+
 void YuxsUiWindow::storeField(const restab::LookField& f, lookrecord::Value& v) {
-  if (f.propertyId == 2000) lookrecord::keep(m_background, v);
+  lookrecord::store(this, members(), f, v);
 }
 
 int YuxsUiWindow::readSkin(TObject* stream) { return lookrecord::read(stream, restab::kWindowLook, this); }
@@ -55,11 +63,11 @@ int YuxsUiWindow::readSkin(TObject* stream) { return lookrecord::read(stream, re
 int YuxsUiWindow::clone(TComponentUi* target) {
   auto* t = dynamic_cast<YuxsUiWindow*>(target);
   if (!t) return 0;
-  t->m_background = m_background;
+  lookrecord::copy(this, t, members());
   return 1;
 }
 
 bool YuxsUiWindow::initProperties() {
-  defineProperty(2000, 8, &m_background);
+  lookrecord::define(this, members());
   return true;
 }

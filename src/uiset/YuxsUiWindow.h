@@ -27,5 +27,7 @@ class YuxsUiWindow : public TComponentUi {
   static int softkeyPaneOf(TWindow* window);
 
  private:
+  // The members filled from the look record, bound to their fields.
+  static std::span<const lookrecord::Member<YuxsUiWindow>> members();
   TRef m_background;
 };

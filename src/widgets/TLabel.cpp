@@ -7,6 +7,7 @@
 #include "base/ZimNew.h"
 #include "ui/TApplication.h"
 #include "ui/TComponentUi.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TMultiLineTextLayout.h"
 
 namespace {
@@ -340,7 +341,7 @@ void TLabel::onTimer(void* userData) {
       // Without a step from the look the text cannot move: the marquee ends
       // instead of ticking in place.
       TComponentUi* look = getUi();
-      const auto* step = look ? static_cast<const int*>(look->getProperty(kMarqueeStepProperty)) : nullptr;
+      const auto* step = look ? static_cast<const int*>(look->getProperty(lookprop::kLabelMarqueeStep)) : nullptr;
       if (!step || *step <= 0) {
         resetMarquee();
         return;

@@ -22,8 +22,6 @@ class TLabel : public TComponent, public ITimer {
   // Marquee modes and states.
   enum MarqueeMode { MARQUEE_ON_FOCUS = 2, MARQUEE_ALWAYS = 3, MARQUEE_NEVER = 4 };
   enum MarqueeState { MARQUEE_IDLE = 0, MARQUEE_WAITING = 1, MARQUEE_SCROLLING = 2 };
-  // The look's integer property: marquee step in pixels.
-  static constexpr int kMarqueeStepProperty = 10008;
   // Component event sent each time the scrolling text has passed and starts
   // again from the right edge.
   static constexpr int kEventMarqueeWrapped = 32;

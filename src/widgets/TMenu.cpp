@@ -484,7 +484,7 @@ void TMenu::listMargins(TRectangle& out) {
   auto* listLook = static_cast<TComponentUi*>(
       look->getProperty(getLevel() <= 1 ? lookprop::kMenuListLookTop : lookprop::kMenuListLookSub));
   if (!listLook) return;
-  if (const auto* words = static_cast<const int32_t*>(listLook->getProperty(TScrollPane::kMarginsProperty)))
+  if (const auto* words = static_cast<const int32_t*>(listLook->getProperty(lookprop::kScrollPaneOutlineInsets)))
     out = TRectangle(words[0], words[1], words[2], words[3]);
 }
 

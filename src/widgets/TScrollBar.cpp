@@ -6,6 +6,7 @@
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
+#include "widgets/LookProperties.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ int TScrollBar::handleTouch(TComponent* owner, const TEvent& event, int& newValu
       getBounds(bounds);
       int track = bounds.getHeight();
       if (TComponentUi* look = getUi()) {
-        if (auto* background = static_cast<TBackground*>(look->getProperty(kTrackBackgroundProperty))) {
+        if (auto* background = static_cast<TBackground*>(look->getProperty(lookprop::kScrollBarKeyTrack))) {
           TRectangle margins;  // left, top, right, bottom
           background->getMargins(margins);
           track -= margins.getY() + margins.getHeight();

@@ -21,9 +21,6 @@ class TScrollBar : public TComponent {
               PART_THUMB = 5 };
   // Results of handleTouch besides the part codes 1 to 4.
   enum TouchResult { TOUCH_IGNORED = 0, TOUCH_DRAGGED = 6, TOUCH_RELEASED = 7, TOUCH_UNCHANGED = 8 };
-  // The look property whose background's top and bottom margins shorten the
-  // track of a thumb drag.
-  static constexpr int kTrackBackgroundProperty = 11000;
 
   TScrollBar();
   ~TScrollBar() override;

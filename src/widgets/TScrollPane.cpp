@@ -13,6 +13,7 @@
 #include "ui/TComponentUi.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 
 namespace {
@@ -173,7 +174,7 @@ void TScrollPane::getUiMargins(TRectangle& out) {
   out = TRectangle(0, 0, 0, 0);
   TComponentUi* look = getUi();
   if (look == nullptr) return;
-  if (const auto* words = static_cast<const int32_t*>(look->getProperty(kMarginsProperty))) {
+  if (const auto* words = static_cast<const int32_t*>(look->getProperty(lookprop::kScrollPaneOutlineInsets))) {
     out = TRectangle(words[0], words[1], words[2], words[3]);
   }
 }

@@ -41,8 +41,6 @@ class TScrollPane : public TContainer, public ITimer {
   };
   // Component event of the pane: a kinetic scroll ended, or a press stopped it.
   static constexpr int EVENT_SCROLL_ENDED = 64;
-  // Look property: the margins {left, top, right, bottom} of the visible area.
-  static constexpr int kMarginsProperty = 12000;
   // How far a press may move along the axis and stay a tap.
   static constexpr int kTapSlop = 20;
   static constexpr int kKineticTickMs = 20;

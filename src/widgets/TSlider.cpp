@@ -3,6 +3,7 @@
 #include "base/TRectangle.h"
 #include "graphics/TImage.h"
 #include "ui/TComponentUi.h"
+#include "widgets/LookProperties.h"
 
 namespace {
 constexpr uint32_t kKnobFollowsValue = 1u << 16;
@@ -30,11 +31,11 @@ void TSlider::setKnobPosition(int x) {
   if (isKnobFollowingValue()) return;
   TComponentUi* ui = getUi();
   if (!ui) return;
-  auto* knob = static_cast<TImage*>(ui->getProperty(kKnobImageProperty));
+  auto* knob = static_cast<TImage*>(ui->getProperty(lookprop::kSliderThumb));
   if (!knob) return;
   int left = 0;
   int right = 0;
-  if (auto* insets = static_cast<TRectangle*>(ui->getProperty(kTrackInsetsProperty))) {
+  if (auto* insets = static_cast<TRectangle*>(ui->getProperty(lookprop::kProgressBarInsets))) {
     left = insets->getX();
     right = insets->getWidth();
   }

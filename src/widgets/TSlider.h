@@ -13,9 +13,6 @@ class TSlider : public TProgressBar {
   enum Part { PART_INSIDE = 0, PART_OUTSIDE = 1, PART_KNOB = 2, PART_TRACK = 3 };
   static constexpr int kGestureStartEvent = 9;
   static constexpr int kGestureEndEvent = 10;
-  // Look properties: the knob image and the track's inset rectangle.
-  static constexpr int kKnobImageProperty = 54000;
-  static constexpr int kTrackInsetsProperty = 53000;
 
   TSlider();
   ~TSlider() override;

@@ -4,6 +4,7 @@
 #include "base/TObjectVector.h"
 #include "ui/TComponentUi.h"
 #include "ui/TWindowStack.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TTextField.h"
 
@@ -16,7 +17,6 @@ constexpr uint32_t kModified = 1u << 10;
 constexpr int kLabelPlacement = 416;
 constexpr int kCentred = 18;
 constexpr int kEditMaxLength = 100;
-constexpr int kTitleMarginProperty = 25005;
 // The long press of a key arrives as a key event of this sub-type.
 constexpr int kKeyLongPress = 2;
 
@@ -62,7 +62,7 @@ void TStandardDialog::build(const TString& title, int style) {
         TRef copy(ui->getInstance(true));
         if (auto* own = copy.as<TComponentUi>()) {
           const int margins[4] = {5, 0, 5, 0};
-          own->setProperty(kTitleMarginProperty, margins);
+          own->setProperty(lookprop::kImageLabelImageMargins, margins);
           label->setUi(own, true);
         }
       }

@@ -5,6 +5,7 @@
 #include "base/ZimCodes.h"
 #include "base/ZimNew.h"
 #include "ui/TComponentUi.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TTextLayout.h"
 
@@ -247,7 +248,7 @@ bool TTextArea::doLayout() {
     const int* value = ui ? static_cast<const int*>(ui->getProperty(id)) : nullptr;
     return value ? *value : 0;
   };
-  const TRectangle* insets = ui ? static_cast<const TRectangle*>(ui->getProperty(kInsetsProperty)) : nullptr;
+  const TRectangle* insets = ui ? static_cast<const TRectangle*>(ui->getProperty(lookprop::kTextFieldTextInsets)) : nullptr;
   // The insets rectangle carries four margins: left, top, right, bottom.
   const int left = insets ? insets->getX() : 0;
   const int top = insets ? insets->getY() : 0;
@@ -256,13 +257,15 @@ bool TTextArea::doLayout() {
   const TRectangle r = layout->getBounds();
   if (r.getWidth() <= 0 || r.getHeight() <= 0) {
     int width = b.getWidth() - left - right;
+    // An always-shown bar takes its gap, its width and its right margin.
     if (m_area->flags & kBarAlways)
-      width -= intProperty(kBarWidthProperty) + intProperty(kBarWidth2Property) + intProperty(kBarWidth3Property);
+      width -= intProperty(lookprop::kTextAreaBarGap) + intProperty(lookprop::kTextAreaBarWidth) +
+               intProperty(lookprop::kTextAreaBarRightMargin);
     layout->setBounds(TRectangle(left, top, width, b.getHeight() - top - bottom));
   }
   const int textHeight = layout->getTextHeight();
   int spacing = getLineSpacing();
-  if (spacing < 0) spacing = intProperty(kSpacingProperty);
+  if (spacing < 0) spacing = intProperty(lookprop::kTextAreaLineSpacing);
   int wanted = textHeight + spacing + top + bottom;
   if (wanted < min.getHeight()) wanted = min.getHeight();
   if (wanted > max.getHeight()) wanted = max.getHeight();

@@ -14,13 +14,6 @@ class TTextArea : public TTextField {
   TTextArea();
   ~TTextArea() override;
 
-  // Look properties of the self-sizing: widths of the always-shown bar and
-  // the spacing used when the area's own is negative.
-  static constexpr int kBarWidthProperty = 30000;
-  static constexpr int kSpacingProperty = 30001;
-  static constexpr int kBarWidth2Property = 30002;
-  static constexpr int kBarWidth3Property = 30003;
-
   void setLineSpacing(int spacing, bool fixed) override;
   bool moveCaret(int direction) override;
   bool processKeyEvent(TEvent& event) override;

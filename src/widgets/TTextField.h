@@ -46,8 +46,6 @@ class TTextField : public TComponent, public ITimer {
   };
   // Key value of the input-method edit text.
   static constexpr int kKeyEditText = 258;
-  // Look properties read by the field.
-  static constexpr int kInsetsProperty = 14017;
   static constexpr int kCaretInterval = 550;
 
   TTextField();

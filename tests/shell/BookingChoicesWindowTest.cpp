@@ -55,7 +55,7 @@ class BookingChoicesWindowTest : public qevtest::ClientWindowFixture {
 TEST_F(BookingChoicesWindowTest, TheBookingByDateReachesTheShowTimesAndEscapeWalksBack) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
   const int start = titleSignature(screen);
   click(60, 752);  // the reservation menu
   const int menu = nextTitle(start);
@@ -106,7 +106,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateReachesTheShowTimesAndEscapeWal
 TEST_F(BookingChoicesWindowTest, TheResidentNumberIsTypedOnTheDigitKeysUpToTheEmptyList) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
   const int start = titleSignature(screen);
   click(60, 752);
   nextTitle(start);

@@ -111,6 +111,9 @@ class ClientWindowFixture : public ::testing::Test {
   }
 
   // Pixels of a window rectangle drawn in the accent blue (the rank numbers).
+  // The first ranking row's rank "1" in its units cell (424, 112, 54, 80)
+  // gives about 70 accent pixels; nothing else there is accent.
+  static constexpr int kRankOnePixels = 40;
   int accentPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -132,6 +135,19 @@ class ClientWindowFixture : public ::testing::Test {
                " click 1");
   }
   void key(const std::string& name) const { runAndRead(dpy_ + "xdotool key --window " + window_ + " " + name); }
+  // A press held down (released by release()).
+  void hold(int x, int y) const {
+    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +
+               " mousedown 1");
+  }
+  void release() const { runAndRead(dpy_ + "xdotool mouseup 1"); }
+  // Whether the pixel shows the pressed face: the accent-strong fill 0x3175C6.
+  bool pressedAt(const std::string& dump, int x, int y) const {
+    std::optional<uint32_t> p = at(dump, x, y);
+    if (!p) return false;
+    const int r = (*p >> 16) & 0xFF, g = (*p >> 8) & 0xFF, b = *p & 0xFF;
+    return r < 0x48 && g > 0x60 && g < 0x88 && b > 0xB0;
+  }
 
   qevtest::XvfbServer xvfb_;
   qevtest::TempProgramFolder folder_;

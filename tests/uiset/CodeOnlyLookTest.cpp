@@ -12,6 +12,7 @@
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
 #include "uiset/YuxsUiCalendar.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TCalendar.h"
 #include "widgets/TFrame.h"
 
@@ -32,7 +33,7 @@ TEST_F(CodeOnlyLookTest, TheCalendarIsNotMadeByNameButHasTheSkinsLook) {
   EXPECT_EQ(ui->getClass(), &YuxsUiCalendar::s_class);
   EXPECT_EQ(ui, TUiSetRegistry::findComponentUi(&TCalendar::s_class, TString("yuxs"))) << "the shared look";
   // Filled from the skin: cells of 60 x 52, not the constructor's 30 x 30.
-  const auto* cell = static_cast<const int*>(ui->getProperty(78007));  // width, height
+  const auto* cell = static_cast<const int*>(ui->getProperty(lookprop::kCalendarCellSize));  // width, height
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell[0], 60);
   EXPECT_EQ(cell[1], 52);

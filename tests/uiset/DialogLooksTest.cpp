@@ -22,6 +22,7 @@
 #include "uiset/YuxsUiMenubar.h"
 #include "uiset/YuxsUiMessageBox.h"
 #include "uiset/YuxsUiStandardDialog.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMenubar.h"
@@ -62,9 +63,9 @@ class DialogLooksTest : public skintest::SkinFixture {
     EXPECT_NE(look, nullptr);
     const int zero = 0;
     const TRectangle none;
-    look->setProperty(20000, &zero);
-    look->setProperty(21008, &none);
-    look->setProperty(21009, &rect);
+    look->setProperty(lookprop::kFrameTitleBarHeight, &zero);
+    look->setProperty(lookprop::kDialogClientMargins, &none);
+    look->setProperty(lookprop::kDialogBox, &rect);
     b->setUi(look, true);
     return b;
   }
@@ -95,10 +96,10 @@ TEST_F(DialogLooksTest, MessageBoxButtonsAreCentredAndKeptInsideTheGap) {
     TMessageBox* b = box(c.type, TRectangle(0, 0, 200, 300));
     b->setFlag2(false);
     b->setMessage(cp("확인"));
-    set(50000, 50);
-    set(50001, c.two);
-    set(50002, c.one);
-    set(50003, c.gap);
+    set(lookprop::kMessageBoxButtonHeight, 50);
+    set(lookprop::kMessageBoxTwoButtonWidth, c.two);
+    set(lookprop::kMessageBoxOneButtonWidth, c.one);
+    set(lookprop::kMessageBoxButtonGap, c.gap);
     EXPECT_EQ(look()->layout(b), 1);
     EXPECT_EQ(boundsOf(b->getPart(3)), c.first);
     if (b->getButtonCount() == 2) {
@@ -112,7 +113,7 @@ TEST_F(DialogLooksTest, MessageBoxGrowsForLongTextButNeverPastTheScreen) {
   // A short message: the label grows to fill the space above the buttons.
   TMessageBox* b = box(1, TRectangle(40, 300, 400, 200));
   b->setFlag2(false);
-  set(50000, 56);
+  set(lookprop::kMessageBoxButtonHeight, 56);
   b->setMessage(cp("저장했습니다."));
   look()->layout(b);
   EXPECT_EQ(boundsOf(b).getHeight(), 200);
@@ -122,7 +123,7 @@ TEST_F(DialogLooksTest, MessageBoxGrowsForLongTextButNeverPastTheScreen) {
   // A message that needs X more: the box grows by X and moves up by X / 2.
   b = box(1, TRectangle(40, 300, 400, 100));
   b->setFlag2(false);
-  set(50000, 56);
+  set(lookprop::kMessageBoxButtonHeight, 56);
   b->setMessage(cp("선택한 좌석 세 개를 예매할까요? 결제는 다음 화면에서 합니다. 취소는 상영 전까지 할 수 있습니다."));
   look()->layout(b);
   const int text = boundsOf(b->getPart(1)).getHeight();
@@ -130,6 +131,47 @@ TEST_F(DialogLooksTest, MessageBoxGrowsForLongTextButNeverPastTheScreen) {
   const int X = text + 56 - 100;
   EXPECT_EQ(boundsOf(b), TRectangle(40, 300 - X / 2, 400, 100 + X));
   EXPECT_EQ(boundsOf(b->getPart(3)).getY(), 100 + X - 56) << "the button stays at the grown box's bottom";
+}
+
+// Up to three lines of message or sub-message stay centred; a longer text is
+// set from a straight left edge, keeping its vertical alignment.
+TEST_F(DialogLooksTest, TextOverThreeLinesIsLeftAligned) {
+  const TString longText = cp("데이터 통화료가 발생할 수 있습니다. 데이터존 프리 가입 후 이용해 주세요. 원하지 않으시면 "
+                              "종료 버튼을 눌러 어플리케이션을 종료해 주세요.");
+  struct Case {
+    const char* what;
+    const char* message;
+    const char* sub;
+    int messageAlignment, subAlignment;
+  } cases[] = {
+      {"short", "저장했습니다.", "다시 보지 않기", 18, 18},
+      {"long message", nullptr, "다시 보지 않기", 17, 18},
+      {"long sub-message", "알려드립니다.", nullptr, 18, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMessageBox* b = box(1, TRectangle(40, 60, 300, 700));
+    b->setFlag2(false);
+    set(50000, 56);
+    b->setMessage(c.message ? cp(c.message) : longText);
+    b->setSubMessage(c.sub ? cp(c.sub) : longText);
+    look()->layout(b);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), c.messageAlignment);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(2))->getAlignment(), c.subAlignment);
+    // The same box with short texts again: both centred.
+    b->setMessage(cp("저장했습니다."));
+    b->setSubMessage(cp("다시 보지 않기"));
+    look()->layout(b);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), 18);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(2))->getAlignment(), 18);
+    stack_.removeAllWindows();
+  }
+  // A label set to the left by its caller stays there.
+  TMessageBox* b = box(1, TRectangle(40, 60, 300, 700));
+  b->setMessage(cp("저장했습니다."));
+  b->setMessageAlignment(17);
+  look()->layout(b);
+  EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), 17);
 }
 
 // Text far longer than the screen, upright and turned: the box is capped at
@@ -154,7 +196,7 @@ TEST_P(DialogLooksOnBothScreensTest, AMessageBoxTallerThanTheScreenIsCappedAndSt
     SCOPED_TRACE(c.what);
     TMessageBox* b = box(1, TRectangle(40, c.y, 400, 150));
     b->setFlag2(c.centred);
-    set(50000, 56);
+    set(lookprop::kMessageBoxButtonHeight, 56);
     b->setMessage(longText);
     look()->layout(b);
     EXPECT_EQ(boundsOf(b), TRectangle(c.centred ? (screen.getWidth() - 400) / 2 : 40, 0, 400, H));
@@ -205,8 +247,8 @@ TEST_F(DialogLooksTest, MessageBoxIndicatorFramesAndCheckRow) {
   b->setFlag2(false);
   b->setMessage(cp("확인"));
   b->setCheckText(cp("다시 보지 않기"));
-  set(50000, 50);
-  set(50019, 44);
+  set(lookprop::kMessageBoxButtonHeight, 50);
+  set(lookprop::kMessageBoxCheckRowHeight, 44);
   look()->layout(b);
   const TRectangle C = boundsOf(b->getPart(7));
   EXPECT_EQ(C.getY(), 300 - 44);
@@ -291,7 +333,7 @@ TEST_F(PickerLookTest, DefaultItemsSmallGridsAndMissingParts) {
   // A sheet with no columns in the skin: no images, no division.
   TRef copy(d->getUi()->getInstance(true));
   const int zero = 0;
-  copy.as<TComponentUi>()->setProperty(51005, &zero);
+  copy.as<TComponentUi>()->setProperty(lookprop::kStandardDialogSheetColumns, &zero);
   d->setUi(copy.as<TComponentUi>(), true);
   item(d, 0)->setImage(nullptr, true, false);
   layout(d);
@@ -304,7 +346,7 @@ TEST_F(PickerLookTest, TheSkinBoxPlacesTheDialogAndAnEmptyBoxLeavesItWhereItIs) 
   EXPECT_EQ(boundsOf(d), TRectangle(24, 190, 432, 420)) << "the skin's box";
   TRef copy(d->getUi()->getInstance(true));
   const TRectangle none;
-  copy.as<TComponentUi>()->setProperty(21009, &none);
+  copy.as<TComponentUi>()->setProperty(lookprop::kDialogBox, &none);
   d->setUi(copy.as<TComponentUi>(), true);
   d->setFlag2(false);
   d->setBounds(TRectangle(10, 20, 300, 400));

@@ -24,6 +24,7 @@
 #include "ui/TUiSet.h"
 #include "ui/TUiSetRegistry.h"
 #include "FilmRows.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
@@ -339,7 +340,7 @@ TEST_F(GalleryTest, DialogOverTheDimmedGallery) {
   message->setAlignment(18);
   TRef white(message->getUi()->getInstance(true));
   const int whiteColor = 0xFFFFFF;
-  white.as<TComponentUi>()->setProperty(10006, &whiteColor);
+  white.as<TComponentUi>()->setProperty(lookprop::kLabelDisabledColor, &whiteColor);
   message->setUi(white.as<TComponentUi>(), true);
   dialog->add(message);
   auto* yes = new TButton();

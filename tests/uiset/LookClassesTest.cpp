@@ -18,6 +18,7 @@
 #include "uiset/YuxsUiLabel.h"
 #include "uiset/YuxsUiProgressBar.h"
 #include "uiset/YuxsUiSoftkeyPane.h"
+#include "widgets/LookProperties.h"
 
 namespace {
 
@@ -126,15 +127,15 @@ TEST_F(LookClassesTest, CloneSharesObjectsCopiesValuesAndGivesSubLooksTheirOwn) 
   ASSERT_NE(b2, nullptr);
   ASSERT_NE(b2, button);
   EXPECT_EQ(b2->getFont(), button->getFont());
-  EXPECT_EQ(b2->getProperty(25004), button->getProperty(25004));  // backgrounds shared
-  EXPECT_EQ(*static_cast<int*>(b2->getProperty(10002)), 0x0E66C4);
+  EXPECT_EQ(b2->getProperty(lookprop::kImageLabelFocusedBackground), button->getProperty(lookprop::kImageLabelFocusedBackground));  // backgrounds shared
+  EXPECT_EQ(*static_cast<int*>(b2->getProperty(lookprop::kLabelFocusedColor)), 0xFFFFFF);  // white on the pressed face
   const int red = 0xFF0000;
-  ASSERT_TRUE(b2->setProperty(10002, &red));
-  EXPECT_EQ(*static_cast<int*>(button->getProperty(10002)), 0x0E66C4) << "the copy's colour is its own";
+  ASSERT_TRUE(b2->setProperty(lookprop::kLabelFocusedColor, &red));
+  EXPECT_EQ(*static_cast<int*>(button->getProperty(lookprop::kLabelFocusedColor)), 0xFFFFFF) << "the copy's colour is its own";
 
   // Object properties take the object itself.
   TRef font(new TFont("고딕", 30, TFont::FONT_STYLE_BOLD, 0));
-  ASSERT_TRUE(b2->setProperty(10001, font.get()));
+  ASSERT_TRUE(b2->setProperty(lookprop::kLabelFont, font.get()));
   EXPECT_EQ(b2->getFont(), font.get());
   EXPECT_NE(button->getFont(), font.get());
 
@@ -154,8 +155,8 @@ TEST_F(LookClassesTest, CloneSharesObjectsCopiesValuesAndGivesSubLooksTheirOwn) 
   EXPECT_NE(p2->getProgressLook(), pane->getProgressLook());
   EXPECT_EQ(p2->getKeyLook()->getFont(), pane->getKeyLook()->getFont());
   EXPECT_EQ(p2->getHeight(), 76);
-  EXPECT_EQ(p2->getProperty(3000), pane->getProperty(3000));
-  EXPECT_EQ(p2->getProperty(3003), p2->getKeyLook());
+  EXPECT_EQ(p2->getProperty(lookprop::kSoftkeyPaneBackground), pane->getProperty(lookprop::kSoftkeyPaneBackground));
+  EXPECT_EQ(p2->getProperty(lookprop::kSoftkeyPaneKeyLook), p2->getKeyLook());
 
   // A dialog copy shares the title images.
   auto* dialog = static_cast<YuxsUiDialog*>(TUiSetRegistry::findAnyComponentUi(named("TDialog")));
@@ -164,7 +165,7 @@ TEST_F(LookClassesTest, CloneSharesObjectsCopiesValuesAndGivesSubLooksTheirOwn) 
   auto* d2 = dialogCopy.as<YuxsUiDialog>();
   ASSERT_EQ(d2->getImageCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(d2->getImage(i), dialog->getImage(i));
-  EXPECT_EQ(d2->getProperty(21002), dialog->getImage(0));
+  EXPECT_EQ(d2->getProperty(lookprop::kDialogImages), dialog->getImage(0));
   EXPECT_EQ(d2->getProperty(21005), nullptr) << "only the images held are properties";
 }
 

@@ -415,7 +415,7 @@ std::vector<F> tab() {
 
 // The values of the field that takes number k in its record; every field
 // takes the next number, an owned look's fields included.
-int wordOf(int k) { return 20000 + 7 * k; }  // beyond one byte and an i16's byte
+int wordOf(int k) { return 0x300 + 7 * k; }  // beyond one byte, within the range looks hold metrics to
 int colourOf(int k) { return (0x100000 + k * 0x010203) & 0xFFFFFF; }
 int shortOf(int k) { return 300 + k; }
 bool flagOf(int k) { return k % 2 == 1; }

@@ -20,6 +20,7 @@
 #include "graphics/TImage.h"
 #include "ui/TResourceFileReader.h"
 #include "ui/TUiSetRegistry.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "uiset/LookLayouts.h"
 #include "uiset/YuxsUiButton.h"
@@ -294,7 +295,7 @@ TEST_F(LookRecordTest, DialogImagesBeyondTheFifthAreReadPastNotKept) {
   ASSERT_EQ(reader_->readUi(ZimResourceId::make(kFileId, 7), false, dialog), dialog);
   EXPECT_EQ(dialog->left, 0);
   EXPECT_EQ(dialog->getImageCount(), 5);
-  EXPECT_EQ(*static_cast<TRectangle*>(dialog->getProperty(21008)), TRectangle(4, 4, 4, 4));
+  EXPECT_EQ(*static_cast<TRectangle*>(dialog->getProperty(lookprop::kDialogClientMargins)), TRectangle(4, 4, 4, 4));
 
   // The compiler refuses what the look could not address.
   std::ostringstream x;
@@ -396,8 +397,8 @@ class DamagedSkinTest : private skintest::ClassesInstalled, public uitest::Windo
 TEST_F(DamagedSkinTest, ASharedLookWhoseRecordBreaksOffKeepsItsDefaults) {
   auto* label = dynamic_cast<YuxsUiLabel*>(TUiSetRegistry::findAnyComponentUi(&TLabel::s_class));
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(*static_cast<int*>(label->getProperty(10002)), 0);
-  EXPECT_EQ(*static_cast<int*>(label->getProperty(10003)), 0);
+  EXPECT_EQ(*static_cast<int*>(label->getProperty(lookprop::kLabelFocusedColor)), 0);
+  EXPECT_EQ(*static_cast<int*>(label->getProperty(lookprop::kLabelFocusedColor2)), 0);
   EXPECT_NE(dynamic_cast<YuxsUiWindow*>(TUiSetRegistry::findAnyComponentUi(&TWindow::s_class)), nullptr);
 }
 

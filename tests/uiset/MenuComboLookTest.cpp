@@ -21,6 +21,7 @@
 #include "uiset/YuxsUiList.h"
 #include "uiset/YuxsUiMenu.h"
 #include "uiset/YuxsUiTextField.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TList.h"
@@ -73,19 +74,19 @@ class MenuComboLookTest : public skintest::SkinFixture {
   // margin and gap (the skin has no icon sheet and no outline insets).
   static int expectedWidth(YuxsUiMenu* look, TMenu* menu, const std::vector<const char*>& texts) {
     YuxsUiList* list = look->listLookFor(menu);
-    auto* font = static_cast<TFont*>(list->getProperty(13013));
+    auto* font = static_cast<TFont*>(list->getProperty(lookprop::kListFont));
     int widest = 0;
     for (const char* t : texts) {
       const TString s = cp(t);
       widest = std::max(widest, font->getStringWidth(s.c_str(), s.length()));
     }
-    auto* arrow = static_cast<TImage*>(look->getProperty(22002));
+    auto* arrow = static_cast<TImage*>(look->getProperty(lookprop::kMenuArrow));
     const auto* in = static_cast<const TRectangle*>(look->getProperty(menu->getLevel() == 1 ? 22015 : 22016));
-    int w = *static_cast<const int*>(list->getProperty(13024)) + in->getX() + in->getWidth() + arrow->getWidth() +
-            *static_cast<const int*>(look->getProperty(22011)) + *static_cast<const int*>(look->getProperty(22009)) +
+    int w = *static_cast<const int*>(list->getProperty(lookprop::kListTextGap)) + in->getX() + in->getWidth() + arrow->getWidth() +
+            *static_cast<const int*>(look->getProperty(lookprop::kMenuArrowMargin)) + *static_cast<const int*>(look->getProperty(lookprop::kMenuArrowGap)) +
             widest;
     if (!TApplication::isTouchMode())
-      w += *static_cast<const int*>(list->getProperty(12003)) + *static_cast<const int*>(list->getProperty(12004));
+      w += *static_cast<const int*>(list->getProperty(lookprop::kScrollPaneBarWidth)) + *static_cast<const int*>(list->getProperty(lookprop::kScrollPaneBarGap));
     return w;
   }
 
@@ -165,7 +166,7 @@ TEST_P(MenuOnBothScreensTest, MenuSizeAndPlacePerLevel) {
       top->getList()->getChildAt(c.parentFocus)->getBounds(R);
       // A sub-menu takes the side opposite its parent's.
       ASSERT_TRUE(menu->isRightSide());
-      const int overlap = *static_cast<const int*>(look->getProperty(22010));
+      const int overlap = *static_cast<const int*>(look->getProperty(lookprop::kMenuOverlap));
       EXPECT_EQ(B.getX(), std::min(S.getWidth() - B.getWidth(), P.getX() - overlap + B.getWidth()));
       int y = P.getY() + R.getY();
       if (y + B.getHeight() > S.getY()) y = S.getY() - B.getHeight();
@@ -192,9 +193,9 @@ TEST_F(MenuComboLookTest, RowsWithASubMenuGetAnArrowAndLoseItWithTheirSubMenu) {
   paint();
   auto* look = dynamic_cast<YuxsUiMenu*>(top->getUi());
   ASSERT_NE(look, nullptr);
-  auto* arrow = static_cast<TImage*>(look->getProperty(22002));
-  auto* lit = static_cast<TImage*>(look->getProperty(22003));
-  const int margin = *static_cast<const int*>(look->getProperty(22011));
+  auto* arrow = static_cast<TImage*>(look->getProperty(lookprop::kMenuArrow));
+  auto* lit = static_cast<TImage*>(look->getProperty(lookprop::kMenuFocusedArrow));
+  const int margin = *static_cast<const int*>(look->getProperty(lookprop::kMenuArrowMargin));
   TList* list = top->getList();
   for (int i = 0; i < list->getChildCount(); ++i) {
     SCOPED_TRACE(i);
@@ -239,10 +240,10 @@ TEST_F(MenuComboLookTest, ComboBoxPartsClosedAndOpen) {
   ASSERT_TRUE(box->addItem(cp("부산")));
   auto* look = dynamic_cast<YuxsUiComboBox*>(box->getUi());
   ASSERT_NE(look, nullptr);
-  auto* button = static_cast<TImage*>(look->getProperty(52001));
+  auto* button = static_cast<TImage*>(look->getProperty(lookprop::kComboBoxButtonImage));
   ASSERT_NE(button, nullptr);
   const int bw = button->getWidth();
-  const int dropDown = *static_cast<const int*>(look->getProperty(52000));
+  const int dropDown = *static_cast<const int*>(look->getProperty(lookprop::kComboDropDownHeight));
 
   EXPECT_EQ(look->layout(box), 1);
   EXPECT_EQ(box->getTextField()->getUi(), static_cast<TComponentUi*>(look->getTextFieldLook()));
@@ -272,7 +273,7 @@ TEST_F(MenuComboLookTest, ComboBoxPartsClosedAndOpen) {
   auto* arrow = dynamic_cast<TImageLabel*>(box->getChildAt(2));
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->getImage(false), button);
-  EXPECT_EQ(arrow->getImage(true), look->getProperty(52002));
+  EXPECT_EQ(arrow->getImage(true), look->getProperty(lookprop::kComboBoxActiveButtonImage));
 }
 
 TEST_F(MenuComboLookTest, AComboBoxWithoutAButtonImageStopsAfterTheLooks) {
@@ -335,7 +336,7 @@ TEST_F(MenuComboLookTest, AComboBoxPaintsItsPartsAndLeavesTheGraphicsAsFound) {
   EXPECT_EQ(origin.y, origin0.y);
 
   g->setClip(clip0);
-  const int colour = *static_cast<const int*>(look->getTextFieldLook()->getProperty(14002));
+  const int colour = *static_cast<const int*>(look->getTextFieldLook()->getProperty(lookprop::kTextFieldColor));
   EXPECT_TRUE(look->paint(box, g));
   g->getOrigin(origin);
   EXPECT_EQ(origin.x, origin0.x);
@@ -343,12 +344,12 @@ TEST_F(MenuComboLookTest, AComboBoxPaintsItsPartsAndLeavesTheGraphicsAsFound) {
   TRectangle clip;
   g->getClip(clip);
   EXPECT_EQ(clip, clip0);
-  EXPECT_EQ(*static_cast<const int*>(look->getTextFieldLook()->getProperty(14002)), colour);
+  EXPECT_EQ(*static_cast<const int*>(look->getTextFieldLook()->getProperty(lookprop::kTextFieldColor)), colour);
   auto* arrow = dynamic_cast<TImageLabel*>(box->getChildAt(2));
   ASSERT_NE(arrow, nullptr);
-  EXPECT_EQ(arrow->getImage(false), look->getProperty(52001));
+  EXPECT_EQ(arrow->getImage(false), look->getProperty(lookprop::kComboBoxButtonImage));
   EXPECT_EQ(box->getTextField()->getBackgroundForState(TComponent::BG_FOCUSABLE),
-            look->getTextFieldLook()->getProperty(14018));
+            look->getTextFieldLook()->getProperty(lookprop::kTextFieldNormalBackground));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "uiset/YuxsUiList.h"
 #include "uiset/YuxsUiScrollBar.h"
 #include "uiset/YuxsUiScrollPane.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TFrame.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
@@ -103,11 +104,11 @@ TEST_F(ScrollListLookTest, EveryScrollAndListLookComesFromTheSkin) {
   ASSERT_NE(listLook, nullptr);
   EXPECT_EQ(paneLook->getBarWidth(), 12);
   EXPECT_EQ(listLook->getRowHeight(), 84);
-  EXPECT_NE(listLook->getProperty(13000), nullptr) << "the focus bar";
-  auto* bar = static_cast<TComponentUi*>(listLook->getProperty(12001));
+  EXPECT_NE(listLook->getProperty(lookprop::kListFocusBar), nullptr) << "the focus bar";
+  auto* bar = static_cast<TComponentUi*>(listLook->getProperty(lookprop::kScrollPaneScrollBar));
   ASSERT_NE(bar, nullptr);
-  EXPECT_NE(bar->getProperty(11007), nullptr) << "the touch-mode thumb";
-  EXPECT_NE(bar->getProperty(11002), nullptr) << "the key-mode thumb";
+  EXPECT_NE(bar->getProperty(lookprop::kScrollBarTouchThumb), nullptr) << "the touch-mode thumb";
+  EXPECT_NE(bar->getProperty(lookprop::kScrollBarKeyThumb), nullptr) << "the key-mode thumb";
 }
 
 TEST_F(ScrollListLookTest, ScrollBarPartsWithTheTrackMargins) {
@@ -121,7 +122,7 @@ TEST_F(ScrollListLookTest, ScrollBarPartsWithTheTrackMargins) {
   TRef track(new TBackground());
   track.as<TBackground>()->setType(2);
   track.as<TBackground>()->setImage(skinImage(yuxs30::ScrollTrack), TRectangle(0, 20, 0, 20));
-  ASSERT_TRUE(barLook.as<YuxsUiScrollBar>()->setProperty(11000, track.get()));
+  ASSERT_TRUE(barLook.as<YuxsUiScrollBar>()->setProperty(lookprop::kScrollBarKeyTrack, track.get()));
   // Track 20..180 (160 pixels); thumb at 20 + 160 * 100 / 400 = 60, 40 long.
   struct Case {
     int x, y, part;
@@ -143,7 +144,7 @@ TEST_F(ScrollListLookTest, PaneShiftsChildrenOnceAndKeepsTheOffsetInRange) {
   window_->add(pane);
   TRef own(pane->getUi()->getInstance(true));
   const TRectangle insets(4, 6, 4, 6);
-  ASSERT_TRUE(own.as<TComponentUi>()->setProperty(12000, &insets));
+  ASSERT_TRUE(own.as<TComponentUi>()->setProperty(lookprop::kScrollPaneOutlineInsets, &insets));
   pane->setUi(own.as<TComponentUi>(), true);
   auto* child = new TLabel(cp("예매"));
   child->setBounds(TRectangle(0, 0, 280, 189));
@@ -176,21 +177,21 @@ TEST_F(ScrollListLookTest, PaneShiftsChildrenOnceAndKeepsTheOffsetInRange) {
 TEST_F(ScrollListLookTest, SheetCellsByRowIndexAndNoneWithoutColumns) {
   TList* list = textList(5, TRectangle(0, 0, 480, 600));
   list->setItemStyle(0);
-  ASSERT_TRUE(look()->setProperty(13002, skinImage(yuxs30::CheckNormal)));  // 56 x 28: 2 x 2 cells of 28 x 14
-  set(13030, 2);
-  set(13031, 2);
-  set(13029, 4);
+  ASSERT_TRUE(look()->setProperty(lookprop::kListIconSheet, skinImage(yuxs30::CheckNormal)));  // 64 x 32: 2 x 2 cells of 32 x 16
+  set(lookprop::kListSheetColumns, 2);
+  set(lookprop::kListSheetRows, 2);
+  set(lookprop::kListCellCount, 4);
   look()->layout(list);
-  const TRectangle cells[] = {{0, 0, 28, 14}, {28, 0, 28, 14}, {0, 14, 28, 14}, {28, 14, 28, 14}};
+  const TRectangle cells[] = {{0, 0, 32, 16}, {32, 0, 32, 16}, {0, 16, 32, 16}, {32, 16, 32, 16}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(imagePart(list, i)->getImageRect(), cells[i]);
-    EXPECT_EQ(bounds(imagePart(list, i)), TRectangle(16, (84 - 14) / 2, 28, 14));
+    EXPECT_EQ(bounds(imagePart(list, i)), TRectangle(16, (84 - 16) / 2, 32, 16));
     EXPECT_NE(imagePart(list, i)->getImage(false), nullptr);
   }
   EXPECT_EQ(imagePart(list, 4)->getImage(false), nullptr) << "beyond the cell count";
   // Zero columns: no cells, nothing divided by zero.
-  set(13030, 0);
+  set(lookprop::kListSheetColumns, 0);
   look()->layout(list);
   EXPECT_EQ(bounds(imagePart(list, 0)).getWidth(), 0);
   paint();
@@ -202,27 +203,27 @@ TEST_F(ScrollListLookTest, ChoiceMarksShowTheirCellByState) {
   list->setSelected(1, true);
   static_cast<TContainer*>(list->getChildAt(2))->setEnabled(false);
   look()->layout(list);
-  // The skin's check strip is 56 x 28: cells of 28.
-  EXPECT_EQ(imagePart(list, 0)->getImageRect(), TRectangle(0, 0, 28, 28));
-  EXPECT_EQ(imagePart(list, 1)->getImageRect(), TRectangle(28, 0, 28, 28)) << "chosen: right half";
-  EXPECT_EQ(imagePart(list, 2)->getImageRect(), TRectangle(0, 0, 28, 28));
+  // The skin's check strip is 64 x 32: cells of 32.
+  EXPECT_EQ(imagePart(list, 0)->getImageRect(), TRectangle(0, 0, 32, 32));
+  EXPECT_EQ(imagePart(list, 1)->getImageRect(), TRectangle(32, 0, 32, 32)) << "chosen: right half";
+  EXPECT_EQ(imagePart(list, 2)->getImageRect(), TRectangle(0, 0, 32, 32));
   EXPECT_EQ(imagePart(list, 2)->getImage(false), skinImage(yuxs30::CheckDisabled));
   // The text follows the mark and the text gap.
   auto* text = static_cast<TContainer*>(list->getChildAt(0))->getChildAt(1);
-  EXPECT_EQ(bounds(text).getX(), 16 + 28 + 16);
+  EXPECT_EQ(bounds(text).getX(), 16 + 32 + 16);
 }
 
 TEST_F(ScrollListLookTest, SeparatorsAreTheLastPixelRowsOfEachRow) {
   TList* list = textList(4, TRectangle(0, 0, 480, 400));
   list->setItemStyle(3);
-  set(13021, 0xD62828);
+  set(lookprop::kListSeparatorColor, 0xD62828);
   struct Case {
     int thickness;
     bool on;
   } cases[] = {{3, true}, {1, true}, {0, true}, {3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.thickness << (c.on ? " on" : " off"));
-    set(13036, c.thickness);
+    set(lookprop::kListSeparatorThickness, c.thickness);
     set<uint8_t>(13033, c.on);
     list->setUiLayoutDirty(true);
     paint();
@@ -239,8 +240,8 @@ TEST_F(ScrollListLookTest, AlternatingRowsAndTheFocusBar) {
   TList* list = textList(4, TRectangle(0, 0, 480, 400));
   list->setItemStyle(3);
   set<uint8_t>(13032, 1);
-  set(13019, 0x00FF00);
-  set(13020, 0x0000FF);
+  set(lookprop::kListEvenColor, 0x00FF00);
+  set(lookprop::kListOddColor, 0x0000FF);
   list->setFocusable(true);
   list->requestFocus(0);
   list->setFocusIndex(2);
@@ -256,7 +257,7 @@ TEST_F(ScrollListLookTest, AlternatingRowsAndTheFocusBar) {
     EXPECT_EQ(colour, TColor(i % 2 == 0 ? 0x00FF00u : 0x0000FFu));
     TBackground* focused = list->getChildAt(i)->getBackgroundForState(TComponent::BG_FOCUSED);
     if (i == 2)
-      EXPECT_EQ(focused, look()->getProperty(13000));
+      EXPECT_EQ(focused, look()->getProperty(lookprop::kListFocusBar));
     else
       EXPECT_EQ(focused, nullptr);
   }

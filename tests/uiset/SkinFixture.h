@@ -40,8 +40,8 @@ class SkinFixture : private ClassesInstalled, public uitest::WindowFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(installed);
-    const std::string skin = readFile(kSkinPath);
-    ASSERT_FALSE(skin.empty()) << "the built skin " << kSkinPath;
+    const std::string skin = skinFile();
+    ASSERT_FALSE(skin.empty()) << "the skin";
     folder_.write("resources/yuxs30.res", skin);
     uitest::WindowFixture::SetUp();
     if (landscape_) CZimGraphics::setRotateGraphics(true, false);
@@ -50,6 +50,8 @@ class SkinFixture : private ClassesInstalled, public uitest::WindowFixture {
     CZimGraphics::setRotateGraphics(false, false);
     uitest::WindowFixture::TearDown();
   }
+  // The bytes of resources/yuxs30.res: the built skin unless a test gives its own.
+  virtual std::string skinFile() { return readFile(kSkinPath); }
   // The screen is turned at SetUp when this is set before it.
   bool landscape_ = false;
 };

@@ -23,6 +23,7 @@
 #include "uiset/YuxsUiSlidingTab.h"
 #include "uiset/YuxsUiSpin.h"
 #include "uiset/YuxsUiTab.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabelEx.h"
 #include "widgets/TScrollBar.h"
@@ -82,7 +83,7 @@ TEST_F(TabSpinLooksTest, SpinPartsUnderThePen) {
   // A look without arrow images keeps only the insets as arrow areas.
   TRef bare(new YuxsUiSpin());
   const TRectangle insets(5, 0, 7, 0);
-  bare.as<YuxsUiSpin>()->setProperty(25001, &insets);
+  bare.as<YuxsUiSpin>()->setProperty(lookprop::kImageLabelInsets, &insets);
   EXPECT_EQ(bare.as<YuxsUiSpin>()->contains(spin, CZimPoint(4, 10)), 2);
   EXPECT_EQ(bare.as<YuxsUiSpin>()->contains(spin, CZimPoint(5, 10)), 0);
   EXPECT_EQ(bare.as<YuxsUiSpin>()->contains(spin, CZimPoint(293, 10)), 3);
@@ -195,8 +196,8 @@ TEST_F(TabSpinLooksTest, TabPositionsWithGapsAndInsets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    look->setProperty(77005, &c.insets);
-    look->setProperty(77006, &c.gap);
+    look->setProperty(lookprop::kTabInsets, &c.insets);
+    look->setProperty(lookprop::kTabGap, &c.gap);
     for (int i = 0; i < c.count; ++i)
       EXPECT_EQ(look->tabBounds(i, c.count, c.width, c.height), TRectangle(c.xs[i], c.y, c.tabWidth, c.tabHeight));
   }
@@ -220,8 +221,8 @@ TEST_F(TabSpinLooksTest, TabLayoutPlacesAndColoursTheTabs) {
     SCOPED_TRACE(i);
     TComponent* label = row->getChildAt(i);
     EXPECT_EQ(boundsOf(label), TRectangle(8 + i * 156, 8, 152, 48));
-    EXPECT_EQ(label->get(TString("fontInfo.focusableFont")), look->getProperty(77003));
-    EXPECT_EQ(label->get(TString("fontInfo.focusedFont")), look->getProperty(77004));
+    EXPECT_EQ(label->get(TString("fontInfo.focusableFont")), look->getProperty(lookprop::kTabFont));
+    EXPECT_EQ(label->get(TString("fontInfo.focusedFont")), look->getProperty(lookprop::kTabFocusedFont));
     auto* colour = dynamic_cast<TObjTString*>(label->get(TString("fontInfo.focusedFontColor")));
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->getString().toInt(), 0x255AC5);
@@ -255,7 +256,7 @@ TEST_F(TabSpinLooksTest, TabLayoutPlacesAndColoursTheTabs) {
 TEST_F(TabSpinLooksTest, SpinModeHandsTheSpinTheOwnedLookAndTheWholeStrip) {
   auto* look = sharedLook<YuxsUiTab, TTab>();
   ASSERT_NE(look, nullptr);
-  auto* owned = static_cast<YuxsUiSpin*>(look->getProperty(77000));
+  auto* owned = static_cast<YuxsUiSpin*>(look->getProperty(lookprop::kTabSpin));
   ASSERT_NE(owned, nullptr);
   EXPECT_NE(owned, (sharedLook<YuxsUiSpin, TSpin>())) << "the tab's spin look is its own";
   auto* tab = new TTab();
@@ -283,10 +284,10 @@ TEST_F(TabSpinLooksTest, TabCloneCopiesItsSpinLookIntoTheTargets) {
   auto* other = copy.as<YuxsUiTab>();
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other->getSpinLook(), look->getSpinLook());
-  EXPECT_EQ(other->getSpinLook()->getProperty(29000), look->getSpinLook()->getProperty(29000));
+  EXPECT_EQ(other->getSpinLook()->getProperty(lookprop::kSpinPreviousArrow), look->getSpinLook()->getProperty(lookprop::kSpinPreviousArrow));
   EXPECT_EQ(*prop<int>(other, 77006), *prop<int>(look, 77006));
   EXPECT_EQ(*prop<TRectangle>(other, 77005), *prop<TRectangle>(look, 77005));
-  EXPECT_EQ(other->getProperty(77002), look->getProperty(77002));
+  EXPECT_EQ(other->getProperty(lookprop::kTabSelectedBackground), look->getProperty(lookprop::kTabSelectedBackground));
 }
 
 // ---- extended label ---------------------------------------------------------
@@ -405,8 +406,8 @@ class SlidingTabTest : public TabSpinLooksTest {
   }
   YuxsUiSlidingTab* look() { return look_.as<YuxsUiSlidingTab>(); }
   void metrics(int arrow, int tab) {
-    look()->setProperty(101003, &arrow);
-    look()->setProperty(101004, &tab);
+    look()->setProperty(lookprop::kSlidingTabArrowWidth, &arrow);
+    look()->setProperty(lookprop::kSlidingTabTabWidth, &tab);
   }
   void addTabs(int n) {
     static const char* const kNames[] = {"전체", "액션", "코미디", "드라마", "공포", "애니", "SF", "가족"};
@@ -456,10 +457,10 @@ TEST_F(SlidingTabTest, ArrowsShowOnlyWhileThereIsMoreToScroll) {
   EXPECT_FALSE(anyPixel(TRectangle(0, 212, 32, 32), 0xFFFFFF));
 
   // An arrow held down (showing focus in touch mode) takes its pressed image.
-  EXPECT_EQ(right->getImage(true), look()->getProperty(101009));
+  EXPECT_EQ(right->getImage(true), look()->getProperty(lookprop::kSlidingTabRightArrow));
   right->setFocusVisible(true, false);
   paint();
-  EXPECT_EQ(right->getImage(true), look()->getProperty(101010));
+  EXPECT_EQ(right->getImage(true), look()->getProperty(lookprop::kSlidingTabRightArrowPressed));
   EXPECT_EQ(pixel(480 - 16 - 10, 228), rgb565(0xFFFFFF)) << "the pressed arrow's white disc";
   right->setFocusVisible(false, false);
 

@@ -18,6 +18,7 @@
 #include "uiset/YuxsUiSearchField.h"
 #include "uiset/YuxsUiTextArea.h"
 #include "uiset/YuxsUiTextField.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TScrollBar.h"
 #include "widgets/TSearchField.h"
 #include "widgets/TTextArea.h"
@@ -143,9 +144,9 @@ TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   ASSERT_NE(shared, nullptr);
   // A look whose right inset (10) is narrower than the 40-pixel button.
   TRef narrow(shared->getInstance(true));
-  TRectangle insets = *static_cast<TRectangle*>(narrow.as<TComponentUi>()->getProperty(14017));
+  TRectangle insets = *static_cast<TRectangle*>(narrow.as<TComponentUi>()->getProperty(lookprop::kTextFieldTextInsets));
   insets.setWidth(10);
-  ASSERT_TRUE(narrow.as<TComponentUi>()->setProperty(14017, &insets));
+  ASSERT_TRUE(narrow.as<TComponentUi>()->setProperty(lookprop::kTextFieldTextInsets, &insets));
   field->setUi(narrow.as<TComponentUi>(), true);
   auto* other = place(new TSearchField(), TRectangle(0, 100, 400, 56));
   other->setButtonShown(1);
@@ -156,7 +157,7 @@ TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   EXPECT_NE(own, narrow.get()) << "the field got a look of its own";
   EXPECT_EQ(own->getInsets().getWidth(), 40 + 10 + 5);
   EXPECT_EQ(narrow.as<YuxsUiSearchField>()->getInsets().getWidth(), 10) << "the shared look keeps its inset";
-  EXPECT_EQ(other->getUi()->getProperty(14017) == narrow.as<TComponentUi>()->getProperty(14017), false);
+  EXPECT_EQ(other->getUi()->getProperty(lookprop::kTextFieldTextInsets) == narrow.as<TComponentUi>()->getProperty(lookprop::kTextFieldTextInsets), false);
   paint();
   EXPECT_EQ(field->getUi(), static_cast<TComponentUi*>(own)) << "widened once";
   EXPECT_EQ(own->getInsets().getWidth(), 55);

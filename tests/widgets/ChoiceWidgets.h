@@ -30,7 +30,7 @@ class MenuListLook : public widgettest::PlainLook {
  public:
   MenuListLook() : margins{0, 8, 0, 8} {}
   void* getProperty(int id) override {
-    if (id == TScrollPane::kMarginsProperty) return margins;
+    if (id == lookprop::kScrollPaneOutlineInsets) return margins;
     return widgettest::PlainLook::getProperty(id);
   }
   int32_t margins[4];

@@ -4,6 +4,7 @@
 
 #include "base/ZimCodes.h"
 #include "graphics/TImage.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TProgressBar.h"
 #include "widgets/TSlider.h"
 #include "widgets/WidgetFixture.h"
@@ -71,8 +72,8 @@ class SliderLook : public PlainLook {
     return TSlider::PART_TRACK;
   }
   void* getProperty(int id) override {
-    if (id == TSlider::kKnobImageProperty) return knob_;
-    if (id == TSlider::kTrackInsetsProperty) return &insets_;
+    if (id == lookprop::kSliderThumb) return knob_;
+    if (id == lookprop::kProgressBarInsets) return &insets_;
     return PlainLook::getProperty(id);
   }
 

@@ -13,6 +13,7 @@
 #include "support/ComponentFixture.h"
 #include "ui/TComponentUi.h"
 #include "ui/TZimFramework.h"
+#include "widgets/LookProperties.h"
 #include "widgets/StdReaderScrollBar.h"
 #include "widgets/StdReaderScrollPane.h"
 #include "widgets/TScrollBar.h"
@@ -34,7 +35,7 @@ class BarLook : public TComponentUi {
       track_ = bg;
     }
   }
-  bool initProperties() override { return defineProperty(TScrollBar::kTrackBackgroundProperty, 8, &track_); }
+  bool initProperties() override { return defineProperty(lookprop::kScrollBarKeyTrack, 8, &track_); }
   int contains(TComponent* component, const CZimPoint& p) override {
     auto* bar = static_cast<TScrollBar*>(component);
     TRectangle b;
@@ -64,11 +65,11 @@ class BarLook : public TComponentUi {
 
 // Lays the pane out as the carrier look does: the bar at the right edge,
 // maximum = content end, page = visible length, the given line step; the
-// margins are look property 12000. The pane paints its children.
+// margins are the scroll pane's outline insets. The pane paints its children.
 class PaneLook : public TComponentUi {
  public:
   explicit PaneLook(int step = 20, TRectangle margins = TRectangle(0, 0, 0, 0)) : step_(step), margins_(margins) {}
-  bool initProperties() override { return defineProperty(TScrollPane::kMarginsProperty, 5, &margins_); }
+  bool initProperties() override { return defineProperty(lookprop::kScrollPaneOutlineInsets, 5, &margins_); }
   int layout(TComponent* component) override {
     auto* pane = static_cast<TScrollPane*>(component);
     TRectangle b, children;

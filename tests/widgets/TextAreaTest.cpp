@@ -10,6 +10,7 @@
 #include "widgets/TSearchField.h"
 #include "widgets/TTextArea.h"
 #include "widgets/TTextLayout.h"
+#include "widgets/LookProperties.h"
 #include "widgets/WidgetFixture.h"
 
 namespace {
@@ -125,6 +126,27 @@ TEST_F(TextAreaTest, SelfSizingFollowsTheTextWithinMinimumAndMaximum) {
   area->getBounds(b);
   EXPECT_EQ(b.getHeight(), 50);
   EXPECT_FALSE(area->doLayout());
+}
+
+TEST_F(TextAreaTest, AnAlwaysShownBarTakesItsGapWidthAndRightMarginFromTheText) {
+  // The look's three bar metrics, distinct so that a swapped or missing one shows.
+  auto* look = static_cast<widgettest::PlainLook*>(area->getUi());
+  look->ints[lookprop::kTextAreaBarGap] = 5;
+  look->ints[lookprop::kTextAreaBarWidth] = 7;
+  look->ints[lookprop::kTextAreaBarRightMargin] = 11;
+  look->ints[lookprop::kTextAreaLineSpacing] = 3;
+  area->setOptionFlag(true);
+  area->setMinimumBounds(TRectangle(0, 0, 200, 10));
+  area->setMaximumBounds(TRectangle(0, 0, 200, 50));
+  area->setLineSpacing(-1, false);
+  area->setScrollBarAlways(true);
+  area->getTextLayout()->setBounds(TRectangle());
+  area->setText("a");
+  EXPECT_TRUE(area->doLayout());
+  EXPECT_EQ(area->getTextLayout()->getBounds().getWidth(), 200 - 5 - 7 - 11);
+  TRectangle b;
+  area->getBounds(b);
+  EXPECT_EQ(b.getHeight(), area->getTextLayout()->getTextHeight() + 3) << "the look's spacing stands in for a negative one";
 }
 
 TEST_F(TextAreaTest, TapOnTheFocusedAreaOpensTheKeypadUnlessTheWindowTakesTheSelect) {

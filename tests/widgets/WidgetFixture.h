@@ -9,6 +9,7 @@
 
 #include "ui/TWindowStack.h"
 #include "support/WindowFixture.h"
+#include "widgets/LookProperties.h"
 #include "widgets/WidgetClasses.h"
 
 namespace widgettest {
@@ -17,10 +18,10 @@ using uitest::Held;
 using uitest::RecordingHandler;
 
 // Paints nothing; hit tests inside its bounds; answers integer
-// properties from a table (10008, the label's marquee step, by default).
+// properties from a table (the label's marquee step, 10, by default).
 class PlainLook : public uitest::BoundsLook {
  public:
-  PlainLook() { ints[10008] = 10; }
+  PlainLook() { ints[lookprop::kLabelMarqueeStep] = 10; }
   bool paint(TComponent* component, CZimGraphics* graphics) override {
     (void)component;
     (void)graphics;

@@ -12,10 +12,18 @@ class TAppMessageBox : public TMessageBox {
   static constexpr int kButtonImage = 0x2580019c;
   static constexpr int kButtonFocusedImage = 0x2580019d;
   static constexpr int kTitleImage = 0x2580019e;
+  static constexpr int kInsetPanelImage = 0x25800196;
 
   TAppMessageBox();
   ~TAppMessageBox() override;
 
   // The title image, then the buttons of the type.
   void setType(int type);
+  // How far the inset panel keeps inside the box's left and right edges.
+  static constexpr int kPanelInset = 24;
+  // With `inset`, the panel is drawn kPanelInset pixels inside the box's
+  // left and right edges with the content inside it (for a box as wide as
+  // the screen, whose panel must not touch the screen sides); without, the
+  // panel fills the box.
+  void insetPanel(bool inset);
 };

@@ -258,9 +258,11 @@ void TPageMovieInfo::onCreate() {
       if (TList* list = getList(t)) list->setBounds(0, 60, 480, fitted.getHeight() - 60);
   }
   m_posterPlaceholder = image(kPosterPlaceholderImage);
+  // Behind a poster (90 x 128 in its 94 x 132 label): the row's own white,
+  // so that no grey band shows above and below it as a seam between rows.
   auto* poster = new TBackground();
   poster->setType(1);
-  poster->setColor(TColor(0x808080));
+  poster->setColor(TColor(0xFFFFFF));
   m_posterBackground.assign(poster);
 
   auto* progress = new TProgressDialog(kProgressTitle);
@@ -362,12 +364,15 @@ void TPageMovieInfo::showStartMessage(int type, int id, const char* text, int fo
     box->setMessage(TString(kNoticeTitle));
     box->setSubMessage(TString(kNoticeText));
     box->setCheckText(TString(kNoticeCheck));
+    box->insetPanel(false);
   } else {
     applook::setMargins(look, kBoxRect, 0, 230, 480, 358);
     applook::setInt(look, kButtonSpacing, 14);
     applook::setInt(look, kSubMessageSpacing, 14);
     box->setSubMessage(TString(""));
     box->setCheckText(TString(""));
+    // The box spans the screen's width: its panel keeps off the screen sides.
+    box->insetPanel(true);
   }
   box->show(getForm()->getWindowStack(), false);
 }
@@ -575,6 +580,19 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
 
 // --- Tabs ----------------------------------------------------------------------------
 
+namespace {
+
+// The face of a tab held down; one picture serves the three tabs.
+TRef pressedTabFace() {
+  TRef image(TAppResources::getInstance()->getImage(CommonResource::TabRunningPressed, 0));
+  TRef face(new TBackground());
+  face.as<TBackground>()->setType(2);
+  face.as<TBackground>()->setImage(image.as<TImage>(), TRectangle(0, 0, 0, 0));
+  return face;
+}
+
+}  // namespace
+
 void TPageMovieInfo::selectTab(int tab) {
   if (tab < 0 || tab > 2) return;
   if (TComponent* button = getTabButton(tab)) button->requestFocus(0);
@@ -588,6 +606,8 @@ void TPageMovieInfo::selectTab(int tab) {
     auto* face = m_tabFaces[t * 2 + (selected ? 1 : 0)].as<TBackground>();
     for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
+    // A tab that can be chosen shows the pressed face while it is held.
+    if (!selected) button->setBackgroundForState(pressedTabFace().as<TBackground>(), TComponent::BG_FOCUSED);
     button->setFocusable(!selected);
     button->repaint();
     if (TList* list = getList(t)) list->setVisible(selected);
