@@ -1,6 +1,9 @@
 #include "app/pages/ChoiceRows.h"
 
+#include "app/data/TRequestStatus.h"
 #include "app/pages/AppLook.h"
+#include "app/pages/TMainApplication.h"
+#include "app/pages/TPage.h"
 #include "base/TColor.h"
 #include "base/TEvent.h"
 #include "base/TFont.h"
@@ -15,16 +18,7 @@
 
 namespace {
 
-// Look properties: the label's font and colour; the list's rows.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelColor = 10006;
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
+using namespace applook;
 
 TBackground* colourFace(int rgb, int alpha) {
   auto* face = new TBackground();
@@ -94,4 +88,17 @@ int ChoiceRows::rowOf(const TEvent& event, int base, int count) {
   if (!component) return -1;
   const int64_t row = static_cast<int64_t>(component->getId()) - base;
   return row >= 0 && row < count ? static_cast<int>(row) : -1;
+}
+
+bool finishChoiceRequest(TPage& page, int status, int failureBox, int failureMs) {
+  if (status == REQUEST_OK) return true;
+  page.stopBusy();
+  if (status < 0) page.showFailureNotice(status, failureBox, failureMs);
+  return false;
+}
+
+void openAfterRequest(TPage& page, int status, int nextPage, int failureBox, int failureMs) {
+  if (!finishChoiceRequest(page, status, failureBox, failureMs)) return;
+  TMainApplication::getInstance()->showPage(nextPage, 1);
+  page.stopBusy();
 }

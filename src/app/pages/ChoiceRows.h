@@ -1,5 +1,6 @@
 #pragma once
-// The rows of the booking choice lists (films, areas, theaters): 480 x 84
+// What the booking choice pages share. The rows of their lists (films, areas,
+// theaters): 480 x 84
 // rows on white with 1-pixel separators, the focus tint on the focused row, a
 // 28-pixel bold title and an image at the right (a rating icon or the arrow
 // of a row that leads on). Rows carry ids from a page's base (5000 films,
@@ -7,9 +8,11 @@
 // component id and checked against the count of the store's rows.
 #include <cstdint>
 
+#include "base/Cp949Text.h"
 #include "base/TRef.h"
 
 class TContainer;
+class TPage;
 class TEvent;
 class TImage;
 class TList;
@@ -39,3 +42,14 @@ class ChoiceRows {
   TRef m_focusable;
   TRef m_focused;
 };
+
+// The end of a choice page's request: after a failure (its notice shown) or
+// a status other than success the busy state ends and the answer is false;
+// on success it is true and the busy state still runs.
+bool finishChoiceRequest(TPage& page, int status, int failureBox, int failureMs);
+// The same, and on success the next page opens before the busy state ends.
+void openAfterRequest(TPage& page, int status, int nextPage, int failureBox, int failureMs);
+
+// The notice of a film without shows at the chosen theater and date.
+inline constexpr const char* kNoShowTimesText =
+    cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 영화를 선택해 주세요.">;

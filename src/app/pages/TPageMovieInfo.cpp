@@ -62,19 +62,17 @@ constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRu
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
 
-// Look properties of the label look: font and the colours by state.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelFocusedColor = 10002;
-constexpr int kLabelFocusableColor = 10004;
-constexpr int kLabelColor = 10006;
-// Look properties of the list look.
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
+using applook::kLabelColor;
+using applook::kLabelFocusableColor;
+using applook::kLabelFocusedColor;
+using applook::kLabelFont;
+using applook::kListAlternating;
+using applook::kListImageMargin;
+using applook::kListRowHeight;
+using applook::kListSeparatorColor;
+using applook::kListSeparators;
+using applook::kListSeparatorThickness;
+using applook::kListTextGap;
 
 // Look properties of the message box look (its box rectangle and part
 // metrics).

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kAdultsOnly = cp949::text<
     "청소년 관람 불가 영화를\n선택하셨습니다.\n본 영화는 보호자를 동반하여도\n청소년은 관람하실 수 없습니다.">;
 constexpr const char* kNoFilm = cp949::text<"선택 가능한 영화가 없습니다.\n다른 영화관을 선택해주세요.">;
-constexpr const char* kNoTimes = cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 영화를 선택해 주세요.">;
 
 // The rating icons: all ages, 12, 15 and 18 (ratingIndex order).
 constexpr int kRatingIcon = CommonResource::Grade0;
@@ -165,35 +164,19 @@ void TPageRsvMov::goNext(int page) {
   finishUnsent(type, sent);
 }
 
-bool TPageRsvMov::finish(int status) {
-  if (status < 0) {
-    stopBusy();
-    showFailureNotice(status, kFailureBox, kFailureMs);
-    return false;
-  }
-  // Any other status ends the busy state and opens nothing.
-  if (status != REQUEST_OK) {
-    stopBusy();
-    return false;
-  }
-  return true;
-}
+bool TPageRsvMov::finish(int status) { return finishChoiceRequest(*this, status, kFailureBox, kFailureMs); }
 
 void TPageRsvMov::onAreasLoaded(int status) {
-  if (!finish(status)) return;
-  TMainApplication::getInstance()->showPage(PAGE_RSV_PLACE, 1);
-  stopBusy();
+  openAfterRequest(*this, status, PAGE_RSV_PLACE, kFailureBox, kFailureMs);
 }
 
 void TPageRsvMov::onDatesLoaded(int status) {
-  if (!finish(status)) return;
-  TMainApplication::getInstance()->showPage(PAGE_RSV_DATE_TIME, 1);
-  stopBusy();
+  openAfterRequest(*this, status, PAGE_RSV_DATE_TIME, kFailureBox, kFailureMs);
 }
 
 void TPageRsvMov::onTimetableLoaded(int status) {
   if (!finish(status)) return;
-  if (m_store->timetableCount == 0) showMessage(1, kNoTimesBox, kNoTimes, 1, kNoticeMs);
+  if (m_store->timetableCount == 0) showMessage(1, kNoTimesBox, kNoShowTimesText, 1, kNoticeMs);
   else TMainApplication::getInstance()->showPage(PAGE_RSV_CUR_DATE_TIME, 1);
   stopBusy();
 }

@@ -7,13 +7,6 @@
 #include "base/TEvent.h"
 #include "ids/PageRsvPlace.h"
 
-namespace {
-
-constexpr const char* kNoTheater = cp949::text<
-    "해당 지역에 선택 영화를\n상영하는 영화관이 없습니다.\n다른 지역을 선택해 주세요.">;
-
-}  // namespace
-
 const PageRecord TPageRsvPlace::kRecord = {
     .number = PAGE_RSV_PLACE,
     .form = PageRsvPlace::Form,
@@ -84,7 +77,7 @@ void TPageRsvPlace::onTheatersLoaded(int status) {
   if (!finish(status)) return;
   if (m_store->theaterCount == 0) {
     stopBusy();
-    showMessage(1, kNoTheaterBox, kNoTheater, 1, kNoticeMs);
+    showMessage(1, kNoTheaterBox, kNoTheaterText, 1, kNoticeMs);
     return;
   }
   TMainApplication::getInstance()->showPage(PAGE_RSV_PLACE_SEL, 1);

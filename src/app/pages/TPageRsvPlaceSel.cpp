@@ -7,14 +7,6 @@
 #include "base/TEvent.h"
 #include "ids/PageRsvPlaceSel.h"
 
-namespace {
-
-constexpr const char* kNoTheater = cp949::text<
-    "해당 지역에 선택 영화를\n상영하는 영화관이 없습니다.\n다른 지역을 선택해 주세요.">;
-constexpr const char* kNoTimes = cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 영화를 선택해 주세요.">;
-
-}  // namespace
-
 const PageRecord TPageRsvPlaceSel::kRecord = {
     .number = PAGE_RSV_PLACE_SEL,
     .form = PageRsvPlaceSel::Form,
@@ -43,7 +35,7 @@ int TPageRsvPlaceSel::storeCount() const { return m_store->theaters ? m_store->t
 
 const char* TPageRsvPlaceSel::rowText(int row) const { return m_store->theaters[row].TheaterName; }
 
-void TPageRsvPlaceSel::onEmpty() { showMessage(1, kNoTheaterBox, kNoTheater, 1, kNoticeMs); }
+void TPageRsvPlaceSel::onEmpty() { showMessage(1, kNoTheaterBox, kNoTheaterText, 1, kNoticeMs); }
 
 int TPageRsvPlaceSel::onRow(TEvent& event) {
   if (!isReady()) return 1;
@@ -94,22 +86,14 @@ int TPageRsvPlaceSel::onHome() {
   return 0;
 }
 
-void TPageRsvPlaceSel::onDatesLoaded(int status) {
-  if (!finish(status)) return;
-  TMainApplication::getInstance()->showPage(PAGE_RSV_DATE_TIME, 1);
-  stopBusy();
-}
+void TPageRsvPlaceSel::onDatesLoaded(int status) { openOnSuccess(status, PAGE_RSV_DATE_TIME); }
 
-void TPageRsvPlaceSel::onMoviesLoaded(int status) {
-  if (!finish(status)) return;
-  TMainApplication::getInstance()->showPage(PAGE_RSV_MOV, 1);
-  stopBusy();
-}
+void TPageRsvPlaceSel::onMoviesLoaded(int status) { openOnSuccess(status, PAGE_RSV_MOV); }
 
 void TPageRsvPlaceSel::onTimetableLoaded(int status) {
   if (!finish(status)) return;
   stopBusy();
-  if (m_store->timetableCount == 0) showMessage(1, kNoTimesBox, kNoTimes, 1, kNoticeMs);
+  if (m_store->timetableCount == 0) showMessage(1, kNoTimesBox, kNoShowTimesText, 1, kNoticeMs);
   else TMainApplication::getInstance()->showPage(PAGE_RSV_CUR_DATE_TIME, 1);
 }
 

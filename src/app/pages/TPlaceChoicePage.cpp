@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/data/TRequestStatus.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "base/CZimPoint.h"
@@ -71,15 +70,8 @@ void TPlaceChoicePage::startRequest(int type, int sendResult) {
   finishUnsent(type, sendResult);
 }
 
-bool TPlaceChoicePage::finish(int status) {
-  if (status < 0) {
-    stopBusy();
-    showFailureNotice(status, kFailureBox, kFailureMs);
-    return false;
-  }
-  if (status != REQUEST_OK) {
-    stopBusy();
-    return false;
-  }
-  return true;
+bool TPlaceChoicePage::finish(int status) { return finishChoiceRequest(*this, status, kFailureBox, kFailureMs); }
+
+void TPlaceChoicePage::openOnSuccess(int status, int nextPage) {
+  openAfterRequest(*this, status, nextPage, kFailureBox, kFailureMs);
 }

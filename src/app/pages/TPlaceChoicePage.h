@@ -14,6 +14,9 @@ class TPlaceChoicePage : public TPage {
   static constexpr int kNoticeMs = 2000;
   static constexpr int kFailureMs = 3000;
   static constexpr int kFailureBox = 3022;
+  // The notice of an area without a theater for the booking's film or date.
+  static constexpr const char* kNoTheaterText =
+      cp949::text<"해당 지역에 선택 영화를\n상영하는 영화관이 없습니다.\n다른 지역을 선택해 주세요.">;
 
   // True once the window has been shown and the list filled.
   bool isReady() const { return m_ready; }
@@ -41,6 +44,8 @@ class TPlaceChoicePage : public TPage {
   // A completion: false after a failure (its notice shown) or a status other
   // than success, which end the busy state.
   bool finish(int status);
+  // On success the next page opens, then the busy state ends.
+  void openOnSuccess(int status, int nextPage);
   TList* list() const;
 
  private:
