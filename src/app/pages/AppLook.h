@@ -13,20 +13,6 @@ class TFont;
 
 namespace applook {
 
-// Numbered look properties that the pages set on private copies: the label
-// look's font and colours by state, and the list look's rows.
-inline constexpr int kLabelFont = 10001;
-inline constexpr int kLabelFocusedColor = 10002;
-inline constexpr int kLabelFocusableColor = 10004;
-inline constexpr int kLabelColor = 10006;
-inline constexpr int kListSeparatorColor = 13021;
-inline constexpr int kListImageMargin = 13022;
-inline constexpr int kListTextGap = 13024;
-inline constexpr int kListRowHeight = 13025;
-inline constexpr int kListAlternating = 13032;
-inline constexpr int kListSeparators = 13033;
-inline constexpr int kListSeparatorThickness = 13036;
-
 // A private copy of the component's look, attached with force; null when
 // the component has no look (the framework's fall-back then paints it).
 TComponentUi* privateLook(TComponent* component);

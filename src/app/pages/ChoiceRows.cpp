@@ -12,13 +12,12 @@
 #include "graphics/TImage.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
 
 namespace {
-
-using namespace applook;
 
 TBackground* colourFace(int rgb, int alpha) {
   auto* face = new TBackground();
@@ -33,8 +32,8 @@ ChoiceRows::ChoiceRows(bool whiteFace) {
   TRef font(applook::font("Tahoma", 28, 1));
   TRef probe(new TLabel());
   TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-  applook::setObject(look, kLabelFont, font.get());
-  applook::setInt(look, kLabelColor, 0x000000);
+  applook::setObject(look, lookprop::kLabelFont, font.get());
+  applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
   m_titleLook.assign(look);
   if (whiteFace) m_focusable.assign(colourFace(0xFFFFFF, 100));
   m_focused.assign(colourFace(0x56BDFF, 60));
@@ -45,13 +44,13 @@ void ChoiceRows::setUp(TList* list) {
   list->setItemStyle(3);
   list->setOption13(false);
   TComponentUi* look = applook::privateLook(list);
-  applook::setInt(look, kListRowHeight, kRowHeight);
-  applook::setBool(look, kListAlternating, false);
-  applook::setInt(look, kListSeparatorThickness, 1);
-  applook::setBool(look, kListSeparators, true);
-  applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
-  applook::setInt(look, kListImageMargin, 1);
-  applook::setInt(look, kListTextGap, 1);
+  applook::setInt(look, lookprop::kListRowHeight, kRowHeight);
+  applook::setBool(look, lookprop::kListAlternatingRows, false);
+  applook::setInt(look, lookprop::kListSeparatorThickness, 1);
+  applook::setBool(look, lookprop::kListSeparators, true);
+  applook::setInt(look, lookprop::kListSeparatorColor, 0xE2E5EA);
+  applook::setInt(look, lookprop::kListImageMargin, 1);
+  applook::setInt(look, lookprop::kListTextGap, 1);
 }
 
 void ChoiceRows::add(TList* list, int id, const char* title, int titleWidth, int lineHeight, TImage* image,

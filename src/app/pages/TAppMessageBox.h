@@ -3,16 +3,17 @@
 // look (panel and button images of the common resources, colours and fonts)
 // at a fixed place, 428 x 600 at (26, 56). Every page keeps one and sets it
 // up again for each message (TPage::showMessage).
+#include "ids/CommonResource.h"
 #include "widgets/TMessageBox.h"
 
 class TAppMessageBox : public TMessageBox {
  public:
   // Common images of the box.
-  static constexpr int kPanelImage = 0x2580019b;
-  static constexpr int kButtonImage = 0x2580019c;
-  static constexpr int kButtonFocusedImage = 0x2580019d;
-  static constexpr int kTitleImage = 0x2580019e;
-  static constexpr int kInsetPanelImage = 0x25800196;
+  static constexpr int kPanelImage = CommonResource::BoxPanel;
+  static constexpr int kButtonImage = CommonResource::BoxButton;
+  static constexpr int kButtonFocusedImage = CommonResource::BoxButtonFocused;
+  static constexpr int kTitleImage = CommonResource::BoxTitle;
+  static constexpr int kInsetPanelImage = CommonResource::BoxPanelInset;
 
   TAppMessageBox();
   ~TAppMessageBox() override;

@@ -11,6 +11,7 @@
 #include "graphics/TImage.h"
 #include "ui/TComponent.h"
 #include "ui/TContainer.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TButton.h"
 #include "widgets/TLabel.h"
 
@@ -26,11 +27,10 @@ constexpr int kKeyImages[TNumberPad::kButtonCount][2] = {
 };
 constexpr int kKeyWidth = 156;
 constexpr int kKeyHeight = 94;
-// Look properties of the image label look: insets, image margins and the
-// three state backgrounds; the keys' images are whole faces of their own.
-constexpr int kInsets = 25001;
-constexpr int kImageMargins = 25005;
-constexpr int kBackgrounds[] = {25002, 25003, 25004};
+// The keys' images are whole faces of their own: no insets, margins or
+// backgrounds of the button look.
+constexpr int kBackgrounds[] = {lookprop::kImageLabelDisabledBackground, lookprop::kImageLabelNormalBackground,
+                                lookprop::kImageLabelFocusedBackground};
 constexpr int kCentred = 18;
 
 // A slide moves by halves of what is left, and by the rest once the half
@@ -79,8 +79,8 @@ void TNumberPad::build() {
     button->setImage(normal.as<TImage>(), false, false);
     button->setImage(focused.as<TImage>(), true, false);
     if (TComponentUi* look = applook::privateLook(button)) {
-      applook::setMargins(look, kInsets, 0, 0, 0, 0);
-      applook::setMargins(look, kImageMargins, 0, 0, 0, 0);
+      applook::setMargins(look, lookprop::kImageLabelInsets, 0, 0, 0, 0);
+      applook::setMargins(look, lookprop::kImageLabelImageMargins, 0, 0, 0, 0);
       for (int id : kBackgrounds) applook::setObject(look, id, nullptr);
     }
     panel->add(button);
