@@ -292,6 +292,20 @@ TEST_F(BookingChoicesTest, ByDateWithAFilmChosenTheTheaterAsksForTheTimetable) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
+TEST_F(BookingChoicesTest, ARowIsCheckedAgainstTheStoresRowsBeforeUse) {
+  startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
+  // The store's films gone (another reply replaced them): the rows still on
+  // the list lead nowhere.
+  store()->freeMovies();
+  standin->clearLog();
+  tap(PAGE_RSV_MOV, static_cast<uint32_t>(TPageRsvMov::kRowBase));
+  settle(600);
+  EXPECT_EQ(store()->reservation.MovieCode, nullptr);
+  EXPECT_FALSE(coverShown(PAGE_RSV_MOV, PageRsvMov::BusyCover));
+  EXPECT_TRUE(standin->log().empty());
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 4}));
+}
+
 TEST_F(BookingChoicesTest, CommandsBeforeTheWindowIsShownAreIgnored) {
   show(PAGE_RSV);
   store()->setFlowMode(5);

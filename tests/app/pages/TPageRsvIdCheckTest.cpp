@@ -175,6 +175,10 @@ TEST_F(TPageRsvIdCheckTest, ThePriceLookupLeadsToTheTicketCounts) {
     EXPECT_EQ(sent[0].at("query").at("pageCode").get<std::string>(), "PM");
     EXPECT_EQ(sent[0].at("deciphered").at("juminNum").get<std::string>(), kValid);
     EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+    // The ticket counts (a plain form still) go back to the opener.
+    EXPECT_TRUE(backKey());
+    settle(600);
+    EXPECT_EQ(stackPages(), (std::vector<int>{1, opener}));
     manager_->closeAll();
     host::headless::pump();
   }
@@ -206,6 +210,23 @@ TEST_F(TPageRsvIdCheckTest, AFailedPriceLookupSaysWhatFailedAndThePageStays) {
     EXPECT_EQ(stackPages(), (std::vector<int>{1, 8, 19}));
     EXPECT_EQ(secondDigits(), "8505052345674" + 6);
   }
+}
+
+TEST_F(TPageRsvIdCheckTest, FromTheFilmDetailPageTheEmptyListIsNoticedToo) {
+  // The detail page (a plain form still) opens the check as the menu does.
+  show(PAGE_MOVIE_INFO_DETAIL);
+  store()->idCheckPurpose = 3;
+  show(PAGE_RSV_ID_CHECK);
+  ASSERT_NE(check(), nullptr);
+  EXPECT_TRUE(check()->find(PageRsvIdCheck::ListCaption)->isVisible());
+  typeNumber(kOtherValid);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("예매 내역이 없습니다."));
+  settle(2100);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Previous);
+  settle(600);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(TPageRsvIdCheckTest, TheReservationListOrItsEmptyNotice) {
