@@ -7,6 +7,7 @@
 // by purpose; the pending phone payment; the screenshot with the keypad up.
 #include "ChoicePagesFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/data/TRequestStatus.h"
@@ -255,7 +256,7 @@ TEST_F(TPageRsvIdCheckTest, TheReservationListOrItsEmptyNotice) {
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 19}));
 
   // With a reservation in the reply the list page opens in place of this one.
-  auto* rows = new TMyReservationRow[1]();
+  auto* rows = static_cast<TMyReservationRow*>(std::calloc(1, sizeof(TMyReservationRow)));
   store()->setMyReservations(rows, 1);
   check()->onRequestComplete(REQ_MY_RESERVATIONS, REQUEST_OK);
   host::headless::pump();
