@@ -3,10 +3,11 @@
 // display, driven by real X input events and read back from the screen.
 #include "ClientWindowFixture.h"
 
+using namespace qevtest::process;
+
 namespace {
 
-using namespace qevtest::process;
-using StartPageWindowTest = qevtest::ClientWindowFixture;
+class StartPageWindowTest : public qevtest::ClientWindowFixture {};
 
 TEST_F(StartPageWindowTest, WithTheNoticeSeenTheFilmsLoadAtOnceAndTheEndKeyEndsTheRun) {
   ASSERT_TRUE(startClient(true));
@@ -104,20 +105,26 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
 
-TEST_F(StartPageWindowTest, TheFavouritesAndTheLandscapePageCloseOnEscape) {
+TEST_F(StartPageWindowTest, TheLandscapePageClosesOnEscapeAndTheFavouritesOnTheirHomeButton) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
   ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
       << said();
-  // The menu bar's poster and favourites buttons open their pages, plain
-  // white forms for now, over the start page; Escape brings it back.
-  for (int x : {180, 300}) {
-    SCOPED_TRACE(x);
-    click(x, 752);
-    EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 5000));
-    key("Escape");
-    EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
-  }
+  // The menu bar's poster button opens its page, a plain white form for
+  // now, over the start page; Escape brings the start page back.
+  click(180, 752);
+  EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 5000));
+  key("Escape");
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
+  // The favourites keep Escape: their navy title bar stays until their
+  // home button is clicked.
+  click(300, 752);
+  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 0, 0, 480, 80) > 480 * 70; }, 5000));
+  key("Escape");
+  usleep(300 * 1000);
+  EXPECT_GT(darkPixels(shot(), 0, 0, 480, 80), 480 * 70);
+  click(120, 752);
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
   key("End");
   EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
   run_ = -1;

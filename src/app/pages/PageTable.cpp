@@ -2,6 +2,7 @@
 
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPageMovieInfoDetail.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "app/pages/TPageRsvDate.h"
@@ -9,7 +10,7 @@
 #include "app/pages/TPageRsvMov.h"
 #include "app/pages/TPageRsvPlace.h"
 #include "app/pages/TPageRsvPlaceSel.h"
-#include "ids/PageMovieInfoDetail.h"
+#include "app/pages/TPageScrap.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
@@ -27,7 +28,6 @@
 #include "ids/PageRsvPlace.h"
 #include "ids/PageRsvPlaceSel.h"
 #include "ids/PageRsvSeatsel.h"
-#include "ids/PageScrap.h"
 
 namespace {
 
@@ -35,8 +35,6 @@ namespace {
 // class moves its record into the class (kRecord) and its line below points
 // there.
 namespace plain {
-constexpr PageRecord kMovieInfoDetail = {
-    .number = PAGE_MOVIE_INFO_DETAIL, .form = PageMovieInfoDetail::Form, .back = PageBack::CloseToLandscape};
 // The booking steps 4 to 8 and 20 slide back whatever the close flag.
 constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
@@ -50,11 +48,9 @@ constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieIn
 constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-// The favourites and the landscape page consume the back key once their
-// buttons lead away (PageBack::Ignore); as plain forms the back key closes
-// them, or they would be dead ends.
-constexpr PageRecord kScrap = {
-    .number = PAGE_SCRAP, .form = PageScrap::Form, .show = PageShow::None, .close = PageClose::Direct};
+// The landscape page consumes the back key once its buttons lead away
+// (PageBack::Ignore); as a plain form the back key closes it, or it would be
+// a dead end.
 constexpr PageRecord kMovieWideInfo = {
     .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
 constexpr PageRecord kRsvCurDateTime = {
@@ -67,7 +63,7 @@ constexpr PageRecord kRsvPhoneStep2 = {
 const PageLine kTable[kPageCount] = {
     {nullptr, nullptr},
     {&TPageMovieInfo::kRecord, &makePage<TPageMovieInfo>},
-    {&plain::kMovieInfoDetail, &makePage<TPage>},
+    {&TPageMovieInfoDetail::kRecord, &makePage<TPageMovieInfoDetail>},
     {&TPageRsv::kRecord, &makePage<TPageRsv>},
     {&TPageRsvMov::kRecord, &makePage<TPageRsvMov>},
     {&TPageRsvPlace::kRecord, &makePage<TPageRsvPlace>},
@@ -82,7 +78,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kPayDone, &makePage<TPage>},
     {&plain::kRsvList, &makePage<TPage>},
     {&plain::kReserved, nullptr},
-    {&plain::kScrap, &makePage<TPage>},
+    {&TPageScrap::kRecord, &makePage<TPageScrap>},
     {&plain::kMovieWideInfo, &makePage<TPage>},
     {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
