@@ -17,6 +17,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ids/PageRsv.h"
+#include "support/LogCapture.h"
 #include "ids/PageRsvIdCheck.h"
 #include "widgets/TButton.h"
 #include "widgets/TLabel.h"
@@ -351,6 +352,24 @@ TEST_F(TPageRsvIdCheckTest, APendingPhonePaymentIsOfferedOnce) {
     host::headless::pump();
     std::remove(marker.c_str());
   }
+}
+
+TEST_F(TPageRsvIdCheckTest, NoResidentNumberReachesTheLog) {
+  qevtest::LogCapture log;
+  openFor(8, PAGE_RSV_DATE_TIME);
+  chooseShow();
+  typeNumber(kValid);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_RSV_COUNT) != nullptr; }));
+  manager_->closeAll();
+  host::headless::pump();
+  openFor(3, PAGE_RSV);
+  typeNumber(kOtherValid);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+  const std::string text = log.take();
+  for (const char* part : {kValid, kOtherValid, "900101", "1234568", "850505", "2345674"})
+    EXPECT_EQ(text.find(part), std::string::npos) << part << " in the log:\n" << text;
 }
 
 TEST_F(TPageRsvIdCheckTest, Screenshot) {
