@@ -3,25 +3,27 @@
 // the 800 x 480 landscape frame), against copying one full 800 x 480 frame
 // with memcpy in the same run. The frame is first checked pixel for pixel
 // against the carousel tests' reference picture of the same scene.
-// Figures: both times, where the time goes (the shades, and the rest:
-// scaling and writing the posters with their mirror rows and the stage
-// around them; for scale, the whole stage copied alone), times_copy =
-// frame / copy (the goal is at most 3) and ratio = copy / frame.
+// Alternating runs at every vector level the processor has. Figures: both
+// median times, the ratio copy / frame (median, least, most; the goal is at
+// least 1/3, a frame at most three copies), where the time goes (the
+// shades, and the rest: scaling and writing the posters with their mirror
+// rows and the stage around them; for scale, the whole stage copied alone)
+// and times_copy = frame / copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "HeadlessFramework.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TCoverFlow.h"
 #include "graphics/CZimGraphics.h"
 #include "base/CZimPoint.h"
 #include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
 #include "host/Headless.h"
 #include "ids/CommonResource.h"
 #include "support/CarouselScene.h"
@@ -30,12 +32,6 @@
 namespace {
 
 constexpr int W = 800, H = 480;
-
-double batch(int reps, const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The framework on the headless host, the screen turned to landscape, the
 // wall clock pinned.
@@ -73,13 +69,14 @@ bool matchesReference(const uint16_t* frame, std::string& why) {
   return true;
 }
 
-void BM_CarouselGlideFrame(benchmark::State& state) {
+void carouselGlideFrame(benchmark::State& state, int level) {
   Framework framework;
   if (!framework.ok) {
-    state.SkipWithError("the headless framework did not start");
+    qevbench::skip(state, "the headless framework did not start");
     return;
   }
-  double best = 1e30, bestPeer = 1e30, stageOnly = 1e30, shadesOnly = 1e30;
+  qevbench::Runs runs;
+  double stageOnly = 1e30, shadesOnly = 1e30;
   {
     TWindowStack stack;
     qevtest::CarouselScene scene(&stack, 8);
@@ -87,7 +84,7 @@ void BM_CarouselGlideFrame(benchmark::State& state) {
     TCoverFlow* flow = scene.flow();
     std::string why;
     if (!flow->isMoving() || flow->getPhase() != 4 || !matchesReference(scene.frame(), why)) {
-      state.SkipWithError(("not the reference scene: " + why).c_str());
+      qevbench::skip(state, "not the reference scene: " + why);
       return;
     }
     // The glide stands still while it is measured.
@@ -103,6 +100,12 @@ void BM_CarouselGlideFrame(benchmark::State& state) {
       std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
       benchmark::DoNotOptimize(to.data());
     };
+    // Three copies a call, so that both sides' batches take about as long.
+    auto copies = [&] {
+      for (int i = 0; i < 3; ++i) peer();
+    };
+    for (auto _ : state) runs = qevbench::alternate(50, ours, copies);
+    for (double& t : runs.peer) t /= 3;
     // Where the time goes: the shades laid over the five reflections and the
     // entering poster's; the rest is the posters and the stage around them.
     // For scale, the whole 800 x 320 stage copied alone.
@@ -125,31 +128,34 @@ void BM_CarouselGlideFrame(benchmark::State& state) {
       benchmark::DoNotOptimize(target.pixels);
     };
     // The best of many short rounds: the machine may be busy with others.
-    for (auto _ : state) {
-      for (int round = 0; round < 15; ++round) {
-        best = std::min(best, batch(50, ours) / 50);
-        bestPeer = std::min(bestPeer, batch(200, peer) / 200);
-        stageOnly = std::min(stageOnly, batch(50, stageCopy) / 50);
-        shadesOnly = std::min(shadesOnly, batch(50, shades) / 50);
-      }
+    for (int round = 0; round < qevbench::kRuns; ++round) {
+      stageOnly = std::min(stageOnly, qevbench::batch(50, stageCopy) / 50);
+      shadesOnly = std::min(shadesOnly, qevbench::batch(50, shades) / 50);
     }
     // The measured frame is still the reference one.
     ours();
     if (!matchesReference(screen->lockBuffer(), why)) {
-      state.SkipWithError(("the measured frame changed: " + why).c_str());
+      qevbench::skip(state, "the measured frame changed: " + why);
       return;
     }
   }
-  state.counters["ours_us"] = best * 1e6;
-  state.counters["peer_us"] = bestPeer * 1e6;
+  // The goal: a frame costs at most three frame copies, where the vectors are.
+  const double goal = level >= TRgb565::VECTOR_AVX2 ? 1.0 / 3 : 0;
+  qevbench::report(state, runs, goal, level);
+  const double frame = qevbench::median(runs.ours);
+  state.counters["times_copy"] = frame / qevbench::median(runs.peer);
   state.counters["whole_stage_us"] = stageOnly * 1e6;
   state.counters["shades_us"] = shadesOnly * 1e6;
-  state.counters["posters_and_stage_us"] = std::max(0.0, best - shadesOnly) * 1e6;
-  state.counters["ratio"] = bestPeer / best;
-  state.counters["times_copy"] = best / bestPeer;
+  state.counters["posters_and_stage_us"] = std::max(0.0, frame - shadesOnly) * 1e6;
 }
-BENCHMARK(BM_CarouselGlideFrame)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qevbench::registerAtEveryLevel("BM_CarouselGlideFrame", carouselGlideFrame);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -17,6 +17,7 @@
 #include "base/TTimer.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
 #include "ids/CommonResource.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
@@ -63,17 +64,14 @@ int flingSteps(int v) {
 // of the row scaling.
 constexpr size_t kItemPixels = static_cast<size_t>(TCoverFlow::kPosterWidth) * TCoverFlow::kPosterHeight + 16;
 
-// Off in tests, to check the plain row copy against the shuffles.
-bool g_shufflesAllowed = true;
-
 void* stepsArgument(int steps) { return reinterpret_cast<void*>(static_cast<intptr_t>(steps)); }
 
 }  // namespace
 
 // The source column of each scaled column of a poster row, as scaleImage
-// samples them, prepared once per width: with SSSE3 eight columns at a time
-// are picked out of a window of sixteen source pixels by two byte shuffles;
-// otherwise runs of consecutive source columns are copied whole (up to eight
+// samples them, prepared once per width: with SSSE3 (at the vector levels
+// from AVX2 up) eight columns at a time are picked out of a window of sixteen
+// source pixels by two byte shuffles; otherwise runs of consecutive source columns are copied whole (up to eight
 // pixels, each run writing past its length and the next one over that).
 struct TCoverFlow::RowPlan {
   static constexpr int kRunPixels = 8;
@@ -152,7 +150,7 @@ struct TCoverFlow::RowPlan {
   // out, rows `stride` apart, and its last `mirrorRows` rows once more below
   // it, last first.
   void scalePoster(const uint16_t* poster, int h, uint16_t* out, int stride, int mirrorRows) const {
-    if (shuffles && g_shufflesAllowed) {
+    if (shuffles && TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) {
       shufflePoster(*this, poster, h, out, stride, mirrorRows);
       return;
     }
@@ -218,8 +216,6 @@ __attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shufflePoster(const R
 #else
 void TCoverFlow::RowPlan::shufflePoster(const RowPlan&, const uint16_t*, int, uint16_t*, int, int) {}
 #endif
-
-void TCoverFlow::allowShuffles(bool allowed) { g_shufflesAllowed = allowed; }
 
 TCoverFlow::TCoverFlow(ICoverFlowOwner* owner) : m_owner(owner) {
   auto* timer = new TTimer(true);

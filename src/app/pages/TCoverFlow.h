@@ -115,9 +115,6 @@ class TCoverFlow : public TContainer, public ITimer {
                    int width, int rows);
   static void blitMirrored(const uint16_t* src, int srcX, int srcStride, int srcHeight, const Target& dst,
                            int dstX, int dstY, int width, int rows);
-  // Whether rows may be scaled with the processor's byte shuffles where it
-  // has them (tests turn them off to check the plain copy gives the same).
-  static void allowShuffles(bool allowed);
 
  private:
   using Buffer = std::vector<uint16_t>;

@@ -436,10 +436,11 @@ TEST_F(CoverFlowTest, ReferenceFramesAtRestAndMidGlide) {
   ASSERT_EQ(place(), 31);
   ASSERT_EQ(flow_->getPhase(), 4);
   EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
-  // Rows scaled without the processor's shuffles come out the same.
-  TCoverFlow::allowShuffles(false);
+  // At the plain vector level (rows copied without shuffles, shades blended
+  // without vectors) the frame comes out the same.
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE);
   EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
-  TCoverFlow::allowShuffles(true);
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
 }
 
 }  // namespace
