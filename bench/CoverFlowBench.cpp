@@ -94,18 +94,10 @@ void carouselGlideFrame(benchmark::State& state, int level) {
       flow->paint(screen);
       benchmark::DoNotOptimize(screen->lockBuffer());
     };
-    std::vector<uint16_t> from(static_cast<size_t>(W) * H), to(from.size());
-    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 7);
-    auto peer = [&] {
-      std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
-      benchmark::DoNotOptimize(to.data());
-    };
     // Three copies a call, so that both sides' batches take about as long.
-    auto copies = [&] {
-      for (int i = 0; i < 3; ++i) peer();
-    };
+    qevbench::FrameCopies copies(W, H, 3);
     for (auto _ : state) runs = qevbench::alternate(50, ours, copies);
-    for (double& t : runs.peer) t /= 3;
+    copies.perCopy(runs);
     // Where the time goes: the shades laid over the five reflections and the
     // entering poster's; the rest is the posters and the stage around them.
     // For scale, the whole 800 x 320 stage copied alone.

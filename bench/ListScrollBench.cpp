@@ -57,18 +57,10 @@ void scrollFilmListOneRow(benchmark::State& state, int level) {
       stack.paint(screen, false, false);
       benchmark::DoNotOptimize(stack.getGraphics()->lockBuffer());
     };
-    std::vector<uint16_t> from(static_cast<size_t>(W) * H), to(from.size());
-    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 7);
-    auto peer = [&] {
-      std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
-      benchmark::DoNotOptimize(to.data());
-    };
     // Ten copies a call, so that both sides' batches take about as long.
-    auto copies = [&] {
-      for (int i = 0; i < 10; ++i) peer();
-    };
+    qevbench::FrameCopies copies(W, H, 10);
     for (auto _ : state) runs = qevbench::alternate(20, ours, copies);
-    for (double& t : runs.peer) t /= 10;
+    copies.perCopy(runs);
     // Where the time goes: the same screen with the list hidden.
     list->setVisible(false);
     auto bare = [&] {
