@@ -88,8 +88,8 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateReachesTheShowTimesAndEscapeWal
   settled();
   const int films = titleSignature(shot());
   click(200, 102);  // the first film (an adults-only notice closes by itself)
-  // The show times, a plain white form still.
-  ASSERT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 20000)) << said();
+  // The show times: their own title on the navy bar.
+  nextTitle(films);
 
   // Escape closes one page after the other, back to the menu.
   key("Escape");
