@@ -6,6 +6,7 @@
 // the choice pages and the resident-number check leave, through the store's
 // own setters and requests (static helpers, which the window test uses too).
 #include "MenuPagesFixture.h"
+#include "StylusStrokes.h"
 
 #include <cstdlib>
 #include <memory>
@@ -147,26 +148,9 @@ class BookingPagesFixture : public MenuPagesFixture, public BookingState {
     return out;
   }
   // The absolute position of a component of page n's form.
-  CZimPoint origin(int n, uint32_t id) const {
-    CZimPoint at(0, 0);
-    if (TComponent* c = manager_->getPage(n)->getForm()->findComponentById(id)) c->getAbsolutePosition(at);
-    return at;
-  }
-  // A stylus stroke from (x0, y0) to (x1, y1) in steps, each `stepMs` apart
-  // on the virtual clock; the release comes after `restMs` more.
+  CZimPoint origin(int n, uint32_t id) const { return screenOrigin(manager_->getPage(n), id); }
   void stroke(int x0, int y0, int x1, int y1, int steps, int stepMs, int restMs = 0, bool release = true) {
-    host::headless::stylusDown(x0, y0);
-    host::headless::pump();
-    for (int i = 1; i <= steps; ++i) {
-      run(static_cast<uint32_t>(stepMs));
-      host::headless::stylusMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-      host::headless::pump();
-    }
-    if (restMs) run(static_cast<uint32_t>(restMs));
-    if (release) {
-      host::headless::stylusUp(x1, y1);
-      host::headless::pump();
-    }
+    stylusStroke(x0, y0, x1, y1, steps, stepMs, restMs, release);
   }
   qevtest::TestClock clock{{.year = 2027, .month = 12, .day = 30, .hour = 7, .minute = 0}};
   std::unique_ptr<datatest::StandIn> standin;

@@ -8,6 +8,7 @@
 // prices), the ticket counts turned by stylus and the seats chosen in the
 // zoom view. The service holds the seats; the summary opens as a plain form.
 #include "ChoicePagesFixture.h"
+#include "StylusStrokes.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -77,23 +78,8 @@ class BookingPathsToSeatsTest : public ChoicePagesFixture {
     std::strftime(text, sizeof text, "%Y%m%d", &local);
     return text;
   }
-  CZimPoint origin(int n, uint32_t id) const {
-    CZimPoint at(0, 0);
-    if (TComponent* c = manager_->getPage(n)->getForm()->findComponentById(id)) c->getAbsolutePosition(at);
-    return at;
-  }
-  // A stylus stroke in `steps` moves `stepMs` apart on the virtual clock.
-  void stroke(int x0, int y0, int x1, int y1, int steps, int stepMs) {
-    host::headless::stylusDown(x0, y0);
-    host::headless::pump();
-    for (int i = 1; i <= steps; ++i) {
-      run(static_cast<uint32_t>(stepMs));
-      host::headless::stylusMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-      host::headless::pump();
-    }
-    host::headless::stylusUp(x1, y1);
-    host::headless::pump();
-  }
+  CZimPoint origin(int n, uint32_t id) const { return screenOrigin(manager_->getPage(n), id); }
+  void stroke(int x0, int y0, int x1, int y1, int steps, int stepMs) { stylusStroke(x0, y0, x1, y1, steps, stepMs); }
   // The timetable of today: confirmed, then the first show with seats left.
   void showFromTheTimetable() {
     auto* timetable = pageOf<TPageRsvDateTime>(PAGE_RSV_DATE_TIME);
