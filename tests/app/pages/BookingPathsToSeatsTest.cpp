@@ -198,14 +198,7 @@ TEST_F(BookingPathsToSeatsTest, ByTheater) {
 TEST_F(BookingPathsToSeatsTest, FromTheFilmDetailPage) {
   // The detail page remembers its film and opens the film choice in flow
   // mode 2 (its reserve button, which the detail page's own tests drive).
-  datatest::Recorder lists;
-  store()->requestRunningMovies(&lists);
-  ASSERT_TRUE(datatest::runUntil([&] { return lists.hasType(REQ_CHART); }));
-  store()->clearCompletionTarget(&lists);
-  store()->setFlowMode(2);
-  store()->setCurrentMovie("30103");
-  show(PAGE_MOVIE_INFO_DETAIL);
-  show(PAGE_RSV_MOV);
+  ASSERT_NO_FATAL_FAILURE(filmChoiceFromTheDetailPage("30103"));
   choose(PAGE_RSV_MOV, 0, PAGE_RSV_PLACE);
   choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
   choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
