@@ -547,6 +547,11 @@ int TDataStore::clearReservation() {
   return 0;
 }
 
+void TDataStore::wipePersonalValues() {
+  for (auto f : kPersonalFields) TDataText::wipe(reservation.*f);
+  TDataText::wipeBytes(m_savedJumin, sizeof m_savedJumin);
+}
+
 void TDataStore::freeReservation() {
   for (auto f : kAllFields) {
     if (isPersonal(f)) TDataText::wipe(reservation.*f);

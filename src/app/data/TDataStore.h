@@ -118,6 +118,12 @@ class TDataStore : public ITimer {
   // Clears the film, theater, show, seat and count fields; the payment
   // fields, jumin and the seat hold keep their values.
   int clearReservation();
+  // Wipes every personal value the store holds: the resident numbers (the
+  // reservation's and the one kept for the list and the cancellation), the
+  // card company code and the phone certification's results. Run when a
+  // payment completes or is given up, when the user leaves the reservation
+  // list and on the way home; the card values themselves are never stored.
+  void wipePersonalValues();
 
   void freeAreas();
   void freeTheaters();
