@@ -4,6 +4,7 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvList.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -47,7 +48,6 @@ constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageR
 // Pages 13, 19 and 21 take the back key in their own event tables.
 constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
 constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
-constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
 // The favourites and the landscape page consume the back key once their
@@ -81,7 +81,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvCardSort, &makePage<TPage>},
     {&plain::kRsvCard, &makePage<TPage>},
     {&plain::kPayDone, &makePage<TPage>},
-    {&plain::kRsvList, &makePage<TPage>},
+    {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
     {&plain::kReserved, nullptr},
     {&plain::kScrap, &makePage<TPage>},
     {&plain::kMovieWideInfo, &makePage<TPage>},

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Draws the images of the payment and reservation-list forms
+(resources/art/payment/*.png) from code, with the primitives of artlib, one
+section per page. Run it with the folder to write into:
+
+    tools/artgen/payment_art.py resources/art/payment
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from artlib import (WHITE, Canvas, circle, fill, frame, rounded, segment, write_sheet)  # noqa: E402
+
+POSTER_BACKING = (0x80, 0x80, 0x80)
+STROKE = 3
+
+
+# --- Page 15, my reservations ------------------------------------------------
+
+def no_poster(w, h):
+    """A poster that is not at hand: the grey backing with a faint film frame
+    and a play mark in its middle."""
+    c = Canvas(w, h)
+    fill(c, POSTER_BACKING)
+    cx, cy = w / 2, h / 2
+    c.shape(frame(rounded(cx - 34, cy - 26, cx + 34, cy + 26, 6),
+                  rounded(cx - 34 + STROKE, cy - 26 + STROKE, cx + 34 - STROKE, cy + 26 - STROKE, 4)), WHITE, 0.7)
+    for x in (cx - 24, cx - 8, cx + 8, cx + 24):
+        c.shape(rounded(x - 3, cy - 20, x + 3, cy - 15, 1), WHITE, 0.7)
+        c.shape(rounded(x - 3, cy + 15, x + 3, cy + 20, 1), WHITE, 0.7)
+
+    def play(x, y):
+        return x >= cx - 6 and abs(y - cy) <= (x - (cx - 6)) * -0.62 + 8 and x <= cx + 8
+    c.shape(play, WHITE, 0.8)
+    return c
+
+
+def sheet():
+    return {
+        # page 15
+        "list_no_poster": no_poster(138, 197),
+    }
+
+
+if __name__ == "__main__":
+    sys.exit(write_sheet(sys.argv, sheet, "payment_art.py"))
