@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (WHITE, Canvas, circle, fill, frame, rounded, segment, write_sheet)  # noqa: E402
+from artlib import (ACCENT, WHITE, Canvas, circle, fill, frame, rounded, segment, write_sheet)  # noqa: E402
 
 POSTER_BACKING = (0x80, 0x80, 0x80)
 STROKE = 3
@@ -35,8 +35,34 @@ def no_poster(w, h):
     return c
 
 
+# --- Page 11, the summary and the way to pay -----------------------------------
+
+ICON = 40
+
+
+def icon_phone():
+    """A handset: a rounded body, its screen and a button below."""
+    c = Canvas(ICON, ICON)
+    c.shape(frame(rounded(11, 2, 29, 38, 4), rounded(11 + STROKE, 2 + STROKE, 29 - STROKE, 38 - STROKE, 2)), ACCENT)
+    c.shape(segment(16, 8.5, 24, 8.5, 2), ACCENT)
+    c.shape(circle(20, 32, 2), ACCENT)
+    return c
+
+
+def icon_card():
+    """A card: a rounded outline, the magnetic band and a short line."""
+    c = Canvas(ICON, ICON)
+    c.shape(frame(rounded(2, 8, 38, 32, 4), rounded(2 + STROKE, 8 + STROKE, 38 - STROKE, 32 - STROKE, 2)), ACCENT)
+    c.shape(rounded(2, 14, 38, 19, 0), ACCENT)
+    c.shape(segment(8, 26, 18, 26, STROKE), ACCENT)
+    return c
+
+
 def sheet():
     return {
+        # page 11
+        "pay_icon_phone": icon_phone(),
+        "pay_icon_card": icon_card(),
         # page 15
         "list_no_poster": no_poster(138, 197),
     }

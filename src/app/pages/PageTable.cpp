@@ -4,7 +4,9 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvCardSort.h"
 #include "app/pages/TPageRsvList.h"
+#include "app/pages/TPageRsvPayInfo.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -43,8 +45,6 @@ constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
-constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
-constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
 // Pages 13, 19 and 21 take the back key in their own event tables.
 constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
 constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
@@ -77,8 +77,8 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvDateTime, &makePage<TPage>},
     {&plain::kRsvCount, &makePage<TPage>},
     {&plain::kRsvSeatsel, &makePage<TPage>},
-    {&plain::kRsvPayInfo, &makePage<TPage>},
-    {&plain::kRsvCardSort, &makePage<TPage>},
+    {&TPageRsvPayInfo::kRecord, &makePage<TPageRsvPayInfo>},
+    {&TPageRsvCardSort::kRecord, &makePage<TPageRsvCardSort>},
     {&plain::kRsvCard, &makePage<TPage>},
     {&plain::kPayDone, &makePage<TPage>},
     {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
