@@ -58,8 +58,25 @@ def icon_card():
     return c
 
 
+# --- Page 14, the payment complete ------------------------------------------
+
+SUCCESS = (0x2E, 0x9E, 0x44)
+
+
+def done_mark():
+    """The success mark: a green disc with a white tick."""
+    size = 72
+    c = Canvas(size, size)
+    c.shape(circle(36, 36, 34), SUCCESS)
+    c.shape(segment(20, 37, 31, 48, 6), WHITE)
+    c.shape(segment(31, 48, 52, 25, 6), WHITE)
+    return c
+
+
 def sheet():
     return {
+        # page 14
+        "done_mark": done_mark(),
         # page 11
         "pay_icon_phone": icon_phone(),
         "pay_icon_card": icon_card(),

@@ -2,6 +2,7 @@
 
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPagePayDone.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "app/pages/TPageRsvCardSort.h"
@@ -47,7 +48,6 @@ constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
 // Pages 13, 19 and 21 take the back key in their own event tables.
 constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
-constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
 // The favourites and the landscape page consume the back key once their
@@ -80,7 +80,7 @@ const PageLine kTable[kPageCount] = {
     {&TPageRsvPayInfo::kRecord, &makePage<TPageRsvPayInfo>},
     {&TPageRsvCardSort::kRecord, &makePage<TPageRsvCardSort>},
     {&plain::kRsvCard, &makePage<TPage>},
-    {&plain::kPayDone, &makePage<TPage>},
+    {&TPagePayDone::kRecord, &makePage<TPagePayDone>},
     {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
     {&plain::kReserved, nullptr},
     {&plain::kScrap, &makePage<TPage>},
