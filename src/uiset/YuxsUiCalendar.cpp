@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "base/Cp949Text.h"
+#include "base/TFont.h"
 #include "base/TTimeSpan.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
@@ -44,6 +46,13 @@ int firstWeekday(int year, int month) {
   if (month < 3) y -= 1;
   return (y + y / 4 - y / 100 + y / 400 + t[month - 1] + 1) % 7;
 }
+
+// The weekday row under the year and month, Sunday first as the grid's
+// columns, Sunday in the colour of the Sunday glyphs.
+constexpr const char* kWeekdays[] = {cp949::text<"일">, cp949::text<"월">, cp949::text<"화">, cp949::text<"수">,
+                                     cp949::text<"목">, cp949::text<"금">, cp949::text<"토">};
+constexpr uint32_t kWeekdayColor = 0x666666;
+constexpr uint32_t kSundayColor = 0xD62828;
 
 }  // namespace
 
@@ -184,6 +193,7 @@ bool YuxsUiCalendar::paint(TComponent* component, CZimGraphics* graphics) {
     for (int i = 0; i < 2; ++i)
       drawGlyph(graphics, CZimPoint(m_monthAt.x + i * m_monthSize.width, m_monthAt.y), m_monthDigits.as<TImage>(),
                 m_monthSize.width, m_monthSize.height, monthDigits[i]);
+    paintWeekdays(graphics, HB.getHeight());
   }
   if (TComponent* gridPart = calendar->findComponentById(TCalendar::ID_ANSWER_BUTTONS)) {
     const TRectangle GB = boundsOf(gridPart);
@@ -218,6 +228,23 @@ bool YuxsUiCalendar::paint(TComponent* component, CZimGraphics* graphics) {
     }
   }
   return false;
+}
+
+void YuxsUiCalendar::paintWeekdays(CZimGraphics* graphics, int headerHeight) {
+  // The row fills the header's bottom inset, one name centred over each
+  // column of the grid; a header without room for the font shows none.
+  auto* font = m_buttonFont.as<TFont>();
+  const int band = m_headerInsets.getHeight();
+  if (!font || m_cellSize.width <= 0 || band < font->getHeight()) return;
+  graphics->setFont(font);
+  const int y = headerHeight - band + (band - font->getHeight()) / 2;
+  for (int c = 0; c < kColumns; ++c) {
+    const char* name = kWeekdays[c];
+    const int n = static_cast<int>(std::char_traits<char>::length(name));
+    graphics->setColor(TColor(c == 0 ? kSundayColor : kWeekdayColor));
+    graphics->drawString(CZimPoint(c * m_cellSize.width + (m_cellSize.width - font->getStringWidth(name, n)) / 2, y),
+                         name, n);
+  }
 }
 
 int YuxsUiCalendar::contains(TComponent* component, const CZimPoint& point) {

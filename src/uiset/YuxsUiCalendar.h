@@ -54,6 +54,8 @@ class YuxsUiCalendar : public YuxsUiDialog {
     int height = 0;
   };
   void dressArrow(TComponent* button, TImage* plain, TImage* pressed);
+  // The weekday names (Sunday to Saturday) in the header's bottom inset.
+  void paintWeekdays(CZimGraphics* graphics, int headerHeight);
 
   TRef m_dayGlyphs;
   TRef m_otherDayGlyphs;

@@ -26,7 +26,17 @@ TRectangle YuxsUiDialog::fitBox(const TRectangle& box, const TRectangle& screen)
   return TRectangle(screen.getX() + (screen.getWidth() - w) / 2, screen.getY() + (screen.getHeight() - h) / 2, w, h);
 }
 
-TRectangle YuxsUiDialog::getBoxOnScreen(TWindow* window) const { return fitBox(m_insets, screenOf(window)); }
+TRectangle YuxsUiDialog::getBoxOnScreen(TWindow* window) const {
+  TRectangle screen = screenOf(window);
+  // A box that has to be moved onto the turned screen goes below the
+  // windows' title bar.
+  const TRectangle onScreen = fitBox(m_insets, screen);
+  if (onScreen == m_insets || screen.getWidth() <= screen.getHeight() || screen.getHeight() <= kTitleBarClearance)
+    return onScreen;
+  screen = TRectangle(screen.getX(), screen.getY() + kTitleBarClearance, screen.getWidth(),
+                      screen.getHeight() - kTitleBarClearance);
+  return fitBox(m_insets, screen);
+}
 
 void YuxsUiDialog::layoutAtBox(TDialog* dialog) {
   const TRectangle box = getBoxOnScreen(dialog);

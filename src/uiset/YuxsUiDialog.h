@@ -26,7 +26,11 @@ class YuxsUiDialog : public YuxsUiFrame {
   // The box rectangle of the message-box and standard-dialog looks.
   const TRectangle& getBoxRect() const { return m_insets; }
   void setBoxRect(const TRectangle& box) { m_insets = box; }
-  // The box rectangle placed on the window's screen (see fitBox).
+  // The height of the windows' title bar, which a box on the turned screen
+  // leaves clear.
+  static constexpr int kTitleBarClearance = 60;
+  // The box rectangle placed on the window's screen (see fitBox); a box
+  // moved onto the turned screen lies below the title bar.
   TRectangle getBoxOnScreen(TWindow* window) const;
   // A box as given when it lies on the screen; otherwise (a box laid out
   // for the upright screen shown on the turned one) no larger than the

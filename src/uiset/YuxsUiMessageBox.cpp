@@ -45,6 +45,32 @@ int YuxsUiMessageBox::dressLabel(TComponent* part, int width, TFont* font, int l
   return text->getTextHeight();
 }
 
+namespace {
+
+// Marks a label this look set to the left, so that a later short text in the
+// same (reused) box is centred again.
+constexpr const char* kLeftForLength = "messageBox.leftForLength";
+
+// Text that runs over three lines reads better from a straight left edge: a
+// centred label of such text keeps its vertical alignment and goes left.
+void alignLongText(TComponent* part, int textHeight, int lineHeight, int lineSpacing) {
+  auto* label = dynamic_cast<TLabel*>(part);
+  if (!label) return;
+  const int alignment = label->getAlignment();
+  const TString mark(kLeftForLength);
+  if (textHeight > 3 * lineHeight + 2 * lineSpacing) {
+    if (alignment & 2) {
+      label->setAlignment((alignment & ~7) | 1);
+      label->put(mark, new TObjTString(TString("1")));
+    }
+  } else if (label->get(mark)) {
+    label->setAlignment((alignment & ~7) | 2);
+    label->put(mark, nullptr);
+  }
+}
+
+}  // namespace
+
 int YuxsUiMessageBox::layout(TComponent* component) {
   auto* box = dynamic_cast<TMessageBox*>(component);
   if (!box) return YuxsUiDialog::layout(component);
@@ -74,6 +100,7 @@ int YuxsUiMessageBox::layout(TComponent* component) {
                    dressLabel(message, R.getWidth(), m_messageFont.as<TFont>(), m_messageLineHeight,
                               m_messageLineSpacing, m_messageColor));
     message->setBounds(M);
+    alignLongText(message, M.getHeight(), m_messageLineHeight, m_messageLineSpacing);
   }
 
   TComponent* indicator = nullptr;
@@ -100,6 +127,7 @@ int YuxsUiMessageBox::layout(TComponent* component) {
   if (sub && !sub->getText().isEmpty())
     S = TRectangle(0, 0, R.getWidth(),
                    dressLabel(sub, R.getWidth(), m_subFont.as<TFont>(), m_subLineHeight, m_subLineSpacing, m_subColor));
+  if (sub && S.isValid()) alignLongText(sub, S.getHeight(), m_subLineHeight, m_subLineSpacing);
 
   int H = M.getHeight();
   if (type == 10 || type == 11) H += m_inputHeight + 2 * m_inputGap;

@@ -110,6 +110,9 @@ class StartPageWindowTest : public ::testing::Test {
   }
 
   // Pixels of a window rectangle drawn in the accent blue (the rank numbers).
+  // The first ranking row's rank "1" in its units cell (424, 112, 54, 80)
+  // gives about 70 accent pixels; nothing else there is accent.
+  static constexpr int kRankOnePixels = 40;
   int accentPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -131,6 +134,19 @@ class StartPageWindowTest : public ::testing::Test {
                " click 1");
   }
   void key(const std::string& name) const { runAndRead(dpy_ + "xdotool key --window " + window_ + " " + name); }
+  // A press held down (released by release()).
+  void hold(int x, int y) const {
+    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +
+               " mousedown 1");
+  }
+  void release() const { runAndRead(dpy_ + "xdotool mouseup 1"); }
+  // Whether the pixel shows the pressed face: the accent-strong fill 0x3175C6.
+  bool pressedAt(const std::string& dump, int x, int y) const {
+    std::optional<uint32_t> p = at(dump, x, y);
+    if (!p) return false;
+    const int r = (*p >> 16) & 0xFF, g = (*p >> 8) & 0xFF, b = *p & 0xFF;
+    return r < 0x48 && g > 0x60 && g < 0x88 && b > 0xB0;
+  }
 
   qevtest::XvfbServer xvfb_;
   qevtest::TempProgramFolder folder_;
@@ -143,7 +159,7 @@ class StartPageWindowTest : public ::testing::Test {
 TEST_F(StartPageWindowTest, WithTheNoticeSeenTheFilmsLoadAtOnceAndTheEndKeyEndsTheRun) {
   ASSERT_TRUE(startClient(true));
   // No notice: the ranking rows come from the stand-in straight away.
-  EXPECT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  EXPECT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
   key("End");
   std::optional<int> code = waitExit(run_, 10000);
   run_ = -1;
@@ -169,17 +185,26 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
 
   // The ranking tab is shown first, filled from the stand-in: the rank
   // number of its first row stands at the row's right.
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000))
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
       << "no ranking rows; " << said();
   EXPECT_TRUE(tabSelected(screen, 2));
   EXPECT_FALSE(tabSelected(screen, 0));
 
-  // A click on the first tab shows the films now running: no rank numbers.
-  click(80, 30);
+  // Held down, the first tab and a menu cell show the pressed face; the
+  // released tab shows the films now running: no rank numbers.
+  hold(60, 752);
+  EXPECT_TRUE(eventually([&] { return pressedAt(screen = shot(), 20, 730); }, 5000)) << "menu cell not pressed";
+  runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + 80) + " " + std::to_string(originY_ + 30));
+  release();  // off the cell: nothing opens
+  hold(80, 30);
+  EXPECT_TRUE(eventually([&] { return pressedAt(screen = shot(), 8, 8); }, 5000)) << "tab not pressed";
+  EXPECT_FALSE(pressedAt(screen, 20, 730)) << "the menu cell let go";
+  release();
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 0); }, 5000));
   EXPECT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) < 10; }, 5000));
   EXPECT_FALSE(tabSelected(screen, 2));
-  EXPECT_GT(darkPixels(screen, 108, 78, 428, 106), 100) << "no title on the first row";
+  EXPECT_TRUE(eventually([&] { return darkPixels(screen = shot(), 108, 78, 428, 106) > 100; }, 5000))
+      << "no title on the first row";
 
   // Keys: the focus moves to the next tab, select shows it.
   key("Right");
@@ -199,6 +224,30 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
       },
       5000));
   EXPECT_EQ(accentPixels(screen, 424, 112, 478, 192), 0);
+  // Held down, the first path shows the pressed face with its icon and
+  // caption in white (no pixel of the icon's accent is left); let go off the
+  // button, it opens nothing.
+  auto iconAccent = [&](const std::string& dump) {
+    int n = 0;
+    for (int y = 160; y < 215; ++y)
+      for (int x = 20; x < 90; ++x) {
+        std::optional<uint32_t> p = at(dump, x, y);
+        if (p && ((*p >> 8) & 0xFF) < 0x66 && (*p & 0xFF) > 0xB0) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(iconAccent(screen), 100) << "the icon in the accent at rest";
+  hold(240, 188);
+  EXPECT_TRUE(eventually(
+      [&] {
+        screen = shot();
+        return pressedAt(screen, 400, 150) && iconAccent(screen) == 0 && whitePixels(screen, 20, 160, 90, 215) > 100;
+      },
+      5000))
+      << "booking path not pressed";
+  runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + 240) + " " + std::to_string(originY_ + 660));
+  release();
+  EXPECT_TRUE(eventually([&] { return !pressedAt(screen = shot(), 400, 150); }, 5000));
   key("Escape");
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
@@ -206,7 +255,8 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
 TEST_F(StartPageWindowTest, TheFavouritesAndTheLandscapePageCloseOnEscape) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > 300; }, 20000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
+      << said();
   // The menu bar's poster and favourites buttons open their pages, plain
   // white forms for now, over the start page; Escape brings it back.
   for (int x : {180, 300}) {

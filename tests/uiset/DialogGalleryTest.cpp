@@ -59,7 +59,7 @@ using DialogGalleryTest = skintest::InBothOrientations<DialogGalleryBase>;
 QEV_BOTH_SCREENS(DialogGalleryTest);
 
 TEST_P(DialogGalleryTest, CommonMessageBoxes) {
-  // A plain window under the boxes: the panels are translucent.
+  // A plain window under the boxes, which have no dimming of their own.
   auto* plain = new TWindow();
   holds_.push_back(TRef(plain));
   stack_.pushWindow(plain, nullptr);

@@ -133,6 +133,47 @@ TEST_F(DialogLooksTest, MessageBoxGrowsForLongTextButNeverPastTheScreen) {
   EXPECT_EQ(boundsOf(b->getPart(3)).getY(), 100 + X - 56) << "the button stays at the grown box's bottom";
 }
 
+// Up to three lines of message or sub-message stay centred; a longer text is
+// set from a straight left edge, keeping its vertical alignment.
+TEST_F(DialogLooksTest, TextOverThreeLinesIsLeftAligned) {
+  const TString longText = cp("데이터 통화료가 발생할 수 있습니다. 데이터존 프리 가입 후 이용해 주세요. 원하지 않으시면 "
+                              "종료 버튼을 눌러 어플리케이션을 종료해 주세요.");
+  struct Case {
+    const char* what;
+    const char* message;
+    const char* sub;
+    int messageAlignment, subAlignment;
+  } cases[] = {
+      {"short", "저장했습니다.", "다시 보지 않기", 18, 18},
+      {"long message", nullptr, "다시 보지 않기", 17, 18},
+      {"long sub-message", "알려드립니다.", nullptr, 18, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMessageBox* b = box(1, TRectangle(40, 60, 300, 700));
+    b->setFlag2(false);
+    set(50000, 56);
+    b->setMessage(c.message ? cp(c.message) : longText);
+    b->setSubMessage(c.sub ? cp(c.sub) : longText);
+    look()->layout(b);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), c.messageAlignment);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(2))->getAlignment(), c.subAlignment);
+    // The same box with short texts again: both centred.
+    b->setMessage(cp("저장했습니다."));
+    b->setSubMessage(cp("다시 보지 않기"));
+    look()->layout(b);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), 18);
+    EXPECT_EQ(static_cast<TLabel*>(b->getPart(2))->getAlignment(), 18);
+    stack_.removeAllWindows();
+  }
+  // A label set to the left by its caller stays there.
+  TMessageBox* b = box(1, TRectangle(40, 60, 300, 700));
+  b->setMessage(cp("저장했습니다."));
+  b->setMessageAlignment(17);
+  look()->layout(b);
+  EXPECT_EQ(static_cast<TLabel*>(b->getPart(1))->getAlignment(), 17);
+}
+
 // Text far longer than the screen, upright and turned: the box is capped at
 // the screen's height and stays on it, whether it is placed low, high or
 // centred.

@@ -133,10 +133,11 @@ TEST_F(LookBehaviourTest, CheckBoxShowsTheHalfOfItsState) {
   box->setText(cp("자동 로그인"));
   box->setFocusable(true);
   paint();
-  EXPECT_EQ(box->getImageRect(), TRectangle(0, 0, 28, 28));
+  // The skin's strip holds two 32-pixel cells (a 28-pixel box in each).
+  EXPECT_EQ(box->getImageRect(), TRectangle(0, 0, 32, 32));
   box->setState(1);
   paint();
-  EXPECT_EQ(box->getImageRect(), TRectangle(28, 0, 28, 28));
+  EXPECT_EQ(box->getImageRect(), TRectangle(32, 0, 32, 32));
 }
 
 TEST_F(LookBehaviourTest, ProgressFillAndSliderThumbFollowTheValue) {
@@ -311,14 +312,14 @@ TEST_F(ClientAreaTest, WindowsFramesAndDialogsLeaveTheTaskBarAndThePane) {
   dialog->getBounds(d);
   EXPECT_EQ(d, TRectangle(90, 300, 300, 200));
   dialog->getClientContainer()->getBounds(client);
-  EXPECT_EQ(client, TRectangle(16, 4 + 56, 300 - 32, 200 - 4 - 56 - 16)) << "inside the client margins";
+  EXPECT_EQ(client, TRectangle(24, 4 + 56, 300 - 48, 200 - 4 - 56 - 16)) << "inside the client margins";
   auto* content = new TLabel(cp("예매"));
   content->setBounds(TRectangle(10, 10, 200, 40));
   dialog->add(content);
   dialog->setFlag3(true);
   dialog->getUi()->layout(dialog);
   dialog->getBounds(d);
-  EXPECT_EQ(d.getWidth(), 200 + 2 * 10 + 32);
+  EXPECT_EQ(d.getWidth(), 200 + 2 * 10 + 48);
   EXPECT_EQ(d.getHeight(), 40 + 2 * 10 + 4 + 16 + 56);
   EXPECT_EQ(d.getX(), (480 - d.getWidth()) / 2);
   stack_.removeWindow(nullptr, false);

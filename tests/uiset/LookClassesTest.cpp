@@ -128,10 +128,10 @@ TEST_F(LookClassesTest, CloneSharesObjectsCopiesValuesAndGivesSubLooksTheirOwn) 
   ASSERT_NE(b2, button);
   EXPECT_EQ(b2->getFont(), button->getFont());
   EXPECT_EQ(b2->getProperty(lookprop::kImageLabelFocusedBackground), button->getProperty(lookprop::kImageLabelFocusedBackground));  // backgrounds shared
-  EXPECT_EQ(*static_cast<int*>(b2->getProperty(lookprop::kLabelFocusedColor)), 0x0E66C4);
+  EXPECT_EQ(*static_cast<int*>(b2->getProperty(lookprop::kLabelFocusedColor)), 0xFFFFFF);  // white on the pressed face
   const int red = 0xFF0000;
   ASSERT_TRUE(b2->setProperty(lookprop::kLabelFocusedColor, &red));
-  EXPECT_EQ(*static_cast<int*>(button->getProperty(lookprop::kLabelFocusedColor)), 0x0E66C4) << "the copy's colour is its own";
+  EXPECT_EQ(*static_cast<int*>(button->getProperty(lookprop::kLabelFocusedColor)), 0xFFFFFF) << "the copy's colour is its own";
 
   // Object properties take the object itself.
   TRef font(new TFont("고딕", 30, TFont::FONT_STYLE_BOLD, 0));

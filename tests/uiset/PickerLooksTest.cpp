@@ -223,8 +223,9 @@ TRectangle boundsOf(TComponent* c) {
 
 // Each dialog the skin gives a box lies on the screen, upright and turned:
 // the boxes are laid out for the upright screen, so on the turned one they
-// are centred and the calendar's, taller than that screen, is capped at it
-// with its six rows made lower so that they stay above the buttons.
+// are centred below its title bar and the calendar's, taller than the room
+// there, is capped at it with its six rows made lower so that they stay
+// above the buttons.
 TEST_P(PickerOnBothScreensTest, BoxedDialogsLieOnTheScreen) {
   TWindowStack stack;
   TRectangle screen;
@@ -241,22 +242,23 @@ TEST_P(PickerOnBothScreensTest, BoxedDialogsLieOnTheScreen) {
   };
 
   TRef symbols(new TStandardDialog(TString("S"), 2));
-  EXPECT_EQ(laidOut(symbols.as<TWindow>()), turned ? TRectangle(184, 30, 432, 420) : TRectangle(24, 190, 432, 420));
+  // Moved onto the turned screen, the boxes lie below its 60-pixel title bar.
+  EXPECT_EQ(laidOut(symbols.as<TWindow>()), turned ? TRectangle(184, 60, 432, 420) : TRectangle(24, 190, 432, 420));
 
   TRef time(new TTimePicker());
   auto* picker = time.as<TTimePicker>();
   const TRectangle T = laidOut(picker);
-  EXPECT_EQ(T, turned ? TRectangle(184, 20, 432, 440) : TRectangle(24, 180, 432, 440));
+  EXPECT_EQ(T, turned ? TRectangle(184, 60, 432, 420) : TRectangle(24, 190, 432, 420));
   EXPECT_LE(boundsOf(picker->getOkButton()).getBottom(), T.getHeight());
 
   TRef day(new TCalendar());
   auto* calendar = day.as<TCalendar>();
   ASSERT_TRUE(calendar->setDate(2010, 3, 15));
   const TRectangle C = laidOut(calendar);
-  EXPECT_EQ(C, turned ? TRectangle(184, 0, 432, 480) : TRectangle(24, 130, 432, 540));
+  EXPECT_EQ(C, turned ? TRectangle(184, 60, 432, 420) : TRectangle(24, 130, 432, 540));
   auto* look = dynamic_cast<YuxsUiCalendar*>(calendar->getUi());
   ASSERT_NE(look, nullptr);
-  const int rowHeight = turned ? 46 : 52;
+  const int rowHeight = turned ? 36 : 52;
   EXPECT_EQ(look->getRowHeight(), rowHeight);
   TComponent* grid = calendar->findComponentById(TCalendar::ID_ANSWER_BUTTONS);
   const TRectangle G = boundsOf(grid);
@@ -264,9 +266,11 @@ TEST_P(PickerOnBothScreensTest, BoxedDialogsLieOnTheScreen) {
   EXPECT_LE(6 * rowHeight, ok.getY()) << "the rows end above the buttons";
   EXPECT_LE(ok.getBottom(), G.getHeight());
   EXPECT_LE(G.getBottom(), boundsOf(calendar->getClientContainer()).getHeight());
-  // A tap follows the rows drawn: 4 rows of 46 down is the 31st turned, the
-  // 24th upright (March 2010 starts on a Monday).
-  EXPECT_EQ(look->contains(calendar, CZimPoint(3 * 60 + 5, 4 * 46 + 2)), turned ? 31 : 24);
+  // A tap follows the rows drawn: the fourth cell of the fifth row is the
+  // 31st on both screens (March 2010 starts on a Monday), and 48 pixels down
+  // is still the first row upright, the second turned.
+  EXPECT_EQ(look->contains(calendar, CZimPoint(3 * 60 + 5, 4 * rowHeight + 2)), 31);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(3 * 60 + 5, 46 + 2)), turned ? 10 : 3);
   EXPECT_EQ(look->contains(calendar, CZimPoint(5, 6 * rowHeight + 2)), -1) << "below the sixth row";
   stack.removeAllWindows();
 }

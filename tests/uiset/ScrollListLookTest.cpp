@@ -177,16 +177,16 @@ TEST_F(ScrollListLookTest, PaneShiftsChildrenOnceAndKeepsTheOffsetInRange) {
 TEST_F(ScrollListLookTest, SheetCellsByRowIndexAndNoneWithoutColumns) {
   TList* list = textList(5, TRectangle(0, 0, 480, 600));
   list->setItemStyle(0);
-  ASSERT_TRUE(look()->setProperty(lookprop::kListIconSheet, skinImage(yuxs30::CheckNormal)));  // 56 x 28: 2 x 2 cells of 28 x 14
+  ASSERT_TRUE(look()->setProperty(lookprop::kListIconSheet, skinImage(yuxs30::CheckNormal)));  // 64 x 32: 2 x 2 cells of 32 x 16
   set(lookprop::kListSheetColumns, 2);
   set(lookprop::kListSheetRows, 2);
   set(lookprop::kListCellCount, 4);
   look()->layout(list);
-  const TRectangle cells[] = {{0, 0, 28, 14}, {28, 0, 28, 14}, {0, 14, 28, 14}, {28, 14, 28, 14}};
+  const TRectangle cells[] = {{0, 0, 32, 16}, {32, 0, 32, 16}, {0, 16, 32, 16}, {32, 16, 32, 16}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(imagePart(list, i)->getImageRect(), cells[i]);
-    EXPECT_EQ(bounds(imagePart(list, i)), TRectangle(16, (84 - 14) / 2, 28, 14));
+    EXPECT_EQ(bounds(imagePart(list, i)), TRectangle(16, (84 - 16) / 2, 32, 16));
     EXPECT_NE(imagePart(list, i)->getImage(false), nullptr);
   }
   EXPECT_EQ(imagePart(list, 4)->getImage(false), nullptr) << "beyond the cell count";
@@ -203,14 +203,14 @@ TEST_F(ScrollListLookTest, ChoiceMarksShowTheirCellByState) {
   list->setSelected(1, true);
   static_cast<TContainer*>(list->getChildAt(2))->setEnabled(false);
   look()->layout(list);
-  // The skin's check strip is 56 x 28: cells of 28.
-  EXPECT_EQ(imagePart(list, 0)->getImageRect(), TRectangle(0, 0, 28, 28));
-  EXPECT_EQ(imagePart(list, 1)->getImageRect(), TRectangle(28, 0, 28, 28)) << "chosen: right half";
-  EXPECT_EQ(imagePart(list, 2)->getImageRect(), TRectangle(0, 0, 28, 28));
+  // The skin's check strip is 64 x 32: cells of 32.
+  EXPECT_EQ(imagePart(list, 0)->getImageRect(), TRectangle(0, 0, 32, 32));
+  EXPECT_EQ(imagePart(list, 1)->getImageRect(), TRectangle(32, 0, 32, 32)) << "chosen: right half";
+  EXPECT_EQ(imagePart(list, 2)->getImageRect(), TRectangle(0, 0, 32, 32));
   EXPECT_EQ(imagePart(list, 2)->getImage(false), skinImage(yuxs30::CheckDisabled));
   // The text follows the mark and the text gap.
   auto* text = static_cast<TContainer*>(list->getChildAt(0))->getChildAt(1);
-  EXPECT_EQ(bounds(text).getX(), 16 + 28 + 16);
+  EXPECT_EQ(bounds(text).getX(), 16 + 32 + 16);
 }
 
 TEST_F(ScrollListLookTest, SeparatorsAreTheLastPixelRowsOfEachRow) {

@@ -355,6 +355,15 @@ def draw_text_centred(c, text, cx, cy, size, rgb, name=BOLD, alpha=1.0):
     draw_text(c, text, cx - text_width(text, size, name) / 2, cy + top / 2, size, rgb, name, alpha)
 
 
+def draw_hangul_centred(c, text, cx, cy, size, rgb, name=BOLD):
+    """Draws text centred on (cx, cy) by the ink box of its glyphs (for
+    Hangul, whose ink does not sit on the digits' cap height)."""
+    f = font(name)
+    ys = [y for ch in text for contour in f.contours(f.cmap.get(ord(ch), 0)) for _, y, _ in contour]
+    top, bottom = max(ys) * size / f.units, min(ys) * size / f.units
+    draw_text(c, text, cx - text_width(text, size, name) / 2, cy + (top + bottom) / 2, size, rgb, name)
+
+
 def fill(c, rgb):
     """Covers the whole canvas with one opaque colour."""
     c.px = [[(rgb[0], rgb[1], rgb[2], 255)] * c.w for _ in range(c.h)]

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (ACCENT, ACCENT_STRONG, BLACK, FOCUS, GREY_TEXT, MUTED, NAVY, OUTLINE, RED,  # noqa: E402
-                    SEPARATOR, WHITE, Canvas, circle, draw_text, draw_text_centred, fill, fill_rounded, frame,
+                    BOLD, SEPARATOR, WHITE, Canvas, circle, draw_hangul_centred, draw_text, draw_text_centred, fill, fill_rounded, font, frame,
                     panel, rounded, segment, text_width, tinted, write_sheet)
 
 BUSY_FRAMES = 11
@@ -51,6 +51,13 @@ def badge(glyph):
     return c
 
 
+def inset_panel(side):
+    c = Canvas(96 + 2 * side, 128)
+    c.shape(rounded(side, 0, side + 96, 128, 10), WHITE)
+    c.shape(frame(rounded(side, 0, side + 96, 128, 10), rounded(side + 2, 2, side + 94, 126, 8)), SEPARATOR)
+    return c
+
+
 def bar(w, h, radius, rgb):
     c = Canvas(w, h)
     c.shape(rounded(0, 0, w, h, radius), rgb)
@@ -60,7 +67,13 @@ def bar(w, h, radius, rgb):
 def sheet():
     images = {"busy_%02d" % i: busy_frame(i) for i in range(BUSY_FRAMES)}
     images.update({
-        "box_panel": panel(96, 128, 12, WHITE, SEPARATOR),
+        # the one panel of the boxes and the progress dialog: opaque white,
+        # a separator outline, radius 10 so that the corners stay whole in
+        # the boxes' margins (40, 100, 40, 10) and the progress dialog's 10
+        "box_panel": panel(96, 128, 10, WHITE, SEPARATOR),
+        # the same panel drawn 24 px inside a box that spans the screen's
+        # width (margins 64, 100, 64, 10)
+        "box_panel_inset": inset_panel(24),  # TAppMessageBox::kPanelInset
         "box_button": panel(32, 32, 10, WHITE, SEPARATOR),
         "box_button_focused": panel(32, 32, 10, tinted(WHITE, FOCUS, 60 / 255), ACCENT_STRONG),
         "box_title": badge("info"),
@@ -419,62 +432,33 @@ def favourites_art():
 
 # ---- Start page ---------------------------------------------------------------
 # Rank numbers, age grades, stars, the favourite mark, the poster stand-in and
-# the tab faces of the start page. Numerals and the grade marks are polylines
-# on a unit box (0.6 wide, 1 high for digits) stroked with round ends.
+# the tab faces of the start page. Numerals and the "전체" mark are NanumGothic
+# Bold (artlib's font renderer), never hand-stroked.
 
-START_DIGITS = {
-    "0": [[(0, 0.2), (0.16, 0), (0.44, 0), (0.6, 0.2), (0.6, 0.8), (0.44, 1), (0.16, 1), (0, 0.8), (0, 0.2)]],
-    "1": [[(0.1, 0.2), (0.34, 0), (0.34, 1)]],
-    "2": [[(0, 0.2), (0.16, 0), (0.44, 0), (0.6, 0.18), (0.6, 0.38), (0, 1), (0.62, 1)]],
-    "3": [[(0, 0.12), (0.16, 0), (0.44, 0), (0.6, 0.14), (0.6, 0.34), (0.42, 0.48), (0.2, 0.48)],
-          [(0.42, 0.48), (0.6, 0.62), (0.6, 0.86), (0.44, 1), (0.16, 1), (0, 0.88)]],
-    "4": [[(0.46, 1), (0.46, 0), (0, 0.68), (0.62, 0.68)]],
-    "5": [[(0.58, 0), (0.06, 0), (0.02, 0.44), (0.42, 0.42), (0.6, 0.58), (0.6, 0.84), (0.44, 1), (0.12, 1),
-           (0, 0.9)]],
-    "6": [[(0.54, 0.04), (0.3, 0), (0.08, 0.14), (0, 0.4), (0, 0.84), (0.16, 1), (0.44, 1), (0.6, 0.85), (0.6, 0.6),
-           (0.44, 0.46), (0.16, 0.46), (0, 0.58)]],
-    "7": [[(0, 0), (0.6, 0), (0.22, 1)]],
-    "8": [[(0.3, 0.46), (0.08, 0.36), (0.04, 0.14), (0.18, 0), (0.42, 0), (0.56, 0.14), (0.52, 0.36), (0.3, 0.46),
-           (0.04, 0.58), (0, 0.84), (0.16, 1), (0.44, 1), (0.6, 0.84), (0.56, 0.58), (0.3, 0.46)]],
-    "9": [[(0.06, 0.96), (0.3, 1), (0.52, 0.86), (0.6, 0.6), (0.6, 0.16), (0.44, 0), (0.16, 0), (0, 0.15), (0, 0.4),
-           (0.16, 0.54), (0.44, 0.54), (0.6, 0.42)]],
-}
-# "전체" of the all-ages badge: two syllables on a box 1 wide, 1 high each.
-ALL_AGES = [
-    # 전: ㅈ, ㅓ, ㄴ
-    [(0.04, 0.08), (0.56, 0.08)], [(0.3, 0.08), (0.02, 0.58)], [(0.3, 0.08), (0.58, 0.58)],
-    [(0.86, 0), (0.86, 0.66)], [(0.6, 0.33), (0.86, 0.33)],
-    [(0.16, 0.76), (0.16, 1), (0.9, 1)],
-    # 체: ㅊ, ㅔ (shifted one box to the right below)
-]
-ALL_AGES_2 = [
-    [(0.3, -0.06), (0.3, 0.1)], [(0.02, 0.18), (0.56, 0.18)], [(0.3, 0.18), (0.02, 0.86)], [(0.3, 0.18), (0.56, 0.86)],
-    [(0.64, 0.46), (0.78, 0.46)], [(0.78, 0.02), (0.78, 0.98)], [(0.98, 0), (0.98, 1)],
-]
+RANK_SIZE = 28  # as the row's 28 px title, no heavier
+RANK_BASELINE = 33  # ink ends above row 37 of the 54 x 80 cell (the rate text starts 38 below the cell's top)
+RANK_RIGHT = 48  # digits 1 to 9 end here; "0" starts at RANK_ZERO_LEFT so that "10" reads as one number
+RANK_ZERO_LEFT = 2
 
 
-def stroke_lines(c, lines, x, y, w, h, width, rgb):
-    """Strokes polylines given on a unit box scaled to w x h at (x, y)."""
-    for line in lines:
-        for (ax, ay), (bx, by) in zip(line, line[1:]):
-            x0, y0, x1, y1 = x + ax * w, y + ay * h, x + bx * w, y + by * h
-            box = (int(min(x0, x1) - width) - 1, int(min(y0, y1) - width) - 1,
-                   int(max(x0, x1) + width) + 2, int(max(y0, y1) + width) + 2)
-            c.shape(segment(x0, y0, x1, y1, width), rgb, box=box)
-
-
-def numerals(c, text, cx, cy, height, width, rgb, gap=0.25):
-    """Digits centred on (cx, cy), `height` high."""
-    advance = 0.6 * height + gap * height
-    total = len(text) * advance - gap * height
-    for i, ch in enumerate(text):
-        stroke_lines(c, START_DIGITS[ch], cx - total / 2 + i * advance, cy - height / 2, height, height, width, rgb)
+def ink_box(ch, size, name=BOLD):
+    """Left and right ink edges of one glyph, in pixels from its pen position."""
+    f = font(name)
+    xs = [x for contour in f.contours(f.cmap[ord(ch)]) for x, _, _ in contour]
+    return min(xs) * size / f.units, max(xs) * size / f.units
 
 
 def rank_digit(d):
-    """A large rank numeral for a 54 x 80 label, in the accent colour."""
+    """One rank numeral for a 54 x 80 cell, in the accent colour. The ranking
+    row puts the units in one cell and, for rank 10, the tens "1" in the cell
+    to its left; both cells overlap the reservation-rate line from row 38
+    down, so the ink stays in the band above it. Digits 1 to 9 end at
+    RANK_RIGHT; "0" (only ever the units of 10) starts near the cell's left
+    edge, close to the tens "1" on its left."""
     c = Canvas(54, 80)
-    numerals(c, str(d), 27, 40, 54, 8, ACCENT)
+    left, right = ink_box(str(d), RANK_SIZE)
+    x = RANK_ZERO_LEFT - left if d == 0 else RANK_RIGHT - right
+    draw_text(c, str(d), x, RANK_BASELINE, RANK_SIZE, ACCENT)
     return c
 
 
@@ -482,14 +466,14 @@ GRADE_COLOURS = [(0x2E, 0x9E, 0x44), (0x1E, 0x6F, 0xD9), (0xF0, 0x8C, 0x00), (0x
 
 
 def grade_badge(index):
-    """The round age-grade badge by rating index: all ages, 12, 15, 18."""
+    """The round age-grade badge by rating index: all ages ("전체"), 12, 15, 18,
+    white NanumGothic Bold on the grade colour."""
     c = Canvas(28, 28)
     c.shape(circle(14, 14, 13.5), GRADE_COLOURS[index])
     if index == 0:
-        stroke_lines(c, ALL_AGES, 3.6, 8.5, 10, 11, 1.7, WHITE)
-        stroke_lines(c, ALL_AGES_2, 14.4, 8.5, 10, 11, 1.7, WHITE)
+        draw_hangul_centred(c, "전체", 14, 14, 11.5, WHITE)
     else:
-        numerals(c, ("12", "15", "18")[index - 1], 14, 14, 13, 2.3, WHITE, gap=0.2)
+        draw_text_centred(c, ("12", "15", "18")[index - 1], 14, 14.5, 14, WHITE)
     return c
 
 
@@ -533,15 +517,18 @@ def poster_stand_in():
     return c
 
 
-def tab_face(selected):
+def tab_face(state):
     """A 160 x 60 tab face (its caption is the button's text): navy on the bar,
-    or white with a 4 px accent underline when selected."""
+    white with a 4 px accent underline when selected, accent strong while
+    pressed."""
     c = Canvas(160, 60)
-    if selected:
-        c.shape(lambda x, y: True, WHITE)
+    if state == "selected":
+        fill(c, WHITE)
         c.shape(lambda x, y: y >= 56, ACCENT)
+    elif state == "pressed":
+        fill(c, ACCENT_STRONG)
     else:
-        c.shape(lambda x, y: True, NAVY)
+        fill(c, NAVY)
         c.shape(lambda x, y: y >= 59, (0x17, 0x26, 0x3F))
     return c
 
@@ -550,8 +537,9 @@ def start_page_art():
     images = {"rank_digit_%d" % d: rank_digit(d) for d in range(10)}
     images.update({"grade_%d" % i: grade_badge(i) for i in range(4)})
     for name in ("running", "coming", "ranking"):
-        images["tab_" + name] = tab_face(False)
-        images["tab_%s_selected" % name] = tab_face(True)
+        images["tab_" + name] = tab_face("normal")
+        images["tab_%s_selected" % name] = tab_face("selected")
+        images["tab_%s_pressed" % name] = tab_face("pressed")
     images.update({
         "star_full": star(True),
         "star_empty": star(False),

@@ -17,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (ACCENT, ACCENT_STRONG, BLACK, FOCUS, GREY_TEXT, MUTED, NAVY, OUTLINE, RED,  # noqa: E402
-                    SEPARATOR, WHITE, Canvas, circle, frame, ring, rounded, segment)
+                    SEPARATOR, WHITE, Canvas, circle, draw_hangul_centred, draw_text_centred, frame, ring, rounded,
+                    segment)
 
 
 def panel(size, radius, fill, line=None, line_width=2, alpha=1.0, line_alpha=1.0):
@@ -34,29 +35,32 @@ def tinted(base, tint, alpha):
     return tuple(round(base[i] * (1 - alpha) + tint[i] * alpha) for i in range(3))
 
 
+CELL = 32  # one cell of a check or radio strip; the mark itself is 28 px
+
+
 def check_cell(c, ox, on, box, mark, line):
-    c.shape(rounded(ox + 2, 2, ox + 26, 26, 5), box if on else WHITE)
+    c.shape(rounded(ox + 2, 2, ox + 30, 30, 6), box if on else WHITE)
     if not on:
-        c.shape(frame(rounded(ox + 2, 2, ox + 26, 26, 5), rounded(ox + 4.5, 4.5, ox + 23.5, 23.5, 3)), line)
+        c.shape(frame(rounded(ox + 2, 2, ox + 30, 30, 6), rounded(ox + 4.5, 4.5, ox + 27.5, 27.5, 4)), line)
     else:
-        c.shape(segment(ox + 7.5, 14.5, ox + 12, 19, 3), mark)
-        c.shape(segment(ox + 12, 19, ox + 20.5, 9.5, 3), mark)
+        c.shape(segment(ox + 8.5, 16.5, ox + 13.5, 21.5, 3.2), mark)
+        c.shape(segment(ox + 13.5, 21.5, ox + 23.5, 10.5, 3.2), mark)
 
 
 def check_strip(box, line, mark=WHITE):
-    c = Canvas(56, 28)
+    c = Canvas(2 * CELL, CELL)
     check_cell(c, 0, False, box, mark, line)
-    check_cell(c, 28, True, box, mark, line)
+    check_cell(c, CELL, True, box, mark, line)
     return c
 
 
 def radio_strip(dot, line):
-    c = Canvas(56, 28)
-    for ox, on in ((0, False), (28, True)):
-        c.shape(circle(ox + 14, 14, 12), WHITE)
-        c.shape(ring(ox + 14, 14, 12, 2.5), dot if on else line)
+    c = Canvas(2 * CELL, CELL)
+    for ox, on in ((0, False), (CELL, True)):
+        c.shape(circle(ox + 16, 16, 14), WHITE)
+        c.shape(ring(ox + 16, 16, 14, 2.5), dot if on else line)
         if on:
-            c.shape(circle(ox + 14, 14, 6), dot)
+            c.shape(circle(ox + 16, 16, 7), dot)
     return c
 
 
@@ -105,15 +109,20 @@ def badge(rgb, glyph):
 
 
 def sheet():
-    focus_white = tinted(WHITE, FOCUS, 60 / 255)
     return {
         "window_bg": bar(8, 8, WHITE),
         "subtitle_bg": bar(8, 8, (0xF2, 0xF4, 0xF7)),
         "titlebar_bg": bar(8, 8, NAVY),
         "button_normal": panel(32, 11, WHITE, SEPARATOR),
-        "button_focused": panel(32, 11, focus_white, ACCENT_STRONG),
+        # pressed (touch) and focused (keys) share the face: accent strong, white text
+        "button_focused": panel(32, 11, ACCENT_STRONG),
+        # a spin is never pressed as a whole (its arrows are): focus tint and
+        # an accent-strong outline keep its dark item and accent arrows legible
+        "spin_focused": panel(32, 11, tinted(WHITE, FOCUS, 60 / 255), ACCENT_STRONG),
         "button_disabled": panel(32, 11, SEPARATOR),
-        "dialog_bg": panel(40, 12, BLACK, alpha=0.70),
+        # the one dialog panel, as the application's boxes: opaque white,
+        # radius 10, a separator outline
+        "dialog_bg": panel(48, 10, WHITE, SEPARATOR),
         "softkey_bg": bar(8, 8, NAVY),
         "softkey_focused": panel(32, 10, ACCENT_STRONG),
         "check_normal": check_strip(ACCENT, OUTLINE),
@@ -260,14 +269,31 @@ def scroll_list_text_art():
 
 # ---- menus and combo boxes ---------------------------------------------------
 
-def combo_button(rgb, fill=None):
-    """The combo box's drop-down button: a chevron pointing down, on a
-    rounded backing while active."""
-    c = Canvas(44, 48)
-    if fill:
-        c.shape(rounded(2, 2, 42, 46, 8), fill)
-    c.shape(segment(14, 19, 22, 28, 2.8), rgb)
-    c.shape(segment(22, 28, 30, 19, 2.8), rgb)
+COMBO_HEIGHT = 56  # the combo box's height: a touch target, as the skin's comment says
+
+
+def combo_button(line, chevron_rgb, line_width=2):
+    """The combo box's drop-down button, 44 x 56: the right end of the
+    field's outline (the field's own face leaves its right side open) with a
+    chevron pointing down inside it."""
+    h = COMBO_HEIGHT
+    c = Canvas(44, h)
+    c.shape(rounded(-16, 0, 44, h, 8), WHITE)
+    c.shape(frame(rounded(-16, 0, 44, h, 8), rounded(-16, line_width, 44 - line_width, h - line_width,
+                                                       8 - line_width)), line)
+    m = h / 2
+    c.shape(segment(13, m - 3.5, 20, m + 3.5, 2.8), chevron_rgb)
+    c.shape(segment(20, m + 3.5, 27, m - 3.5, 2.8), chevron_rgb)
+    return c
+
+
+def combo_field(line, line_width=2):
+    """The face of the combo box's text part: the field's outline open on
+    the right, where the button continues it (nine-piece, margins 10)."""
+    c = Canvas(32, 32)
+    c.shape(rounded(0, 0, 48, 32, 8), WHITE)
+    c.shape(frame(rounded(0, 0, 48, 32, 8), rounded(line_width, line_width, 48, 32 - line_width, 8 - line_width)),
+            line)
     return c
 
 
@@ -277,65 +303,25 @@ def menu_combo_art():
         "submenu_bg": panel(32, 8, (0xF6, 0xF7, 0xF9), OUTLINE),
         "menu_arrow": arrow(False, GREY_TEXT),
         "menu_arrow_focused": arrow(False, ACCENT),
-        "combo_button": combo_button(GREY_TEXT),
-        "combo_button_active": combo_button(WHITE, ACCENT),
+        "combo_button": combo_button(OUTLINE, GREY_TEXT),
+        "combo_button_active": combo_button(ACCENT_STRONG, ACCENT, 3),
+        "combo_field": combo_field(OUTLINE),
+        "combo_field_active": combo_field(ACCENT_STRONG, 3),
     }
 
 # ---- end of menus and combo boxes --------------------------------------------
 # ---- Time picker and calendar art ------------------------------------------
-# Digits and the AM/PM letters are one bold stroke numeral style (rounded
-# strokes on transparent), drawn from polylines on a unit box 0.6 wide and
-# 1 high.
-
-STROKES = {
-    "0": [[(0, 0.15), (0.15, 0), (0.45, 0), (0.6, 0.15), (0.6, 0.85), (0.45, 1), (0.15, 1), (0, 0.85), (0, 0.15)]],
-    "1": [[(0.12, 0.18), (0.34, 0), (0.34, 1)], [(0.1, 1), (0.56, 1)]],
-    "2": [[(0, 0.18), (0.15, 0), (0.45, 0), (0.6, 0.16), (0.6, 0.38), (0, 1), (0.6, 1)]],
-    "3": [[(0, 0.1), (0.15, 0), (0.45, 0), (0.6, 0.14), (0.6, 0.34), (0.44, 0.48), (0.18, 0.48)],
-          [(0.44, 0.48), (0.6, 0.62), (0.6, 0.86), (0.45, 1), (0.15, 1), (0, 0.9)]],
-    "4": [[(0.46, 1), (0.46, 0), (0, 0.7), (0.6, 0.7)]],
-    "5": [[(0.58, 0), (0.06, 0), (0.02, 0.44), (0.42, 0.42), (0.6, 0.58), (0.6, 0.84), (0.45, 1), (0.12, 1), (0, 0.9)]],
-    "6": [[(0.54, 0.04), (0.3, 0), (0.08, 0.14), (0, 0.4), (0, 0.84), (0.15, 1), (0.45, 1), (0.6, 0.85), (0.6, 0.6),
-           (0.45, 0.46), (0.15, 0.46), (0, 0.58)]],
-    "7": [[(0, 0), (0.6, 0), (0.22, 1)]],
-    "8": [[(0.3, 0.46), (0.08, 0.36), (0.04, 0.14), (0.18, 0), (0.42, 0), (0.56, 0.14), (0.52, 0.36), (0.3, 0.46),
-           (0.04, 0.58), (0, 0.84), (0.15, 1), (0.45, 1), (0.6, 0.84), (0.56, 0.58), (0.3, 0.46)]],
-    "9": [[(0.06, 0.96), (0.3, 1), (0.52, 0.86), (0.6, 0.6), (0.6, 0.16), (0.45, 0), (0.15, 0), (0, 0.15), (0, 0.4),
-           (0.15, 0.54), (0.45, 0.54), (0.6, 0.42)]],
-    "A": [[(0, 1), (0.3, 0), (0.6, 1)], [(0.11, 0.66), (0.49, 0.66)]],
-    "M": [[(0, 1), (0, 0), (0.3, 0.6), (0.6, 0), (0.6, 1)]],
-    "P": [[(0, 1), (0, 0), (0.42, 0), (0.6, 0.14), (0.6, 0.4), (0.42, 0.54), (0, 0.54)]],
-}
+# Digits are NanumGothic Bold (artlib's font renderer), one size per strip,
+# centred in their frames on the digits' cap height.
 
 
-def draw_text(c, text, x, y, height, rgb, weight=0.13):
-    """Draws text in the stroke style with its top-left at (x, y)."""
-    advance = 0.6 * height + weight * height * 1.6
-    pad = weight * height / 2
-    for i, ch in enumerate(text):
-        ox = x + pad + i * advance
-        for line in STROKES[ch]:
-            for (ax, ay), (bx, by) in zip(line, line[1:]):
-                x0, y0 = ox + ax * height, y + pad + ay * (height - 2 * pad)
-                x1, y1 = ox + bx * height, y + pad + by * (height - 2 * pad)
-                box = (int(min(x0, x1) - pad) - 1, int(min(y0, y1) - pad) - 1,
-                       int(max(x0, x1) + pad) + 2, int(max(y0, y1) + pad) + 2)
-                c.shape(segment(x0, y0, x1, y1, weight * height), rgb, box=box)
-
-
-def text_width(text, height, weight=0.13):
-    return len(text) * (0.6 * height + weight * height * 1.6) - weight * height * 0.6
-
-
-def glyph_strip(texts, fw, fh, columns, height, rgb, weight=0.13):
+def glyph_strip(texts, fw, fh, columns, size, rgb):
     """Frames of fw x fh, `columns` to a row, each text centred in its frame."""
     rows = (len(texts) + columns - 1) // columns
     c = Canvas(fw * columns, fh * rows)
     for i, t in enumerate(texts):
-        if not t:
-            continue
-        fx, fy = (i % columns) * fw, (i // columns) * fh
-        draw_text(c, t, fx + (fw - text_width(t, height, weight)) / 2, fy + (fh - height) / 2, height, rgb, weight)
+        if t:
+            draw_text_centred(c, t, (i % columns) * fw + fw / 2, (i // columns) * fh + fh / 2, size, rgb)
     return c
 
 
@@ -360,6 +346,15 @@ def calendar_arrow(left, rgb):
     return c
 
 
+def ampm_strip():
+    """The AM/PM cell of the time picker, two 72 x 56 frames: "오전" and "오후"
+    in NanumGothic Bold."""
+    c = Canvas(144, 56)
+    for i, text in enumerate(("오전", "오후")):
+        draw_hangul_centred(c, text, 72 * i + 36, 28, 24, NAVY)
+    return c
+
+
 def picker_calendar_art():
     digits = [str(d) for d in range(10)]
     days = [""] + [str(d) for d in range(1, 32)]
@@ -372,18 +367,18 @@ def picker_calendar_art():
     day_mark = Canvas(60, 52)
     day_mark.shape(rounded(8, 4, 52, 48, 14), ACCENT)
     return {
-        "picker_digits": glyph_strip(digits, 72, 56, 10, 44, NAVY),
-        "picker_ampm": glyph_strip(["AM", "PM"], 72, 56, 2, 26, NAVY, 0.16),
+        "picker_digits": glyph_strip(digits, 72, 56, 10, 54, NAVY),
+        "picker_ampm": ampm_strip(),
         "picker_separator": colon,
         "picker_highlight": highlight,
         "picker_up": picker_arrow(True, NAVY),
         "picker_down": picker_arrow(False, NAVY),
-        "calendar_days": glyph_strip(days, 40, 30, 8, 22, NAVY, 0.16),
-        "calendar_days_other": glyph_strip(days, 40, 30, 8, 22, MUTED, 0.16),
-        "calendar_days_selected": glyph_strip(days, 40, 30, 8, 22, WHITE, 0.16),
-        "calendar_sundays": glyph_strip(days, 40, 30, 8, 22, RED, 0.16),
-        "calendar_sundays_other": glyph_strip(days, 40, 30, 8, 22, light_red, 0.16),
-        "calendar_digits": glyph_strip(digits, 20, 30, 10, 26, NAVY, 0.16),
+        "calendar_days": glyph_strip(days, 40, 30, 8, 28, NAVY),
+        "calendar_days_other": glyph_strip(days, 40, 30, 8, 28, MUTED),
+        "calendar_days_selected": glyph_strip(days, 40, 30, 8, 28, WHITE),
+        "calendar_sundays": glyph_strip(days, 40, 30, 8, 28, RED),
+        "calendar_sundays_other": glyph_strip(days, 40, 30, 8, 28, light_red),
+        "calendar_digits": glyph_strip(digits, 20, 30, 10, 32, NAVY),
         "calendar_day_mark": day_mark,
         "calendar_previous": calendar_arrow(True, NAVY),
         "calendar_previous_pressed": calendar_arrow(True, ACCENT),

@@ -13,6 +13,15 @@ namespace {
 
 constexpr int kButtonTextColor = 0x0e66c4;
 
+// The panel's nine-piece margins; the content keeps 20 pixels from the
+// panel's sides and bottom, 10 below the title bar.
+constexpr int kPanelSide = 40;
+constexpr int kPanelTop = 100;
+constexpr int kPanelBottom = 10;
+constexpr int kContentSide = 20;
+constexpr int kContentTop = 10;
+constexpr int kContentBottom = 20;
+
 TBackground* buttonBackground(int imageId) {
   TBackground* background = applook::imageBackground(imageId, 10, 10, 10, 10);
   background->setColor(TColor(0xffffff));
@@ -25,13 +34,9 @@ TBackground* buttonBackground(int imageId) {
 TAppMessageBox::TAppMessageBox() {
   setType(1);
 
-  TRef panel(applook::imageBackground(kPanelImage, 40, 100, 40, 10));
-  panel.as<TBackground>()->setAlpha(0);
-  for (int state : {1, 3, 2}) setBackgroundForState(panel.as<TBackground>(), state);
-
   TComponentUi* look = applook::privateLook(this);
   applook::setInt(look, lookprop::kFrameTitleBarHeight, 64);
-  applook::setMargins(look, lookprop::kDialogClientMargins, 10, 10, 10, 10);
+  insetPanel(false);
   applook::setObject(look, lookprop::kMessageBoxMessageFont, applook::font("Tahoma", 28, 1));
   // The application's box panel is light: dark text on it.
   applook::setInt(look, lookprop::kMessageBoxMessageColor, 0x000000);
@@ -58,6 +63,18 @@ TAppMessageBox::TAppMessageBox() {
 }
 
 TAppMessageBox::~TAppMessageBox() = default;
+
+void TAppMessageBox::insetPanel(bool inset) {
+  const int side = inset ? kPanelInset : 0;
+  const int edge = side + kPanelSide;
+  TRef panel(applook::imageBackground(inset ? kInsetPanelImage : kPanelImage, edge, kPanelTop, edge, kPanelBottom));
+  panel.as<TBackground>()->setAlpha(0);
+  for (int state : {1, 3, 2}) setBackgroundForState(panel.as<TBackground>(), state);
+  applook::setMargins(getUi(), lookprop::kDialogClientMargins, side + kContentSide, kContentTop, side + kContentSide,
+                      kContentBottom);
+  applook::setMargins(getUi(), lookprop::kFrameTitleInsets, side, 0, side, 0);
+  setUiLayoutDirty(true);
+}
 
 void TAppMessageBox::setType(int type) {
   TRef image(TAppResources::getInstance()->getImage(kTitleImage, 0));

@@ -1,5 +1,7 @@
 #include "app/pages/TPage.h"
 
+#include <iterator>
+
 #include "app/data/TDataStore.h"
 #include "app/data/TRequestStatus.h"
 #include "app/data/TWebClient.h"
@@ -7,6 +9,7 @@
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPageManager.h"
+#include "ids/CommonResource.h"
 #include "base/TRectangle.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
@@ -108,9 +111,14 @@ void TPage::setBusyParts(TComponent* cover, TImageLabel* label) {
 }
 
 int TPage::busyFrameImageId(int frame) {
-  if (frame < 0 || frame >= kBusyFrameCount) return 0;
   // Frames 0 to 8, then 9 and 10 after a gap of one id.
-  return 0x25800032 + frame + (frame >= 9 ? 1 : 0);
+  static constexpr int kFrames[] = {CommonResource::Busy0, CommonResource::Busy1, CommonResource::Busy2,
+                                    CommonResource::Busy3, CommonResource::Busy4, CommonResource::Busy5,
+                                    CommonResource::Busy6, CommonResource::Busy7, CommonResource::Busy8,
+                                    CommonResource::Busy9, CommonResource::Busy10};
+  static_assert(std::size(kFrames) == kBusyFrameCount);
+  if (frame < 0 || frame >= kBusyFrameCount) return 0;
+  return kFrames[frame];
 }
 
 void TPage::startBusy() {

@@ -29,6 +29,7 @@
 #include "ui/TComponentUi.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
@@ -61,28 +62,6 @@ constexpr uint32_t kTabIds[3] = {PageMovieInfo::TabRunning, PageMovieInfo::TabCo
 constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
                                CommonResource::TabComing,  CommonResource::TabComingSelected,
                                CommonResource::TabRanking, CommonResource::TabRankingSelected};
-
-// Look properties of the label look: font and the colours by state.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelFocusedColor = 10002;
-constexpr int kLabelFocusableColor = 10004;
-constexpr int kLabelColor = 10006;
-// Look properties of the list look.
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
-
-// Look properties of the message box look (its box rectangle and part
-// metrics).
-constexpr int kBoxRect = 21009;
-constexpr int kButtonSpacing = 50005;
-constexpr int kSubMessageGap = 50009;
-constexpr int kSubMessageSpacing = 50010;
-constexpr int kCheckGap = 50011;
 
 bool isFilmLoad(int type) { return type == 5 || type == 6 || type == 18; }
 
@@ -202,13 +181,13 @@ void TPageMovieInfo::onCreate() {
     TComponentUi* shared = first->getUi();
     TRef copy(shared ? shared->getInstance(true) : nullptr);
     if (auto* look = copy.as<TComponentUi>()) {
-      applook::setBool(look, kListAlternating, false);
-      applook::setInt(look, kListImageMargin, 1);
-      applook::setInt(look, kListTextGap, 1);
-      applook::setInt(look, kListRowHeight, kRowHeight);
-      applook::setInt(look, kListSeparatorThickness, 1);
-      applook::setBool(look, kListSeparators, true);
-      applook::setInt(look, kListSeparatorColor, 0xE2E5EA);
+      applook::setBool(look, lookprop::kListAlternatingRows, false);
+      applook::setInt(look, lookprop::kListImageMargin, 1);
+      applook::setInt(look, lookprop::kListTextGap, 1);
+      applook::setInt(look, lookprop::kListRowHeight, kRowHeight);
+      applook::setInt(look, lookprop::kListSeparatorThickness, 1);
+      applook::setBool(look, lookprop::kListSeparators, true);
+      applook::setInt(look, lookprop::kListSeparatorColor, 0xE2E5EA);
     }
     for (int t = 0; t < 3; ++t) {
       TList* list = getList(t);
@@ -222,10 +201,10 @@ void TPageMovieInfo::onCreate() {
   TRef tabFont(applook::font("Tahoma", 24, 1));
   for (int t = 0; t < 3; ++t) {
     TComponentUi* look = applook::privateLook(getTabButton(t));
-    applook::setObject(look, kLabelFont, tabFont.get());
-    applook::setInt(look, kLabelFocusedColor, 0xFCFCFC);
-    applook::setInt(look, kLabelFocusableColor, 0xFCFCFC);
-    applook::setInt(look, kLabelColor, 0x255AC5);
+    applook::setObject(look, lookprop::kLabelFont, tabFont.get());
+    applook::setInt(look, lookprop::kLabelFocusedColor, 0xFCFCFC);
+    applook::setInt(look, lookprop::kLabelFocusableColor, 0xFCFCFC);
+    applook::setInt(look, lookprop::kLabelDisabledColor, 0x255AC5);
   }
 
   m_fonts[0].assign(applook::font("Tahoma", 28, 1));
@@ -236,8 +215,8 @@ void TPageMovieInfo::onCreate() {
   for (int i = 0; i < 3; ++i) {
     TRef probe(new TLabel());
     TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-    applook::setObject(look, kLabelFont, m_fonts[i].get());
-    applook::setInt(look, kLabelColor, colours[i]);
+    applook::setObject(look, lookprop::kLabelFont, m_fonts[i].get());
+    applook::setInt(look, lookprop::kLabelDisabledColor, colours[i]);
     m_textLooks[i].assign(look);
   }
   auto* focusable = new TBackground();
@@ -258,9 +237,11 @@ void TPageMovieInfo::onCreate() {
       if (TList* list = getList(t)) list->setBounds(0, 60, 480, fitted.getHeight() - 60);
   }
   m_posterPlaceholder = image(kPosterPlaceholderImage);
+  // Behind a poster (90 x 128 in its 94 x 132 label): the row's own white,
+  // so that no grey band shows above and below it as a seam between rows.
   auto* poster = new TBackground();
   poster->setType(1);
-  poster->setColor(TColor(0x808080));
+  poster->setColor(TColor(0xFFFFFF));
   m_posterBackground.assign(poster);
 
   auto* progress = new TProgressDialog(kProgressTitle);
@@ -355,19 +336,22 @@ void TPageMovieInfo::showStartMessage(int type, int id, const char* text, int fo
   if (!box) return;
   TComponentUi* look = applook::privateLook(box);
   if (type == 7) {
-    applook::setMargins(look, kBoxRect, 26, 56, 428, 600);
-    applook::setInt(look, kButtonSpacing, 15);
-    applook::setInt(look, kSubMessageGap, 2);
-    applook::setInt(look, kCheckGap, 1);
+    applook::setMargins(look, lookprop::kDialogBox, 26, 56, 428, 600);
+    applook::setInt(look, lookprop::kMessageBoxMessageLineHeight, 15);
+    applook::setInt(look, lookprop::kMessageBoxMessageGap, 2);
+    applook::setInt(look, lookprop::kMessageBoxSubLineSpacing, 1);
     box->setMessage(TString(kNoticeTitle));
     box->setSubMessage(TString(kNoticeText));
     box->setCheckText(TString(kNoticeCheck));
+    box->insetPanel(false);
   } else {
-    applook::setMargins(look, kBoxRect, 0, 230, 480, 358);
-    applook::setInt(look, kButtonSpacing, 14);
-    applook::setInt(look, kSubMessageSpacing, 14);
+    applook::setMargins(look, lookprop::kDialogBox, 0, 230, 480, 358);
+    applook::setInt(look, lookprop::kMessageBoxMessageLineHeight, 14);
+    applook::setInt(look, lookprop::kMessageBoxSubLineHeight, 14);
     box->setSubMessage(TString(""));
     box->setCheckText(TString(""));
+    // The box spans the screen's width: its panel keeps off the screen sides.
+    box->insetPanel(true);
   }
   box->show(getForm()->getWindowStack(), false);
 }
@@ -575,6 +559,19 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
 
 // --- Tabs ----------------------------------------------------------------------------
 
+namespace {
+
+// The face of a tab held down; one picture serves the three tabs.
+TRef pressedTabFace() {
+  TRef image(TAppResources::getInstance()->getImage(CommonResource::TabRunningPressed, 0));
+  TRef face(new TBackground());
+  face.as<TBackground>()->setType(2);
+  face.as<TBackground>()->setImage(image.as<TImage>(), TRectangle(0, 0, 0, 0));
+  return face;
+}
+
+}  // namespace
+
 void TPageMovieInfo::selectTab(int tab) {
   if (tab < 0 || tab > 2) return;
   if (TComponent* button = getTabButton(tab)) button->requestFocus(0);
@@ -588,6 +585,8 @@ void TPageMovieInfo::selectTab(int tab) {
     auto* face = m_tabFaces[t * 2 + (selected ? 1 : 0)].as<TBackground>();
     for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
+    // A tab that can be chosen shows the pressed face while it is held.
+    if (!selected) button->setBackgroundForState(pressedTabFace().as<TBackground>(), TComponent::BG_FOCUSED);
     button->setFocusable(!selected);
     button->repaint();
     if (TList* list = getList(t)) list->setVisible(selected);

@@ -9,20 +9,18 @@
 #include "base/TFont.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
+#include "ids/CommonResource.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 
 namespace {
 
-constexpr int kPanelImage = 0x2580019B;
-constexpr int kTitleImage = 0x258001A0;
-constexpr int kFillImage = 0x258001A1;
-constexpr int kTrackImage = 0x258001A2;
-
-constexpr int kTitleBarHeight = 20000;
-constexpr int kLabelFont = 10001;
-constexpr int kLabelColor = 10006;
+constexpr int kPanelImage = CommonResource::BoxPanel;
+constexpr int kTitleImage = CommonResource::ProgressTitle;
+constexpr int kFillImage = CommonResource::ProgressFill;
+constexpr int kTrackImage = CommonResource::ProgressTrack;
 
 // The pixels per percent: the float just below 2.88, so that 75 % gives 215.
 const float kPixelsPerPercent = std::bit_cast<float>(uint32_t{0x403851EB});
@@ -34,8 +32,8 @@ TLabel* makeLabel(const TRectangle& bounds, const TString& text, int color) {
   label->setAlignment(18);
   label->setText(text);
   TComponentUi* look = applook::privateLook(label);
-  applook::setObject(look, kLabelFont, applook::font("Tahoma", 28, 1));
-  applook::setInt(look, kLabelColor, color);
+  applook::setObject(look, lookprop::kLabelFont, applook::font("Tahoma", 28, 1));
+  applook::setInt(look, lookprop::kLabelDisabledColor, color);
   return label;
 }
 
@@ -54,7 +52,7 @@ void TProgressDialog::build() {
   setBounds(0, 0, 388, 328);
   TRef titleImage(TAppResources::getInstance()->getImage(kTitleImage, 0));
   setImage(titleImage.as<TImage>());
-  applook::setInt(applook::privateLook(this), kTitleBarHeight, 64);
+  applook::setInt(applook::privateLook(this), lookprop::kFrameTitleBarHeight, 64);
 
   m_titleLabel.assign(makeLabel(TRectangle(40, 58, 288, 50), m_title, 0x000000));
   add(m_titleLabel.as<TComponent>());

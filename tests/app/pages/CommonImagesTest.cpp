@@ -34,7 +34,7 @@ struct ImageRun {
 // the catalogue.
 const ImageRun kShared[] = {
     {C::Busy0, 9, 1, 80, 80},      {C::Busy9, 2, 1, 80, 80},
-    {C::BoxPanel, 1, 1, 96, 128},  {C::BoxButton, 2, 1, 32, 32},
+    {C::BoxPanel, 1, 1, 96, 128},  {C::BoxPanelInset, 1, 1, 144, 128}, {C::BoxButton, 2, 1, 32, 32},
     {C::BoxTitle, 1, 1, 40, 40},   {C::ProgressTitle, 1, 1, 40, 40},
     {C::ProgressFill, 1, 1, 12, 24}, {C::ProgressTrack, 1, 1, 10, 24},
 };
@@ -42,8 +42,8 @@ const ImageRun kShared[] = {
 // The start page's images.
 const ImageRun kStartPage[] = {
     {C::RankDigit0, 10, 1, 54, 80},    {C::Grade0, 4, 1, 28, 28},      {C::PosterPlaceholder, 1, 1, 90, 128},
-    {C::FavouriteMark, 1, 1, 18, 18},  {C::StarFull, 2, 1, 26, 26},    {C::TabRanking, 2, 1, 160, 60},
-    {C::TabComing, 2, 1, 160, 60},     {C::TabRunning, 2, 1, 160, 60},
+    {C::FavouriteMark, 1, 1, 18, 18},  {C::StarFull, 2, 1, 26, 26},    {C::TabRanking, 3, 1, 160, 60},
+    {C::TabComing, 3, 1, 160, 60},     {C::TabRunning, 3, 1, 160, 60},
 };
 
 // The pages' images, in id order.
@@ -118,7 +118,7 @@ TEST_F(CommonImagesTest, EveryImageOfThePagesIsThereAtTheSizeItIsShown) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 301 + 24);
+  EXPECT_EQ(checked, 301 + 27);  // the pages' images and the start page's, its three pressed tab faces included
   // The date tables interleave: day d's two images of a weekday are
   // neighbours, the Sunday tables start after the selected days.
   EXPECT_EQ(C::DayNoPlay31, 0x258000A2);

@@ -7,6 +7,8 @@
 #include "app/pages/TProgressDialog.h"
 #include "base/TRectangle.h"
 #include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "widgets/TLabel.h"
 
@@ -87,6 +89,39 @@ TEST_F(TAppMessageBoxTest, AQuestionWaitsAndTellsYesOrNoUnderItsOwnId) {
     EXPECT_EQ(nine_->of(160), (Events{{static_cast<uint32_t>(id), c.result}})) << c.focusPart;
     EXPECT_EQ(stack_->getTopWindow(), nine_->getForm());
   }
+}
+
+// A box as wide as the screen draws its panel 24 pixels inside its sides,
+// with the title image and the content moved in with it; the same box
+// given the whole panel again fills its bounds.
+TEST_F(TAppMessageBoxTest, AnInsetPanelKeepsOffTheBoxSides) {
+  nine_->showMessage(1, 778, "실패했습니다.", 1, 0);
+  TAppMessageBox* box = nine_->getMessageBox();
+  ASSERT_NE(box, nullptr);
+  auto margins = [&] {
+    TRectangle m;
+    box->getBackgroundForState(1)->getMargins(m);
+    return m;
+  };
+  auto clientX = [&] {
+    box->getUi()->layout(box);
+    TRectangle c;
+    box->getClientContainer()->getBounds(c);
+    return c.getX();
+  };
+  const int plainX = clientX();
+  box->insetPanel(true);
+  EXPECT_EQ(margins(), TRectangle(64, 100, 64, 10));
+  ASSERT_NE(box->getBackgroundForState(1)->getImage(), nullptr);
+  EXPECT_EQ(box->getBackgroundForState(1)->getImage()->getWidth(), 96 + 2 * TAppMessageBox::kPanelInset);
+  EXPECT_EQ(clientX(), plainX + TAppMessageBox::kPanelInset);
+  TRectangle bar;
+  box->getTitleBar()->getBounds(bar);
+  EXPECT_EQ(bar.getX(), TAppMessageBox::kPanelInset) << "the title image moves in with the panel";
+  box->insetPanel(false);
+  EXPECT_EQ(margins(), TRectangle(40, 100, 40, 10));
+  EXPECT_EQ(clientX(), plainX);
+  box->close();
 }
 
 TEST_F(TAppMessageBoxTest, EveryTypeKeepsTheTitleImage) {

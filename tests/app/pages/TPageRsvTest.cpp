@@ -130,6 +130,10 @@ TEST_F(TPageRsvTest, AFailedRequestShowsItsNoticeAndOpensNothing) {
     EXPECT_FALSE(menu()->isRequestRunning());
     EXPECT_FALSE(busyShown());
     EXPECT_EQ(manager_->getPage(p.page), nullptr);
+    // The box at its fixed place, its one line centred above the button.
+    if (p.page == kPaths[0].page) {
+      EXPECT_TRUE(screenMatches("page_rsv_failure_480x800"));
+    }
     // The notice closes itself after three seconds; the menu stays.
     settle(TPageRsv::kNoticeMs - 100);
     EXPECT_EQ(boxOnTop(), box);
