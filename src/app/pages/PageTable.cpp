@@ -5,6 +5,7 @@
 #include "app/pages/TPagePayDone.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvCard.h"
 #include "app/pages/TPageRsvCardSort.h"
 #include "app/pages/TPageRsvList.h"
 #include "app/pages/TPageRsvPayInfo.h"
@@ -46,8 +47,7 @@ constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
-// Pages 13, 19 and 21 take the back key in their own event tables.
-constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
+// Pages 19 and 21 take the back key in their own event tables.
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
 // The favourites and the landscape page consume the back key once their
@@ -79,7 +79,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvSeatsel, &makePage<TPage>},
     {&TPageRsvPayInfo::kRecord, &makePage<TPageRsvPayInfo>},
     {&TPageRsvCardSort::kRecord, &makePage<TPageRsvCardSort>},
-    {&plain::kRsvCard, &makePage<TPage>},
+    {&TPageRsvCard::kRecord, &makePage<TPageRsvCard>},
     {&TPagePayDone::kRecord, &makePage<TPagePayDone>},
     {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
     {&plain::kReserved, nullptr},

@@ -1,0 +1,371 @@
+#include "app/pages/TPageRsvCard.h"
+
+#include <cstring>
+
+#include "app/data/AppHelpers.h"
+#include "app/data/TDataStore.h"
+#include "app/data/TDataText.h"
+#include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
+#include "app/pages/AppLook.h"
+#include "app/pages/PaymentFlow.h"
+#include "app/pages/TAppResources.h"
+#include "app/pages/TMainApplication.h"
+#include "app/pages/TPageManager.h"
+#include "base/Cp949Text.h"
+#include "base/TEvent.h"
+#include "base/TString.h"
+#include "base/ZimCodes.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "gup/GupDevice.h"
+#include "ids/CommonResource.h"
+#include "ids/PageRsvCard.h"
+#include "ui/TWindow.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+
+namespace {
+
+constexpr const char* kCancelText = cp949::text<"예매를\n취소하시겠습니까?">;
+constexpr const char* kLengthText = cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
+constexpr const char* kCharacterText = cp949::text<"잘못된 문자가 입력되었습니다.">;
+constexpr const char* kInvalidText = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+
+// The other-number box closed and open.
+constexpr int kOtherBoxClosed[4] = {6, 440, 468, 114};
+constexpr int kOtherBoxOpen[4] = {6, 440, 468, 236};
+
+}  // namespace
+
+const TPageRsvCard::Field TPageRsvCard::kFields[kFieldCount] = {
+    {PageRsvCard::CardNumber1, PageRsvCard::CardNumber1Frame, 4, false, 0},
+    {PageRsvCard::CardNumber2, PageRsvCard::CardNumber2Frame, 4, false, 0},
+    {PageRsvCard::CardNumber3, PageRsvCard::CardNumber3Frame, 4, true, 0},
+    {PageRsvCard::CardNumber4, PageRsvCard::CardNumber4Frame, 4, false, 0},
+    {PageRsvCard::ExpiryMonth, PageRsvCard::ExpiryMonthFrame, 2, false, 140},
+    {PageRsvCard::ExpiryYear, PageRsvCard::ExpiryYearFrame, 2, false, 140},
+    {PageRsvCard::Password1, PageRsvCard::Password1Frame, 1, true, 286},
+    {PageRsvCard::Password2, PageRsvCard::Password2Frame, 1, true, 286},
+    {PageRsvCard::OtherFirst, PageRsvCard::OtherFirstFrame, 6, false, 430},
+    {PageRsvCard::OtherSecond, PageRsvCard::OtherSecondFrame, 7, true, 430},
+};
+
+const PageRecord TPageRsvCard::kRecord = {
+    .number = PAGE_RSV_CARD,
+    .form = PageRsvCard::Form,
+    .back = PageBack::Page,
+    .busy = {.cover = PageRsvCard::BusyCover, .label = PageRsvCard::BusyLabel},
+    .fit = {.bar = PageRsvCard::BottomBar, .areas = {PageRsvCard::Pane}},
+    .clientOptionFlag4 = true,
+};
+
+PAGE_EVENTS(TPageRsvCard,
+            ON_SHOWN(PageRsvCard::Form, &TPageRsvCard::onRootShown),
+            ON_SELECT(PageRsvCard::CardNumber1, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::CardNumber2, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::CardNumber3, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::CardNumber4, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::ExpiryMonth, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::ExpiryYear, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::Password1, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::Password2, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::OtherFirst, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::OtherSecond, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::OtherToggle, &TPageRsvCard::onToggle),
+            ON_SELECT(PageRsvCard::Pay, &TPageRsvCard::onPay),
+            ON_SELECT(PageRsvCard::Previous, &TPageRsvCard::onPrevious),
+            ON_SELECT(PageRsvCard::Cancel, &TPageRsvCard::onCancel),
+            ON_SELECT(PageRsvCard::Home, &TPageRsvCard::onHome),
+            ON_RAW_INPUT(kAnyId, &TPageRsvCard::onKey),
+            ON_MESSAGE_CLOSED(TPageRsvCard::kCancelBox, &TPageRsvCard::onCancelClosed),
+            ON_MESSAGE_CLOSED(TPageRsvCard::kHomeBox, &TPageRsvCard::onHomeClosed),
+            ON_REQUEST(REQ_PAYMENT, &TPageRsvCard::onPaid));
+
+TPageRsvCard::TPageRsvCard() = default;
+
+TPageRsvCard::~TPageRsvCard() { wipeFields(); }
+
+void TPageRsvCard::onCreate() {
+  m_boxFace.assign(applook::imageBackground(CommonResource::BoxBackground, 10, 10, 10, 10));
+  for (uint32_t id : {PageRsvCard::CardBox, PageRsvCard::ExpiryBox, PageRsvCard::PasswordBox, PageRsvCard::OtherBox})
+    if (TComponent* box = find(id)) box->setBackgroundForState(m_boxFace.as<TBackground>(), TComponent::BG_FOCUSABLE);
+  m_frameFaces[0].assign(applook::imageBackground(CommonResource::FieldFrame, 10, 10, 10, 10));
+  m_frameFaces[1].assign(applook::imageBackground(CommonResource::FieldFrameHighlighted, 10, 10, 10, 10));
+  for (const Field& f : kFields)
+    if (TComponent* frame = find(f.frame)) frame->setBackgroundForState(m_frameFaces[0].as<TBackground>(), TComponent::BG_NORMAL);
+  TAppResources* resources = TAppResources::getInstance();
+  const int toggle[4] = {CommonResource::OtherNumberOpen, CommonResource::OtherNumberOpenFocused,
+                         CommonResource::OtherNumberClosed, CommonResource::OtherNumberClosedFocused};
+  for (int i = 0; i < 4; ++i) m_toggleImages[i] = TRef(resources->getImage(toggle[i], 0));
+  if (auto* button = find<TImageLabel>(PageRsvCard::OtherToggle)) {
+    button->setImage(m_toggleImages[2].as<TImage>(), false, false);
+    button->setImage(m_toggleImages[3].as<TImage>(), true, false);
+  }
+  if (TComponent* box = find(PageRsvCard::OtherBox))
+    box->setBounds(kOtherBoxClosed[0], kOtherBoxClosed[1], kOtherBoxClosed[2], kOtherBoxClosed[3]);
+  if (TComponent* panel = find(PageRsvCard::OtherPanel)) panel->setVisible(false);
+  if (TWindow* form = getForm()) form->setHasBehavior(true);
+  m_focus = 0;
+}
+
+void TPageRsvCard::onShow(int) {
+  highlight(-1);
+  m_entering = false;
+  if (auto* company = find<TLabel>(PageRsvCard::Company))
+    company->setText(TString(m_store->reservation.CardName ? m_store->reservation.CardName : ""));
+  if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+}
+
+// --- Fields ----------------------------------------------------------------------
+
+TLabel* TPageRsvCard::field(int i) const { return i >= 0 && i < kFieldCount ? find<TLabel>(kFields[i].id) : nullptr; }
+
+const char* TPageRsvCard::shownText(int i) const {
+  TLabel* l = field(i);
+  return l ? l->getText().c_str() : "";
+}
+
+int TPageRsvCard::shownLength(int i) const { return static_cast<int>(std::strlen(shownText(i))); }
+
+void TPageRsvCard::digitsOf(int i, char* out, size_t n) const {
+  if (!out || n == 0) return;
+  out[0] = 0;
+  if (i < 0 || i >= kFieldCount) return;
+  const char* digits = kFields[i].masked ? m_kept[i] : shownText(i);
+  std::strncpy(out, digits, n - 1);
+  out[n - 1] = 0;
+}
+
+bool TPageRsvCard::isOtherPanelOpen() const {
+  TComponent* panel = find(PageRsvCard::OtherPanel);
+  return panel && panel->isVisible();
+}
+
+void TPageRsvCard::highlight(int i) {
+  if (m_focus >= 0 && m_focus < kFieldCount)
+    if (TComponent* frame = find(kFields[m_focus].frame))
+      frame->setBackgroundForState(m_frameFaces[0].as<TBackground>(), TComponent::BG_NORMAL);
+  m_focus = i;
+  if (i >= 0 && i < kFieldCount)
+    if (TComponent* frame = find(kFields[i].frame))
+      frame->setBackgroundForState(m_frameFaces[1].as<TBackground>(), TComponent::BG_NORMAL);
+  if (TWindow* form = getForm()) form->repaint();
+}
+
+void TPageRsvCard::setTarget(int i) {
+  highlight(i);
+  if (TLabel* l = field(i)) l->setText(TString(""));
+  if (i >= 0 && i < kFieldCount) TDataText::wipeBytes(m_kept[i], sizeof m_kept[i]);
+}
+
+void TPageRsvCard::typeDigit(char digit) {
+  const int i = m_focus;
+  TLabel* l = field(i);
+  if (!l) return;
+  const int n = shownLength(i);
+  if (n >= kFields[i].digits) return;  // a full field takes no more
+  char shown[16] = {};
+  std::memcpy(shown, shownText(i), static_cast<size_t>(n));
+  if (kFields[i].masked) {
+    m_kept[i][n] = digit;
+    shown[n] = '*';
+  } else {
+    shown[n] = digit;
+  }
+  l->setText(TString(shown));
+  TDataText::wipeBytes(shown, sizeof shown);
+  if (n + 1 >= kFields[i].digits) focusNext();
+}
+
+void TPageRsvCard::eraseDigit() {
+  const int i = m_focus;
+  TLabel* l = field(i);
+  const int n = shownLength(i);
+  if (!l || n == 0) return;
+  char shown[16] = {};
+  std::memcpy(shown, shownText(i), static_cast<size_t>(n - 1));
+  if (kFields[i].masked) m_kept[i][n - 1] = 0;
+  l->setText(TString(shown));
+  TDataText::wipeBytes(shown, sizeof shown);
+}
+
+void TPageRsvCard::focusNext() {
+  // Digits typed into the full last field are dropped.
+  if (m_focus >= kFieldCount - 1) return;
+  setTarget(m_focus + 1);
+}
+
+void TPageRsvCard::wipeFields() {
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (TLabel* l = field(i)) l->setText(TString(""));
+    TDataText::wipeBytes(m_kept[i], sizeof m_kept[i]);
+  }
+}
+
+int TPageRsvCard::onField(TEvent& event) {
+  TComponent* c = event.getComponent();
+  if (!c) return 1;
+  for (int i = 0; i < kFieldCount; ++i)
+    if (kFields[i].id == c->getId()) {
+      setTarget(i);
+      m_entering = true;
+    }
+  return 1;
+}
+
+int TPageRsvCard::onToggle() {
+  const bool open = !isOtherPanelOpen();
+  const int* b = open ? kOtherBoxOpen : kOtherBoxClosed;
+  if (TComponent* box = find(PageRsvCard::OtherBox)) box->setBounds(b[0], b[1], b[2], b[3]);
+  if (TComponent* panel = find(PageRsvCard::OtherPanel)) panel->setVisible(open);
+  if (auto* button = find<TImageLabel>(PageRsvCard::OtherToggle)) {
+    button->setImage(m_toggleImages[open ? 0 : 2].as<TImage>(), false, false);
+    button->setImage(m_toggleImages[open ? 1 : 3].as<TImage>(), true, false);
+  }
+  if (TWindow* form = getForm()) form->repaint();
+  return 0;
+}
+
+// --- Keys ------------------------------------------------------------------------
+
+int TPageRsvCard::onKey(TEvent& event) {
+  const TEvent* input = rawInputOf(event);
+  if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
+  const int key = input->getKeyValue();
+  if (isBusy()) return 1;
+  if (key == ZIM_KEY_BACK) {
+    // Backspace while a field takes digits; on an empty field (or with none
+    // taking digits) back to the card companies. Always taken here.
+    if (m_entering && shownLength(m_focus) > 0) eraseDigit();
+    else leaveForCompanies();
+    return 1;
+  }
+  if (m_entering && key >= '0' && key <= '9') typeDigit(static_cast<char>(key));
+  return 1;
+}
+
+void TPageRsvCard::leaveForCompanies() {
+  wipeFields();
+  TMainApplication* app = TMainApplication::getInstance();
+  app->closePage(PAGE_RSV_CARD, 0);
+  app->showPage(PAGE_RSV_CARD_SORT, 0);
+}
+
+int TPageRsvCard::onPrevious() {
+  leaveForCompanies();
+  return 0;
+}
+
+// --- Paying ----------------------------------------------------------------------
+
+int TPageRsvCard::onPay() {
+  if (isBusy()) return 0;
+  if (!isOtherPanelOpen()) {
+    // No other person's number is sent with the panel closed.
+    sendPayment(nullptr);
+    return 0;
+  }
+  char first[8], second[8], number[16] = {};
+  digitsOf(8, first, sizeof first);
+  digitsOf(9, second, sizeof second);
+  std::strncpy(number, first, 7);
+  std::strncat(number, second, sizeof number - std::strlen(number) - 1);
+  const int check = checkResidentNumber(number);
+  if (check == 1) sendPayment(number);
+  else showMessage(1, kNoticeBox, check == -2 ? kCharacterText : check == 0 ? kInvalidText : kLengthText, 1, kNoticeMs);
+  TDataText::wipeBytes(first, sizeof first);
+  TDataText::wipeBytes(second, sizeof second);
+  TDataText::wipeBytes(number, sizeof number);
+  return 0;
+}
+
+void TPageRsvCard::sendPayment(const char* otherNumber) {
+  char phone[32] = {};
+  GUPDev_getPhoneNumber(phone);
+  char groups[4][8];
+  for (int i = 0; i < 4; ++i) digitsOf(i, groups[i], sizeof groups[i]);
+  char card[20] = {};
+  for (auto& g : groups) std::strncat(card, g, sizeof card - std::strlen(card) - 1);
+  char month[4], year[4], expiry[5] = {};
+  digitsOf(4, month, sizeof month);
+  digitsOf(5, year, sizeof year);
+  // The second expiry field (the year) comes first.
+  std::strncat(expiry, year, 2);
+  std::strncat(expiry, month, 2);
+  char pw1[4], pw2[4], password[3] = {};
+  digitsOf(6, pw1, sizeof pw1);
+  digitsOf(7, pw2, sizeof pw2);
+  std::strncat(password, pw1, 1);
+  std::strncat(password, pw2, 1);
+
+  startBusy();
+  if (TWindow* form = getForm()) form->repaint();
+  TMainApplication::getInstance()->repaint();
+  m_store->paymentKind = PAGE_RSV_CARD;
+  const int sent = m_store->requestCardPayment(this, card, password, expiry, m_store->reservation.TotalMoney, phone,
+                                               phone, otherNumber, phone);
+  for (auto& g : groups) TDataText::wipeBytes(g, sizeof g);
+  for (char* b : {card, month, year, expiry, pw1, pw2, password, phone}) TDataText::wipeBytes(b, std::strlen(b));
+  finishUnsent(REQ_PAYMENT, sent);
+}
+
+void TPageRsvCard::onPaid(int status) {
+  stopBusy();
+  if (status == REQUEST_OK) {
+    // The payment pages close: nothing filled in stays below the result.
+    TRef keep(this);
+    wipeFields();
+    m_store->wipePersonalValues();
+    TMainApplication* app = TMainApplication::getInstance();
+    app->showPage(PAGE_PAY_DONE, 1);
+    for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
+    return;
+  }
+  if (status < 0) {
+    const char* text = status == -23 ? kNetworkFailureText
+                                     : failureText(status, m_store->serverMessage[0] ? m_store->serverMessage : nullptr);
+    showMessage(1, kNoticeBox, text, 1, kNoticeMs);
+  }
+}
+
+// --- Giving up -------------------------------------------------------------------
+
+int TPageRsvCard::onCancel() {
+  showMessage(3, kCancelBox, kCancelText, 3, 0);
+  return 0;
+}
+
+int TPageRsvCard::onHome() {
+  showMessage(3, kHomeBox, kCancelText, 3, 0);
+  return 0;
+}
+
+int TPageRsvCard::onCancelClosed(TEvent& event) {
+  if (event.getArgument() != 3) return 0;
+  wipeFields();
+  m_store->clearReservation();
+  m_store->wipePersonalValues();
+  TMainApplication* app = TMainApplication::getInstance();
+  for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO, PAGE_RSV_SEATSEL, PAGE_RSV_COUNT,
+                PAGE_RSV_ID_CHECK, PAGE_RSV_CUR_DATE_TIME, PAGE_RSV_DATE_TIME})
+    app->closePage(n, 0);
+  const int mode = m_store->getFlowMode();
+  if (mode == 5) {
+    for (int n : {PAGE_RSV_MOV, PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE}) app->closePage(n, 0);
+  } else if (mode == 7) {
+    for (int n : {PAGE_RSV_MOV, PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE, PAGE_RSV_DATE}) app->closePage(n, 0);
+  } else {
+    for (int n : {PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE, PAGE_RSV_MOV}) app->closePage(n, 0);
+  }
+  app->closePage(mode == 2 ? PAGE_MOVIE_INFO_DETAIL : PAGE_RSV, 1);
+  if (TPageManager::getInstance()->getPage(PAGE_MOVIE_WIDE_INFO)) app->closePage(PAGE_MOVIE_WIDE_INFO, 0);
+  return 0;
+}
+
+int TPageRsvCard::onHomeClosed(TEvent& event) {
+  if (event.getArgument() != 3) return 0;
+  wipeFields();
+  payflow::goHome(m_store);
+  return 0;
+}
