@@ -801,3 +801,5 @@ int TDataStore::removeAllFavourites() {
 int TDataStore::saveReservation() { return writeReserveFile(reservation); }
 
 int TDataStore::hasSavedReservation() const { return programFileExists(kReserveFile) ? 1 : 0; }
+
+void TDataStore::removeSavedReservation() { removeProgramFile(kReserveFile); }

@@ -163,6 +163,8 @@ class TDataStore : public ITimer {
   int removeAllFavourites();
   int saveReservation();
   int hasSavedReservation() const;
+  // Deletes the marker of a phone payment under way (none: nothing to do).
+  void removeSavedReservation();
   // Reads the favourites file again (done at creation).
   void readFavourites();
 
