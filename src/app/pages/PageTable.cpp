@@ -9,6 +9,7 @@
 #include "app/pages/TPageRsvCardSort.h"
 #include "app/pages/TPageRsvList.h"
 #include "app/pages/TPageRsvPayInfo.h"
+#include "app/pages/TPageRsvPhoneStep2.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -47,7 +48,7 @@ constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
-// Pages 19 and 21 take the back key in their own event tables.
+// Page 19 takes the back key in its own event table.
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
 // The favourites and the landscape page consume the back key once their
@@ -60,8 +61,6 @@ constexpr PageRecord kMovieWideInfo = {
 constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPhoneStep2 = {
-    .number = PAGE_RSV_PHONE_STEP2, .form = PageRsvPhoneStep2::Form, .back = PageBack::Page};
 }  // namespace plain
 
 // Index n is page n; index 0 is empty.
@@ -87,7 +86,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kMovieWideInfo, &makePage<TPage>},
     {&plain::kRsvIdCheck, &makePage<TPage>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
-    {&plain::kRsvPhoneStep2, &makePage<TPage>},
+    {&TPageRsvPhoneStep2::kRecord, &makePage<TPageRsvPhoneStep2>},
     {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},
 };
 
