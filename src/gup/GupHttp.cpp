@@ -33,11 +33,16 @@ constexpr int kLines = 12;
 constexpr int kLineSize = 1024;
 constexpr int kMaxHost = 255;
 constexpr int kInputSize = 4096;
+// The request line: a method of up to 7 characters, a blank, the path of a
+// URL of up to GUP_HTTP_MAX_URL characters and " HTTP/1.0\r\n" with its NUL.
+// It has a buffer of its own, since a long path with a short host does not
+// fit a head line.
+constexpr int kRequestLineSize = 8 + GUP_HTTP_MAX_URL + 12;
 
 using Clock = std::chrono::steady_clock;
 
-// One request. Before sending, line 0 holds the request line and lines 1 to
-// lineCount - 1 the header lines; after sending they hold the response head
+// One request. Before sending, the request line stands for line 0 and lines
+// 1 to lineCount - 1 hold the header lines; after sending they hold the response head
 // byte for byte. The slot table and a running worker share the record: the
 // worker keeps its own record alive, so closing an id never pulls it from
 // under the worker, and a new request in the same slot is a new record.
@@ -53,6 +58,7 @@ struct TGupHttpConnection {
   unsigned lineCount = 1;
   unsigned column = 0;
   char lines[kLines][kLineSize] = {};
+  char requestLine[kRequestLineSize] = {};
   char body[GUP_HTTP_MAX_BODY] = {};
   unsigned bodyLength = 0;
   char method[8] = {};
@@ -80,6 +86,7 @@ struct TGupHttpConnection {
     if (fd >= 0) ::close(fd);
     // Booking requests carry personal values in their URL and replies.
     explicit_bzero(url, sizeof(url));
+    explicit_bzero(requestLine, sizeof(requestLine));
     explicit_bzero(lines, sizeof(lines[0]) * std::min<unsigned>(linesUsed, kLines));
     explicit_bzero(body, bodyLength);
     explicit_bzero(input, inputUsed);
@@ -234,15 +241,16 @@ int waitFor(int fd, short events, Clock::time_point deadline) {
 }
 
 // The request text, straight from the record's lines and body (no copy of
-// it is made): lines 0 to lineCount - 1, a blank line when there is at least
+// it is made): the request line, lines 1 to lineCount - 1, a blank line when there is at least
 // one header line, the body and a closing CR LF.
 int requestPieces(TGupHttpConnection& r, iovec* iov, size_t& total) {
   static char crlf[] = "\r\n";
   int n = 0;
   total = 0;
   for (unsigned i = 0; i < r.lineCount; ++i) {
-    size_t len = std::strlen(r.lines[i]);
-    iov[n++] = {r.lines[i], len};
+    char* line = i == 0 ? r.requestLine : r.lines[i];
+    size_t len = std::strlen(line);
+    iov[n++] = {line, len};
     total += len;
   }
   if (r.lineCount > 1) {
@@ -488,9 +496,9 @@ int GUPNet_httpSetRequest(int id, const char* method, const void* body, int leng
   if (length < 0 || length > GUP_HTTP_MAX_BODY) return GUP_ERR_FAILED;
   size_t methodLen = std::strlen(method);
   if (methodLen >= sizeof(r->method)) return GUP_ERR_BAD_ARGUMENT;
-  // Line 0 is put together in place: the path holds the query, and with it
-  // whatever personal values the request carries.
-  char* line = r->lines[0];
+  // The request line is put together in place: the path holds the query, and
+  // with it whatever personal values the request carries.
+  char* line = r->requestLine;
   const char* path = "/";
   size_t pathLen = 1;
   if (std::strcmp(method, "GET") == 0) {
@@ -500,7 +508,7 @@ int GUPNet_httpSetRequest(int id, const char* method, const void* body, int leng
   }
   static const char kVersion[] = " HTTP/1.0\r\n";
   size_t need = methodLen + 1 + pathLen + sizeof(kVersion) - 1;
-  if (need >= kLineSize) {
+  if (need >= sizeof(r->requestLine)) {
     line[0] = '\0';
     return GUP_ERR_FAILED;  // the request line would not fit
   }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
 #include "base/TMemoryFile.h"
 #include "base/TWideBuffer.h"
+#include "support/Descriptors.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -139,6 +141,78 @@ TEST_F(TFileTest, Cp949Names) {
   EXPECT_EQ(wide.getLength(), 6);
   EXPECT_EQ(wide.getText()[0], u'\uC601');
   EXPECT_EQ(wide.getText()[6], u'\0');
+}
+
+// A file lets its descriptor go when it is closed, opened again, fails to
+// open or goes away; the static helpers keep none. Under a descriptor limit
+// a few above what is open, far more opens and closes than the limit
+// succeed.
+TEST_F(TFileTest, ClosingReleasesTheDescriptor) {
+  folder.write("data.bin", "0123456789");
+  folder.write("modes.bin", "");
+  TFile::createDir("Folder", 0);
+  const int before = qevtest::openDescriptorCount();
+  ASSERT_GT(before, 0);
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"open and close",
+       [] {
+         TFile f("data.bin", 0);
+         ASSERT_EQ(f.open(TFile::MODE_READ), 0);
+         EXPECT_EQ(f.close(), 0);
+       }},
+      {"every mode",
+       [] {
+         for (int mode : {TFile::MODE_READ, TFile::MODE_WRITE, TFile::MODE_READ_WRITE, TFile::MODE_READ_WRITE_EMPTY,
+                          TFile::MODE_WRITE_TRUNCATE, TFile::MODE_CREATE}) {
+           TFile f("modes.bin", 0);
+           ASSERT_EQ(f.open(mode), 0) << mode;
+           EXPECT_EQ(f.close(), 0) << mode;
+         }
+       }},
+      {"opened twice, closed once",
+       [] {
+         TFile f("data.bin", 0);
+         ASSERT_EQ(f.open(TFile::MODE_READ), 0);
+         ASSERT_EQ(f.open(TFile::MODE_READ), 0);
+         EXPECT_EQ(f.close(), 0);
+       }},
+      {"destroyed while open",
+       [] {
+         TFile f("data.bin", 0);
+         ASSERT_EQ(f.open(TFile::MODE_READ), 0);
+       }},
+      {"a folder refused", [] { EXPECT_NE(TFile("Folder", 0).open(TFile::MODE_READ), 0); }},
+      {"a missing file refused", [] { EXPECT_NE(TFile("missing.dat", 0).open(TFile::MODE_READ), 0); }},
+      {"static helpers",
+       [] {
+         EXPECT_EQ(TFile::getFileSize("data.bin", 0), 10);
+         EXPECT_NE(TFile::getFileCreateTime("data.bin", 0), 0u);
+         EXPECT_TRUE(TFile::fileIsExist("data.bin", 0));
+         EXPECT_TRUE(TFile::isDirectory("Folder", 0));
+         EXPECT_EQ(TFile::getFileSize("Folder", 0), -1);
+         EXPECT_EQ(TFile::getFileCreateTime("Folder", 0), 0u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    EXPECT_EQ(qevtest::openDescriptorCount(), before);
+  }
+
+  qevtest::ScopedDescriptorLimit limit(8);
+  ASSERT_GT(limit.limit(), 0);
+  for (int i = 0; i < 3 * limit.limit(); ++i) {
+    TFile f("data.bin", 0);
+    ASSERT_EQ(f.open(i % 2 ? TFile::MODE_READ : TFile::MODE_READ_WRITE), 0) << "open " << i;
+    char b[4];
+    ASSERT_EQ(f.read(b, 4), 4);
+    ASSERT_EQ(f.close(), 0);
+    ASSERT_EQ(TFile::getFileSize("data.bin", 0), 10) << "size " << i;
+  }
 }
 
 TEST(TMemoryFile, ReadsStayInsideTheBlock) {

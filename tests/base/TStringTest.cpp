@@ -170,6 +170,14 @@ TEST(TString, SubstringMbcsKeepsTwoByteCharacters) {
   // A lead byte at the very end has no follower: it is left out.
   TString cut("ab\xC7");
   EXPECT_EQ(text(cut.substringMbcs(0, 3)), "ab");
+  // 0x80 is the first lead byte, 0x7F the last one-byte character.
+  TString low("\x80" "ab");
+  EXPECT_EQ(text(low.substringMbcs(0, 1)), "");
+  EXPECT_EQ(text(low.substringMbcs(0, 2)), "\x80" "a");
+  EXPECT_EQ(text(low.substringMbcs(1, 3)), "b");  // start moves past the follower
+  TString high("\x7F" "ab");
+  EXPECT_EQ(text(high.substringMbcs(0, 1)), "\x7F");
+  EXPECT_EQ(text(high.substringMbcs(1, 3)), "ab");
 }
 
 TEST(TString, CompareIgnoreCase) {
@@ -187,6 +195,12 @@ TEST(TString, CompareIgnoreCase) {
       {"\xC7", "\xC7", 0},
       {"\xC7", "a", static_cast<signed char>(0xC7) - 'A'},  // high bytes compare as negative
       {"", "", 0},
+      // The folded range at its ends: '`' (96) is not folded, 'a' (97) and
+      // DEL (127) are, 0x80 is not.
+      {"`", "@", '`' - '@'},
+      {"a", "A", 0},
+      {"\x7F", "_", 0},
+      {"\x80", "`", static_cast<signed char>(0x80) - '`'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TString(c.a).compareIgnoreCase(c.b), c.expected) << c.a << " / " << c.b;

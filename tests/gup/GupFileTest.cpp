@@ -1,5 +1,6 @@
 #include "gup/GupError.h"
 #include "gup/GupFile.h"
+#include "support/Descriptors.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,35 @@ TEST_F(GupFileTest, TableOf100FilesRefusesThe101stAndLeavesNothingOpen) {
   EXPECT_EQ(GUPStd_fclose(37), 0);
   EXPECT_EQ(GUPStd_fopen("extra", GUP_OPEN_CREATE, GUP_ROOT_PROGRAM), 37);
   for (int id : ids) EXPECT_EQ(GUPStd_fclose(id), 0);
+}
+
+// Closing an id releases its descriptor, and a refused open or a folder
+// query keeps none: far more opens and closes than a lowered descriptor
+// limit succeed.
+TEST_F(GupFileTest, ClosingReleasesTheDescriptor) {
+  int id = GUPStd_fopen("a.dat", GUP_OPEN_CREATE, GUP_ROOT_PROGRAM);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(GUPStd_fwrite(id, "abcd", 4), 0);
+  ASSERT_EQ(GUPStd_fclose(id), 0);
+  ASSERT_EQ(GUPStd_mkdir("Folder", GUP_ROOT_PROGRAM), 0);
+  const int before = qevtest::openDescriptorCount();
+  ASSERT_GT(before, 0);
+
+  qevtest::ScopedDescriptorLimit limit(8);
+  ASSERT_GT(limit.limit(), 0);
+  char list[256];
+  for (int i = 0; i < 3 * limit.limit(); ++i) {
+    id = GUPStd_fopen("a.dat", i % 2 ? GUP_OPEN_READ : GUP_OPEN_READ_WRITE, GUP_ROOT_PROGRAM);
+    ASSERT_GT(id, 0) << "open " << i;
+    char b[4];
+    ASSERT_EQ(GUPStd_fread(id, b, 4), 0);
+    ASSERT_EQ(GUPStd_fclose(id), 0);
+    ASSERT_EQ(GUPStd_fopen("Folder", GUP_OPEN_READ, GUP_ROOT_PROGRAM), -1);
+    ASSERT_EQ(GUPStd_getFileSize("a.dat", GUP_ROOT_PROGRAM), 4) << "size " << i;
+    ASSERT_GE(GUPStd_countDir("", GUP_ROOT_PROGRAM), 2) << "count " << i;
+    ASSERT_GE(GUPStd_listDir("", list, sizeof list, GUP_ROOT_PROGRAM), 0) << "list " << i;
+  }
+  EXPECT_EQ(qevtest::openDescriptorCount(), before);
 }
 
 TEST_F(GupFileTest, CloseRulesAndUnknownIds) {

@@ -1,5 +1,6 @@
 #include "gup/GupError.h"
 #include "gup/GupHttp.h"
+#include "support/Descriptors.h"
 #include "support/NginxServer.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -409,6 +410,43 @@ TEST(GupHttpTest, TableOfTwelveAndArguments) {
   for (int i = 1; i <= GUP_HTTP_MAX_REQUESTS; ++i) EXPECT_EQ(GUPNet_httpClose(i), -1);
 }
 
+// A closed request lets its socket go, whether it was answered, refused
+// before sending or never sent: far more requests than a lowered descriptor
+// limit run one after another.
+TEST(GupHttpTest, ClosedRequestsReleaseTheirSockets) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  get(localUrl(server.port(), "/warm"), "h");  // the worker threads are there
+  ASSERT_TRUE(server.waitForConnections(1));
+  const int before = qevtest::openDescriptorCount();
+  {
+    qevtest::ScopedDescriptorLimit limit(16);
+    ASSERT_GT(limit.limit(), 0);
+    const std::string big(2048, 'b');
+    for (int i = 0; i < 3 * limit.limit(); ++i) {
+      Outcome o = get(localUrl(server.port(), "/x"), "h");
+      ASSERT_EQ(o.body, "ok") << "request " << i;
+      // Refused before sending: the request text is over its bound.
+      Fetch f;
+      int id = GUPNet_httpCreate(localUrl(server.port(), "/y").c_str());
+      GUPNet_httpSetRequest(id, "PUT", big.data(), 2048);
+      ASSERT_EQ(GUPNet_httpSend(id, onHead, &f), 0) << "request " << i;
+      ASSERT_TRUE(f.wait());
+      GUPNet_httpClose(id);
+      // Never sent.
+      id = GUPNet_httpCreate(localUrl(server.port(), "/z").c_str());
+      ASSERT_GT(id, 0);
+      GUPNet_httpClose(id);
+      ASSERT_TRUE(server.waitForConnections(2 + 2 * static_cast<size_t>(i)));
+    }
+  }
+  // The last worker lets its record go a moment after its callback.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (qevtest::openDescriptorCount() > before && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(qevtest::openDescriptorCount(), before);
+}
+
 TEST(GupHttpTest, ReadableWaitCallsBack) {
   ScriptedHttpServer server;
   server.answer("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody");
@@ -521,6 +559,111 @@ TEST(GupHttpTest, WorkerStillInItsCallbackWhenClosedFreesOnlyItsOwnRecord) {
   EXPECT_EQ(fresh.out.status, 200);
   EXPECT_EQ(fresh.out.body, "ok");
   EXPECT_EQ(GUPNet_httpClose(b), 0);
+}
+
+// Each bound of a request, at the bound and one past it: the URL (1023
+// characters), the method (7), a header line (1023 bytes with its CR LF) and
+// the whole request text (2048 bytes of lines, blank line and body).
+TEST(GupHttpTest, RequestBoundsHoldAtTheLimitAndRefuseOnePast) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  const std::string base = localUrl(server.port(), "/");
+  const std::string url1023 = base + std::string(1023 - base.size(), 'p');
+  ASSERT_EQ(url1023.size(), 1023u);
+  EXPECT_EQ(GUPNet_httpCreate((url1023 + "q").c_str()), -1);
+
+  // The URL of 1023 characters goes out whole.
+  Outcome longUrl = get(url1023, "h");
+  EXPECT_EQ(longUrl.status, 200);
+  ASSERT_TRUE(server.waitForConnections(1));
+  EXPECT_EQ(server.requests().at(0), "GET /" + std::string(1023 - base.size(), 'p') + " HTTP/1.0\r\nHOST: h\r\n\r\n\r\n");
+
+  // With a one-letter host the path of a 1023-character URL is 1015
+  // characters: its GET line of 1030 bytes is still made.
+  const std::string shortHost = "http://a/" + std::string(1023 - 9, 'p');
+  int id = GUPNet_httpCreate(shortHost.c_str());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "GET", nullptr, 0), 0);
+  GUPNet_httpClose(id);
+
+  id = GUPNet_httpCreate(base.c_str());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "OPTIONS", nullptr, 0), 0);  // 7 characters
+  EXPECT_EQ(GUPNet_httpSetRequest(id, "OPTIONSX", nullptr, 0), -9);
+  // "K: " + value + CR LF: 1023 bytes fit a line with its NUL, 1024 do not.
+  EXPECT_EQ(GUPNet_httpAddHeader(id, "K", std::string(1019, 'v').c_str()), -1);
+  EXPECT_EQ(GUPNet_httpAddHeader(id, "K", std::string(1018, 'v').c_str()), 0);
+  GUPNet_httpClose(id);
+
+  // "POST / HTTP/1.0\r\n" (17) + "X: y\r\n" (6) + blank line (2) + body.
+  struct Case {
+    size_t body;
+    bool sent;
+  } cases[] = {{2048 - 25, true}, {2048 - 25 + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ScriptedHttpServer post;
+    post.answer("HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n");
+    std::string body(c.body, 'b');
+    Fetch f;
+    int pid = GUPNet_httpCreate(localUrl(post.port(), "/").c_str());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(GUPNet_httpAddHeader(pid, "X", "y"), 0);
+    ASSERT_EQ(GUPNet_httpSetRequest(pid, "POST", body.data(), static_cast<int>(body.size())), 0);
+    ASSERT_EQ(GUPNet_httpSend(pid, onHead, &f), 0);
+    ASSERT_TRUE(f.wait());
+    EXPECT_EQ(f.out.headStatus, c.sent ? 0 : -1);
+    GUPNet_httpClose(pid);
+    ASSERT_TRUE(post.waitForConnections(1));
+    EXPECT_EQ(post.requests().at(0), c.sent ? "POST / HTTP/1.0\r\nX: y\r\n\r\n" + body + "\r\n" : "");
+  }
+}
+
+// The bounds of a reply head and of the announced length: a head line of
+// 1023 bytes with its CR LF fits, one of 1024 does not; a length equal to
+// the largest body allowed is read, one more is refused.
+TEST(GupHttpTest, ReplyBoundsHoldAtTheLimitAndRefuseOnePast) {
+  ScopedEnv maxBody("QEV_HTTP_MAX_BODY", "1000");
+  auto headLine = [](size_t bytes) { return "X: " + std::string(bytes - 5, 'x') + "\r\n"; };
+  const std::string thousand(1000, 'k');
+  struct Case {
+    const char* name;
+    std::string reply;
+    int headStatus, length;
+    int error;
+  } cases[] = {
+      {"head line of 1023", "HTTP/1.0 200 OK\r\n" + headLine(1023) + "Content-Length: 2\r\n\r\nok", 0, 2, 0},
+      {"head line of 1024", "HTTP/1.0 200 OK\r\n" + headLine(1024) + "Content-Length: 2\r\n\r\nok", -1, 99, GUP_ERR_REFUSED},
+      {"length at the bound", "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + thousand, 0, 1000, 0},
+      {"length one past", "HTTP/1.0 200 OK\r\nContent-Length: 1001\r\n\r\n" + thousand + "k", 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedHttpServer server;
+    server.answer(c.reply);
+    Outcome o = get(localUrl(server.port(), "/x"), "h");
+    EXPECT_EQ(o.headStatus, c.headStatus) << c.name;
+    EXPECT_EQ(o.length, c.length) << c.name;
+    EXPECT_EQ(o.error, c.error) << c.name;
+  }
+}
+
+// A URL without a port, with a colon and no digits, or with port 0 connects
+// to port 80. The server listens on port 80 of a loopback address of its
+// own (so that runs beside each other do not meet), which needs the right
+// to bind a low port.
+TEST(GupHttpTest, AURLWithoutAPortConnectsToPort80) {
+  const std::string address = "127." + std::to_string(1 + getpid() % 250) + "." + std::to_string(1 + getpid() / 250 % 250) + ".9";
+  ScriptedHttpServer server(address.c_str(), 80);
+  if (server.port() != 80) GTEST_SKIP() << "port 80 of " << address << " cannot be bound here";
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  const char* tails[] = {"/x", ":/x", ":0/x", ":80/x", ""};
+  for (const char* tail : tails) {
+    Outcome o = get("http://" + address + tail, "h");
+    EXPECT_EQ(o.status, 200) << tail;
+    EXPECT_EQ(o.body, "ok") << tail;
+  }
+  ASSERT_TRUE(server.waitForConnections(5));
+  EXPECT_EQ(server.requests().at(1), "GET /x HTTP/1.0\r\nHOST: h\r\n\r\n\r\n");
 }
 
 }  // namespace

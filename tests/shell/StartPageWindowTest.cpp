@@ -1,160 +1,13 @@
 // The client as a user meets it: started by scripts/run (which starts the
 // stand-in service and points the client at it) in a window on a virtual X
 // display, driven by real X input events and read back from the screen.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <string>
-
-#include "support/NginxServer.h"
-#include "support/ProcessTools.h"
-#include "support/TempProgramFolder.h"
-#include "support/XvfbServer.h"
-
-namespace {
+#include "ClientWindowFixture.h"
 
 using namespace qevtest::process;
 
-// scripts/run with the build of these tests, its program folder a fresh
-// temporary one and its stand-in on a free port, showing on a virtual display.
-class StartPageWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwininfo", "/usr/bin/xwd",
-                             "/usr/bin/python3"}) {
-      if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
-    }
-    ASSERT_TRUE(xvfb_.start("640x900x24", {"-wr"}));
-    dpy_ = "DISPLAY=" + xvfb_.display() + " ";
-    ASSERT_TRUE(eventually([&] { return !runAndRead(dpy_ + "xwininfo -root 2>/dev/null").empty(); }, 10000));
-  }
+namespace {
 
-  void TearDown() override {
-    if (run_ > 0) {
-      kill(run_, SIGTERM);
-      if (!waitExit(run_, 10000)) ADD_FAILURE() << "scripts/run did not end on SIGTERM";
-    }
-  }
-
-  // Starts scripts/run; false (with what it said) when no window shows.
-  bool startClient(bool noticeSeen) {
-    if (noticeSeen) folder_.write("MESSGABOX_ID_INIT", "OK");
-    int port = qevtest::freeLoopbackPort();
-    if (port <= 0) return false;
-    run_ = spawn({"bash", std::string(QEV_SOURCE_DIR) + "/scripts/run"},
-                 {"QEV_RUN_BUILD=" + std::string(QEV_BINARY_DIR), "QEV_HOME=" + folder_.path(),
-                  "QEV_STANDIN_PORT=" + std::to_string(port), "QEV_BACKEND=sdl", "SDL_VIDEODRIVER=x11",
-                  "DISPLAY=" + xvfb_.display(), "QEV_LOG=1",
-                  // the X and SDL libraries keep memory to the end
-                  "ASAN_OPTIONS=detect_leaks=0"},
-                 folder_.path() + "run.out");
-    if (run_ <= 0) return false;
-    bool shown = eventually(
-        [&] {
-          window_ = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
-          return !window_.empty();
-        },
-        20000);
-    if (!shown) {
-      ADD_FAILURE() << "no window; scripts/run said: " << said();
-      return false;
-    }
-    window_ = window_.substr(0, window_.find('\n'));
-    std::string info = runAndRead(dpy_ + "xwininfo -id " + window_);
-    auto field = [&](const char* name) {
-      size_t at = info.find(name);
-      return at == std::string::npos ? -1 : std::stoi(info.substr(at + std::string(name).size()));
-    };
-    originX_ = field("Absolute upper-left X:");
-    originY_ = field("Absolute upper-left Y:");
-    EXPECT_EQ(field("Width:"), 480) << info;
-    EXPECT_EQ(field("Height:"), 800) << info;
-    return originX_ >= 0 && originY_ >= 0;
-  }
-
-  std::string said() const {
-    std::ifstream in(folder_.path() + "run.out");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  // One screenshot of the display.
-  std::string shot() const { return runAndRead(dpy_ + "xwd -root -silent"); }
-  // A pixel of the client's window in a screenshot, at window coordinates.
-  std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
-    return xwdPixel(dump, originX_ + x, originY_ + y);
-  }
-  // Pixels of a window rectangle whose brightness (the sum of the three
-  // channels) is below `below` or, with below = false, at least `from`.
-  int pixelsBy(const std::string& dump, int x0, int y0, int x1, int y1, bool below, int level) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        std::optional<uint32_t> p = at(dump, x, y);
-        if (!p) continue;
-        const int sum = ((*p >> 16) & 0xFF) + ((*p >> 8) & 0xFF) + (*p & 0xFF);
-        if (below ? sum < level : sum >= level) ++n;
-      }
-    return n;
-  }
-  int darkPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
-    return pixelsBy(dump, x0, y0, x1, y1, true, 3 * 0xA0);
-  }
-  int whitePixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
-    return pixelsBy(dump, x0, y0, x1, y1, false, 3 * 0xF0);
-  }
-
-  // Pixels of a window rectangle drawn in the accent blue (the rank numbers).
-  // The first ranking row's rank "1" in its units cell (424, 112, 54, 80)
-  // gives about 70 accent pixels; nothing else there is accent.
-  static constexpr int kRankOnePixels = 40;
-  int accentPixels(const std::string& dump, int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        std::optional<uint32_t> p = at(dump, x, y);
-        if (p && (*p & 0xFF) > ((*p >> 16) & 0xFF) + 0x60) ++n;
-      }
-    return n;
-  }
-  // Whether the tab's face (the top strip) is the light face of the selected tab.
-  bool tabSelected(const std::string& dump, int tab) const {
-    std::optional<uint32_t> p = at(dump, tab * 160 + 8, 8);
-    return p && ((*p >> 16) & 0xFF) + ((*p >> 8) & 0xFF) + (*p & 0xFF) > 3 * 0xE0;
-  }
-
-  // Real input: a left click and a key stroke at the window.
-  void click(int x, int y) const {
-    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +
-               " click 1");
-  }
-  void key(const std::string& name) const { runAndRead(dpy_ + "xdotool key --window " + window_ + " " + name); }
-  // A press held down (released by release()).
-  void hold(int x, int y) const {
-    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +
-               " mousedown 1");
-  }
-  void release() const { runAndRead(dpy_ + "xdotool mouseup 1"); }
-  // Whether the pixel shows the pressed face: the accent-strong fill 0x3175C6.
-  bool pressedAt(const std::string& dump, int x, int y) const {
-    std::optional<uint32_t> p = at(dump, x, y);
-    if (!p) return false;
-    const int r = (*p >> 16) & 0xFF, g = (*p >> 8) & 0xFF, b = *p & 0xFF;
-    return r < 0x48 && g > 0x60 && g < 0x88 && b > 0xB0;
-  }
-
-  qevtest::XvfbServer xvfb_;
-  qevtest::TempProgramFolder folder_;
-  std::string dpy_;
-  std::string window_;
-  int originX_ = -1, originY_ = -1;
-  pid_t run_ = -1;
-};
+class StartPageWindowTest : public qevtest::ClientWindowFixture {};
 
 TEST_F(StartPageWindowTest, WithTheNoticeSeenTheFilmsLoadAtOnceAndTheEndKeyEndsTheRun) {
   ASSERT_TRUE(startClient(true));
@@ -252,20 +105,26 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
 
-TEST_F(StartPageWindowTest, TheFavouritesAndTheLandscapePageCloseOnEscape) {
+TEST_F(StartPageWindowTest, TheLandscapePageClosesOnEscapeAndTheFavouritesOnTheirHomeButton) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
   ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
       << said();
-  // The menu bar's poster and favourites buttons open their pages, plain
-  // white forms for now, over the start page; Escape brings it back.
-  for (int x : {180, 300}) {
-    SCOPED_TRACE(x);
-    click(x, 752);
-    EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 5000));
-    key("Escape");
-    EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
-  }
+  // The menu bar's poster button opens its page, a plain white form for
+  // now, over the start page; Escape brings the start page back.
+  click(180, 752);
+  EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 5000));
+  key("Escape");
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
+  // The favourites keep Escape: their navy title bar stays until their
+  // home button is clicked.
+  click(300, 752);
+  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 0, 0, 480, 80) > 480 * 70; }, 5000));
+  key("Escape");
+  usleep(300 * 1000);
+  EXPECT_GT(darkPixels(shot(), 0, 0, 480, 80), 480 * 70);
+  click(120, 752);
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
   key("End");
   EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
   run_ = -1;

@@ -12,13 +12,16 @@
 
 namespace qevtest {
 
-ScriptedHttpServer::ScriptedHttpServer() {
+ScriptedHttpServer::ScriptedHttpServer() : ScriptedHttpServer("127.0.0.1", 0) {}
+
+ScriptedHttpServer::ScriptedHttpServer(const char* address, int port) {
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int one = 1;
   setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
   sockaddr_in a = {};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (inet_pton(AF_INET, address, &a.sin_addr) != 1) a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof(a);
   if (bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && listen(listenFd_, 64) == 0 &&
       getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)

@@ -26,6 +26,9 @@ class ScriptedHttpServer {
   };
 
   ScriptedHttpServer();  // listens on a free loopback port
+  // Listens on the given IPv4 address and port (0: a free one); port() is 0
+  // when that address cannot be bound (a port below 1024 needs privileges).
+  ScriptedHttpServer(const char* address, int port);
   ~ScriptedHttpServer();
   ScriptedHttpServer(const ScriptedHttpServer&) = delete;
   ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;

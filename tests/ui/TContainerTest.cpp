@@ -2,6 +2,8 @@
 // key and touch routing to children, child-driven layout, painting order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/ComponentFixture.h"
 #include "base/TObjTString.h"
 
@@ -128,6 +130,34 @@ TEST_F(TContainerTest, InsertingKeepsTheFocusIndexOnTheFocusedChild) {
   EXPECT_FALSE(box->insertChild(0, a));
   EXPECT_EQ(box->add(nullptr), -1);
   EXPECT_EQ(box->getChildCount(), 4);
+}
+
+// Each index operation on the children at the ends of its range and one
+// past them (three children; insertion also takes the count).
+TEST_F(TContainerTest, ChildIndexesAtTheEndsOfTheirRange) {
+  struct Case {
+    int index;
+    bool inRange;     // 0..count-1
+    bool insertable;  // 0..count
+  } cases[] = {{-1, false, false}, {0, true, true}, {2, true, true}, {3, false, true}, {4, false, false}};
+  uint32_t id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    TContainer* box = makeContainer(id++, TRectangle(0, 0, 480, 150));
+    window->add(box);
+    TComponent* kids[3];
+    for (int i = 0; i < 3; ++i) box->add(kids[i] = make(id++, TRectangle(0, 50 * i, 480, 50), false));
+    EXPECT_EQ(box->getChildAt(c.index), c.inRange ? kids[c.index] : nullptr);
+    TComponent* fresh = make(id++, TRectangle(0, 0, 480, 50), false);
+    EXPECT_EQ(box->replaceChildAt(c.index, fresh), c.inRange);
+    if (c.inRange) EXPECT_EQ(box->getChildAt(c.index), fresh);
+    EXPECT_EQ(box->removeChildAt(c.index), c.inRange);
+    EXPECT_EQ(box->getChildCount(), c.inRange ? 2 : 3);
+    TComponent* inserted = make(id++, TRectangle(0, 0, 480, 50), false);
+    const int at = c.inRange ? std::min(c.index, 2) : c.index;  // within the two or three left
+    EXPECT_EQ(box->insertChild(at, inserted), c.insertable) << "insert at " << at;
+    window->removeChild(box);
+  }
 }
 
 TEST_F(TContainerTest, RemovingTheFocusedChildMovesTheFocusDownThenUp) {

@@ -4,6 +4,7 @@
 // with the 20 ms throttle.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "support/WindowFixture.h"
@@ -291,6 +292,47 @@ TEST_F(TWindowStackTest, InputIsDroppedWhileATransitionOrABlockingAnimationRuns)
   stack_.setTransitionAnimator(nullptr);
 }
 
+// Whatever takes a window off the stack leaves the whole screen to be
+// painted again: what lay under the window may have changed anywhere.
+TEST_F(TWindowStackTest, TakingAWindowOffMarksTheWholeScreenDirty) {
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  ASSERT_TRUE(screen.isValid());
+  struct Case {
+    const char* name;
+    std::function<void()> take;
+  };
+  auto small = [] {
+    auto* w = new TWindow();
+    w->setBounds(TRectangle(10, 10, 20, 20));
+    return w;
+  };
+  const Case cases[] = {
+      {"the top of two", [&] { stack_.removeWindow(nullptr, true); }},
+      {"the top, deferred", [&] { stack_.removeWindow(nullptr, false); }},
+      {"a covered window", [&] { stack_.removeCoveredWindow(stack_.getWindowAt(0)); }},
+      {"the top, replaced", [&] { stack_.replaceTopWindow(small(), nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pushRecorded(nullptr, small());
+    pushRecorded(nullptr, small());
+    stack_.clearDirtyRect();
+    c.take();
+    TRectangle dirty;
+    stack_.getDirtyRect(dirty);
+    EXPECT_EQ(dirty, screen);
+    stack_.removeAllWindows();
+  }
+  // The last window too.
+  pushRecorded(nullptr, small());
+  stack_.clearDirtyRect();
+  EXPECT_EQ(stack_.removeWindow(nullptr, true), -1);
+  TRectangle dirty;
+  stack_.getDirtyRect(dirty);
+  EXPECT_EQ(dirty, screen);
+}
+
 TEST_F(TWindowStackTest, PushingAWindowTwiceIsRefusedAndAnEmptyStackAnswersMinusOne) {
   EXPECT_EQ(stack_.removeWindow(nullptr, true), -1);
   EXPECT_EQ(stack_.replaceTopWindow(nullptr, nullptr), -1);
@@ -408,6 +450,26 @@ TEST_F(StackPaintTest, TheThrottleHoldsASecondPaintAndPaintsItOnItsTimer) {
   EXPECT_EQ(look->lastClip, TRectangle(100, 100, 110, 110));
   run(100);
   EXPECT_EQ(look->paints, 2);  // one paint per hold
+}
+
+// A throttled paint 19 ms after the last one is held; one 20 ms after it is
+// painted at once.
+TEST_F(StackPaintTest, TheThrottleEndsExactlyTwentyMillisecondsAfterAPaint) {
+  uitest::FillLook* look = nullptr;
+  windowWithLook(TRectangle(0, 0, 480, 800), &look);
+  struct Case {
+    uint32_t after;
+    bool paintedAtOnce;
+  } cases[] = {{19, false}, {20, true}, {21, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    run(100);  // whatever was held is painted, the throttle is over
+    ASSERT_TRUE(stack_.paint(TRectangle(0, 0, 10, 10), false, true));
+    const int before = look->paints;
+    run(c.after);
+    EXPECT_TRUE(stack_.paint(TRectangle(50, 50, 10, 10), false, true));
+    EXPECT_EQ(look->paints, before + (c.paintedAtOnce ? 1 : 0));
+  }
 }
 
 TEST_F(StackPaintTest, ALaterPaintTakesAHeldAreaAlong) {

@@ -101,6 +101,21 @@ TEST_F(CalendarTest, MovesKeepToTheRangeAndCountLeapDays) {
       {2008, 3, 31, &TCalendar::prevMonth, 2, 2008, 3, 2, {161}},  // February lacks the 31st
       {2010, 1, 10, &TCalendar::prevWeek, 2, 2010, 1, 3, {161}},
       {2010, 1, 28, &TCalendar::nextWeek, 2, 2010, 2, 4, {162, 161}},
+      // One step inside each end of the range is taken, the step past it not.
+      {2099, 12, 30, &TCalendar::nextDay, 2, 2099, 12, 31, {161}},
+      {1900, 1, 2, &TCalendar::prevDay, 2, 1900, 1, 1, {161}},
+      {2099, 12, 24, &TCalendar::nextWeek, 2, 2099, 12, 31, {161}},
+      {2099, 12, 25, &TCalendar::nextWeek, 0, 2099, 12, 25, {}},
+      {1900, 1, 8, &TCalendar::prevWeek, 2, 1900, 1, 1, {161}},
+      {1900, 1, 7, &TCalendar::prevWeek, 0, 1900, 1, 7, {}},
+      {2098, 6, 1, &TCalendar::nextYear, 2, 2099, 6, 1, {163}},
+      {1901, 6, 1, &TCalendar::prevYear, 2, 1900, 6, 1, {163}},
+      {1900, 6, 1, &TCalendar::prevYear, 0, 1900, 6, 1, {}},
+      {2099, 11, 5, &TCalendar::nextMonth, 2, 2099, 12, 5, {162}},
+      {2098, 12, 5, &TCalendar::nextMonth, 2, 2099, 1, 5, {163, 162}},
+      {1900, 2, 5, &TCalendar::prevMonth, 2, 1900, 1, 5, {162}},
+      {1901, 1, 5, &TCalendar::prevMonth, 2, 1900, 12, 5, {163, 162}},
+      {1900, 1, 5, &TCalendar::prevMonth, 0, 1900, 1, 5, {}},
   };
   for (const Move& m : moves) {
     uitest::Held<TCalendar> calendar(makeCalendar(m.y, m.m, m.d));
@@ -133,6 +148,31 @@ TEST_F(CalendarTest, TypedDigitsPickMonthsAndYears) {
   EXPECT_EQ(c->getDate().getYear(), 2010);
   EXPECT_EQ(c->setDate(2100, 1, 1), 0);
   EXPECT_EQ(c->setDate(1899, 12, 31), 0);
+  EXPECT_EQ(c->setDate(2099, 12, 31), 1);
+  EXPECT_EQ(c->setDate(1900, 1, 1), 1);
+
+  // The first and the last year of the range can be typed; the years just
+  // outside it cannot.
+  struct Typed {
+    int digits[4];
+    int year;
+  } years[] = {{{2, 0, 9, 9}, 2099}, {{1, 9, 0, 0}, 1900}, {{2, 1, 0, 0}, 1950}, {{1, 8, 9, 9}, 1950}};
+  for (const Typed& t : years) {
+    c->setDate(1950, 6, 10);
+    ASSERT_EQ(c->getYearEntry(), 0);
+    for (int digit : t.digits) c->typeYearDigit(digit);
+    EXPECT_EQ(c->getDate().getYear(), t.year) << t.digits[0] << t.digits[1] << t.digits[2] << t.digits[3];
+  }
+  // A 9 is the last single digit that waits for a second one; 10 does not.
+  c->setDate(2005, 6, 10);
+  c->typeMonthDigit(9);
+  EXPECT_EQ(c->getDate().getMonth(), 9);
+  EXPECT_EQ(c->getMonthEntry(), 9);
+  c->typeMonthDigit(1);  // 91 is no month: a new 1
+  EXPECT_EQ(c->getDate().getMonth(), 1);
+  c->typeMonthDigit(0);
+  EXPECT_EQ(c->getDate().getMonth(), 10);
+  EXPECT_EQ(c->getMonthEntry(), 0);
 }
 
 TEST_F(CalendarTest, KeysStepReportRefusalsAndClose) {
@@ -169,6 +209,20 @@ TEST_F(CalendarTest, ButtonsAndTheGridUnderTheStylus) {
   EXPECT_TRUE(touch(calendar, ZIM_TOUCH_PRESS, 2 * 68 + 5, 60 + 65));
   EXPECT_EQ(calendar->getDate().getDay(), 10);
   touch(calendar, ZIM_TOUCH_RELEASE, 2 * 68 + 5, 60 + 65);
+  // The first and the last day of February 2010 (the 28th, row 3, column 6)
+  // are taken; the 29th, the next grid cell, is not a day of it.
+  struct Cell {
+    int day;
+    bool taken;
+  } cells[] = {{1, true}, {28, true}, {29, false}};
+  for (const Cell& cell : cells) {
+    const int x = (cell.day - 1) % 7 * 68 + 5, y = 60 + (cell.day - 1) / 7 * 60 + 5;
+    calendar->setDay(10);
+    touch(calendar, ZIM_TOUCH_PRESS, x, y);
+    touch(calendar, ZIM_TOUCH_RELEASE, x, y);
+    EXPECT_EQ(calendar->getDate().getDay(), cell.taken ? cell.day : 10) << cell.day;
+    EXPECT_EQ(calendar->getDate().getMonth(), 2) << cell.day;
+  }
 
   // Pressed on Cancel, released on OK: nothing closes.
   touch(calendar, ZIM_TOUCH_PRESS, 300, 60 + 500);

@@ -56,6 +56,25 @@ TEST_F(LabelTest, MarqueeWaitsScrollsAndWrapsOncePerPass) {
   EXPECT_EQ(handler->count(TLabel::kEventMarqueeWrapped), 1);
 }
 
+// The marquee wraps only once the offset is past the width of the line: an
+// offset of exactly that width still shows the text's last pixel column.
+TEST_F(LabelTest, MarqueeWrapsOnlyPastTheLineWidth) {
+  PlainLook* look = nullptr;
+  TLabel* label = wideLabel(&look);
+  const int lineWidth = label->getLineWidth(0);
+  look->ints[10008] = lineWidth;  // one step reaches the line width exactly
+  label->setMarqueeStartDelay(10);
+  label->setMarqueeMode(TLabel::MARQUEE_ALWAYS);
+  run(10);
+  ASSERT_EQ(label->getMarqueeState(), TLabel::MARQUEE_SCROLLING);
+  run(50);
+  EXPECT_EQ(label->getMarqueeOffset(), lineWidth);
+  EXPECT_EQ(handler->count(TLabel::kEventMarqueeWrapped), 0);
+  run(50);
+  EXPECT_EQ(label->getMarqueeOffset(), -50);
+  EXPECT_EQ(handler->count(TLabel::kEventMarqueeWrapped), 1);
+}
+
 TEST_F(LabelTest, EntersFromRightStartsOneLabelWidthToTheRight) {
   TLabel* label = wideLabel();
   label->setMarqueeEntersFromRight(true);

@@ -172,4 +172,38 @@ TEST_F(ListTest, FocusingAnItemOfALaterPageShowsThatPage) {
   EXPECT_LE(bar->getValue(), bar->getMaximum() - bar->getPageSize() + 1);
 }
 
+// Setting the focus index from code (no key): a row below the view comes
+// fully into view with its bottom at the view's end, a row above it with
+// its top at the view's start, and a row already in view scrolls nothing,
+// also the last one that just fits.
+TEST_F(ListTest, FocusIndexSetFromCodeScrollsTheRowFullyIntoView) {
+  fill(10);  // rows of 50 in a view of 200: rows 0 to 3 show
+  struct Step {
+    int index;
+    int offset;
+    std::pair<int, int> range;
+  };
+  const Step steps[] = {
+      {3, 0, {0, 3}},      // the last row in view: no scroll
+      {4, 50, {1, 4}},     // one past the view: its bottom at the view's end
+      {9, 300, {6, 9}},    // far below
+      {6, 300, {6, 9}},    // the first row in view: no scroll
+      {5, 250, {5, 8}},    // one above: its top at the view's start
+      {0, 0, {0, 3}},
+      {7, 200, {4, 7}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.index);
+    list->setFocusIndex(s.index);
+    EXPECT_EQ(list->getFocusIndex(), s.index);
+    EXPECT_EQ(offset(), s.offset);
+    EXPECT_EQ(list->getScrollBar()->getValue(), s.offset);
+    EXPECT_EQ(range(), s.range);
+    TRectangle row;
+    list->getChildAt(s.index)->getBounds(row);
+    EXPECT_GE(row.getY() - offset(), 0);
+    EXPECT_LE(row.getBottom() - offset(), 200);
+  }
+}
+
 }  // namespace

@@ -269,6 +269,16 @@ TEST_F(MenuTest, LeftRightAndBackOpenAndCloseOneLevel) {
   EXPECT_TRUE(seen(TMenu::kEventItemChosen).empty());
 }
 
+// The last digit key chooses the ninth item directly.
+TEST_F(MenuTest, NineChoosesTheNinthItem) {
+  TMenu* menu = build({"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  show(menu);
+  EXPECT_TRUE(key('9'));
+  const auto chosen = seen(TMenu::kEventItemChosen);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].argument, 8);
+}
+
 TEST_F(MenuTest, ADigitOpensASubMenuPaintingOnlyItsAreaAndReportsALeafOnce) {
   TMenu* menu = build({"a", "b", "c"});
   TMenu* inner = sub(menu, 1, {"b1", "b2"}, 200);

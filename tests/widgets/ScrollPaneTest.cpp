@@ -84,6 +84,24 @@ TEST_F(ScrollPaneTest, WithoutAFocusableChildKeysScrollByLineStepsUpToTheLimit) 
   EXPECT_EQ(offset(), 20);
 }
 
+// All four arrows scroll, the first and last of them included: up and left
+// back, down and right forward; select, the next key value, scrolls nothing.
+TEST_F(ScrollPaneTest, EveryArrowScrollsAndNoOtherKey) {
+  build(std::vector<bool>(10, false));
+  struct Case {
+    ZimKeyValue key;
+    int offset;  // from 100
+  } cases[] = {{ZIM_KEY_UP, 80}, {ZIM_KEY_LEFT, 80}, {ZIM_KEY_DOWN, 120}, {ZIM_KEY_RIGHT, 120},
+               {ZIM_KEY_SELECT, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    setOffset(100);
+    const bool handled = key(c.key);
+    if (c.offset != 100) EXPECT_TRUE(handled);
+    EXPECT_EQ(offset(), c.offset);
+  }
+}
+
 TEST_F(ScrollPaneTest, ModeOneArrowsOnlyScrollAndSelectStillReachesTheFocusedRow) {
   pane->setOptionField2(1);
   rows10();

@@ -166,6 +166,57 @@ TEST_F(SpinTabTest, SpinItemsKeepTheShownItem) {
   EXPECT_TRUE(spin->isKindOf(&TImageLabel::s_class));
 }
 
+// Every index operation at the ends of its range and one past them.
+TEST_F(SpinTabTest, SpinIndexesAtTheEndsOfTheirRange) {
+  struct Case {
+    int index;
+    bool inRange;  // 0..count-1 of three items
+  } cases[] = {{-1, false}, {0, true}, {2, true}, {3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    TSpin* spin = makeSpin({"a", "b", "c"});
+    EXPECT_EQ(str(spin->getItemText(c.index)), c.inRange ? std::string(1, static_cast<char>('a' + c.index)) : "");
+    EXPECT_EQ(spin->setItemText(c.index, TString("x")), c.inRange);
+    EXPECT_EQ(spin->setSelectedIndex(c.index), c.inRange);
+    EXPECT_EQ(spin->getSelectedIndex(), c.inRange ? c.index : 0);
+    EXPECT_EQ(spin->removeItem(c.index), c.inRange);
+    EXPECT_EQ(spin->getItemCount(), c.inRange ? 2 : 3);
+  }
+  // Insertion takes 0..count; at the shown item's own index the shown item
+  // moves up and stays shown, just after it nothing moves.
+  struct Insert {
+    int index;
+    bool taken;
+    int selected;
+  } inserts[] = {{-1, false, 1}, {0, true, 2}, {1, true, 2}, {2, true, 1}, {3, true, 1}, {4, false, 1}};
+  for (const Insert& c : inserts) {
+    SCOPED_TRACE(testing::Message() << "insert at " << c.index);
+    TSpin* spin = makeSpin({"a", "b", "c"});
+    spin->setSelectedIndex(1);
+    EXPECT_EQ(spin->insertItem(c.index, TString("n")), c.taken);
+    EXPECT_EQ(spin->getSelectedIndex(), c.selected);
+    EXPECT_EQ(str(spin->getItemText(spin->getSelectedIndex())), "b");
+    EXPECT_EQ(str(spin->getText()), "b");
+  }
+  // Stepping off either end: refused without wrap, round to the other end
+  // with it; one short of an end is an ordinary step.
+  struct Step {
+    bool next, wrap;
+    int from;
+    bool taken;
+    int to;
+  } steps[] = {{true, false, 2, false, 2}, {true, true, 2, true, 0},   {true, false, 1, true, 2},
+               {false, false, 0, false, 0}, {false, true, 0, true, 2}, {false, false, 1, true, 0}};
+  for (const Step& c : steps) {
+    SCOPED_TRACE(testing::Message() << (c.next ? "next" : "previous") << " from " << c.from << " wrap " << c.wrap);
+    TSpin* spin = makeSpin({"a", "b", "c"});
+    spin->setWrap(c.wrap);
+    spin->setSelectedIndex(c.from);
+    EXPECT_EQ(c.next ? spin->stepNext() : spin->stepPrevious(), c.taken);
+    EXPECT_EQ(spin->getSelectedIndex(), c.to);
+  }
+}
+
 TEST_F(SpinTabTest, TabsMoveBetweenTheRowAndTheSpinBox) {
   TTab* tab = makeTab({"one", "two", "three"});
   EXPECT_FALSE(tab->isSpinMode());
@@ -202,6 +253,51 @@ TEST_F(SpinTabTest, TabsMoveBetweenTheRowAndTheSpinBox) {
   EXPECT_FALSE(tab->isSpinMode());
   EXPECT_EQ(tab->getTabCount(), 0);
   EXPECT_FALSE(tab->setSelectedIndex(0));
+}
+
+// The tab strip's index operations at the ends of the range and one past,
+// in both presentations, and the presentation at its limit: fewer tabs than
+// the limit stand in a row, as many as the limit go to the spin box.
+TEST_F(SpinTabTest, TabIndexesAndThePresentationAtTheLimit) {
+  for (bool spin : {false, true}) {
+    SCOPED_TRACE(spin ? "spin box" : "row");
+    struct Case {
+      int index;
+      bool inRange;  // 0..count-1 of three tabs
+    } cases[] = {{-1, false}, {0, true}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.index);
+      TTab* tab = makeTab({"t0", "t1", "t2"});
+      if (spin) tab->setMaxTabs(3);
+      ASSERT_EQ(tab->isSpinMode(), spin);
+      EXPECT_EQ(str(tab->getTabText(c.index)), c.inRange ? "t" + std::to_string(c.index) : "");
+      EXPECT_EQ(tab->setTabText(c.index, TString("x")), c.inRange);
+      EXPECT_EQ(tab->setSelectedIndex(c.index), c.inRange);
+      EXPECT_EQ(tab->getSelectedIndex(), c.inRange ? c.index : 0);
+      EXPECT_EQ(tab->removeTab(c.index), c.inRange);
+      EXPECT_EQ(tab->getTabCount(), c.inRange ? 2 : 3);
+    }
+  }
+  struct Limit {
+    int limit;
+    bool spin;
+  } limits[] = {{2, true}, {3, true}, {4, false}};
+  for (const Limit& l : limits) {
+    TTab* tab = makeTab({"t0", "t1", "t2"});
+    tab->setMaxTabs(l.limit);
+    EXPECT_EQ(tab->isSpinMode(), l.spin) << "limit " << l.limit;
+    EXPECT_EQ(tab->getTabCount(), 3) << "limit " << l.limit;
+  }
+  // In the spin box, a removal that leaves as many tabs as the limit keeps
+  // it; one fewer brings the row back.
+  TTab* tab = makeTab({"t0", "t1", "t2", "t3"});
+  tab->setMaxTabs(3);
+  ASSERT_TRUE(tab->isSpinMode());
+  EXPECT_TRUE(tab->removeTab(3));
+  EXPECT_TRUE(tab->isSpinMode());
+  EXPECT_TRUE(tab->removeTab(2));
+  EXPECT_FALSE(tab->isSpinMode());
+  EXPECT_EQ(tab->getTabCount(), 2);
 }
 
 TEST_F(SpinTabTest, TabEventsInTheRow) {

@@ -111,6 +111,97 @@ TEST_F(TextAreaTest, ScrollFollowsTheCaretAndResetsForShortText) {
   EXPECT_FALSE(area->isScrollBarVisible());
 }
 
+// A text exactly as high as the area needs no scroll bar; one pixel less
+// room and it scrolls.
+TEST_F(TextAreaTest, ATextExactlyAsHighAsTheAreaDoesNotScroll) {
+  area->setText("1\n2\n3");
+  TTextLayout* layout = area->getTextLayout();
+  const int t = layout->getTextHeight();
+  ASSERT_GT(t, 0);
+  struct Case {
+    int height;
+    bool scrolls;
+  } cases[] = {{t + 1, false}, {t, false}, {t - 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    layout->setBounds(TRectangle(0, 0, 200, c.height));
+    area->syncScroll();
+    EXPECT_EQ(area->isScrollBarVisible(), c.scrolls);
+    EXPECT_EQ(area->getScrollBar()->getMaximum(), c.scrolls ? t : 0);
+    EXPECT_EQ(area->getScrollPosition(), c.scrolls ? 1 : 0);  // the caret at the end
+  }
+  // Read-only, the keys scroll only a text higher than the area, down to its
+  // last pixel and back up from the first one.
+  area->setReadOnly(true);
+  layout->setBounds(TRectangle(0, 0, 200, t));
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_DOWN));
+  layout->setBounds(TRectangle(0, 0, 200, t - 1));
+  area->syncScroll();
+  ASSERT_EQ(area->getScrollPosition(), 1);
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_DOWN));  // already at the end
+  ASSERT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_UP));
+  EXPECT_TRUE(key(TEvent::KEY_UP, ZIM_KEY_UP));
+  EXPECT_EQ(area->getScrollPosition(), 0);
+  EXPECT_FALSE(key(TEvent::KEY_DOWN, ZIM_KEY_UP));
+}
+
+// The pen moves the caret as a drag from 5 pixels away from the press on,
+// across or down; closer, it is a tap that puts the caret under the press.
+// The same rule holds for a single-line field (across only).
+TEST_F(TextAreaTest, APenFivePixelsFromThePressIsADrag) {
+  area->setText("iiiiiiii\niiiiiiii");
+  area->setFocusable(true);
+  area->requestFocus(0);
+  ASSERT_TRUE(area->isFocused());
+  TTextLayout* layout = area->getTextLayout();
+  const int below = layout->getLineTop(1);  // the first y of line 1
+  ASSERT_GT(below, 5);
+  // Each case tells a tap from a drag: 5 pixels across or down reach
+  // another position than the press.
+  ASSERT_NE(layout->positionFromPoint(0, 6), layout->positionFromPoint(0, 1));
+  ASSERT_NE(layout->lineFromY(below + 2), layout->lineFromY(below - 3));
+  struct Case {
+    int dx, dy;
+    bool drag;
+  } cases[] = {{4, 0, false}, {5, 0, true},  {-4, 0, false}, {-5, 0, true},
+               {0, 4, false}, {0, 5, true},  {0, -4, false}, {0, -5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+    // Pressed at the left of line 0, 3 pixels above line 1; a pen to the
+    // left presses further right, a pen upwards presses 2 pixels into line 1.
+    const CZimPoint press(c.dx < 0 ? 6 : 1, c.dy < 0 ? below + 2 : below - 3);
+    const CZimPoint pen(press.x + c.dx, press.y + c.dy);
+    area->setCaretPosition(3);
+    area->setPressPoint(press);
+    area->setPenPoint(pen);
+    area->updatePenSelection();
+    const CZimPoint at = c.drag ? pen : press;
+    EXPECT_EQ(area->getCaretPosition(), layout->positionFromPoint(layout->lineFromY(at.y), at.x));
+  }
+
+  TTextField* field = place(new TTextField(), TRectangle(0, 100, 200, 30));
+  field->setOption15(true);
+  field->getTextLayout()->setFont(font);
+  field->getTextLayout()->setAlignment(1);
+  field->getTextLayout()->setBounds(TRectangle(0, 100, 200, 30));
+  field->setText("iiiiiiii");
+  field->setFocusable(true);
+  field->requestFocus(0);
+  ASSERT_TRUE(field->isFocused());
+  struct Across {
+    int press, pen;
+    bool drag;
+  } across[] = {{1, 5, false}, {1, 6, true}, {6, 2, false}, {6, 1, true}};
+  for (const Across& c : across) {
+    field->setCaretPosition(3);
+    field->setPressPoint(CZimPoint(c.press, 5));
+    field->setPenPoint(CZimPoint(c.pen, 5));
+    field->updatePenSelection();
+    EXPECT_EQ(field->getCaretPosition(), field->getTextLayout()->positionFromPoint(0, c.drag ? c.pen : c.press))
+        << c.press << " to " << c.pen;
+  }
+}
+
 TEST_F(TextAreaTest, SelfSizingFollowsTheTextWithinMinimumAndMaximum) {
   area->setOptionFlag(true);
   area->setMinimumBounds(TRectangle(0, 0, 200, 10));

@@ -289,4 +289,124 @@ TEST_F(TextFieldTest, KeypadTextLongerThanTheLimitIsCut) {
   }
 }
 
+// Every way a field takes input, at its maximum length: the input that
+// reaches the limit exactly is taken, one byte more is refused with event
+// 33 and leaves the text as it was.
+TEST_F(TextFieldTest, InputReachingTheMaximumIsTakenAndOneByteMoreRefused) {
+  enum Action { kInsert, kInsertAt0, kRight, kLongDigit };
+  struct Case {
+    const char* name;
+    Action action;
+    int max;
+    std::string text;
+    std::string insert;  // for the two inserts
+    std::string expect;
+    bool taken;
+    int fullEvents;
+  };
+  const std::string ga = cp("가");
+  const Case cases[] = {
+      {"insert reaches the limit", kInsert, 5, "abc", "de", "abcde", true, 0},
+      {"insert one past", kInsert, 5, "abc", "def", "abc", false, 0},
+      {"insert into a full field", kInsert, 3, "abc", "d", "abc", false, 0},
+      {"two-byte insert reaches the limit", kInsert, 5, "abc", ga, "abc" + ga, true, 0},
+      {"two-byte insert one past", kInsert, 4, "abc", ga, "abc", false, 0},
+      {"insert at the front reaches the limit", kInsertAt0, 4, "abc", "z", "zabc", true, 0},
+      {"insert at the front one past", kInsertAt0, 3, "abc", "z", "abc", false, 0},
+      {"right appends the last byte", kRight, 3, "ab", "", "ab ", true, 0},
+      {"right on a full field", kRight, 2, "ab", "", "ab", false, 1},
+      {"long digit fills the last byte", kLongDigit, 3, "ab", "", "ab7", true, 0},
+      {"long digit on a full field", kLongDigit, 2, "ab", "", "ab", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handler->seen.clear();
+    field->setMaxLength(c.max);
+    field->setText(c.text.c_str());
+    ASSERT_EQ(str(field->getText()), c.text);
+    bool taken = false;
+    switch (c.action) {
+      case kInsert:
+        taken = field->insertText(c.insert.c_str());
+        break;
+      case kInsertAt0:
+        taken = field->insertTextAt(c.insert.c_str(), 0);
+        break;
+      case kRight:
+        key(TEvent::KEY_DOWN, ZIM_KEY_RIGHT);
+        key(TEvent::KEY_UP, ZIM_KEY_RIGHT);
+        taken = sent(TTextField::EVENT_CHANGED) == 1;
+        break;
+      case kLongDigit:
+        key(TEvent::KEY_DOWN, ZIM_KEY_7);
+        key(TEvent::KEY_REPEAT, ZIM_KEY_7);
+        key(TEvent::KEY_UP, ZIM_KEY_7);
+        taken = sent(TTextField::EVENT_CHANGED) == 1;
+        break;
+    }
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(str(field->getText()), c.expect);
+    EXPECT_EQ(str(field->getTextLayout()->getText()), c.expect);
+    EXPECT_EQ(sent(TTextField::EVENT_FULL), c.fullEvents);
+  }
+}
+
+// The digit keys compose nothing here, but the fullness test still answers,
+// with the keypad open or not: below the limit the key is taken (event 35);
+// at the limit, or (keypad closed) with the caret standing at it, it is
+// refused (event 33). Overwriting takes it inside a full text.
+TEST_F(TextFieldTest, DigitKeysAreRefusedFromTheMaximumOn) {
+  struct Case {
+    int max;
+    std::string text;
+    int caret;
+    bool overwrite;
+    bool keypadOpen;
+    bool taken;
+  };
+  const Case cases[] = {
+      {4, "abc", 3, false, false, true},
+      {3, "abc", 3, false, false, false},
+      {3, "abc", 0, false, false, false},  // full, whatever the caret
+      {3, "abc", 0, true, false, true},    // overwriting inside a full text
+      {3, "abc", 3, true, false, false},   // the caret at the limit
+      {4, "abc", 3, true, false, true},
+      {4, "abc", 3, false, true, true},
+      {3, "abc", 0, false, true, false},
+      {3, "abc", 3, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.max << " " << c.text << " caret " << c.caret << " overwrite " << c.overwrite
+                                    << " keypad " << c.keypadOpen);
+    handler->seen.clear();
+    field->setOption12(c.overwrite);
+    field->setMaxLength(c.max);
+    field->setText(c.text.c_str());
+    field->setCaretPosition(c.caret);
+    ZIMPL_setKeypadExecuted(c.keypadOpen ? 1 : 0);
+    key(TEvent::KEY_DOWN, ZIM_KEY_1);
+    EXPECT_EQ(key(TEvent::KEY_UP, ZIM_KEY_1), c.taken);
+    ZIMPL_setKeypadExecuted(0);
+    EXPECT_EQ(sent(TTextField::EVENT_CHANGED), c.taken ? 1 : 0);
+    EXPECT_EQ(sent(TTextField::EVENT_FULL), c.taken ? 0 : 1);
+    EXPECT_EQ(str(field->getText()), c.text);
+  }
+}
+
+// A text of exactly the maximum length is kept whole by setText and by a
+// lower maximum equal to its length; the caret stays where it was then.
+TEST_F(TextFieldTest, ATextOfExactlyTheMaximumIsKept) {
+  field->setText("01234567890123456789");  // 20 bytes, the default limit
+  EXPECT_EQ(str(field->getText()), "01234567890123456789");
+  EXPECT_EQ(field->getCaretPosition(), 20);
+  field->setText("0123456789");
+  field->setCaretPosition(4);
+  field->setMaxLength(10);
+  EXPECT_EQ(str(field->getText()), "0123456789");
+  EXPECT_EQ(field->getCaretPosition(), 4);
+  field->setMaxLength(9);
+  EXPECT_EQ(str(field->getText()), "012345678");
+  EXPECT_EQ(field->getCaretPosition(), 9);
+}
+
 }  // namespace

@@ -83,6 +83,16 @@ TEST_F(TextLayoutTest, WrapsByWidthAndBreaksWithoutSplittingCharacters) {
   const std::string ga = cp("가"), na = cp("나"), da = cp("다"), ra = cp("라"), ma = cp("마");
   const Case cases[] = {
       {"latin by width", "abcdefgh", width("abcd"), {"abcd", "efgh"}},
+      // A line that exactly fills the width stays one line; a pixel less
+      // wraps its last character.
+      {"exactly filling", "abcd", width("abcd"), {"abcd"}},
+      {"a pixel short", "abcd", width("abcd") - 1, {"abc", "d"}},
+      // Narrow letters: the line grows past the estimate up to the exact fill.
+      {"narrow letters exactly filling", "iiiiiiiiiiii", width("iiiiiiiiii"), {"iiiiiiiiii", "ii"}},
+      {"wide letters exactly filling", std::string(12, 'W'), width("WWWWW"), {"WWWWW", "WWWWW", "WW"}},
+      {"exactly filling before a break", "abcd\nef", width("abcd"), {"abcd", "ef"}},
+      {"korean exactly filling", ga + na + da, width(ga + na + da), {ga + na + da}},
+      {"korean a pixel short", ga + na + da, width(ga + na + da) - 1, {ga + na, da}},
       {"crlf is one break", "ab\r\ncd", 400, {"ab", "cd"}},
       {"cr and lf alone", "ab\rcd\nef", 400, {"ab", "cd", "ef"}},
       {"empty line between breaks", "ab\n\ncd", 400, {"ab", "", "cd"}},

@@ -72,6 +72,8 @@ TEST_F(TimePickerTest, FieldStepsCarryAcrossMinutesHoursAndDays) {
       {18, 0, 0, true, 6, 0},
       {3, 55, 3, true, 4, 5},    // ten minutes on carry into the hour
       {3, 5, 3, false, 2, 55},
+      {11, 59, 4, true, 12, 0},  // noon: PM from 12 on
+      {12, 0, 4, false, 11, 59},
   };
   for (const Step& s : steps) {
     TTimePicker picker;
@@ -86,6 +88,40 @@ TEST_F(TimePickerTest, FieldStepsCarryAcrossMinutesHoursAndDays) {
   EXPECT_FALSE(picker.setTime(1, 60));
   EXPECT_EQ(picker.getHour(), 12);
   EXPECT_FALSE(picker.isPm());  // the initial 12:00 has PM clear until a change
+}
+
+// The 12-hour form around its two turns, and the ends of the time range.
+TEST_F(TimePickerTest, TwelveHourFormAndTheEndsOfTheDay) {
+  const int hour12[][2] = {{0, 0}, {1, 1}, {11, 11}, {12, 12}, {13, 1}, {23, 11}};
+  for (const auto& h : hour12) {
+    TTimePicker picker;
+    ASSERT_TRUE(picker.setTime(h[0], 30));
+    EXPECT_EQ(picker.getHour12(), h[1]) << h[0];
+  }
+  struct Case {
+    int hour, minute;
+    bool taken;
+  } cases[] = {{0, 0, true}, {23, 59, true}, {24, 0, false}, {23, 60, false}, {-1, 0, false}, {0, -1, false}};
+  for (const Case& c : cases) {
+    TTimePicker picker;
+    EXPECT_EQ(picker.setTime(c.hour, c.minute), c.taken) << c.hour << ":" << c.minute;
+    EXPECT_EQ(picker.getHour(), c.taken ? c.hour : 12) << c.hour << ":" << c.minute;
+  }
+}
+
+// A press selects the field it falls on, the first and the last of the five
+// included; a press on a button beside them selects no field.
+TEST_F(TimePickerTest, APressSelectsEachFieldAndNothingBeyondThem) {
+  TTimePicker* picker = showPicker();
+  uitest::Held<TTimePicker> keep(picker);
+  for (int field : {4, 0, 1, 3}) {
+    EXPECT_TRUE(touch(picker, ZIM_TOUCH_PRESS, field * 50 + 25, 70)) << field;
+    touch(picker, ZIM_TOUCH_RELEASE, field * 50 + 25, 70);
+    EXPECT_EQ(picker->getSelectedField(), field);
+  }
+  EXPECT_TRUE(touch(picker, ZIM_TOUCH_PRESS, 50, 170));  // OK
+  EXPECT_EQ(picker->getSelectedField(), 3);
+  EXPECT_TRUE(picker->getOkButton()->isFocused());
 }
 
 TEST_F(TimePickerTest, KeysMoveBetweenAndChangeTheFields) {

@@ -41,8 +41,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (ACCENT, ACCENT_STRONG, FOCUS, GREY_TEXT, NAVY, RED, SEPARATOR, WHITE,  # noqa: E402
-                    Canvas, circle, fill, frame, rounded, segment, tinted, write_sheet)
+from artlib import (ACCENT, ACCENT_STRONG, BLACK, FOCUS, GREY_TEXT, MUTED, NAVY, RED, SEPARATOR,  # noqa: E402
+                    WHITE, Canvas, circle, fill, frame, ring, rounded, segment, tinted, write_sheet)
+import common_art  # noqa: E402
 
 ICON = 48
 STROKE = 3
@@ -220,6 +221,50 @@ def logo():
     return c
 
 
+# --- Page 2, the film detail -------------------------------------------------
+
+def detail_back(focused):
+    """The back button on the navy title bar: a white chevron, the focus
+    tint behind it when focused."""
+    c = Canvas(56, 56)
+    if focused:
+        c.shape(rounded(0, 0, 56, 56, 12), FOCUS, 0.35)
+    common_art.chevron(c, 28, 28, 12, STROKE + 1, WHITE, "left")
+    return c
+
+
+def detail_arrow(direction, focused):
+    """Previous or next film beside the poster: a round white button with a
+    separator outline and an accent chevron; the focus tint when focused."""
+    c = Canvas(56, 56)
+    c.shape(circle(28, 28, 26), common_art.FOCUS_FILL if focused else WHITE)
+    c.shape(ring(28, 28, 26, 2), ACCENT_STRONG if focused else SEPARATOR)
+    common_art.chevron(c, 28 + (-2 if direction == "right" else 2), 28, 10, STROKE, ACCENT, direction)
+    return c
+
+
+def detail_check_button(focused):
+    """The reservation check button, a caption button beside the reserve and
+    favourite buttons of the bar (the same face as those)."""
+    if focused:
+        return common_art.caption_button(150, 64, "예매확인", common_art.FOCUS_FILL, ACCENT_STRONG, BLACK)
+    return common_art.caption_button(150, 64, "예매확인", WHITE, SEPARATOR, BLACK)
+
+
+# --- Page 17, the favourites -------------------------------------------------
+
+def scrap_mark(ch):
+    """The brackets around the count digits, in the digits' own face."""
+    return common_art.digit(ch, 10, 60, 30, WHITE, NAVY)
+
+
+def scrap_empty():
+    """The empty favourites: a large heart outline in the muted grey."""
+    c = Canvas(96, 96)
+    c.shape(frame(common_art.heart(48, 50, 88), common_art.heart(48, 51.5, 72)), MUTED)
+    return c
+
+
 def sheet():
     images = shared_pieces()
     images.update({
@@ -235,6 +280,19 @@ def sheet():
         "rsv_icon_ticket_pressed": icon_ticket(WHITE),
         # page 22
         "info_logo": logo(),
+        # page 2
+        "detail_back": detail_back(False),
+        "detail_back_focused": detail_back(True),
+        "detail_previous": detail_arrow("left", False),
+        "detail_previous_focused": detail_arrow("left", True),
+        "detail_next": detail_arrow("right", False),
+        "detail_next_focused": detail_arrow("right", True),
+        "detail_check": detail_check_button(False),
+        "detail_check_focused": detail_check_button(True),
+        # page 17
+        "scrap_open": scrap_mark("("),
+        "scrap_close": scrap_mark(")"),
+        "scrap_empty": scrap_empty(),
     })
     return images
 

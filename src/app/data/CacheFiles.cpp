@@ -92,11 +92,20 @@ TRectangle fitImageSize(int iw, int ih, int w, int h) {
                     static_cast<int>(fh));
 }
 
-TRectangle fitImageFile(const char* name, int width, int height) {
+bool imageFileSize(const char* name, int* width, int* height) {
   std::string bytes;
-  if (!readProgramFile(name, &bytes)) return TRectangle(0, 0, 0, 0);
-  host::ImageInfo info = host::imageInfo(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  return fitImageSize(info.width, info.height, width, height);
+  host::ImageInfo info;
+  if (readProgramFile(name, &bytes))
+    info = host::imageInfo(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (width) *width = info.width;
+  if (height) *height = info.height;
+  return info.width > 0 && info.height > 0;
+}
+
+TRectangle fitImageFile(const char* name, int width, int height) {
+  int w = 0, h = 0;
+  imageFileSize(name, &w, &h);
+  return fitImageSize(w, h, width, height);
 }
 
 std::string scrapFileText(TFavouriteRecord* const* records, int count) {

@@ -23,6 +23,9 @@ extern const char kReserveFile[];
 
 // Creates the four folders when absent; 1.
 int createCacheFolders();
+// The natural size of the image in the file (a name below the program
+// folder); false, and 0 x 0, when it cannot be read or decoded.
+bool imageFileSize(const char* name, int* width, int* height);
 // Where an image of the file (a name below the program folder) fits into a
 // box of width x height keeping its proportions, centred; {0, 0, 0, 0} when
 // the file cannot be read or decoded.

@@ -606,6 +606,12 @@ int TDataStore::isFavourite(const char* code) const {
   return 0;
 }
 
+int TDataStore::rankedChartCount() const {
+  int n = 0;
+  while (chartRows && n < chartCount && chartRows[n].RANK >= 1 && chartRows[n].RANK <= 10) ++n;
+  return n;
+}
+
 namespace {
 
 // Copies the QEVCodes of the rows with this MovieIdx until the first empty
@@ -727,6 +733,13 @@ bool TDataStore::storePoster(const char* code, const char* body, int length, int
 TImage* TDataStore::loadPoster(const char* movieCode, int width, int height) {
   if (!isSafeFileCode(movieCode)) return nullptr;
   return loadFittedImage(posterFileName(kPosterFolder, movieCode).c_str(), width, height);
+}
+
+bool TDataStore::posterSize(const char* movieCode, bool favourite, int* width, int* height) const {
+  if (width) *width = 0;
+  if (height) *height = 0;
+  if (!isSafeFileCode(movieCode)) return false;
+  return imageFileSize(posterFileName(favourite ? kScrapFolder : kPosterFolder, movieCode).c_str(), width, height);
 }
 
 TImage* TDataStore::loadFavouritePoster(const char* movieCode, int width, int height) {

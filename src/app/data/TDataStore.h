@@ -142,6 +142,9 @@ class TDataStore : public ITimer {
   int nextFlowPage() const;
   TTimeTableRow* getTimetableRow(int index) const;
   int isFavourite(const char* code) const;
+  // The ranking as the pages show it: the leading chart rows ranked 1 to 10,
+  // up to the first row ranked otherwise.
+  int rankedChartCount() const;
   // The QEVCodes of the index rows with this MovieIdx, in an array the store
   // owns until the next look-up; the count is the number of codes copied.
   char** findRunningCodes(const char* movieIdx);
@@ -157,6 +160,10 @@ class TDataStore : public ITimer {
   int writeCacheFile(const void* body, int length, const char* folder, const char* name);
   TImage* loadPoster(const char* movieCode, int width, int height);
   TImage* loadFavouritePoster(const char* movieCode, int width, int height);
+  // The natural size of a stored poster ("ScrapData" for a favourite, else
+  // "PosterImage"); false, and 0 x 0, for a code that may not name a file or
+  // a poster that is missing or cannot be decoded.
+  bool posterSize(const char* movieCode, bool favourite, int* width, int* height) const;
   void prunePosterFolder();
   int addFavourite(const TFavouriteRecord* record);
   int removeFavourite(const char* movieCode);

@@ -6,6 +6,8 @@
 #include "graphics/TImage.h"
 #include "ui/TComponent.h"
 #include "ui/TComponentUi.h"
+#include "widgets/LookProperties.h"
+#include "widgets/TLabel.h"
 
 namespace applook {
 
@@ -36,6 +38,31 @@ void setMargins(TComponentUi* look, int id, int left, int top, int right, int bo
 void setObject(TComponentUi* look, int id, TObject* object) {
   TRef held(object);
   if (look) look->setProperty(id, object);
+}
+
+TRef textLook(TFont* font, int colour) {
+  TRef probe(new TLabel());
+  TRef held(privateLook(probe.as<TComponent>()));
+  auto* look = held.as<TComponentUi>();
+  setObject(look, lookprop::kLabelFont, font);
+  // The colour of a label that cannot take the focus.
+  setInt(look, lookprop::kLabelDisabledColor, colour);
+  return held;
+}
+
+TRef rowListLook(TComponent* list, int rowHeight) {
+  TComponentUi* shared = list ? list->getUi() : nullptr;
+  TRef held(shared ? shared->getInstance(true) : nullptr);
+  auto* look = held.as<TComponentUi>();
+  if (!look) return held;
+  setBool(look, lookprop::kListAlternatingRows, false);
+  setInt(look, lookprop::kListImageMargin, 1);
+  setInt(look, lookprop::kListTextGap, 1);
+  setInt(look, lookprop::kListRowHeight, rowHeight);
+  setInt(look, lookprop::kListSeparatorThickness, 1);
+  setBool(look, lookprop::kListSeparators, true);
+  setInt(look, lookprop::kListSeparatorColor, 0xE2E5EA);
+  return held;
 }
 
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom) {

@@ -21,6 +21,13 @@ void setInt(TComponentUi* look, int id, int32_t value);
 void setBool(TComponentUi* look, int id, bool value);
 void setMargins(TComponentUi* look, int id, int left, int top, int right, int bottom);
 void setObject(TComponentUi* look, int id, TObject* object);
+// A look of its own for text labels: the label look with this font and
+// colour (empty without a look).
+TRef textLook(TFont* font, int colour);
+// A copy of the list's look for the pages' film and row lists: no
+// alternating colours, rows of the given height, 1-pixel separators in
+// 0xE2E5EA; not put on the list (empty when the list has no look).
+TRef rowListLook(TComponent* list, int rowHeight);
 // A background of type 2 with a common image and nine-piece margins.
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom);
 // A font of the face with a pixel height and style (1 bold).

@@ -2,6 +2,7 @@
 
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
+#include "app/pages/TPageMovieInfoDetail.h"
 #include "app/pages/TPagePayDone.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
@@ -10,7 +11,7 @@
 #include "app/pages/TPageRsvList.h"
 #include "app/pages/TPageRsvPayInfo.h"
 #include "app/pages/TPageRsvPhoneStep2.h"
-#include "ids/PageMovieInfoDetail.h"
+#include "app/pages/TPageScrap.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
@@ -28,7 +29,6 @@
 #include "ids/PageRsvPlace.h"
 #include "ids/PageRsvPlaceSel.h"
 #include "ids/PageRsvSeatsel.h"
-#include "ids/PageScrap.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ namespace {
 // class moves its record into the class (kRecord) and its line below points
 // there.
 namespace plain {
-constexpr PageRecord kMovieInfoDetail = {
-    .number = PAGE_MOVIE_INFO_DETAIL, .form = PageMovieInfoDetail::Form, .back = PageBack::CloseToLandscape};
 // The booking steps 4 to 8 and 20 slide back whatever the close flag.
 constexpr PageRecord kRsvMov = {.number = PAGE_RSV_MOV, .form = PageRsvMov::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvPlace = {.number = PAGE_RSV_PLACE, .form = PageRsvPlace::Form, .close = PageClose::Slide};
@@ -51,11 +49,9 @@ constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvS
 // Page 19 takes the back key in its own event table.
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-// The favourites and the landscape page consume the back key once their
-// buttons lead away (PageBack::Ignore); as plain forms the back key closes
-// them, or they would be dead ends.
-constexpr PageRecord kScrap = {
-    .number = PAGE_SCRAP, .form = PageScrap::Form, .show = PageShow::None, .close = PageClose::Direct};
+// The landscape page consumes the back key once its buttons lead away
+// (PageBack::Ignore); as a plain form the back key closes it, or it would be
+// a dead end.
 constexpr PageRecord kMovieWideInfo = {
     .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
 constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
@@ -67,7 +63,7 @@ constexpr PageRecord kRsvCurDateTime = {
 const PageLine kTable[kPageCount] = {
     {nullptr, nullptr},
     {&TPageMovieInfo::kRecord, &makePage<TPageMovieInfo>},
-    {&plain::kMovieInfoDetail, &makePage<TPage>},
+    {&TPageMovieInfoDetail::kRecord, &makePage<TPageMovieInfoDetail>},
     {&TPageRsv::kRecord, &makePage<TPageRsv>},
     {&plain::kRsvMov, &makePage<TPage>},
     {&plain::kRsvPlace, &makePage<TPage>},
@@ -82,7 +78,7 @@ const PageLine kTable[kPageCount] = {
     {&TPagePayDone::kRecord, &makePage<TPagePayDone>},
     {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
     {&plain::kReserved, nullptr},
-    {&plain::kScrap, &makePage<TPage>},
+    {&TPageScrap::kRecord, &makePage<TPageScrap>},
     {&plain::kMovieWideInfo, &makePage<TPage>},
     {&plain::kRsvIdCheck, &makePage<TPage>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},

@@ -178,17 +178,7 @@ void TPageMovieInfo::onCreate() {
   // One look for the three lists: no alternating rows, film rows 134 high,
   // 1-pixel separators.
   if (TList* first = getList(0)) {
-    TComponentUi* shared = first->getUi();
-    TRef copy(shared ? shared->getInstance(true) : nullptr);
-    if (auto* look = copy.as<TComponentUi>()) {
-      applook::setBool(look, lookprop::kListAlternatingRows, false);
-      applook::setInt(look, lookprop::kListImageMargin, 1);
-      applook::setInt(look, lookprop::kListTextGap, 1);
-      applook::setInt(look, lookprop::kListRowHeight, kRowHeight);
-      applook::setInt(look, lookprop::kListSeparatorThickness, 1);
-      applook::setBool(look, lookprop::kListSeparators, true);
-      applook::setInt(look, lookprop::kListSeparatorColor, 0xE2E5EA);
-    }
+    TRef copy(applook::rowListLook(first, kRowHeight));
     for (int t = 0; t < 3; ++t) {
       TList* list = getList(t);
       if (!list) continue;
@@ -212,13 +202,7 @@ void TPageMovieInfo::onCreate() {
   m_fonts[2].assign(applook::font("Tahoma", 20, 0));
   // The text looks of the rows: title, cast, and the small print.
   const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) {
-    TRef probe(new TLabel());
-    TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-    applook::setObject(look, lookprop::kLabelFont, m_fonts[i].get());
-    applook::setInt(look, lookprop::kLabelDisabledColor, colours[i]);
-    m_textLooks[i].assign(look);
-  }
+  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
   auto* focusable = new TBackground();
   focusable->setType(1);
   focusable->setColor(TColor(0xFFFFFF));
@@ -614,13 +598,7 @@ int TPageMovieInfo::storeCount(int tab) const {
   }
 }
 
-int TPageMovieInfo::rankingRowsToBuild() const {
-  const TMovieDetailRow* rows = storeRows(TAB_RANKING);
-  const int count = storeCount(TAB_RANKING);
-  int n = 0;
-  while (n < count && rows[n].RANK >= 1 && rows[n].RANK <= kTopRank) ++n;
-  return n;
-}
+int TPageMovieInfo::rankingRowsToBuild() const { return m_store->rankedChartCount(); }
 
 void TPageMovieInfo::takeListsFromStore() {
   const size_t n = static_cast<size_t>(storeCount(TAB_RANKING));

@@ -126,6 +126,32 @@ TEST_F(CacheFiles, FavouritesCopyTheirPoster) {
   EXPECT_TRUE(fs::exists(folder->path() + "PosterImage/30101.gif"));
 }
 
+TEST_F(CacheFiles, APosterSizeIsReadOnlyFromASafelyNamedDecodableFile) {
+  std::string gif = readFixture("../images/opaque.gif");
+  folder->write("PosterImage/30101.gif", gif);
+  folder->write("ScrapData/30102.gif", gif);
+  folder->write("PosterImage/30103.gif", "not an image");
+  folder->write("x.gif", gif);
+  int w = 0, h = 0;
+  ASSERT_TRUE(store->posterSize("30101", false, &w, &h));
+  int fw = 0, fh = 0;
+  ASSERT_TRUE(imageFileSize("PosterImage/30101.gif", &fw, &fh));
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(w, fw);
+  EXPECT_EQ(h, fh);
+  EXPECT_TRUE(store->posterSize("30102", true, &w, &h));
+  struct Case {
+    const char* code;
+    bool favourite;
+  } refused[] = {{"30102", false}, {"30101", true}, {"30103", false}, {"../x", false}, {"", false}, {nullptr, true}};
+  for (const Case& c : refused) {
+    w = h = 7;
+    EXPECT_FALSE(store->posterSize(c.code, c.favourite, &w, &h)) << str(c.code);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+  }
+}
+
 TEST_F(CacheFiles, ReservationMarker) {
   EXPECT_EQ(store->hasSavedReservation(), 0);
   store->setMovieCode("M0001");

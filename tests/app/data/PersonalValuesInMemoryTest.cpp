@@ -5,6 +5,7 @@
 #include "support/StandInFixture.h"
 #include "app/data/TDataText.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TSeedCipher.h"
 #include "support/MemoryScan.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,53 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
   std::vector<uintptr_t> copies = findInWritableMemory(kCard);
   EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the card number, the first at 0x" << std::hex
                               << (copies.empty() ? 0 : copies[0]);
+}
+
+// A value long enough for the cipher's heap buffer, and a short one on its
+// stack buffer, enciphered and deciphered (then a shorter text deciphered in
+// its place) by a cipher that lives on the heap: once the cipher is gone, no copy of the value is left in the process's
+// writable memory, freed blocks included. The values are read-only data
+// given to the cipher as they are, so that every copy found is one the
+// cipher made.
+TEST(PersonalValuesInMemoryCipher, NoCopyOfAnEncipheredValueOutlivesTheCipher) {
+#define QEV_SIXTEEN "wq8Tz3Lm0Xk5Pv2N"
+  static const char kLong[] = QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN
+      QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN
+      QEV_SIXTEEN "RRN7305121829450";
+#undef QEV_SIXTEEN
+  static const char kShort[] = "RRN6402282937716";
+  static_assert(sizeof kLong - 1 > 256, "past the stack buffer");
+  struct Case {
+    const char* value;
+    const char* needle;
+  } cases[] = {{kLong, "RRN7305121829450"}, {kShort, kShort}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::strlen(c.value));
+    {
+      // The scan finds a copy that is there (planted a byte at a time).
+      const size_t n = std::strlen(c.needle) + 1;
+      std::vector<char> planted(n);
+      volatile char* to = planted.data();
+      for (size_t i = 0; i < n; ++i) to[i] = c.needle[i];
+      EXPECT_FALSE(findInWritableMemory(c.needle).empty());
+      TDataText::wipeBytes(planted.data(), planted.size());
+    }
+    ASSERT_TRUE(findInWritableMemory(c.needle).empty());
+
+    auto* cipher = new TSeedCipher("0123456789ABCDEF");
+    const std::string text = cipher->encryptToBase64(c.value);
+    ASSERT_FALSE(text.empty());
+    const char* back = cipher->decryptFromBase64(text.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::memcmp(back, c.value, std::strlen(c.value)), 0);  // compared in place: no copy
+    // A later, shorter result takes the place of this one.
+    EXPECT_STREQ(cipher->decryptFromBase64("Zm9v"), "foo");
+    back = nullptr;
+    delete cipher;
+    std::vector<uintptr_t> copies = findInWritableMemory(c.needle);
+    EXPECT_TRUE(copies.empty()) << copies.size() << " copies, the first at 0x" << std::hex
+                                << (copies.empty() ? 0 : copies[0]);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
 
@@ -48,6 +49,87 @@ TEST_F(ReplyReaders, ValuesAreKeptUpTo1023BytesAndCutBeyond) {
   ASSERT_EQ(store->areaCount, 1);
   EXPECT_EQ(str(store->areas[0].AreaCd), v1023);
   EXPECT_EQ(str(store->areas[0].AreaName), std::string(1023, 'b'));
+}
+
+// A record whose last field is empty is a complete record: it is counted,
+// and the field holds the empty text (not null, which means absent).
+TEST_F(ReplyReaders, ALastFieldThatIsEmptyIsKeptAsAnEmptyText) {
+  struct Case {
+    const char* name;
+    int type;
+    std::string body;
+    std::function<const char*()> field;
+    std::function<int()> count;
+  };
+  const Case cases[] = {
+      {"area", REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName></AreaName></CArea>", 1),
+       [&] { return store->areas[0].AreaName; }, [&] { return store->areaCount; }},
+      {"theater", REQ_SCHEDULES_AREA,
+       repeatRecords("<CTheater><TheaterCd>1</TheaterCd><TheaterName>x</TheaterName><AreaCd></AreaCd></CTheater>", 1),
+       [&] { return store->theaters[0].AreaCd; }, [&] { return store->theaterCount; }},
+      {"film", REQ_SCHEDULES,
+       repeatRecords("<CMovie><MovieCd>9</MovieCd><MovieName>m</MovieName><RatingCd>1</RatingCd><RatingName></RatingName></CMovie>", 1),
+       [&] { return store->movies[0].RatingName; }, [&] { return store->movieCount; }},
+      {"timetable", REQ_TIMETABLE,
+       "<A><CTimeTable><Movie>1</Movie><MovieNm>m</MovieNm><Rating>1</Rating><RatingNm>r</RatingNm><Screen>1</Screen>"
+       "<SeatTot>100</SeatTot><PlayNum>1</PlayNum><StartHHMM>0900</StartHHMM><PlayCl>1</PlayCl><SeatQty></SeatQty>"
+       "</CTimeTable></A>",
+       [&] { return store->getTimetableRow(0)->SeatQty; }, [&] { return store->timetableCount; }},
+      {"play date", REQ_ALL_SCHEDULES, "<PlayYYYYMMDD><string>20090601</string><string></string></PlayYYYYMMDD>",
+       [&] { return store->playDates[1]; }, [&] { return store->playDateCount - 1; }},
+      {"reservation", REQ_MY_RESERVATIONS, "<Reserve><Movie MovieCD=\"1\" Seats=\"A01\" RatingCD=\"\"/></Reserve>",
+       [&] { return store->myReservations[0].RatingCD; }, [&] { return store->myReservationCount; }},
+      {"payment", REQ_PAYMENT, "answer=ok&msg=done&reserve_id=R1&pay_id=P1&booking_no=",
+       [&] { return store->reservation.booking_no; }, [] { return 1; }},
+      {"certification", REQ_MOBILE_AUTH, "answer=ok&msg=sent&mob_trans_no=T1&phoneid=P1&van_cd=",
+       [&] { return store->reservation.VanCode; }, [] { return 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reply(c.type, c.body);
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(page.calls.back(), std::make_pair(c.type, 100));
+    EXPECT_EQ(str(c.field()), "");
+  }
+}
+
+// Each bounded value at its bound and one byte past it: kept whole, then
+// cut to the bound.
+TEST_F(ReplyReaders, BoundedValuesAreKeptAtTheirBoundAndCutOnePast) {
+  const std::string open = "<?xml version=\"1.0\"?><string xmlns=\"http://tempuri.org/\">";
+  struct Case {
+    const char* name;
+    size_t bound;
+    std::function<std::string(const std::string&)> body;
+    int type;
+    std::function<std::string()> value;
+  };
+  const Case cases[] = {
+      {"play date", 255, [](const std::string& v) { return "<PlayYYYYMMDD><string>" + v + "</string></PlayYYYYMMDD>"; },
+       REQ_ALL_SCHEDULES, [&] { return str(store->playDates[0]); }},
+      {"payment message", 255, [](const std::string& v) { return "answer=ok&msg=" + v + "&booking_no=B1"; },
+       REQ_PAYMENT, [&] { return std::string(store->serverMessage); }},
+      {"booking number", 255, [](const std::string& v) { return "answer=ok&msg=m&reserve_id=&pay_id=&booking_no=" + v; },
+       REQ_PAYMENT, [&] { return str(store->reservation.booking_no); }},
+      {"certification number", 63,
+       [](const std::string& v) { return "answer=ok&msg=m&mob_trans_no=" + v + "&phoneid=P&van_cd=V"; },
+       REQ_MOBILE_AUTH, [&] { return str(store->reservation.MobTransNo); }},
+      {"van code", 63, [](const std::string& v) { return "answer=ok&msg=m&mob_trans_no=T&phoneid=P&van_cd=" + v; },
+       REQ_MOBILE_AUTH, [&] { return str(store->reservation.VanCode); }},
+      {"cancellation text", 255, [&](const std::string& v) { return open + v + "</string>"; }, REQ_CANCEL,
+       [&] { return std::string(store->serverMessage); }},
+  };
+  for (const Case& c : cases) {
+    for (size_t extra : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << " of " << c.bound + extra);
+      reply(c.type, c.body(std::string(c.bound, 'v') + std::string(extra, 'w')));
+      EXPECT_EQ(c.value(), std::string(c.bound, 'v'));
+    }
+  }
+  // The unit prices: nine digits are read, a tenth is not.
+  reply(REQ_PRICE, "generalCost0=123456789&studentCost0=1234567890&");
+  EXPECT_EQ(store->adultUnitPrice, 123456789);
+  EXPECT_EQ(store->youthUnitPrice, 123456789);
 }
 
 TEST_F(ReplyReaders, SchedulesGiveFilmsTheatersAndTheFirstDateList) {

@@ -263,6 +263,47 @@ TEST_F(RequestUrls, ValuesCannotAddKeysAndLongUrlsAreRefused) {
   EXPECT_EQ(store->webClient->currentUrl(), "");
 }
 
+// The longest URL the HTTP layer takes (1023 characters) is sent; one
+// character more is refused before anything goes out.
+TEST_F(RequestUrls, AUrlOfTheLimitIsSentAndOneCharacterMoreRefused) {
+  ASSERT_EQ(store->requestSchedulesByArea(&page, ""), 0);
+  const size_t base = store->webClient->currentUrl().size();
+  store->releaseConnection();
+  for (size_t length : {size_t{1023}, size_t{1024}}) {
+    SCOPED_TRACE(length);
+    const std::string area(length - base, 'a');
+    EXPECT_EQ(store->requestSchedulesByArea(&page, area.c_str()), length <= 1023 ? 0 : -1);
+    EXPECT_EQ(store->webClient->currentUrl().size(), length <= 1023 ? length : 0u);
+    store->releaseConnection();
+  }
+}
+
+// The phone-bill payment sends a unit price for every kind of ticket of
+// which at least one is booked, down to exactly one, and "0" for none.
+TEST_F(RequestUrls, PhonePaymentSendsTheUnitPriceFromOneTicketOn) {
+  struct Case {
+    const char* adults;
+    const char* youths;
+    const char* costs;
+  } cases[] = {
+      {"1", "0", "&generalCnt=1&generalCost=9000&studentCnt=0&studentCost=0&"},
+      {"0", "1", "&generalCnt=0&generalCost=0&studentCnt=1&studentCost=7000&"},
+      {"1", "1", "&generalCnt=1&generalCost=9000&studentCnt=1&studentCost=7000&"},
+      {"0", "0", "&generalCnt=0&generalCost=0&studentCnt=0&studentCost=0&"},
+      {"2", "3", "&generalCnt=2&generalCost=9000&studentCnt=3&studentCost=7000&"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.adults << " adults, " << c.youths << " youths");
+    TDataStore::destroyInstance();
+    store = TDataStore::getInstance();
+    fillReservation(store);
+    store->setAdultCount(c.adults);
+    store->setKidCount(c.youths);
+    ASSERT_EQ(store->requestPhonePayment(&page, "123456"), 0);
+    EXPECT_NE(store->webClient->currentUrl().find(c.costs), std::string::npos) << store->webClient->currentUrl();
+  }
+}
+
 // What the client sent, deciphered values included.
 class RequestUrlsAtTheStandIn : public StandInFixture {
  protected:

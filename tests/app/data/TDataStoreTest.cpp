@@ -176,3 +176,24 @@ TEST(SafeFileCode, OnlyPlainShortCodesNameFiles) {
 }
 
 }  // namespace
+
+TEST_F(Store, TheRankingShownIsTheLeadingRowsRankedOneToTen) {
+  struct Case {
+    std::vector<int> ranks;
+    int shown;
+  } cases[] = {
+      {{1, 2, 3}, 3},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10},
+      {{1, 2, 11, 3}, 2},  // a row ranked above ten ends the ranking
+      {{0, 1, 2}, 0},      // so does an unranked one
+      {{}, 0},
+  };
+  for (const Case& c : cases) {
+    auto* rows = static_cast<TMovieDetailRow*>(calloc(c.ranks.size() + 1, sizeof(TMovieDetailRow)));
+    for (size_t i = 0; i < c.ranks.size(); ++i) rows[i].RANK = c.ranks[i];
+    store->setChart(rows, static_cast<int>(c.ranks.size()));
+    EXPECT_EQ(store->rankedChartCount(), c.shown) << c.ranks.size();
+  }
+  store->setChart(nullptr, 0);
+  EXPECT_EQ(store->rankedChartCount(), 0);
+}

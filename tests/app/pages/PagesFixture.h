@@ -153,6 +153,15 @@ class PagesFixture : public ::testing::Test {
   void settle(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 10) run(10);
   }
+  // A tap through the window (screen coordinates), the clock moved on
+  // between press and release.
+  void tap(int x, int y) {
+    host::headless::stylusDown(x, y);
+    host::headless::pump();
+    run(30);
+    host::headless::stylusUp(x, y);
+    host::headless::pump();
+  }
 
   qevtest::TempProgramFolder folder_;
   TAppShell shell_;

@@ -89,7 +89,8 @@ TEST_F(TPageManagerTest, ClosePageTransitionsByFlag) {
     std::vector<int> effects;
   };
   // The forms close with effect 5 of their own unless the close drops it.
-  const Case cases[] = {{9, 0, {}}, {9, 1, {5}}, {7, 0, {5}}, {20, 0, {5}}, {2, 0, {}}, {22, 1, {5}}, {3, 0, {5}}};
+  const Case cases[] = {{9, 0, {}},  {9, 1, {5}},  {7, 0, {5}},  {20, 0, {5}}, {2, 0, {}},
+                        {22, 1, {5}}, {3, 0, {5}},  {17, 0, {5}}, {17, 1, {5}}};
   for (const Case& c : cases) {
     manager_->showPage(c.page, 1, 1);
     TWindowTransition own;
@@ -126,6 +127,32 @@ TEST_F(TPageManagerTest, ClosingWithoutTransitionClearsTheShowEffectBelowTheTopO
   setShowEffect(page(9)->getForm(), 7);
   manager_->closePage(10, 0);
   EXPECT_EQ(showEffectOf(page(9)->getForm()), -1);
+
+  // The favourites page closes like the start page and the reservation menu:
+  // with its own close effect, leaving the window below as it is, on three
+  // windows as on two.
+  manager_->closePage(9, 1);
+  for (bool three : {false, true}) {
+    SCOPED_TRACE(three ? "three windows" : "two windows");
+    if (three) manager_->showPage(9, 1, 1);
+    TWindow* below = stack_->getTopWindow();
+    setShowEffect(below, 7);
+    manager_->showPage(17, 1, 1);
+    ASSERT_EQ(stack_->size(), three ? 3 : 2);
+    TWindow* favourites = page(17)->getForm();
+    setShowEffect(favourites, 8);
+    TWindowTransition own;
+    favourites->getTransition(own);
+    own.hideEffect = 5;
+    favourites->setTransition(own);
+    transitions_.effects.clear();
+    ASSERT_EQ(manager_->closePage(17, 0), 1);
+    EXPECT_EQ(transitions_.effects, std::vector<int>{5});
+    EXPECT_EQ(stack_->getTopWindow(), below);
+    EXPECT_EQ(showEffectOf(below), 7);
+    EXPECT_EQ(page(17), nullptr);
+    if (three) manager_->closePage(9, 1);
+  }
 }
 
 TEST_F(TPageManagerTest, ClosePageRemovesThePagesOwnFormUnderABoxAndLeavesTheBoxOnTop) {
@@ -134,11 +161,17 @@ TEST_F(TPageManagerTest, ClosePageRemovesThePagesOwnFormUnderABoxAndLeavesTheBox
   box.as<TDialog>()->setId(4321);
   box.as<TDialog>()->show(stack_, false);
   ASSERT_EQ(stack_->size(), 3);
+  stack_->clearDirtyRect();
   ASSERT_EQ(manager_->closePage(9, 1), 1);
   EXPECT_EQ(page(9), nullptr);
   ASSERT_EQ(stack_->size(), 2);
   EXPECT_EQ(stack_->getTopWindow(), box.get());
   EXPECT_EQ(stack_->getWindowAt(0), page(1)->getForm());
+  // The form went from under the box: the whole screen is painted again.
+  TRectangle dirty, screen;
+  stack_->getDirtyRect(dirty);
+  stack_->getScreenRect(screen);
+  EXPECT_EQ(dirty, screen);
 }
 
 TEST_F(TPageManagerTest, NumbersThatNameNoPageShowNothingAndCloseNothing) {

@@ -13,6 +13,7 @@
 #include "app/pages/TProgressDialog.h"
 #include "host/CodePage.h"
 #include "ids/PageMovieInfo.h"
+#include "ids/PageScrap.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 
@@ -211,15 +212,21 @@ TEST_F(TPageMovieInfoFlaggedTest, TheMenuOpensItsPages) {
 
 TEST_F(TPageMovieInfoFlaggedTest, TheFavouritesAndTheLandscapePageAreNoDeadEnds) {
   TDataStore::getInstance()->releaseConnection();
-  for (const auto& [button, n] : {std::pair{PageMovieInfo::Favourites, PAGE_SCRAP},
-                                  std::pair{PageMovieInfo::Landscape, PAGE_MOVIE_WIDE_INFO}}) {
-    command(button);
-    ASSERT_EQ(stackPages(), (std::vector<int>{1, n}));
-    EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
-    EXPECT_EQ(stackPages(), (std::vector<int>{1})) << n;
-    EXPECT_EQ(manager_->getPage(n), nullptr) << n;
-    EXPECT_FALSE(quitPosted());
-  }
+  // The favourites keep the back key and are left by their home button.
+  command(PageMovieInfo::Favourites);
+  ASSERT_EQ(stackPages(), (std::vector<int>{1, PAGE_SCRAP}));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, PAGE_SCRAP}));
+  commandOn(manager_->getPage(PAGE_SCRAP), PageScrap::Home);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(manager_->getPage(PAGE_SCRAP), nullptr);
+  // The landscape page, a plain form still, closes on the back key.
+  command(PageMovieInfo::Landscape);
+  ASSERT_EQ(stackPages(), (std::vector<int>{1, PAGE_MOVIE_WIDE_INFO}));
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(manager_->getPage(PAGE_MOVIE_WIDE_INFO), nullptr);
+  EXPECT_FALSE(quitPosted());
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // resumes after a tab switch, the list positions kept or reset when a window
 // above closes; then the whole start against the stand-in service, with
 // reference screenshots.
-#include "PagesFixture.h"
+#include "FilmPagesFixture.h"
+#include "StandInPagesFixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +37,6 @@
 namespace pagestest {
 namespace {
 
-std::string cp(const char* utf8) { return host::utf8ToCp949(utf8); }
-
 struct Film {
   const char* code;
   const char* title;
@@ -67,16 +66,8 @@ TMovieDetailRow* makeRows(const std::vector<Film>& films) {
 
 // The start page with the notice hidden and no service: the film lists are
 // put into the store by the test.
-class MovieListsTest : public PagesFixture {
+class MovieListsTest : public FilmPagesFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override { folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK"); }
-  void SetUp() override {
-    PagesFixture::SetUp();
-    store_ = TDataStore::getInstance();
-    store_->releaseConnection();
-    start()->stopBusy();
-  }
   TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   // Lists as the load leaves them, every list poster fetched already.
   void setLists(const std::vector<Film>& running, const std::vector<Film>& coming, const std::vector<Film>& chart) {
@@ -106,18 +97,6 @@ class MovieListsTest : public PagesFixture {
     auto* label = dynamic_cast<TImageLabel*>(partAt(row, x, y));
     return label ? label->getImage(false) : nullptr;
   }
-  static TImage* common(int id) {
-    static std::vector<TRef> held;
-    held.emplace_back(TAppResources::getInstance()->getImage(id, 0));
-    return held.back().as<TImage>();
-  }
-  // Common images are read afresh each time: compare their pixels' size and
-  // first row instead of the object.
-  static bool sameImage(TImage* a, TImage* b) {
-    if (!a || !b) return a == b;
-    return a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight() &&
-           std::memcmp(a->getPixels(), b->getPixels(), static_cast<size_t>(a->getWidth()) * a->getHeight() * 2) == 0;
-  }
   // A poster file for a film: an image 54 x 80, fitted to 86 x 128 on its row
   // (the placeholder is 90 x 128).
   void writePoster(const char* code) const {
@@ -130,7 +109,6 @@ class MovieListsTest : public PagesFixture {
     TImage* image = label ? label->getImage(false) : nullptr;
     return image && image->getWidth() < 90 && image->getHeight() == 128;
   }
-  TDataStore* store_ = nullptr;
 };
 
 TEST_F(MovieListsTest, RowsShowTheirPartsByTable) {
@@ -370,38 +348,12 @@ TEST_F(MovieListsUnderTaskBarTest, TheListsAndTheBarFitAboveTheTaskBar) {
 
 // --- Against the stand-in service --------------------------------------------
 
-class StartAgainstStandInTest : public PagesFixture {
+class StartAgainstStandInTest : public StandInPagesFixture {
  protected:
-  bool recordingPages() const override { return false; }
-  void prepareFolder() override {
-    if (!withNotice()) folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK");
-    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), false, "20260601");
-    ASSERT_TRUE(standin_->running());
-    standin_->pointClientHere();
-    armFaults();
-  }
-  virtual bool withNotice() const { return false; }
-  virtual void armFaults() {}
-  void TearDown() override {
-    PagesFixture::TearDown();
-    if (standin_) {
-      EXPECT_EQ(standin_->deviations(), std::vector<std::string>{});
-    }
-    standin_.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
-  }
-  TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   bool runUntil(const std::function<bool()>& done) { return datatest::runUntil(done); }
   void command(uint32_t id) {
     commandOn(start(), id);
     host::headless::pump();
-  }
-  // The screen once the transient parts (the lists' scroll bars) have gone.
-  ::testing::AssertionResult screen(const char* name) {
-    settle(1000);
-    stack_->paint(TRectangle(0, 0, 480, 800), false, false);
-    return qevtest::matchesGolden(name, stack_->getGraphics()->lockBuffer(), 480, 800, 480);
   }
   // Every built row of a tab shows a poster of 128 pixels' height (not the
   // 128-high placeholder: the posters are 200 x 286, fitted to 89 x 128).
@@ -413,7 +365,6 @@ class StartAgainstStandInTest : public PagesFixture {
     }
     return n;
   }
-  std::unique_ptr<datatest::StandIn> standin_;
 };
 
 TEST_F(StartAgainstStandInTest, TheStartLoadsTheListsFillsTheTabsAndShowsThePosters) {
