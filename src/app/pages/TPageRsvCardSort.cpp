@@ -21,22 +21,8 @@
 #include "graphics/CZimGraphics.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TList.h"
-
-namespace {
-
-// Look properties of the label look (font, text colour) and the list look.
-constexpr int kLabelFont = 10001;
-constexpr int kLabelColor = 10006;
-constexpr int kListSeparatorColor = 13021;
-constexpr int kListImageMargin = 13022;
-constexpr int kListTextGap = 13024;
-constexpr int kListRowHeight = 13025;
-constexpr int kListAlternating = 13032;
-constexpr int kListSeparators = 13033;
-constexpr int kListSeparatorThickness = 13036;
-
-}  // namespace
 
 const TPageRsvCardSort::Company TPageRsvCardSort::kCompanies[kCompanyCount] = {
     {cp949::text<"BC카드">, "BCC"},
@@ -98,8 +84,8 @@ void TPageRsvCardSort::onCreate() {
   m_font.assign(applook::font("Tahoma", 28, 1));
   TRef probe(new TLabel());
   TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-  applook::setObject(look, kLabelFont, m_font.get());
-  applook::setInt(look, kLabelColor, 0x000000);
+  applook::setObject(look, lookprop::kLabelFont, m_font.get());
+  applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
   m_textLook.assign(look);
 
   TList* list = getList();
@@ -113,13 +99,13 @@ void TPageRsvCardSort::onCreate() {
   list->setItemStyle(3);
   list->setOption13(false);
   if (TComponentUi* listLook = applook::privateLook(list)) {
-    applook::setBool(listLook, kListAlternating, false);
-    applook::setInt(listLook, kListSeparatorThickness, 1);
-    applook::setBool(listLook, kListSeparators, true);
-    applook::setInt(listLook, kListSeparatorColor, 0xE2E5EA);
-    applook::setInt(listLook, kListRowHeight, kRowHeight);
-    applook::setInt(listLook, kListImageMargin, 1);
-    applook::setInt(listLook, kListTextGap, 1);
+    applook::setBool(listLook, lookprop::kListAlternatingRows, false);
+    applook::setInt(listLook, lookprop::kListSeparatorThickness, 1);
+    applook::setBool(listLook, lookprop::kListSeparators, true);
+    applook::setInt(listLook, lookprop::kListSeparatorColor, 0xE2E5EA);
+    applook::setInt(listLook, lookprop::kListRowHeight, kRowHeight);
+    applook::setInt(listLook, lookprop::kListImageMargin, 1);
+    applook::setInt(listLook, lookprop::kListTextGap, 1);
   }
 }
 
