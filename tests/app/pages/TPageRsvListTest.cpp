@@ -250,6 +250,22 @@ TEST_F(TPageRsvListTest, CancellingTheShownBookingThenOnceMore) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
+TEST_F(TPageRsvListTest, ACancellationTheConnectionLosesSaysSoAndKeepsThePage) {
+  ASSERT_TRUE(payByCard(1, 2));
+  ASSERT_TRUE(listMine());
+  open(PAGE_RSV_LIST);
+  standin->fault("/RESERVE/ticket/booking/MyReserveCancel.aspx", "404");
+  tap(PAGE_RSV_LIST, PageRsvList::Cancel);
+  answer(3);
+  ASSERT_TRUE(until([&] { return boxOnTop() && messageOf(boxOnTop()) == cp949("네트워크 접속에 실패했습니다."); }));
+  EXPECT_FALSE(busyShown());
+  settle(2600);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_LIST);
+  // The booking is still there at the service.
+  ASSERT_TRUE(listMine());
+  EXPECT_EQ(store()->myReservationCount, 1);
+}
+
 TEST_F(TPageRsvListTest, PreviousAndTheBackKeyLeaveAndWipeTheResidentNumber) {
   for (bool byKey : {false, true}) {
     SCOPED_TRACE(byKey ? "back key" : "previous");
