@@ -30,6 +30,69 @@ inline TPage* makePaymentPages(int n) {
   return new RecordingPage(n);
 }
 
+// One store request run to its completion at the target; its status, -1000
+// when nothing was sent, -2000 when no completion came.
+inline int runRequest(datatest::Recorder& target, int type, const std::function<int()>& call) {
+  target.calls.clear();
+  if (call() != 0) return -1000;
+  if (!datatest::runUntil([&] { return target.hasType(type); })) return -2000;
+  return target.calls.back().second;
+}
+
+// The store as the booking pages leave it on the way to the summary: a show
+// of theater 1001 on the day `dayIndex` of the play dates (0 today), the
+// counts, `adults` seats held for the resident number `jumin`, the unit
+// prices, the total.
+inline ::testing::AssertionResult holdSeatsAt(datatest::Recorder& target, const char* jumin, int adults = 2,
+                                              int dayIndex = 1, int showIndex = 2) {
+  auto request = [&](int type, const std::function<int()>& call) { return runRequest(target, type, call); };
+  TDataStore* s = TDataStore::getInstance();
+  s->setTheaterCode("1001");
+  s->setTheaterName(datatest::cp949("큐브시네마 강남").c_str());
+  if (request(REQ_SCHEDULES_THEATER_DATE, [&] { return s->requestMovieSchedules(&target); }) != REQUEST_OK ||
+      s->playDateCount <= dayIndex)
+    return ::testing::AssertionFailure() << "no play dates";
+  const std::string date = s->playDates[dayIndex];
+  s->setMovieDate(date.c_str());
+  if (request(REQ_TIMETABLE, [&] { return s->requestTimeTable(&target, "1001", "", date.c_str()); }) != REQUEST_OK)
+    return ::testing::AssertionFailure() << "no timetable";
+  TTimeTableRow* show = s->getTimetableRow(showIndex);
+  if (!show) return ::testing::AssertionFailure() << "no show " << showIndex;
+  s->setMovieCode(show->Movie);
+  s->setMovieName(show->MovieNm);
+  s->setGradeCode(show->Rating);
+  s->setScreenNum(show->Screen);
+  s->setScreenSchedule(show->PlayNum);
+  s->setJojoCode(show->PlayCl);
+  s->setTimeCode(show->StartHHMM);
+  const std::string start = show->StartHHMM ? show->StartHHMM : "";
+  if (start.size() >= 4) s->setMovieTime((start.substr(0, 2) + ":" + start.substr(2, 2)).c_str());
+  s->setAdultCount(std::to_string(adults).c_str());
+  s->setKidCount("0");
+  if (request(REQ_SEAT_MAP, [&] { return s->requestSeatMap(&target); }) != REQUEST_OK)
+    return ::testing::AssertionFailure() << "no seat map";
+  std::string seats;
+  int picked = 0;
+  for (int r = 0; r < s->seatMap.rows && picked < adults; ++r)
+    for (int c = 0; c < s->seatMap.columns && picked < adults; ++c)
+      if (s->seatMap.status[r][c] == 'Y') {
+        if (picked++) seats += ",";
+        seats += s->seatMap.codes[r][c];
+      }
+  if (picked < adults) return ::testing::AssertionFailure() << "no free seats";
+  s->setSeatCode(seats.c_str());
+  s->setJumin(jumin);
+  if (request(REQ_RESERVE_SEATS, [&] { return s->requestReserveSeats(&target, seats.c_str(), adults); }) !=
+      REQUEST_OK)
+    return ::testing::AssertionFailure() << "hold refused: " << s->serverMessage;
+  if (request(REQ_PRICE, [&] { return s->requestPrice(&target); }) != REQUEST_OK || s->adultUnitPrice <= 0)
+    return ::testing::AssertionFailure() << "no prices";
+  s->setAdultCost(std::to_string(s->adultUnitPrice).c_str());
+  s->setKidCost(std::to_string(s->youthUnitPrice).c_str());
+  s->setTotalMoney(std::to_string(adults * s->adultUnitPrice).c_str());
+  return ::testing::AssertionSuccess();
+}
+
 class PaymentPagesFixture : public MenuPagesFixture {
  protected:
   static constexpr const char* kPhone = "01012345678";
@@ -52,66 +115,11 @@ class PaymentPagesFixture : public MenuPagesFixture {
   }
   TDataStore* store() const { return TDataStore::getInstance(); }
 
-  // One store request run to its completion at the test's own target; its
-  // status, -1000 when nothing was sent, -2000 when no completion came.
-  int request(int type, const std::function<int()>& call) {
-    target.calls.clear();
-    if (call() != 0) return -1000;
-    if (!datatest::runUntil([&] { return target.hasType(type); })) return -2000;
-    return target.calls.back().second;
-  }
+  int request(int type, const std::function<int()>& call) { return runRequest(target, type, call); }
   // Runs the loop until done() holds (false after 20 s).
   static bool until(const std::function<bool()>& done) { return datatest::runUntil(done); }
-
-  // The store as the booking pages leave it on the way to the summary: a
-  // show of theater 1001 on the day `dayIndex` of the play dates (0 today),
-  // the counts, `adults` seats held, the unit prices, the total.
   ::testing::AssertionResult holdSeats(int adults = 2, int dayIndex = 1, int showIndex = 2) {
-    TDataStore* s = store();
-    s->setTheaterCode("1001");
-    s->setTheaterName(datatest::cp949("큐브시네마 강남").c_str());
-    if (request(REQ_SCHEDULES_THEATER_DATE, [&] { return s->requestMovieSchedules(&target); }) != REQUEST_OK ||
-        s->playDateCount <= dayIndex)
-      return ::testing::AssertionFailure() << "no play dates";
-    const std::string date = s->playDates[dayIndex];
-    s->setMovieDate(date.c_str());
-    if (request(REQ_TIMETABLE, [&] { return s->requestTimeTable(&target, "1001", "", date.c_str()); }) != REQUEST_OK)
-      return ::testing::AssertionFailure() << "no timetable";
-    TTimeTableRow* show = s->getTimetableRow(showIndex);
-    if (!show) return ::testing::AssertionFailure() << "no show " << showIndex;
-    s->setMovieCode(show->Movie);
-    s->setMovieName(show->MovieNm);
-    s->setGradeCode(show->Rating);
-    s->setScreenNum(show->Screen);
-    s->setScreenSchedule(show->PlayNum);
-    s->setJojoCode(show->PlayCl);
-    s->setTimeCode(show->StartHHMM);
-    const std::string start = show->StartHHMM ? show->StartHHMM : "";
-    if (start.size() >= 4) s->setMovieTime((start.substr(0, 2) + ":" + start.substr(2, 2)).c_str());
-    s->setAdultCount(std::to_string(adults).c_str());
-    s->setKidCount("0");
-    if (request(REQ_SEAT_MAP, [&] { return s->requestSeatMap(&target); }) != REQUEST_OK)
-      return ::testing::AssertionFailure() << "no seat map";
-    std::string seats;
-    int picked = 0;
-    for (int r = 0; r < s->seatMap.rows && picked < adults; ++r)
-      for (int c = 0; c < s->seatMap.columns && picked < adults; ++c)
-        if (s->seatMap.status[r][c] == 'Y') {
-          if (picked++) seats += ",";
-          seats += s->seatMap.codes[r][c];
-        }
-    if (picked < adults) return ::testing::AssertionFailure() << "no free seats";
-    s->setSeatCode(seats.c_str());
-    s->setJumin(kJumin);
-    if (request(REQ_RESERVE_SEATS, [&] { return s->requestReserveSeats(&target, seats.c_str(), adults); }) !=
-        REQUEST_OK)
-      return ::testing::AssertionFailure() << "hold refused: " << s->serverMessage;
-    if (request(REQ_PRICE, [&] { return s->requestPrice(&target); }) != REQUEST_OK || s->adultUnitPrice <= 0)
-      return ::testing::AssertionFailure() << "no prices";
-    s->setAdultCost(std::to_string(s->adultUnitPrice).c_str());
-    s->setKidCost(std::to_string(s->youthUnitPrice).c_str());
-    s->setTotalMoney(std::to_string(adults * s->adultUnitPrice).c_str());
-    return ::testing::AssertionSuccess();
+    return holdSeatsAt(target, kJumin, adults, dayIndex, showIndex);
   }
 
   // A booking paid by card through the store, then the stand-in's list of
