@@ -172,6 +172,12 @@ class TDataStore : public ITimer {
   int hasSavedReservation() const;
   // Deletes the marker of a phone payment under way (none: nothing to do).
   void removeSavedReservation();
+  // The reservation fields back from the marker, to finish its payment:
+  // 1 when the marker was whole and valid (a show not passed yet, the amount
+  // and the seat hold present); 0 when there is none; -1 when it was not,
+  // and it is deleted. The resident number and the unit prices are not in
+  // the marker: the caller takes them anew.
+  int restoreSavedReservation();
   // Reads the favourites file again (done at creation).
   void readFavourites();
 
