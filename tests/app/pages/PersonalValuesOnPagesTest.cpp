@@ -1,6 +1,7 @@
 // No resident number and no card number stays in the process's writable
 // memory after each way out of the payment pages and of my reservations:
-// a card payment completed, the booking given up on the card payment page,
+// a card payment completed, a phone payment refused and given up, the
+// booking given up on the card payment page,
 // my reservations left, home from the summary. The scan is shown to find a
 // planted copy first. The numbers are typed group by group, so that the test
 // itself never holds them whole.
@@ -13,6 +14,7 @@
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvList.h"
 #include "ids/PageRsvPayInfo.h"
+#include "ids/PageRsvPhoneStep2.h"
 #include "support/MemoryScan.h"
 
 namespace pagestest {
@@ -73,6 +75,23 @@ TEST_F(PersonalValuesOnPagesTest, AfterACardPayment) {
   tap(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; })) << store()->serverMessage;
   expectNoCopies("payment complete");
+}
+
+TEST_F(PersonalValuesOnPagesTest, AfterAPhonePayment) {
+  ASSERT_TRUE(holdSeats(1));
+  open(PAGE_RSV_PAY_INFO);
+  tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
+  ASSERT_TRUE(until([&] { return !manager_->getPage(PAGE_RSV_PHONE_STEP2)->isBusy(); }));
+  // The code is not known to this test (the stand-in masks it): a refused
+  // payment ends the phone payment as well; then the booking is given up.
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+  settle(2100);
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Cancel);
+  answer(3);
+  ASSERT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO}));
+  expectNoCopies("phone payment given up");
 }
 
 TEST_F(PersonalValuesOnPagesTest, AfterTheBookingIsGivenUp) {
