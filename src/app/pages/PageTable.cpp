@@ -8,9 +8,14 @@
 #include "app/pages/TPageRsv.h"
 #include "app/pages/TPageRsvCard.h"
 #include "app/pages/TPageRsvCardSort.h"
+#include "app/pages/TPageRsvDate.h"
+#include "app/pages/TPageRsvIdCheck.h"
 #include "app/pages/TPageRsvList.h"
+#include "app/pages/TPageRsvMov.h"
 #include "app/pages/TPageRsvPayInfo.h"
 #include "app/pages/TPageRsvPhoneStep2.h"
+#include "app/pages/TPageRsvPlace.h"
+#include "app/pages/TPageRsvPlaceSel.h"
 #include "app/pages/TPageScrap.h"
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
@@ -37,16 +42,10 @@ namespace {
 // there.
 namespace plain {
 // The booking steps 4 to 8 and 20 slide back whatever the close flag.
-constexpr PageRecord kRsvMov = {.number = PAGE_RSV_MOV, .form = PageRsvMov::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPlace = {.number = PAGE_RSV_PLACE, .form = PageRsvPlace::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPlaceSel = {
-    .number = PAGE_RSV_PLACE_SEL, .form = PageRsvPlaceSel::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
-// Page 19 takes the back key in its own event table.
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
 // The landscape page consumes the back key once its buttons lead away
@@ -54,7 +53,6 @@ constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel
 // a dead end.
 constexpr PageRecord kMovieWideInfo = {
     .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
-constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
 }  // namespace plain
@@ -65,10 +63,10 @@ const PageLine kTable[kPageCount] = {
     {&TPageMovieInfo::kRecord, &makePage<TPageMovieInfo>},
     {&TPageMovieInfoDetail::kRecord, &makePage<TPageMovieInfoDetail>},
     {&TPageRsv::kRecord, &makePage<TPageRsv>},
-    {&plain::kRsvMov, &makePage<TPage>},
-    {&plain::kRsvPlace, &makePage<TPage>},
-    {&plain::kRsvPlaceSel, &makePage<TPage>},
-    {&plain::kRsvDate, &makePage<TPage>},
+    {&TPageRsvMov::kRecord, &makePage<TPageRsvMov>},
+    {&TPageRsvPlace::kRecord, &makePage<TPageRsvPlace>},
+    {&TPageRsvPlaceSel::kRecord, &makePage<TPageRsvPlaceSel>},
+    {&TPageRsvDate::kRecord, &makePage<TPageRsvDate>},
     {&plain::kRsvDateTime, &makePage<TPage>},
     {&plain::kRsvCount, &makePage<TPage>},
     {&plain::kRsvSeatsel, &makePage<TPage>},
@@ -80,7 +78,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kReserved, nullptr},
     {&TPageScrap::kRecord, &makePage<TPageScrap>},
     {&plain::kMovieWideInfo, &makePage<TPage>},
-    {&plain::kRsvIdCheck, &makePage<TPage>},
+    {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
     {&TPageRsvPhoneStep2::kRecord, &makePage<TPageRsvPhoneStep2>},
     {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},
