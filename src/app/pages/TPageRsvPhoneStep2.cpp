@@ -12,6 +12,7 @@
 #include "app/pages/PaymentFlow.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TNumberPad.h"
 #include "base/Cp949Text.h"
 #include "base/TEvent.h"
 #include "base/TString.h"
@@ -42,6 +43,7 @@ PAGE_EVENTS(TPageRsvPhoneStep2,
             ON_SHOWN(PageRsvPhoneStep2::Form, &TPageRsvPhoneStep2::onShown),
             ON_RAW_INPUT(kAnyId, &TPageRsvPhoneStep2::onKey),
             ON_SELECT(PageRsvPhoneStep2::Code, &TPageRsvPhoneStep2::onCodeField),
+            ON_SELECT_RANGE(TNumberPad::kFirstButton, TNumberPad::kDone, &TPageRsvPhoneStep2::onPadCommand),
             ON_SELECT(PageRsvPhoneStep2::RequestCode, &TPageRsvPhoneStep2::onRequestCode),
             ON_SELECT(PageRsvPhoneStep2::Pay, &TPageRsvPhoneStep2::onPay),
             ON_SELECT(PageRsvPhoneStep2::Previous, &TPageRsvPhoneStep2::onPrevious),
@@ -54,7 +56,10 @@ PAGE_EVENTS(TPageRsvPhoneStep2,
 
 TPageRsvPhoneStep2::TPageRsvPhoneStep2() = default;
 
-TPageRsvPhoneStep2::~TPageRsvPhoneStep2() { setCode(""); }
+TPageRsvPhoneStep2::~TPageRsvPhoneStep2() {
+  setCode("");
+  delete m_pad;
+}
 
 void TPageRsvPhoneStep2::onCreate() {
   m_frameFaces[0].assign(applook::imageBackground(CommonResource::FieldFrame, 10, 10, 10, 10));
@@ -81,7 +86,12 @@ void TPageRsvPhoneStep2::onCreate() {
     heading->setImage(m_heading.as<TImage>(), false, false);
   }
   if (TComponent* messages = find(PageRsvPhoneStep2::Messages)) messages->setVisible(false);
-  if (TWindow* form = getForm()) form->setHasBehavior(true);
+  if (TWindow* form = getForm()) {
+    form->setHasBehavior(true);
+    // The code is not registered: the field shows its digits.
+    m_pad = new TNumberPad(form);
+    m_pad->setTarget(codeField());
+  }
 }
 
 void TPageRsvPhoneStep2::onShow(int) {
@@ -118,30 +128,20 @@ void TPageRsvPhoneStep2::highlight(bool on) {
   if (TWindow* form = getForm()) form->repaint();
 }
 
-void TPageRsvPhoneStep2::typeDigit(char digit) {
-  const size_t n = std::strlen(codeText());
-  if (n >= kMaxCode) return;
-  char code[kMaxCode + 1] = {};
-  std::memcpy(code, codeText(), n);
-  code[n] = digit;
-  setCode(code);
-  TDataText::wipeBytes(code, sizeof code);
-}
-
-void TPageRsvPhoneStep2::eraseDigit() {
-  const size_t n = std::strlen(codeText());
-  if (n == 0) return;
-  char code[kMaxCode + 1] = {};
-  std::memcpy(code, codeText(), n - 1);
-  setCode(code);
-  TDataText::wipeBytes(code, sizeof code);
-}
-
 int TPageRsvPhoneStep2::onCodeField() {
-  // The field starts afresh and takes the digits.
-  setCode("");
+  // The field starts afresh (the keypad's target) and takes the digits.
   highlight(true);
-  m_entering = true;
+  if (m_pad) {
+    m_pad->setTarget(codeField());
+    if (!m_pad->isOpen()) m_pad->open();
+  }
+  return 1;
+}
+
+int TPageRsvPhoneStep2::onPadCommand(TEvent& event) {
+  TComponent* button = event.getComponent();
+  if (button && button->getId() == static_cast<uint32_t>(TNumberPad::kDone)) highlight(false);
+  if (m_pad) m_pad->handleEvent(event);
   return 1;
 }
 
@@ -150,12 +150,13 @@ int TPageRsvPhoneStep2::onKey(TEvent& event) {
   if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
   if (isBusy()) return 1;
   const int key = input->getKeyValue();
-  if (key == ZIM_KEY_BACK) {
-    if (m_entering && *codeText()) eraseDigit();
-    else TMainApplication::getInstance()->closePage(PAGE_RSV_PHONE_STEP2, 1);
-    return 1;
+  const bool open = m_pad && m_pad->isOpen();
+  if (key == ZIM_KEY_BACK && (!open || !*codeText())) {
+    TMainApplication::getInstance()->closePage(PAGE_RSV_PHONE_STEP2, 1);
+  } else if (open) {
+    // Digits type, the back key erases the last one (the keypad).
+    m_pad->handleEvent(event);
   }
-  if (m_entering && key >= '0' && key <= '9') typeDigit(static_cast<char>(key));
   return 1;
 }
 

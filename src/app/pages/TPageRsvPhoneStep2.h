@@ -7,12 +7,13 @@
 // booking up and going home. The code and the certification's results are
 // wiped when the payment completes and when the booking is given up.
 //
-// The code is typed with the handset's keys once the code field has been
-// tapped; the on-screen numeric keypad plugs in at typeDigit / eraseDigit.
+// The code is typed on the on-screen numeric keypad, which a tap on the code
+// field opens, or with the handset's keys while it is open.
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
 
 class TLabel;
+class TNumberPad;
 
 class TPageRsvPhoneStep2 : public TPage {
   PAGE_EVENT_TABLE();
@@ -32,7 +33,7 @@ class TPageRsvPhoneStep2 : public TPage {
   void onShow(int arg) override;
 
   const char* codeText() const;
-  bool isEntering() const { return m_entering; }
+  TNumberPad* getPad() const { return m_pad; }
 
  private:
   int onShown(TEvent& event);
@@ -43,12 +44,11 @@ class TPageRsvPhoneStep2 : public TPage {
   int onCancel();
   int onHome();
   int onKey(TEvent& event);
+  int onPadCommand(TEvent& event);
   int onGiveUp(TEvent& event);
   void onCertified(int status);
   void onPaid(int status);
 
-  void typeDigit(char digit);
-  void eraseDigit();
   void setCode(const char* text);
   void highlight(bool on);
   TLabel* codeField() const;
@@ -59,6 +59,6 @@ class TPageRsvPhoneStep2 : public TPage {
   TRef m_buttonFaces[2];
   TRef m_buttonLabels[2];
   TRef m_heading;
-  bool m_entering = false;
+  TNumberPad* m_pad = nullptr;
   bool m_shown = false;
 };

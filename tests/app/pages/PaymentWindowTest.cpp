@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PaymentPagesFixture.h"
+#include "app/pages/TNumberPad.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvList.h"
 #include "ids/PageRsvMovieInfo.h"
@@ -201,7 +202,10 @@ void payByPhoneInTheWindow(const std::string& display) {
   }));
   w.pump(500);
   w.click(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+  w.pump(800);  // the keypad slides up
   w.keys(code);
+  w.click(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
+  w.pump(800);  // and down again
   w.click(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
   ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_PAY_DONE); })) << TDataStore::getInstance()->serverMessage;
   w.pump(500);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/TNumberPad.h"
 #include "app/pages/TPageRsvPhoneStep2.h"
 #include "ids/PageRsvPhoneStep2.h"
 
@@ -38,6 +39,16 @@ class TPageRsvPhoneStep2Test : public PaymentPagesFixture {
       key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
       key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
     }
+  }
+  // A tap on the code field opens the keypad; keys wait for its slide.
+  void openPad() {
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+    settle(600);
+  }
+  // Its done key closes it again (it covers the bottom bar while open).
+  void closePad() {
+    tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
+    settle(600);
   }
   // The code of the last certification, as the handset shows it.
   std::string smsCode() const {
@@ -69,9 +80,10 @@ TEST_F(TPageRsvPhoneStep2Test, CertificationThenPaymentWithTheTextedCode) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   const std::string code = smsCode();
   ASSERT_EQ(code.size(), 6u);
-  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+  openPad();
   typeKeys(code);
   EXPECT_EQ(std::string(phone()->codeText()), code);
+  closePad();
   tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
   ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; })) << store()->serverMessage;
   settle(100);
@@ -106,19 +118,19 @@ TEST_F(TPageRsvPhoneStep2Test, RefusalsAndFailuresEndThePaymentUnderWayToo) {
 
 TEST_F(TPageRsvPhoneStep2Test, TheCodeIsTypedAndErasedAndTheBackKeyAlwaysTaken) {
   arrive();
-  // Before the field is tapped digits do nothing and back closes the page.
+  // Before the keypad opens digits do nothing and back closes the page.
   typeKeys("12");
   EXPECT_STREQ(phone()->codeText(), "");
   EXPECT_TRUE(backKey());
   settle(100);
   EXPECT_EQ(stackPages().back(), PAGE_RSV_PAY_INFO);
   tap(PAGE_RSV_PAY_INFO, 0x28400007u);
-  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+  openPad();
   typeKeys("123");
   EXPECT_TRUE(backKey());
   EXPECT_STREQ(phone()->codeText(), "12");
   // Tapping the field again empties it.
-  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+  openPad();
   EXPECT_STREQ(phone()->codeText(), "");
   EXPECT_TRUE(backKey());
   settle(100);
@@ -148,7 +160,7 @@ TEST_F(TPageRsvPhoneStep2Test, GivingUpClearsTheBookingAndTheMarker) {
 TEST_F(TPageRsvPhoneStep2Test, Screenshot) {
   store()->setTotalMoney("18000");
   arrive();
-  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+  openPad();
   typeKeys("1234");
   EXPECT_TRUE(screenMatches("page_rsv_phone_480x800"));
 }
