@@ -165,5 +165,13 @@ TEST_F(TPageRsvPhoneStep2Test, Screenshot) {
   EXPECT_TRUE(screenMatches("page_rsv_phone_480x800"));
 }
 
+// The program ends with the page open after its keypad was opened and
+// closed: the keypad's panel leaving the form reaches no page in its end.
+TEST_F(TPageRsvPhoneStep2Test, TheKeypadOpenedAndClosedGoesWithThePage) {
+  arrive();
+  openPad();
+  typeKeys("1234");
+  closePad();
+}
 }  // namespace
 }  // namespace pagestest
