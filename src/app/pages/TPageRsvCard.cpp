@@ -11,6 +11,7 @@
 #include "app/pages/PaymentFlow.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TNumberPad.h"
 #include "app/pages/TPageManager.h"
 #include "base/Cp949Text.h"
 #include "base/TEvent.h"
@@ -24,6 +25,7 @@
 #include "ui/TWindow.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TScrollPane.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ PAGE_EVENTS(TPageRsvCard,
             ON_SELECT(PageRsvCard::OtherFirst, &TPageRsvCard::onField),
             ON_SELECT(PageRsvCard::OtherSecond, &TPageRsvCard::onField),
             ON_SELECT(PageRsvCard::OtherToggle, &TPageRsvCard::onToggle),
+            ON_SELECT_RANGE(TNumberPad::kFirstButton, TNumberPad::kDone, &TPageRsvCard::onPadCommand),
             ON_SELECT(PageRsvCard::Pay, &TPageRsvCard::onPay),
             ON_SELECT(PageRsvCard::Previous, &TPageRsvCard::onPrevious),
             ON_SELECT(PageRsvCard::Cancel, &TPageRsvCard::onCancel),
@@ -84,7 +87,14 @@ PAGE_EVENTS(TPageRsvCard,
 
 TPageRsvCard::TPageRsvCard() = default;
 
-TPageRsvCard::~TPageRsvCard() { wipeFields(); }
+TPageRsvCard::~TPageRsvCard() {
+  wipeFields();
+  // The keypad's panel leaves the form as the keypad goes: what that moves
+  // on the form must not reach this page any more. The keypad wipes the
+  // digits it keeps.
+  if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
+  delete m_pad;
+}
 
 void TPageRsvCard::onCreate() {
   m_boxFace.assign(applook::imageBackground(CommonResource::BoxBackground, 10, 10, 10, 10));
@@ -105,16 +115,22 @@ void TPageRsvCard::onCreate() {
   if (TComponent* box = find(PageRsvCard::OtherBox))
     box->setBounds(kOtherBoxClosed[0], kOtherBoxClosed[1], kOtherBoxClosed[2], kOtherBoxClosed[3]);
   if (TComponent* panel = find(PageRsvCard::OtherPanel)) panel->setVisible(false);
-  if (TWindow* form = getForm()) form->setHasBehavior(true);
+  if (TWindow* form = getForm()) {
+    form->setHasBehavior(true);
+    m_pad = new TNumberPad(form);
+    for (int i = 0; i < kFieldCount; ++i)
+      if (kFields[i].masked) m_pad->addField(field(i));
+    m_pad->setTarget(field(0));
+  }
   m_focus = 0;
 }
 
 void TPageRsvCard::onShow(int) {
   highlight(-1);
-  m_entering = false;
   if (auto* company = find<TLabel>(PageRsvCard::Company))
     company->setText(TString(m_store->reservation.CardName ? m_store->reservation.CardName : ""));
   if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+  if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) pane->setScrollPosition(CZimPoint(0, 0));
 }
 
 // --- Fields ----------------------------------------------------------------------
@@ -132,8 +148,11 @@ void TPageRsvCard::digitsOf(int i, char* out, size_t n) const {
   if (!out || n == 0) return;
   out[0] = 0;
   if (i < 0 || i >= kFieldCount) return;
-  const char* digits = kFields[i].masked ? m_kept[i] : shownText(i);
-  std::strncpy(out, digits, n - 1);
+  if (kFields[i].masked && m_pad) {
+    std::strncpy(out, m_pad->getText(field(i)).c_str(), n - 1);
+  } else {
+    std::strncpy(out, shownText(i), n - 1);
+  }
   out[n - 1] = 0;
 }
 
@@ -155,52 +174,40 @@ void TPageRsvCard::highlight(int i) {
 
 void TPageRsvCard::setTarget(int i) {
   highlight(i);
-  if (TLabel* l = field(i)) l->setText(TString(""));
-  if (i >= 0 && i < kFieldCount) TDataText::wipeBytes(m_kept[i], sizeof m_kept[i]);
+  // The keypad empties its new target (shown and kept digits).
+  if (m_pad && field(i)) m_pad->setTarget(field(i));
 }
 
-void TPageRsvCard::typeDigit(char digit) {
-  const int i = m_focus;
-  TLabel* l = field(i);
-  if (!l) return;
-  const int n = shownLength(i);
-  if (n >= kFields[i].digits) return;  // a full field takes no more
-  char shown[16] = {};
-  std::memcpy(shown, shownText(i), static_cast<size_t>(n));
-  if (kFields[i].masked) {
-    m_kept[i][n] = digit;
-    shown[n] = '*';
-  } else {
-    shown[n] = digit;
-  }
-  l->setText(TString(shown));
-  TDataText::wipeBytes(shown, sizeof shown);
-  if (n + 1 >= kFields[i].digits) focusNext();
+int TPageRsvCard::scrollTargetOf(int i) const {
+  if (i < 0 || i >= kFieldCount) return 0;
+  return i >= 8 && isOtherPanelOpen() ? 490 : kFields[i].scrollTarget;
 }
 
-void TPageRsvCard::eraseDigit() {
-  const int i = m_focus;
-  TLabel* l = field(i);
-  const int n = shownLength(i);
-  if (!l || n == 0) return;
-  char shown[16] = {};
-  std::memcpy(shown, shownText(i), static_cast<size_t>(n - 1));
-  if (kFields[i].masked) m_kept[i][n - 1] = 0;
-  l->setText(TString(shown));
-  TDataText::wipeBytes(shown, sizeof shown);
+void TPageRsvCard::scrollToField() {
+  auto* pane = find<TScrollPane>(PageRsvCard::Pane);
+  if (!pane || !m_pad || !m_pad->isOpen() || m_focus < 0) return;
+  CZimPoint at;
+  pane->getScrollPosition(at);
+  const int target = scrollTargetOf(m_focus);
+  if (at.y == target) return;
+  pane->setScrollPosition(CZimPoint(0, target));
+  pane->repaint();
 }
 
 void TPageRsvCard::focusNext() {
   // Digits typed into the full last field are dropped.
   if (m_focus >= kFieldCount - 1) return;
   setTarget(m_focus + 1);
+  scrollToField();
 }
 
 void TPageRsvCard::wipeFields() {
+  // Each field in turn the keypad's target: its kept digits are wiped.
   for (int i = 0; i < kFieldCount; ++i) {
+    if (m_pad && field(i)) m_pad->setTarget(field(i));
     if (TLabel* l = field(i)) l->setText(TString(""));
-    TDataText::wipeBytes(m_kept[i], sizeof m_kept[i]);
   }
+  if (m_pad) m_pad->setTarget(field(m_focus >= 0 ? m_focus : 0));
 }
 
 int TPageRsvCard::onField(TEvent& event) {
@@ -209,7 +216,13 @@ int TPageRsvCard::onField(TEvent& event) {
   for (int i = 0; i < kFieldCount; ++i)
     if (kFields[i].id == c->getId()) {
       setTarget(i);
-      m_entering = true;
+      if (m_pad && !m_pad->isOpen()) {
+        // Room below the fields to scroll the lower ones above the keypad.
+        if (TComponent* spacer = find(PageRsvCard::Spacer))
+          spacer->setBounds(0, 630, 480, isOtherPanelOpen() ? 412 : 372);
+        m_pad->open();
+      }
+      scrollToField();
     }
   return 1;
 }
@@ -223,6 +236,9 @@ int TPageRsvCard::onToggle() {
     button->setImage(m_toggleImages[open ? 0 : 2].as<TImage>(), false, false);
     button->setImage(m_toggleImages[open ? 1 : 3].as<TImage>(), true, false);
   }
+  if (m_pad && m_pad->isOpen())
+    if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 630, 480, open ? 412 : 372);
+  scrollToField();
   if (TWindow* form = getForm()) form->repaint();
   return 0;
 }
@@ -234,15 +250,47 @@ int TPageRsvCard::onKey(TEvent& event) {
   if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
   const int key = input->getKeyValue();
   if (isBusy()) return 1;
-  if (key == ZIM_KEY_BACK) {
-    // Backspace while a field takes digits; on an empty field (or with none
-    // taking digits) back to the card companies. Always taken here.
-    if (m_entering && shownLength(m_focus) > 0) eraseDigit();
-    else leaveForCompanies();
-    return 1;
-  }
-  if (m_entering && key >= '0' && key <= '9') typeDigit(static_cast<char>(key));
+  // Always taken here: with the keypad open digits type and back erases
+  // (on an empty field it leaves for the card companies); with it closed
+  // back leaves and every other key does nothing.
+  if (m_pad && m_pad->isOpen()) onPadButton(event, TNumberPad::keyToButton(key), true);
+  else if (key == ZIM_KEY_BACK) leaveForCompanies();
   return 1;
+}
+
+int TPageRsvCard::onPadCommand(TEvent& event) {
+  TComponent* button = event.getComponent();
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  return 1;
+}
+
+void TPageRsvCard::closePad(TEvent& event) {
+  highlight(-1);
+  if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+  if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) {
+    pane->setScrollPosition(CZimPoint(0, 0));
+    pane->repaint();
+  }
+  m_pad->handleEvent(event);
+}
+
+void TPageRsvCard::onPadButton(TEvent& event, int id, bool fromKey) {
+  if (!m_pad) return;
+  if (id == TNumberPad::kDone) {
+    closePad(event);
+    return;
+  }
+  const int n = m_focus >= 0 ? shownLength(m_focus) : 0;
+  if (id == TNumberPad::kBackspace) {
+    if (fromKey && n == 0) leaveForCompanies();
+    else m_pad->handleEvent(event);
+    scrollToField();
+    return;
+  }
+  if (id == 0 || m_focus < 0 || n >= kFields[m_focus].digits) return;  // a full field takes no more
+  m_pad->handleEvent(event);
+  if (shownLength(m_focus) >= kFields[m_focus].digits) focusNext();
+  scrollToField();
 }
 
 void TPageRsvCard::leaveForCompanies() {

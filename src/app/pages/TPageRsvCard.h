@@ -7,17 +7,18 @@
 // payment completes, when the booking is given up and when the page goes;
 // none is ever logged.
 //
-// The digits are typed with the handset's keys into the highlighted field
-// (a field tap highlights it and starts it afresh). The masked fields (group
-// 3, both password digits, the holder's number's second part) show one "*"
-// per digit while the page keeps the digits; the on-screen numeric keypad
-// plugs in at setTarget / typeDigit / eraseDigit / digitsOf.
+// The digits are typed on the on-screen numeric keypad, which a tap on a
+// field opens, or with the handset's keys while it is open. The masked
+// fields (group 3, both password digits, the holder's number's second part)
+// show one "*" per digit while the keypad keeps their digits. The pane
+// scrolls so that the highlighted field stands above the keypad.
 #include <cstddef>
 
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
 
 class TLabel;
+class TNumberPad;
 
 class TPageRsvCard : public TPage {
   PAGE_EVENT_TABLE();
@@ -45,6 +46,9 @@ class TPageRsvCard : public TPage {
   void onShow(int arg) override;
 
   int getFocusIndex() const { return m_focus; }
+  TNumberPad* getPad() const { return m_pad; }
+  // The pane's scroll position that brings field i above the keypad.
+  int scrollTargetOf(int i) const;
   bool isOtherPanelOpen() const;
   // The digits of field i (what is sent), into out (n bytes, terminated).
   void digitsOf(int i, char* out, size_t n) const;
@@ -59,6 +63,10 @@ class TPageRsvCard : public TPage {
   int onCancel();
   int onHome();
   int onKey(TEvent& event);
+  int onPadCommand(TEvent& event);
+  void onPadButton(TEvent& event, int id, bool fromKey);
+  void scrollToField();
+  void closePad(TEvent& event);
   int onCancelClosed(TEvent& event);
   int onHomeClosed(TEvent& event);
   void onPaid(int status);
@@ -66,8 +74,6 @@ class TPageRsvCard : public TPage {
   // Field i takes the digits from now on, emptied; highlighted.
   void setTarget(int i);
   void highlight(int i);
-  void typeDigit(char digit);
-  void eraseDigit();
   void focusNext();
   void sendPayment(const char* otherNumber);
   void leaveForCompanies();
@@ -80,6 +86,5 @@ class TPageRsvCard : public TPage {
   TRef m_boxFace;
   TRef m_toggleImages[4];
   int m_focus = -1;
-  bool m_entering = false;  // a field takes the handset's digits
-  char m_kept[kFieldCount][8] = {};
+  TNumberPad* m_pad = nullptr;
 };

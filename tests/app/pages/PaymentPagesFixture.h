@@ -17,6 +17,7 @@
 #include "app/data/TRequestType.h"
 #include "host/Settings.h"
 #include "support/StandIn.h"
+#include "widgets/TScrollPane.h"
 
 namespace pagestest {
 
@@ -151,6 +152,33 @@ class PaymentPagesFixture : public MenuPagesFixture {
     for (const datatest::Json& e : standin->log())
       if (e.at("path").get<std::string>() == path) out.push_back(e);
     return out;
+  }
+  // A tap at the centre of a component of page n's form where it shows now:
+  // scroll panes above it move it by their scroll position.
+  void tapShown(int n, uint32_t id) {
+    TPage* page = manager_->getPage(n);
+    ASSERT_NE(page, nullptr) << n;
+    TComponent* c = page->getForm()->findComponentById(id);
+    ASSERT_NE(c, nullptr) << std::hex << id;
+    TRectangle r;
+    c->getBounds(r);
+    int x = r.getX() + r.getWidth() / 2, y = r.getY() + r.getHeight() / 2;
+    for (TComponent* p = c->getParent(); p; p = p->getParent()) {
+      TRectangle pr;
+      p->getBounds(pr);
+      x += pr.getX();
+      y += pr.getY();
+      if (auto* pane = dynamic_cast<TScrollPane*>(p)) {
+        CZimPoint at;
+        pane->getScrollPosition(at);
+        x -= at.x;
+        y -= at.y;
+      }
+    }
+    host::headless::stylusDown(x, y);
+    host::headless::pump();
+    host::headless::stylusUp(x, y);
+    host::headless::pump();
   }
   // Answers the box on top with its button `part` (3 yes, 4 no) by the
   // select key, as a user does.

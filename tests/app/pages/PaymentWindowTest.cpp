@@ -169,11 +169,11 @@ void payByCardInTheWindow(const std::string& display) {
   ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_RSV_CARD); }));
   w.pump(500);
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
-  w.keys("1234567812345678");
-  w.click(PAGE_RSV_CARD, PageRsvCard::ExpiryMonth);
-  w.keys("1028");
-  w.click(PAGE_RSV_CARD, PageRsvCard::Password1);
-  w.keys("12");
+  w.pump(800);  // the keypad slides up
+  // Each full field hands on to the next: number, expiry, password.
+  w.keys("1234567812345678102812");
+  w.click(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
+  w.pump(800);
   w.click(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_PAY_DONE); })) << TDataStore::getInstance()->serverMessage;
   w.pump(500);

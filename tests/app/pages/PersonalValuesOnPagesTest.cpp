@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data/TDataText.h"
+#include "app/pages/TNumberPad.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvList.h"
 #include "ids/PageRsvPayInfo.h"
@@ -44,11 +45,14 @@ class PersonalValuesOnPagesTest : public PaymentPagesFixture {
     }
   }
   void fillCard() {
-    tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+    tapShown(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+    settle(600);  // the keypad slides up
     for (const char* g : kCardGroups) typeGroup(g);
     typeGroup("10");
     typeGroup("28");
     typeGroup("12");
+    tapShown(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
+    settle(600);
   }
   void arriveAtCard() {
     open(PAGE_RSV_PAY_INFO);

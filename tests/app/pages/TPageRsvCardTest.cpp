@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/TNumberPad.h"
 #include "app/pages/TPageRsvCard.h"
 #include "ids/PageRsvCard.h"
 #include "widgets/TLabel.h"
@@ -35,13 +36,22 @@ class TPageRsvCardTest : public PaymentPagesFixture {
       key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
     }
   }
+  // A tap on a field where it shows; the keypad opens (keys wait for its
+  // slide) when it was closed.
+  void tapField(uint32_t id) {
+    tapShown(PAGE_RSV_CARD, id);
+    settle(600);
+  }
+  void closePad() {
+    tapShown(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
+    settle(600);
+  }
+  // The fields from the first group on: each full field hands on to the
+  // next; then the keypad is closed again.
   void fill(const std::string& number, const std::string& month, const std::string& year, const std::string& pw) {
-    tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
-    typeKeys(number);
-    tap(PAGE_RSV_CARD, PageRsvCard::ExpiryMonth);
-    typeKeys(month + year);
-    tap(PAGE_RSV_CARD, PageRsvCard::Password1);
-    typeKeys(pw);
+    tapField(PageRsvCard::CardNumber1);
+    typeKeys(number + month + year + pw);
+    closePad();
   }
   std::string digits(int i) const {
     char out[16];
@@ -59,8 +69,9 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   arrive();
   EXPECT_EQ(std::string(card()->find<TLabel>(PageRsvCard::Company)->getText().c_str()), cp949("BC카드"));
   EXPECT_EQ(card()->getFocusIndex(), -1);
-  tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+  tapField(PageRsvCard::CardNumber1);
   EXPECT_EQ(card()->getFocusIndex(), 0);
+  EXPECT_TRUE(card()->getPad()->isOpen());
   typeKeys("1234");
   EXPECT_EQ(card()->getFocusIndex(), 1);
   typeKeys("56781234");
@@ -71,19 +82,32 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   EXPECT_EQ(card()->getFocusIndex(), 4);
   typeKeys("12");
   EXPECT_EQ(card()->getFocusIndex(), 5);
-  // Tapping a full field starts it afresh; one digit keeps the focus there.
-  tap(PAGE_RSV_CARD, PageRsvCard::CardNumber2);
+  // The pane has brought the expiry above the keypad.
+  CZimPoint at;
+  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+  EXPECT_EQ(at.y, 140);
+  // Closing the keypad scrolls back; tapping a full field starts it afresh;
+  // one digit keeps the focus there.
+  closePad();
+  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+  EXPECT_EQ(at.y, 0);
+  tapField(PageRsvCard::CardNumber2);
   EXPECT_STREQ(card()->shownText(1), "");
   typeKeys("7");
   EXPECT_STREQ(card()->shownText(1), "7");
   EXPECT_EQ(card()->getFocusIndex(), 1);
   // One password digit moves on at once; the last field drops its eighth digit.
-  tap(PAGE_RSV_CARD, PageRsvCard::Password1);
+  closePad();
+  tapField(PageRsvCard::Password1);
   typeKeys("3");
   EXPECT_EQ(card()->getFocusIndex(), 7);
   EXPECT_STREQ(card()->shownText(6), "*");
-  tap(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
-  tap(PAGE_RSV_CARD, PageRsvCard::OtherSecond);
+  EXPECT_EQ(digits(6), "3");
+  closePad();
+  tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+  tapField(PageRsvCard::OtherSecond);
+  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+  EXPECT_EQ(at.y, 490);
   typeKeys("12345678");
   EXPECT_EQ(digits(9), "1234567");
   EXPECT_EQ(card()->getFocusIndex(), 9);
@@ -125,7 +149,7 @@ TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPag
 
 TEST_F(TPageRsvCardTest, TheHoldersNumberIsCheckedOnlyWithThePanelOpen) {
   arrive();
-  tap(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+  tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
   EXPECT_TRUE(card()->isOtherPanelOpen());
   struct Case {
     const char* first;
@@ -139,8 +163,9 @@ TEST_F(TPageRsvCardTest, TheHoldersNumberIsCheckedOnlyWithThePanelOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notice);
     standin->clearLog();
-    tap(PAGE_RSV_CARD, PageRsvCard::OtherFirst);
+    tapField(PageRsvCard::OtherFirst);
     typeKeys(std::string(c.first) + c.second);
+    closePad();
     EXPECT_EQ(noticeAfterPay(), cp949(c.notice));
     settle(2100);
     EXPECT_TRUE(standin->log().empty());
@@ -156,7 +181,7 @@ TEST_F(TPageRsvCardTest, TheBackKeyIsTakenInEveryState) {
   commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57001);
   host::headless::pump();
   // An empty field taking digits: back as well.
-  tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+  tapField(PageRsvCard::CardNumber1);
   EXPECT_TRUE(backKey());
   host::headless::pump();
   EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD_SORT);
@@ -223,9 +248,14 @@ TEST_F(TPageRsvCardTest, HomeAsksThenGoesHome) {
   EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO}));
 }
 
-TEST_F(TPageRsvCardTest, Screenshot) {
+TEST_F(TPageRsvCardTest, Screenshots) {
   arrive();
-  fill("1234567812345678", "10", "28", "1");
+  tapField(PageRsvCard::CardNumber1);
+  typeKeys("123456781234");
+  EXPECT_TRUE(screenMatches("page_rsv_card_keypad_480x800"));
+  typeKeys("5678102");
+  closePad();
+  // The program ends with the page open: the keypad goes with it.
   EXPECT_TRUE(screenMatches("page_rsv_card_480x800"));
 }
 
