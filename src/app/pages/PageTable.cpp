@@ -3,6 +3,7 @@
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageMovieInfoDetail.h"
+#include "app/pages/TPageMovieWideInfo.h"
 #include "app/pages/TPagePayDone.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
@@ -17,7 +18,6 @@
 #include "app/pages/TPageRsvPlace.h"
 #include "app/pages/TPageRsvPlaceSel.h"
 #include "app/pages/TPageScrap.h"
-#include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvCardSort.h"
@@ -48,11 +48,6 @@ constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-// The landscape page consumes the back key once its buttons lead away
-// (PageBack::Ignore); as a plain form the back key closes it, or it would be
-// a dead end.
-constexpr PageRecord kMovieWideInfo = {
-    .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
 }  // namespace plain
@@ -77,7 +72,7 @@ const PageLine kTable[kPageCount] = {
     {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
     {&plain::kReserved, nullptr},
     {&TPageScrap::kRecord, &makePage<TPageScrap>},
-    {&plain::kMovieWideInfo, &makePage<TPage>},
+    {&TPageMovieWideInfo::kRecord, &makePage<TPageMovieWideInfo>},
     {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
     {&TPageRsvPhoneStep2::kRecord, &makePage<TPageRsvPhoneStep2>},
