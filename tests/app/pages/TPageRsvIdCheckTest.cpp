@@ -372,6 +372,16 @@ TEST_F(TPageRsvIdCheckTest, NoResidentNumberReachesTheLog) {
     EXPECT_EQ(text.find(part), std::string::npos) << part << " in the log:\n" << text;
 }
 
+// The program ends with the page open after its keypad was opened and
+// closed: the keypad's panel leaving the form reaches no page in its end.
+TEST_F(TPageRsvIdCheckTest, TheKeypadOpenedAndClosedGoesWithThePage) {
+  openFor(8, PAGE_RSV_DATE_TIME);
+  typeKeys("9001");
+  tap(PAGE_RSV_ID_CHECK, static_cast<uint32_t>(TNumberPad::kDone));
+  settle(600);
+  EXPECT_FALSE(pad()->isOpen());
+}
+
 TEST_F(TPageRsvIdCheckTest, Screenshot) {
   openFor(8, PAGE_RSV_DATE_TIME);
   typeKeys("9001011234");
