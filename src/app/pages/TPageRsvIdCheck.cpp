@@ -296,9 +296,11 @@ void TPageRsvIdCheck::onPricesLoaded(int status) {
     return;
   }
   if (status != REQUEST_OK) return;
+  // Closing may end this page: the next page is chosen first.
+  const int next = m_resuming ? PAGE_RSV_PHONE_STEP2 : PAGE_RSV_COUNT;
   TMainApplication* app = TMainApplication::getInstance();
   app->closePage(PAGE_RSV_ID_CHECK, 0);
-  app->showPage(m_resuming ? PAGE_RSV_PHONE_STEP2 : PAGE_RSV_COUNT, 1);
+  app->showPage(next, 1);
 }
 
 void TPageRsvIdCheck::onReservationsLoaded(int status) {
