@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,26 @@ inline std::vector<std::string> environmentWith(const std::vector<std::string>& 
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
+
+// The peer of the screen figures: `count` copies of one full w x h RGB565
+// frame with memcpy a call, so that its batches take about as long as ours;
+// perCopy turns the runs' peer times into the time of one copy.
+struct FrameCopies {
+  FrameCopies(int w, int h, int count) : from(static_cast<size_t>(w) * h), to(from.size()), count(count) {
+    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 7);
+  }
+  void operator()() {
+    for (int i = 0; i < count; ++i) {
+      std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
+      benchmark::DoNotOptimize(to.data());
+    }
+  }
+  void perCopy(Runs& runs) const {
+    for (double& t : runs.peer) t /= count;
+  }
+  std::vector<uint16_t> from, to;
+  int count;
+};
 
 // A benchmark that cannot run: the loop is consumed and the reason given.
 inline void skip(benchmark::State& state, const std::string& why) {

@@ -9,66 +9,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
-#include "platform/ZimPlatform.h"
-#include "support/TempProgramFolder.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/TWindowStack.h"
-#include "ui/TZimFramework.h"
 #include "uiset/FilmRows.h"
-#include "uiset/UiSetClasses.h"
 #include "widgets/TFrame.h"
-#include "widgets/WidgetClasses.h"
 
 #include "BenchSupport.h"
+#include "HeadlessFramework.h"
 
 namespace {
 
 constexpr int W = 480, H = 800;
 constexpr int kRows = 200, kRowHeight = 84;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The framework on the headless host with the built skin in its folder.
-struct Framework {
-  Framework() {
-    folder.write("resources/yuxs30.res", readFile(QEV_BINARY_DIR "/resources/yuxs30.res"));
-    folder.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ok = host::initialize() && host::registerClass(u"LISTBENCH", &host::defWindowProc);
-    window = ok ? host::createWindow(u"LISTBENCH", u"", 0, 0, W, H) : nullptr;
-    ok = ok && window && WidgetClasses::install() && UiSetClasses::install();
-    if (!ok) return;
-    ZIMPL_procSetCurrentHandle(window);
-    TZIM_Initialize();
-    host::headless::pump();
-  }
-  ~Framework() {
-    if (!ok) return;
-    TZIM_Finalize();
-    ZIMPL_procSetCurrentHandle(nullptr);
-    host::shutdown();
-  }
-  qevtest::TempProgramFolder folder;
-  host::Window window = nullptr;
-  bool ok = false;
-};
-
 void scrollFilmListOneRow(benchmark::State& state, int level) {
-  Framework framework;
+  bench::HeadlessFramework framework(u"LISTBENCH");
   if (!framework.ok) {
     state.SkipWithError("the headless framework did not start");
     return;
@@ -96,18 +57,10 @@ void scrollFilmListOneRow(benchmark::State& state, int level) {
       stack.paint(screen, false, false);
       benchmark::DoNotOptimize(stack.getGraphics()->lockBuffer());
     };
-    std::vector<uint16_t> from(static_cast<size_t>(W) * H), to(from.size());
-    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 7);
-    auto peer = [&] {
-      std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
-      benchmark::DoNotOptimize(to.data());
-    };
     // Ten copies a call, so that both sides' batches take about as long.
-    auto copies = [&] {
-      for (int i = 0; i < 10; ++i) peer();
-    };
+    qevbench::FrameCopies copies(W, H, 10);
     for (auto _ : state) runs = qevbench::alternate(20, ours, copies);
-    for (double& t : runs.peer) t /= 10;
+    copies.perCopy(runs);
     // Where the time goes: the same screen with the list hidden.
     list->setVisible(false);
     auto bare = [&] {

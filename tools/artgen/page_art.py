@@ -205,6 +205,17 @@ def shared_pieces():
     }
 
 
+# --- Page 18, the landscape page -----------------------------------------------
+
+def close_mark():
+    """The close button's mark: a white cross in a faint ring, 28 px, on the navy bar."""
+    c = Canvas(28, 28)
+    c.shape(frame(circle(14, 14, 13), circle(14, 14, 11)), WHITE, 0.6)
+    c.shape(segment(9, 9, 19, 19, STROKE), WHITE)
+    c.shape(segment(19, 9, 9, 19, STROKE), WHITE)
+    return c
+
+
 # --- Page 7, the date choice -------------------------------------------------
 
 def month_arrow(pointing_left):
@@ -309,6 +320,8 @@ def sheet():
         "month_next": month_arrow(False),
         "day_focus": day_focus(),
         "month_dot": month_dot(),
+        # page 18
+        "wide_close": close_mark(),
         # page 22
         "info_logo": logo(),
         # page 2

@@ -3,6 +3,7 @@
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageMovieInfoDetail.h"
+#include "app/pages/TPageMovieWideInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
 #include "app/pages/TPageRsvDate.h"
@@ -11,7 +12,6 @@
 #include "app/pages/TPageRsvPlace.h"
 #include "app/pages/TPageRsvPlaceSel.h"
 #include "app/pages/TPageScrap.h"
-#include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvCardSort.h"
@@ -48,11 +48,6 @@ constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieIn
 constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-// The landscape page consumes the back key once its buttons lead away
-// (PageBack::Ignore); as a plain form the back key closes it, or it would be
-// a dead end.
-constexpr PageRecord kMovieWideInfo = {
-    .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvPhoneStep2 = {
@@ -79,7 +74,7 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvList, &makePage<TPage>},
     {&plain::kReserved, nullptr},
     {&TPageScrap::kRecord, &makePage<TPageScrap>},
-    {&plain::kMovieWideInfo, &makePage<TPage>},
+    {&TPageMovieWideInfo::kRecord, &makePage<TPageMovieWideInfo>},
     {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
     {&plain::kRsvPhoneStep2, &makePage<TPage>},
