@@ -207,6 +207,9 @@ TEST_F(ListKeysTest, ShortcutKeysJumpToTheLastItemCarryingThem) {
   EXPECT_EQ(list->getFocusIndex(), 5);
   EXPECT_FALSE(press('#'));
   EXPECT_FALSE(press('4'));  // item 3 carries a shortcut
+  list->setItemShortcut(0, '#', nullptr);  // the first item is searched too
+  EXPECT_TRUE(press('#'));
+  EXPECT_EQ(list->getFocusIndex(), 0);
 }
 
 TEST_F(ListKeysTest, MultiDigitEntryJumpsWhenTheTypingPauses) {
@@ -347,6 +350,12 @@ TEST_F(ListKeysTest, APagedListOfOnePageWrapsWithoutTurningIt) {
     EXPECT_EQ(list->getFocusIndex(), 1) << items;
     EXPECT_TRUE(press(kPageUp)) << items;
     EXPECT_EQ(list->getFocusIndex(), 0) << items;
+    // Page keys wrap on the one page without turning it.
+    EXPECT_TRUE(press(kPageUp)) << items;
+    EXPECT_EQ(list->getFocusIndex(), items - 1) << items;
+    EXPECT_TRUE(press(kPageDown)) << items;
+    EXPECT_EQ(list->getFocusIndex(), 0) << items;
+    EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), 0u) << items;
   }
 }
 
