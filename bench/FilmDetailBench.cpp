@@ -10,8 +10,9 @@
 // - the full-screen poster: opening it and painting the screen, with the
 //   poster decoded already (opened before); opening one that is decoded on
 //   the way (480 x 693 from its file) is decode_open_us.
-// Figures: both times, times_copy = ours / copy (the goal is at most 2) and
-// ratio = copy / ours.
+// Figures: both times (medians of the alternating rounds), times_copy =
+// ours / copy (the goal is at most 2) and ratio = copy / ours, its least,
+// median and most round; at the vector level the processor has.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,15 +43,13 @@
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
 
+#include "BenchSupport.h"
+
 namespace {
 
 constexpr int W = 480, H = 800;
 
-double batch(int reps, const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using qevbench::batch;
 
 // The client with two running films (posters 200 x 286) and its detail
 // page open on the first.
@@ -124,11 +123,9 @@ struct TwoFrames {
   std::vector<uint16_t> from, a, b;
 };
 
-void report(benchmark::State& state, double ours, double peer) {
-  state.counters["ours_us"] = ours * 1e6;
-  state.counters["peer_us"] = peer * 1e6;
-  state.counters["ratio"] = peer / ours;
-  state.counters["times_copy"] = ours / peer;
+void report(benchmark::State& state, const qevbench::Runs& runs) {
+  qevbench::report(state, runs, 0.5, TRgb565::vectorLevel());
+  state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
 }
 
 void BM_DetailSlideStep(benchmark::State& state) {
@@ -138,7 +135,8 @@ void BM_DetailSlideStep(benchmark::State& state) {
     return;
   }
   TwoFrames frames;
-  double best = 1e30, bestPeer = 1e30, firstStep = 1e30, lastStep = 1e30;
+  qevbench::Runs runs;
+  double firstStep = 1e30, lastStep = 1e30;
   for (auto _ : state) {
     for (int round = 0; round < 7; ++round) {
       // Whole slides, there and back: the mean of their steps.
@@ -165,13 +163,13 @@ void BM_DetailSlideStep(benchmark::State& state) {
         steps += static_cast<int>(times.size()) - 2;
         ++slides;
       }
-      best = std::min(best, spent / steps);
+      runs.ours.push_back(spent / steps);
       firstStep = std::min(firstStep, first / slides);
       lastStep = std::min(lastStep, last / slides);
-      bestPeer = std::min(bestPeer, batch(45, [&] { frames.copy(); }) / 45);
+      runs.peer.push_back(batch(45, [&] { frames.copy(); }) / 45);
     }
   }
-  report(state, best, bestPeer);
+  report(state, runs);
   state.counters["first_step_us"] = firstStep * 1e6;
   state.counters["last_step_us"] = lastStep * 1e6;
 }
@@ -204,16 +202,17 @@ void BM_DetailFullPosterOpen(benchmark::State& state) {
   }
   close();
   int turn = 0;
-  double best = 1e30, bestPeer = 1e30, decoding = 1e30;
+  qevbench::Runs runs;
+  double decoding = 1e30;
   for (auto _ : state) {
     for (int round = 0; round < 7; ++round) {
-      best = std::min(best, batch(10, [&] { openAndPaint("B1"); }) / 10);
+      runs.ours.push_back(batch(10, [&] { openAndPaint("B1"); }) / 10);
       // Two posters in turn: each open decodes its poster.
       decoding = std::min(decoding, batch(10, [&] { openAndPaint(++turn % 2 ? "B2" : "B1"); }) / 10);
-      bestPeer = std::min(bestPeer, batch(45, [&] { frames.copy(); }) / 45);
+      runs.peer.push_back(batch(45, [&] { frames.copy(); }) / 45);
     }
   }
-  report(state, best, bestPeer);
+  report(state, runs);
   state.counters["decode_open_us"] = decoding * 1e6;
 }
 BENCHMARK(BM_DetailFullPosterOpen)->Iterations(1);

@@ -1,26 +1,38 @@
-// The RGB565 renderer side by side with pixman on the same 480 x 800 RGB565
-// surface (solid fill, fill at alpha 128, RGB565 blit, an image with an alpha
-// plane over the surface against pixman's fastest path for that work, a
-// premultiplied a8r8g8b8 source over r5g6b5), and cached text drawing against
-// FreeType rendering the same glyphs uncached. Figures: both times and
-// ratio = peer / ours (above 1: the renderer is faster).
+// The RGB565 renderer side by side with peers doing the same work on the
+// same 480 x 800 RGB565 surface:
+//  - solid fill: pixman;
+//  - fill at alpha 128 and an image with an alpha plane over the surface:
+//    the same blend formula as a plain loop the compiler vectorises for the
+//    same vector level (pixel for pixel equal), and pixman's fastest path
+//    for that work (a premultiplied a8r8g8b8 source over r5g6b5, within the
+//    rounding of the 33 alpha levels);
+//  - RGB565 blit: memcpy of the same rows, and pixman;
+//  - cached text: FreeType with its own glyph cache (FTC_SBitCache) blending
+//    into RGB565 with the same 33-level rule, pixel for pixel equal.
+// Figures that depend on the vector level run at every level the processor
+// has. ratio = peer time / our time (above 1: the renderer is faster), the
+// median of the alternating runs with its minimum and maximum; the pixman
+// figures carry the prefix pixman_.
 //
-// Before timing, each benchmark checks that both sides produced the same
-// pixels: fills and blits exactly, blends within the rounding of the 33 alpha
-// levels (the level of alpha a is floor(a / 8) / 32 where pixman takes
-// a / 255 and rounds each 8-bit product: at most 2 of the 31 levels of red
-// and blue and 3 of the 63 of green apart), text by the glyph coverage the
-// renderer draws from, byte for byte FreeType's. A benchmark whose check fails
-// reports the error instead of figures.
+// Before timing, each benchmark checks that the sides produced the same
+// pixels: the same-formula loops, FreeType and memcpy exactly; pixman's
+// blends within the rounding of the 33 alpha levels (the level of alpha a is
+// floor(a / 8) / 32 where pixman takes a / 255 and rounds each 8-bit
+// product: at most 2 of the 31 levels of red and blue and 3 of the 63 of
+// green apart). A benchmark whose check fails reports the error instead of
+// figures.
 #include "base/TFont.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TImage.h"
 #include "host/CodePage.h"
 #include "host/Text.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CACHE_H
 #include <pixman.h>
 #include <png.h>
 
@@ -36,36 +48,6 @@ namespace {
 
 constexpr int W = 480, H = 800;
 
-// Both sides run in alternating batches; each keeps its best batch, so that
-// neither gains from running first or last.
-struct Timing {
-  double ours = 1e30;
-  double peer = 1e30;
-};
-
-double batch(int reps, const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-Timing compare(int reps, const std::function<void()>& ours, const std::function<void()>& peer) {
-  ours();
-  peer();
-  Timing t;
-  for (int round = 0; round < 7; ++round) {
-    t.ours = std::min(t.ours, batch(reps, ours));
-    t.peer = std::min(t.peer, batch(reps, peer));
-  }
-  return t;
-}
-
-void report(benchmark::State& state, const Timing& t, int reps) {
-  state.counters["ours_us"] = t.ours * 1e6 / reps;
-  state.counters["peer_us"] = t.peer * 1e6 / reps;
-  state.counters["ratio"] = t.peer / t.ours;
-}
-
 // How far apart the two sides' pixels may lie, in levels of each channel.
 struct Tolerance {
   int red, green, blue;
@@ -75,16 +57,17 @@ constexpr Tolerance kAlphaLevels{2, 3, 2};
 
 // Compares both sides' pixels channel by channel; on a difference beyond the
 // tolerance the benchmark reports it and gives no figures.
-bool samePixels(benchmark::State& state, const uint16_t* ours, const uint16_t* peer, Tolerance t) {
+bool samePixels(benchmark::State& state, const uint16_t* ours, const uint16_t* peer, Tolerance t,
+                const std::string& prefix) {
   int most[3] = {0, 0, 0};
   for (size_t i = 0; i < static_cast<size_t>(W) * H; ++i) {
     most[0] = std::max(most[0], std::abs((ours[i] >> 11) - (peer[i] >> 11)));
     most[1] = std::max(most[1], std::abs(((ours[i] >> 5) & 63) - ((peer[i] >> 5) & 63)));
     most[2] = std::max(most[2], std::abs((ours[i] & 31) - (peer[i] & 31)));
   }
-  state.counters["diff_r"] = most[0];
-  state.counters["diff_g"] = most[1];
-  state.counters["diff_b"] = most[2];
+  state.counters[prefix + "diff_r"] = most[0];
+  state.counters[prefix + "diff_g"] = most[1];
+  state.counters[prefix + "diff_b"] = most[2];
   if (most[0] <= t.red && most[1] <= t.green && most[2] <= t.blue) return true;
   state.SkipWithError(("pixels differ from the peer's by " + std::to_string(most[0]) + "/" + std::to_string(most[1]) +
                        "/" + std::to_string(most[2]) + " levels (red/green/blue)")
@@ -109,7 +92,9 @@ struct Surfaces {
     std::copy(pixels.begin(), pixels.end(), g->lockBuffer());
     std::copy(pixels.begin(), pixels.end(), peerPixels.begin());
   }
-  bool same(benchmark::State& state, Tolerance t) { return samePixels(state, g->lockBuffer(), peerPixels.data(), t); }
+  bool same(benchmark::State& state, Tolerance t, const std::string& prefix) {
+    return samePixels(state, g->lockBuffer(), peerPixels.data(), t, prefix);
+  }
   CZimGraphics* g;
   std::vector<uint16_t> peerPixels = std::vector<uint16_t>(W * H, 0xFFFF);
   pixman_image_t* peer;
@@ -122,15 +107,78 @@ std::vector<uint16_t> backdrop() {
   return pixels;
 }
 
-// Both sides once from the same backdrop, their pixels compared; then, when
-// they agree, both timed.
-void checkedCompare(benchmark::State& state, Surfaces& s, Tolerance t, int reps, const std::function<void()>& ours,
-                    const std::function<void()>& peer) {
+// Our side and one peer once from the same backdrop, their pixels
+// compared; then, when they agree, both timed in alternating runs and
+// reported under the prefix ("" for the peer the goal is set against).
+bool checkedCompare(benchmark::State& state, Surfaces& s, Tolerance t, int reps, const std::function<void()>& ours,
+                    const std::function<void()>& peer, double goal, int level, const std::string& prefix = "") {
   s.fill(backdrop());
   ours();
   peer();
-  if (!s.same(state, t)) return;
-  for (auto _ : state) report(state, compare(reps, ours, peer), reps);
+  if (!s.same(state, t, prefix)) return false;
+  const qevbench::Runs runs = qevbench::alternate(reps, ours, peer);
+  state.counters["ours_us"] = qevbench::median(runs.ours) * 1e6;
+  state.counters[prefix + "peer_us"] = qevbench::median(runs.peer) * 1e6;
+  qevbench::reportRatios(state, qevbench::ratiosOf(runs), goal, prefix);
+  qevbench::reportContext(state, level, static_cast<int>(runs.ours.size()));
+  return true;
+}
+
+// The blend formula as anyone would write it from its description, one
+// plain loop a row for the compiler to vectorise: each channel
+// d + floor((s - d) * level / 32), the level from the plane value a under
+// the graphics alpha as min(32, floor((a * alpha / 256) / 8)) with 254 and
+// above taken as 32, or one fixed level.
+template <bool kPlane>
+__attribute__((always_inline)) inline void formulaRow(uint16_t* __restrict d, const uint16_t* __restrict s,
+                                                      uint16_t colour, const uint8_t* __restrict a, int n, int alpha,
+                                                      int fixed) {
+  // In 16-bit lanes throughout (every product fits), the widest vectors.
+  auto mix = [](int16_t from, int16_t to, int16_t level) {
+    return static_cast<int16_t>(from + static_cast<int16_t>(static_cast<int16_t>((to - from) * level) >> 5));
+  };
+  for (int i = 0; i < n; ++i) {
+    const uint16_t src = s ? s[i] : colour, dst = d[i];
+    int16_t level = static_cast<int16_t>(fixed);
+    if constexpr (kPlane) {
+      const uint16_t scaled = static_cast<uint16_t>(static_cast<uint16_t>(a[i] * alpha) >> 8);
+      level = static_cast<int16_t>(scaled >= 254 ? 32 : scaled >> 3);
+    }
+    const int16_t r = mix(static_cast<int16_t>(dst >> 11), static_cast<int16_t>(src >> 11), level);
+    const int16_t g = mix(static_cast<int16_t>((dst >> 5) & 63), static_cast<int16_t>((src >> 5) & 63), level);
+    const int16_t b = mix(static_cast<int16_t>(dst & 31), static_cast<int16_t>(src & 31), level);
+    d[i] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+  }
+}
+
+struct FormulaRows {
+  uint16_t* d;
+  int dPitch;
+  const uint16_t* s;  // null: the colour
+  const uint8_t* a;   // null: the fixed level
+  int sPitch, n, rows, alpha, fixed;
+  uint16_t colour;
+};
+
+template <bool kPlane>
+__attribute__((always_inline)) inline void formulaRowsBody(const FormulaRows& t) {
+  for (int y = 0; y < t.rows; ++y)
+    formulaRow<kPlane>(t.d + static_cast<size_t>(y) * t.dPitch, t.s ? t.s + static_cast<size_t>(y) * t.sPitch : nullptr,
+                       t.colour, t.a ? t.a + static_cast<size_t>(y) * t.sPitch : nullptr, t.n, t.alpha, t.fixed);
+}
+void formulaPlain(const FormulaRows& t) { t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t); }
+__attribute__((target("avx2"))) void formulaAvx2(const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void formulaAvx512(const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+// The loop compiled for the level in force.
+void formulaRows(const FormulaRows& t) {
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512) return formulaAvx512(t);
+  if (level >= TRgb565::VECTOR_AVX2) return formulaAvx2(t);
+  formulaPlain(t);
 }
 
 // A W x H picture: RGB565 pixels and an alpha ramp, as a PNG for TImage and
@@ -209,42 +257,66 @@ void BM_SolidFill(benchmark::State& state) {
     s.g->fillRect(TRectangle(0, 0, W, H));
   };
   auto peer = [&] { pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.peer, &colour, 1, &all); };
-  checkedCompare(state, s, kExact, 100, ours, peer);
+  for (auto _ : state) checkedCompare(state, s, kExact, 100, ours, peer, 0, qevbench::kNoLevel);
 }
 BENCHMARK(BM_SolidFill)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FillAlpha128(benchmark::State& state) {
+void fillAlpha128(benchmark::State& state, int level) {
   Surfaces s;
-  // Premultiplied at alpha 128.
-  pixman_color_t colour = {0x2B2B, 0x5F5F, 0x8080, 0x8080};
-  pixman_rectangle16_t all = {0, 0, W, H};
   auto ours = [&] {
     s.g->setColor(TColor(0x56BDFF));
     s.g->setAlpha(128);
     s.g->fillRect(TRectangle(0, 0, W, H));
   };
-  auto peer = [&] { pixman_image_fill_rectangles(PIXMAN_OP_OVER, s.peer, &colour, 1, &all); };
-  checkedCompare(state, s, kAlphaLevels, 100, ours, peer);
+  auto loop = [&] {
+    formulaRows(FormulaRows{s.peerPixels.data(), W, nullptr, nullptr, 0, W, H, 256, TRgb565::level33(128),
+                            TRgb565::fromColor(0x56BDFF)});
+  };
+  // Premultiplied at alpha 128.
+  pixman_color_t colour = {0x2B2B, 0x5F5F, 0x8080, 0x8080};
+  pixman_rectangle16_t all = {0, 0, W, H};
+  auto pixman = [&] { pixman_image_fill_rectangles(PIXMAN_OP_OVER, s.peer, &colour, 1, &all); };
+  for (auto _ : state) {
+    checkedCompare(state, s, kExact, 100, ours, loop, 1.0, level) &&
+        checkedCompare(state, s, kAlphaLevels, 100, ours, pixman, 0, level, "pixman_");
+  }
 }
-BENCHMARK(BM_FillAlpha128)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Rgb565Blit(benchmark::State& state) {
   Surfaces s;
   Picture p(false);
   auto ours = [&] { s.g->drawImage(CZimPoint(0, 0), p.img, nullptr, 0); };
-  auto peer = [&] { pixman_image_composite(PIXMAN_OP_SRC, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H); };
-  checkedCompare(state, s, kExact, 100, ours, peer);
+  auto rows = [&] {
+    for (int y = 0; y < H; ++y)
+      std::memcpy(s.peerPixels.data() + static_cast<size_t>(y) * W, p.pixels.data() + static_cast<size_t>(y) * W,
+                  W * sizeof(uint16_t));
+    benchmark::DoNotOptimize(s.peerPixels.data());
+  };
+  auto pixman = [&] {
+    pixman_image_composite(PIXMAN_OP_SRC, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H);
+  };
+  for (auto _ : state) {
+    checkedCompare(state, s, kExact, 100, ours, rows, 0, qevbench::kNoLevel) &&
+        checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_");
+  }
 }
 BENCHMARK(BM_Rgb565Blit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_AlphaImageOver(benchmark::State& state) {
+void alphaImageOver(benchmark::State& state, int level) {
   Surfaces s;
   Picture p(true);
   auto ours = [&] { s.g->drawImage(CZimPoint(0, 0), p.img, nullptr, 0); };
-  auto peer = [&] { pixman_image_composite(PIXMAN_OP_OVER, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H); };
-  checkedCompare(state, s, kAlphaLevels, 50, ours, peer);
+  auto loop = [&] {
+    formulaRows(FormulaRows{s.peerPixels.data(), W, p.img->getPixels(), p.img->getAlphaPlane(), W, W, H, 255, 32, 0});
+  };
+  auto pixman = [&] {
+    pixman_image_composite(PIXMAN_OP_OVER, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H);
+  };
+  for (auto _ : state) {
+    checkedCompare(state, s, kExact, 50, ours, loop, 1.0, level) &&
+        checkedCompare(state, s, kAlphaLevels, 50, ours, pixman, 0, level, "pixman_");
+  }
 }
-BENCHMARK(BM_AlphaImageOver)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Whether the glyphs the renderer draws the text from are FreeType's own
 // renderings of its characters: the same size, place and coverage.
@@ -279,9 +351,56 @@ bool sameGlyphs(benchmark::State& state, int font, const std::u16string& text, F
   return same;
 }
 
-// 20 Korean characters, drawn from the glyph cache, against FreeType loading
-// and rendering the same 20 glyphs each time.
-void BM_KoreanLineCachedVsFreeType(benchmark::State& state) {
+// FreeType with its own cache: faces, sizes, character maps and rendered
+// glyph bitmaps held by the cache manager, as a program using FreeType
+// for repeated text would hold them.
+struct CachedFreeType {
+  explicit CachedFreeType(const std::string& path, int pixels) : path(path) {
+    ok = FT_Init_FreeType(&lib) == 0 &&
+         FTC_Manager_New(lib, 1, 1, 0, &CachedFreeType::requester, this, &manager) == 0 &&
+         FTC_CMapCache_New(manager, &cmaps) == 0 && FTC_SBitCache_New(manager, &sbits) == 0;
+    type.face_id = this;
+    type.width = 0;
+    type.height = static_cast<FT_UInt>(pixels);
+    type.flags = FT_LOAD_DEFAULT | FT_LOAD_RENDER;
+  }
+  ~CachedFreeType() {
+    if (manager) FTC_Manager_Done(manager);
+    if (lib) FT_Done_FreeType(lib);
+  }
+  static FT_Error requester(FTC_FaceID id, FT_Library lib, FT_Pointer, FT_Face* face) {
+    return FT_New_Face(lib, static_cast<CachedFreeType*>(id)->path.c_str(), 0, face);
+  }
+  // The text in the colour over the surface at the coverage's 33 levels,
+  // its baseline at y, clipped to the surface.
+  void draw(uint16_t* pixels, const std::u16string& text, int x, int baseline, uint16_t colour) {
+    int pen = x;
+    for (char16_t c : text) {
+      const FT_UInt index = FTC_CMapCache_Lookup(cmaps, this, -1, c);
+      FTC_SBit sbit = nullptr;
+      if (FTC_SBitCache_Lookup(sbits, &type, index, &sbit, nullptr) != 0 || !sbit) continue;
+      const int gx = pen + sbit->left, gy = baseline - sbit->top;
+      const int x0 = std::max(gx, 0), x1 = std::min(gx + static_cast<int>(sbit->width), W);
+      const int y0 = std::max(gy, 0), y1 = std::min(gy + static_cast<int>(sbit->height), H);
+      if (x1 > x0 && y1 > y0)
+        formulaRows(FormulaRows{pixels + static_cast<size_t>(y0) * W + x0, W, nullptr,
+                                sbit->buffer + static_cast<size_t>(y0 - gy) * sbit->pitch + (x0 - gx), sbit->pitch,
+                                x1 - x0, y1 - y0, 256, 0, colour});
+      pen += sbit->xadvance;
+    }
+  }
+  std::string path;
+  FT_Library lib = nullptr;
+  FTC_Manager manager = nullptr;
+  FTC_CMapCache cmaps = nullptr;
+  FTC_SBitCache sbits = nullptr;
+  FTC_ImageTypeRec type{};
+  bool ok = false;
+};
+
+// 20 Korean characters drawn from the glyph cache, against FreeType with
+// its cache drawing the same line into the same surface.
+void koreanLine(benchmark::State& state, int level) {
   Surfaces s;
   // 20 Korean characters.
   const std::string utf8 =
@@ -293,40 +412,45 @@ void BM_KoreanLineCachedVsFreeType(benchmark::State& state) {
   TFont* font = new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
   font->addRef();
   s.g->setFont(font);
-  s.g->setColor(TColor(0));
+  s.g->setColor(TColor(0x102030));
+  const std::string path = host::fontFileFor("DEFAULT", false);
   FT_Library lib;
   FT_Init_FreeType(&lib);
   FT_Face face;
-  FT_New_Face(lib, host::fontFileFor("DEFAULT", false).c_str(), 0, &face);
+  FT_New_Face(lib, path.c_str(), 0, &face);
   FT_Set_Pixel_Sizes(face, 0, 14);
-  if (!sameGlyphs(state, font->getNativeFont(), u16, face)) {
-    FT_Done_Face(face);
-    FT_Done_FreeType(lib);
-    s.g->setFont(nullptr);
-    font->release();
-    return;
-  }
-  for (auto _ : state) {
-    const int reps = 500;
-    Timing t = compare(reps, [&] {
-      s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size()));
-    },
-        [&] {
-      for (char16_t c : u16) {
-        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-        benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-      }
-    });
-    report(state, t, reps);
-    state.counters["characters"] = static_cast<double>(u16.size());
-  }
+  const bool glyphsSame = sameGlyphs(state, font->getNativeFont(), u16, face);
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
+  CachedFreeType cached(path, 14);
+  if (glyphsSame && !cached.ok) state.SkipWithError("FreeType's cache did not start");
+  if (glyphsSame && cached.ok) {
+    const int baseline = 4 + font->getAscent();
+    const uint16_t colour = TRgb565::fromColor(0x102030);
+    auto ours = [&] { s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size())); };
+    auto peer = [&] { cached.draw(s.peerPixels.data(), u16, 4, baseline, colour); };
+    for (auto _ : state) {
+      if (checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level))
+        state.counters["characters"] = static_cast<double>(u16.size());
+    }
+  }
   s.g->setFont(nullptr);
   font->release();
 }
-BENCHMARK(BM_KoreanLineCachedVsFreeType)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void registerLevelled() {
+  qevbench::registerAtEveryLevel("BM_FillAlpha128", fillAlpha128);
+  qevbench::registerAtEveryLevel("BM_AlphaImageOver", alphaImageOver);
+  qevbench::registerAtEveryLevel("BM_KoreanLineCachedVsCachedFreeType", koreanLine);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  registerLevelled();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,7 +2,8 @@
 // nginx on loopback: the client beside ApacheBench ("ab -n 1000 -c 1") on the
 // same server, neither pinned to a CPU. Rounds of the two alternate so that
 // both see the same load on the machine; the figures are the median rates of
-// the rounds and the median of the per-round ratios (client / ab).
+// the rounds and the median, least and most of the per-round ratios
+// (client / ab; the goal: at least 0.95).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -20,6 +21,8 @@
 
 #include "gup/GupHttp.h"
 #include "support/NginxServer.h"
+
+#include "BenchSupport.h"
 
 extern char** environ;
 
@@ -81,12 +84,6 @@ bool oneRequest(const std::string& url, const std::string& hostHeader) {
   }
   GUPNet_httpClose(id);
   return w.ok;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Runs ab and answers its "Requests per second", or -1.
@@ -155,11 +152,10 @@ void BM_HttpSequentialVsAb(benchmark::State& state) {
       ratios.push_back(clientRates.back() / ab);
     }
   }
-  state.counters["client_rps"] = median(clientRates);
-  state.counters["ab_rps"] = median(abRates);
-  state.counters["ratio"] = median(ratios);
-  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-  state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+  state.counters["client_rps"] = qevbench::median(clientRates);
+  state.counters["ab_rps"] = qevbench::median(abRates);
+  qevbench::reportRatios(state, ratios, 0.95);
+  qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(ratios.size()));
 }
 BENCHMARK(BM_HttpSequentialVsAb)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,83 +1,41 @@
 // Scrolling a 200-row list of the start page's kind (poster, two text
 // lines, separator) by one row and painting the whole 480 x 800 screen with
-// the real skin, against copying one full frame with memcpy in the same run.
-// Figures: both times, the same screen without the list (frame_only_us),
-// times_copy = scroll step / copy (the goal is at most
-// 4) and ratio = copy / step.
+// the real skin, against copying one full frame with memcpy in alternating
+// runs, at every vector level the processor has. Figures: both times, the
+// same screen without the list (frame_only_us), times_copy = scroll step /
+// copy (the goal: at most 4 at AVX-512, 6 at AVX2) and ratio = copy / step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "graphics/CZimGraphics.h"
 #include "host/Headless.h"
 #include "host/Host.h"
-#include "host/Settings.h"
-#include "platform/ZimPlatform.h"
-#include "support/TempProgramFolder.h"
 #include "ui/TSoftkeyPane.h"
 #include "ui/TWindowStack.h"
-#include "ui/TZimFramework.h"
 #include "uiset/FilmRows.h"
-#include "uiset/UiSetClasses.h"
 #include "widgets/TFrame.h"
-#include "widgets/WidgetClasses.h"
+
+#include "BenchSupport.h"
+#include "HeadlessFramework.h"
 
 namespace {
 
 constexpr int W = 480, H = 800;
 constexpr int kRows = 200, kRowHeight = 84;
 
-double batch(int reps, const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The framework on the headless host with the built skin in its folder.
-struct Framework {
-  Framework() {
-    folder.write("resources/yuxs30.res", readFile(QEV_BINARY_DIR "/resources/yuxs30.res"));
-    folder.write("settings.ini", "backend = headless\n");
-    host::reloadSettings();
-    ok = host::initialize() && host::registerClass(u"LISTBENCH", &host::defWindowProc);
-    window = ok ? host::createWindow(u"LISTBENCH", u"", 0, 0, W, H) : nullptr;
-    ok = ok && window && WidgetClasses::install() && UiSetClasses::install();
-    if (!ok) return;
-    ZIMPL_procSetCurrentHandle(window);
-    TZIM_Initialize();
-    host::headless::pump();
-  }
-  ~Framework() {
-    if (!ok) return;
-    TZIM_Finalize();
-    ZIMPL_procSetCurrentHandle(nullptr);
-    host::shutdown();
-  }
-  qevtest::TempProgramFolder folder;
-  host::Window window = nullptr;
-  bool ok = false;
-};
-
-void BM_ScrollFilmListOneRow(benchmark::State& state) {
-  Framework framework;
+void scrollFilmListOneRow(benchmark::State& state, int level) {
+  bench::HeadlessFramework framework(u"LISTBENCH");
   if (!framework.ok) {
     state.SkipWithError("the headless framework did not start");
     return;
   }
-  double best = 1e30, bestPeer = 1e30, frameOnly = 1e30;
+  qevbench::Runs runs;
+  double frameOnly = 1e30;
   {
     TWindowStack stack;
     auto* frame = new TFrame();
@@ -99,35 +57,32 @@ void BM_ScrollFilmListOneRow(benchmark::State& state) {
       stack.paint(screen, false, false);
       benchmark::DoNotOptimize(stack.getGraphics()->lockBuffer());
     };
-    std::vector<uint16_t> from(static_cast<size_t>(W) * H), to(from.size());
-    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 7);
-    auto peer = [&] {
-      std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
-      benchmark::DoNotOptimize(to.data());
-    };
-    for (auto _ : state) {
-      for (int round = 0; round < 7; ++round) {
-        best = std::min(best, batch(20, ours) / 20);
-        bestPeer = std::min(bestPeer, batch(200, peer) / 200);
-      }
-    }
+    // Ten copies a call, so that both sides' batches take about as long.
+    qevbench::FrameCopies copies(W, H, 10);
+    for (auto _ : state) runs = qevbench::alternate(20, ours, copies);
+    copies.perCopy(runs);
     // Where the time goes: the same screen with the list hidden.
     list->setVisible(false);
     auto bare = [&] {
       stack.paint(screen, false, false);
       benchmark::DoNotOptimize(stack.getGraphics()->lockBuffer());
     };
-    for (int round = 0; round < 7; ++round) frameOnly = std::min(frameOnly, batch(20, bare) / 20);
+    for (int round = 0; round < 7; ++round) frameOnly = std::min(frameOnly, qevbench::batch(20, bare) / 20);
     stack.removeAllWindows();
   }
-  state.counters["ours_us"] = best * 1e6;
-  state.counters["peer_us"] = bestPeer * 1e6;
+  const double goal = level >= TRgb565::VECTOR_AVX512 ? 1.0 / 4 : level >= TRgb565::VECTOR_AVX2 ? 1.0 / 6 : 0;
+  qevbench::report(state, runs, goal, level);
   state.counters["frame_only_us"] = frameOnly * 1e6;
-  state.counters["ratio"] = bestPeer / best;
-  state.counters["times_copy"] = best / bestPeer;
+  state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
 }
-BENCHMARK(BM_ScrollFilmListOneRow)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qevbench::registerAtEveryLevel("BM_ScrollFilmListOneRow", scrollFilmListOneRow);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,7 @@
 // The shell's costs: how much of a core the client uses while idle, and what
 // one key costs through the window procedure beside a bare host dispatch.
+// The client runs with the built resource files in its program folder; a
+// client that is not running when measured gives no figures.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -23,10 +25,22 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "shell/TAppShell.h"
+#include "support/StandIn.h"
+#include "support/TempProgramFolder.h"
 
-extern char** environ;
+#include "BenchSupport.h"
 
 namespace {
+
+// A fresh program folder (QEV_HOME while it lives) with the built resource
+// files and the start notice already seen.
+struct ProgramFolder : qevtest::TempProgramFolder {
+  ProgramFolder() {
+    resources = copyResources();
+    write("MESSGABOX_ID_INIT", "OK");
+  }
+  int resources = 0;
+};
 
 // User plus system CPU seconds of a running process, from /proc; -1 when unknown.
 double processCpuSeconds(pid_t pid) {
@@ -53,20 +67,16 @@ struct IdleFigures {
 // and ends it with SIGTERM; percentages of one core.
 IdleFigures idleCpu(const std::vector<std::string>& extraEnv, double seconds) {
   IdleFigures figures;
-  std::string home = std::filesystem::temp_directory_path() / ("qev-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home);
+  ProgramFolder folder;
+  if (folder.resources == 0) return figures;
+  const std::string home = folder.path();
+  datatest::StandIn standIn(home);
+  if (!standIn.running()) return figures;
+  standIn.pointClientHere();  // through the environment the client inherits
   std::vector<std::string> extra = extraEnv;
   extra.push_back("QEV_HOME=" + home);
   extra.push_back("QEV_LOG=0");
-  // The extra entries replace inherited ones of the same name.
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& x : extra) replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  for (const auto& e : extra) env.push_back(e);
+  std::vector<std::string> env = qevbench::environmentWith(extra);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -82,13 +92,14 @@ IdleFigures idleCpu(const std::vector<std::string>& extraEnv, double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   double cpu1 = processCpuSeconds(pid);
   double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  kill(pid, SIGTERM);
   int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  // Still running when measured, and ended by the signal.
+  const bool ran = wait4(pid, &status, WNOHANG, &usage) == 0;
+  kill(pid, SIGTERM);
+  if (ran) wait4(pid, &status, 0, &usage);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::filesystem::remove_all(home);
-  if (!WIFEXITED(status) || cpu0 < 0 || cpu1 < 0) return figures;
+  if (!ran || !WIFEXITED(status) || cpu0 < 0 || cpu1 < 0) return figures;
   double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   figures.totalPercent = 100.0 * cpu / wall;
@@ -97,10 +108,11 @@ IdleFigures idleCpu(const std::vector<std::string>& extraEnv, double seconds) {
 }
 
 void reportIdle(benchmark::State& state, const IdleFigures& f) {
-  if (f.steadyPercent < 0) state.SkipWithError("the client did not run");
+  if (f.steadyPercent < 0) state.SkipWithError("the client did not run through the measured span");
   state.counters["idle_cpu_pct_of_core"] = f.steadyPercent;
   state.counters["with_startup_pct"] = f.totalPercent;
   state.counters["goal_pct"] = 1.0;
+  qevbench::reportContext(state, qevbench::kNoLevel, 1);
 }
 
 void BM_IdleCpuHeadless(benchmark::State& state) {
@@ -141,16 +153,11 @@ host::LResult emptyProc(host::Window w, unsigned m, host::WParam wp, host::LPara
   return host::defWindowProc(w, m, wp, lp);
 }
 
-struct HeadlessHome {
+struct HeadlessHome : ProgramFolder {
   HeadlessHome() {
-    home = std::filesystem::temp_directory_path() / ("qev-bench-loop-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    setenv("QEV_HOME", home.c_str(), 1);
     setenv("QEV_BACKEND", "headless", 1);
     host::reloadSettings();
   }
-  ~HeadlessHome() { std::filesystem::remove_all(home); }
-  std::string home;
 };
 
 // The peer figure: one posted message dispatched to a procedure that does nothing.

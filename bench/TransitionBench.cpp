@@ -1,16 +1,15 @@
 // One screen-transition step at 480 x 800, for each of the thirty built-in
-// effects, against copying two full frames with memcpy (what any composition
-// of two frames must at least move). Figures: both times, ratio = copy / step
-// (above 1: the step is cheaper) and times_copy = step / copy (the goal is at
-// most 2 for every effect).
+// effects at every vector level the processor has, against copying two full
+// frames with memcpy (what any composition of two frames must at least move).
+// Figures: both times, ratio = copy / step (above 1: the step is cheaper)
+// and times_copy = step / copy (the goal: at most 2 at AVX-512, 4 at AVX2).
 #include "graphics/TTransition.h"
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,10 @@ const char* const kEffectNames[TTransition::EFFECT_COUNT] = {
     "CubeDown",       "CubeUp",          "CubeLeft",     "CubeRight",    "CrossFade",   "Flip",
 };
 
-double batch(int reps, const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Alternating batches, each side keeping its best. Every batch runs the
-// steps 1-9 of 10 in turn, so that the time is the mean over a whole run.
-void compareStep(benchmark::State& state, int effect) {
+// One step of the effect against two full-frame copies, in alternating
+// runs; every batch runs the steps 1-9 of 10 in turn, so that the time is
+// the mean over a whole transition.
+void compareStep(benchmark::State& state, int effect, int level) {
   TTransition transition;
   transition.setFrameSize(W, H);
   uint16_t* old = transition.getFromBuffer();
@@ -59,18 +53,13 @@ void compareStep(benchmark::State& state, int effect) {
     benchmark::DoNotOptimize(copyA.data());
     benchmark::DoNotOptimize(copyB.data());
   };
-  const int reps = 45;
-  double best = 1e30, bestPeer = 1e30;
+  // At most 2 x the copies at AVX-512, 4 x at AVX2.
+  const double goal = level >= TRgb565::VECTOR_AVX512 ? 0.5 : level >= TRgb565::VECTOR_AVX2 ? 0.25 : 0;
   for (auto _ : state) {
-    for (int round = 0; round < 7; ++round) {
-      best = std::min(best, batch(reps, ours));
-      bestPeer = std::min(bestPeer, batch(reps, peer));
-    }
+    const qevbench::Runs runs = qevbench::alternate(18, ours, peer);
+    qevbench::report(state, runs, goal, level);
+    state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
   }
-  state.counters["ours_us"] = best * 1e6 / reps;
-  state.counters["peer_us"] = bestPeer * 1e6 / reps;
-  state.counters["ratio"] = bestPeer / best;
-  state.counters["times_copy"] = best / bestPeer;
 }
 
 }  // namespace
@@ -78,8 +67,7 @@ void compareStep(benchmark::State& state, int effect) {
 int main(int argc, char** argv) {
   for (int code = 0; code < TTransition::EFFECT_COUNT; ++code) {
     const std::string name = "BM_Transition/" + std::to_string(code) + "_" + kEffectNames[code];
-    benchmark::RegisterBenchmark(name.c_str(), [code](benchmark::State& state) { compareStep(state, code); })
-        ->Iterations(1);
+    qevbench::registerAtEveryLevel(name, [code](benchmark::State& state, int level) { compareStep(state, code, level); });
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

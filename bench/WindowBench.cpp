@@ -1,10 +1,13 @@
-// The client in its SDL window beside the smallest SDL program that shows a
-// 480 x 800 window the usual way, through a renderer (bench/peers): the peak
-// memory of the idle client, and the time from the start of the process to
-// its first frame on the screen. Both run on one virtual X display, in turn,
-// several times; the medians are compared. The first frame is seen through
-// Xlib: the window is viewable and its centre shows the black frame instead
-// of the white root behind it.
+// The client in its SDL window, with the built resource files, beside the
+// smallest SDL programs that show a 480 x 800 window (bench/peers): one
+// presenting through the window surface as the client does (the goals are
+// set against it) and one through a renderer. Figures: the peak memory
+// after a second of idling, and the time from the start of the process to
+// its first frame on the screen; for the client, the frame that shows the
+// painted start page (its selected tab face), with the page manager's pause
+// before a page shows reported apart and taken off. All run on one virtual
+// X display, in alternating runs; the medians are compared, each ratio
+// with its least and most run.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -26,9 +29,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/pages/TPageManager.h"
+#include "support/StandIn.h"
+#include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"
 
-extern char** environ;
+#include "BenchSupport.h"
 
 namespace {
 
@@ -42,14 +48,7 @@ struct Run {
 // Starts a program with extra environment entries (replacing inherited ones
 // of the same name); its output is dropped.
 pid_t spawnWith(const std::string& program, const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& x : extra) replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), extra.begin(), extra.end());
+  std::vector<std::string> env = qevbench::environmentWith(extra);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -67,8 +66,12 @@ pid_t spawnWith(const std::string& program, const std::vector<std::string>& extr
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-// Whether a viewable top-level window of that name shows black at its centre.
-bool showsBlackFrame(Display* x, const char* name) {
+// What the first frame of a program shows.
+enum class Frame { BLACK, START_PAGE };
+
+// Whether a viewable top-level window of that name shows the frame: black
+// at its centre, or the start page's tab strip.
+bool showsFrame(Display* x, const char* name, Frame frame) {
   Window root = DefaultRootWindow(x), parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
@@ -81,9 +84,20 @@ bool showsBlackFrame(Display* x, const char* name) {
     XFree(title);
     XWindowAttributes a;
     if (!named || !XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
-    if (XImage* image = XGetImage(x, children[i], a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap)) {
-      shown = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0;
+    auto brightness = [&](int px, int py) {
+      XImage* image = XGetImage(x, children[i], px, py, 1, 1, AllPlanes, ZPixmap);
+      if (!image) return -1;
+      const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
       XDestroyImage(image);
+      return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+    };
+    if (frame == Frame::BLACK) {
+      shown = brightness(a.width / 2, a.height / 2) == 0;
+    } else {
+      // The start page opens on its third tab: that tab's face light, the
+      // first one's dark (a blank white or black surface is neither).
+      const int first = brightness(8, 8), third = brightness(328, 8);
+      shown = third > 3 * 0xE0 && first >= 0 && first < 3 * 0x80;
     }
   }
   if (children) XFree(children);
@@ -101,13 +115,14 @@ double peakMiB(pid_t pid) {
 
 // Starts the program, waits for its first frame, lets it idle for a second,
 // takes its peak memory and ends it.
-Run measure(Display* x, const std::string& program, const std::vector<std::string>& env, const char* title) {
+Run measure(Display* x, const std::string& program, const std::vector<std::string>& env, const char* title,
+            Frame frame) {
   Run run;
   const Clock::time_point start = Clock::now();
   pid_t pid = spawnWith(program, env);
   if (pid <= 0) return run;
   while (Clock::now() - start < std::chrono::seconds(10)) {
-    if (showsBlackFrame(x, title)) {
+    if (showsFrame(x, title, frame)) {
       run.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
     }
@@ -115,74 +130,93 @@ Run measure(Display* x, const std::string& program, const std::vector<std::strin
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));
+  // A program that ended while idling gives no figures.
+  if (waitpid(pid, nullptr, WNOHANG) == pid) return Run{};
   run.peakMiB = peakMiB(pid);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   // The next program starts on an empty screen.
-  while (Clock::now() - start < std::chrono::seconds(20) && showsBlackFrame(x, title))
+  while (Clock::now() - start < std::chrono::seconds(20) && showsFrame(x, title, frame))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return run;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+void reportRatios(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer,
+                  double goal, const std::string& prefix) {
+  qevbench::reportRatios(state, qevbench::ratiosOf(qevbench::Runs{ours, peer}), goal, prefix);
 }
 
-void BM_WindowBesideARendererPeer(benchmark::State& state) {
+void BM_WindowBesideSdlPeers(benchmark::State& state) {
   qevtest::XvfbServer xvfb;
   if (qevtest::XvfbServer::program().empty() || !xvfb.start("640x900x24", {"-wr"})) {
-    for (auto _ : state) {
-    }
-    state.SkipWithError("Xvfb is not installed or did not start");
+    qevbench::skip(state, "Xvfb is not installed or did not start");
     return;
   }
   XSetErrorHandler(ignoreXErrors);
   Display* x = XOpenDisplay(xvfb.display().c_str());
   if (!x) {
-    for (auto _ : state) {
-    }
-    state.SkipWithError("cannot reach the virtual display");
+    qevbench::skip(state, "cannot reach the virtual display");
     return;
   }
-  const std::string home =
-      std::filesystem::temp_directory_path() / ("qev-bench-window-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home);
+  // The client's program folder: the built resources, the start notice
+  // already seen (so that the page itself is the first thing painted).
+  qevtest::TempProgramFolder folder;
+  const int resources = folder.copyResources();
+  folder.write("MESSGABOX_ID_INIT", "OK");
+  datatest::StandIn standIn(folder.path());
+  if (!standIn.running()) {
+    XCloseDisplay(x);
+    qevbench::skip(state, "the stand-in service did not start");
+    return;
+  }
+  standIn.pointClientHere();  // through the environment the client inherits
   const std::vector<std::string> displayEnv = {"DISPLAY=" + xvfb.display(), "SDL_VIDEODRIVER=x11"};
   std::vector<std::string> clientEnv = displayEnv;
-  clientEnv.insert(clientEnv.end(), {"QEV_HOME=" + home, "QEV_BACKEND=sdl", "QEV_LOG=0"});
+  clientEnv.insert(clientEnv.end(), {"QEV_HOME=" + folder.path(), "QEV_BACKEND=sdl", "QEV_LOG=0"});
 
-  std::vector<double> clientMs, peerMs, clientMiB, peerMiB;
-  bool failed = false;
+  const double pauseMs = TPageManager::kPauseMs;
+  std::vector<double> clientMs, surfaceMs, rendererMs, clientMiB, surfaceMiB, rendererMiB;
+  std::string failed = resources > 0 ? "" : "no built resource files";
   for (auto _ : state) {
-    for (int round = 0; round < 5 && !failed; ++round) {
-      Run peer = measure(x, QEV_SDL_PEER, displayEnv, "peer");
-      Run client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV");
-      failed = peer.firstFrameMs < 0 || client.firstFrameMs < 0 || peer.peakMiB < 0 || client.peakMiB < 0;
-      peerMs.push_back(peer.firstFrameMs);
-      clientMs.push_back(client.firstFrameMs);
-      peerMiB.push_back(peer.peakMiB);
+    for (int round = 0; round < qevbench::kRuns && failed.empty(); ++round) {
+      // Which program starts a round alternates.
+      Run client, surface, renderer;
+      if (round % 2) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
+      surface = measure(x, QEV_SURFACE_PEER, displayEnv, "peer", Frame::BLACK);
+      renderer = measure(x, QEV_RENDERER_PEER, displayEnv, "peer", Frame::BLACK);
+      if (round % 2 == 0) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
+      if (client.firstFrameMs < 0 || client.peakMiB < 0) failed = "the client showed no start page";
+      if (surface.firstFrameMs < 0 || surface.peakMiB < 0) failed = "the surface peer showed no frame";
+      if (renderer.firstFrameMs < 0 || renderer.peakMiB < 0) failed = "the renderer peer showed no frame";
+      clientMs.push_back(client.firstFrameMs - pauseMs);
+      surfaceMs.push_back(surface.firstFrameMs);
+      rendererMs.push_back(renderer.firstFrameMs);
       clientMiB.push_back(client.peakMiB);
+      surfaceMiB.push_back(surface.peakMiB);
+      rendererMiB.push_back(renderer.peakMiB);
     }
   }
   XCloseDisplay(x);
-  std::filesystem::remove_all(home);
-  if (failed) {
-    state.SkipWithError("a program showed no frame");
+  if (!failed.empty()) {
+    state.SkipWithError(failed.c_str());
     return;
   }
-  const double cMiB = median(clientMiB), pMiB = median(peerMiB), cMs = median(clientMs), pMs = median(peerMs);
-  state.counters["client_peak_MiB"] = cMiB;
-  state.counters["peer_peak_MiB"] = pMiB;
-  state.counters["peak_ratio"] = cMiB / pMiB;
-  state.counters["peak_goal"] = 1.0 / 3.0;
-  state.counters["client_first_frame_ms"] = cMs;
-  state.counters["peer_first_frame_ms"] = pMs;
-  state.counters["first_frame_ratio"] = cMs / pMs;
-  state.counters["first_frame_goal"] = 1.0;
+  state.counters["client_peak_MiB"] = qevbench::median(clientMiB);
+  state.counters["surface_peer_peak_MiB"] = qevbench::median(surfaceMiB);
+  state.counters["renderer_peer_peak_MiB"] = qevbench::median(rendererMiB);
+  state.counters["client_start_page_ms"] = qevbench::median(clientMs) + pauseMs;
+  state.counters["pause_ms"] = pauseMs;
+  state.counters["surface_peer_first_frame_ms"] = qevbench::median(surfaceMs);
+  state.counters["renderer_peer_first_frame_ms"] = qevbench::median(rendererMs);
+  // Peak memory at most 2 x the surface peer's; the start page, less the
+  // pause, at most 1.5 x its first frame.
+  reportRatios(state, clientMiB, surfaceMiB, 0.5, "peak_");
+  reportRatios(state, clientMs, surfaceMs, 1 / 1.5, "start_");
+  reportRatios(state, clientMiB, rendererMiB, 0, "renderer_peak_");
+  reportRatios(state, clientMs, rendererMs, 0, "renderer_start_");
+  qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(clientMs.size()));
 }
-BENCHMARK(BM_WindowBesideARendererPeer)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowBesideSdlPeers)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

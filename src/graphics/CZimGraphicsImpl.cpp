@@ -10,6 +10,7 @@
 #include "host/Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -220,11 +221,25 @@ struct BlendRows {
 // source. Image rows are looked at once per
 // tile row: one all clear is left as it is (level 0), one that copies is
 // copied (from the row a tile up once there is one).
+//
+// The look pays only where such rows come: once the first rows looked at
+// all blend, the rest are blended unseen (a blend at level 0 or 32 gives
+// the same pixels as leaving or copying). A colour over whole rows of the
+// surface is one long row, and so are the rows blended unseen of a source
+// as wide as the surface.
 template <class Row>
 __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
+  if (!t.s && !t.a && t.dPitch == t.n) {
+    Row::run(BlendRow{t.d, nullptr, nullptr, t.n * t.rows, t.alpha, t.level, t.keyed, t.key, t.colour});
+    return;
+  }
   enum : uint8_t { UNSEEN, BLEND, COPY, CLEAR };
   constexpr int kSeen = 64;
+  // Rows looked at before giving up on finding one that is left or copied.
+  constexpr int kTrial = 8;
   uint8_t kinds[kSeen] = {};
+  int looked = 0;
+  bool paid = false;
   // The tile columns a row uses (all of them once it wraps).
   const bool wraps = t.firstX + t.n > t.tileW;
   const int c0 = wraps ? 0 : t.firstX, c1 = wraps ? t.tileW : t.firstX + t.n;
@@ -236,10 +251,21 @@ __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
     uint8_t kind = BLEND;
     if (s) {
       kind = r < kSeen ? kinds[r] : static_cast<uint8_t>(UNSEEN);
+      if (kind == UNSEEN && !paid && looked >= kTrial) {
+        kind = BLEND;
+        // The rest of a source as wide as the surface, with no tile row
+        // starting again: one long row.
+        if (t.firstX == 0 && t.n == t.tileW && t.n == t.sPitch && t.n == t.dPitch && r + (t.rows - y) <= t.tileH) {
+          Row::run(BlendRow{d, s, a, t.n * (t.rows - y), t.alpha, t.level, t.keyed, t.key, t.colour});
+          return;
+        }
+      }
       if (kind == UNSEEN) {
         const PlaneRun run = a ? planeRun(a + c0, c1 - c0) : PlaneRun{255, 255};
         kind = run.any == 0 ? CLEAR : t.copies && run.all == 255 ? COPY : BLEND;
         if (r < kSeen) kinds[r] = kind;
+        ++looked;
+        paid = paid || kind != BLEND;
       }
     }
     if (kind == CLEAR) continue;
@@ -387,6 +413,52 @@ struct TextContext {
   uint16_t colour;
   BlendRowsFn blend;
 };
+
+// A line of text is blended in one call over a line-high strip: the glyphs'
+// coverage side by side in a plane (0 between them, which leaves the
+// surface as it is), so that the rows are as long as the line rather than
+// as narrow as a glyph. Glyphs whose boxes overlap are blended one by one,
+// as each blends over what the one before drew.
+struct PlacedGlyph {
+  const host::GlyphImage* image;
+  int x, y;  // the top-left corner on the surface
+};
+
+void placeGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
+  static_cast<std::vector<PlacedGlyph>*>(ctx)->push_back(PlacedGlyph{&g, penX + g.left, baseline - g.top});
+}
+
+void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline);
+
+// The placed glyphs through the strip; false (nothing drawn) when two of
+// them overlap.
+bool blendLine(TextContext& t, const std::vector<PlacedGlyph>& glyphs) {
+  int x0 = t.x1, x1 = t.x0, y0 = t.y1, y1 = t.y0, right = INT_MIN;
+  for (const PlacedGlyph& p : glyphs) {
+    if (p.x < right) return false;
+    right = std::max(right, p.x + p.image->width);
+    x0 = std::min(x0, std::max(p.x, t.x0));
+    x1 = std::max(x1, std::min(p.x + p.image->width, t.x1));
+    y0 = std::min(y0, std::max(p.y, t.y0));
+    y1 = std::max(y1, std::min(p.y + p.image->height, t.y1));
+  }
+  if (x1 <= x0 || y1 <= y0) return true;
+  const int w = x1 - x0, h = y1 - y0;
+  thread_local std::vector<uint8_t> strip;
+  strip.assign(static_cast<size_t>(w) * h, 0);
+  for (const PlacedGlyph& p : glyphs) {
+    const host::GlyphImage& g = *p.image;
+    const int gx0 = std::max(p.x, x0), gx1 = std::min(p.x + g.width, x1);
+    const int gy0 = std::max(p.y, y0), gy1 = std::min(p.y + g.height, y1);
+    if (gx1 <= gx0) continue;  // outside the clip
+    for (int y = gy0; y < gy1; ++y)
+      std::memcpy(strip.data() + static_cast<size_t>(y - y0) * w + (gx0 - x0),
+                  g.coverage + static_cast<size_t>(y - p.y) * g.pitch + (gx0 - p.x), static_cast<size_t>(gx1 - gx0));
+  }
+  t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr, strip.data(), w, w, h, 0, 0,
+                    w, h, 256, 0, false, 0, t.colour, false});
+  return true;
+}
 
 void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
   auto* t = static_cast<TextContext*>(ctx);
@@ -709,7 +781,12 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
-  int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, blendGlyph, &ctx);
+  // The glyphs stay in the font's cache while the font is held.
+  thread_local std::vector<PlacedGlyph> glyphs;
+  glyphs.clear();
+  int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, placeGlyph, &glyphs);
+  if (!blendLine(ctx, glyphs))
+    for (const PlacedGlyph& p : glyphs) blendGlyph(&ctx, *p.image, p.x - p.image->left, p.y + p.image->top);
   if ((m_font->getFontStyle() & 4) && advance > 0) {
     const int uy = baseline + 1;
     if (uy >= c.y0 && uy < c.y1) {

@@ -63,8 +63,23 @@ inline bool useAvx512() {
 
 // map[i] = sample(i, full, band) for every i below band, stepped exactly:
 // i * full / band = i * a + i * b / band with a and b the quotient and rest.
+//
+// With 16-bit indices (band and full below 2^15) each entry on its own, as
+// i * full times 1 / band in doubles, nudged up by 2^-20 and cut: exact, as
+// the product is off by less than 2^-36 while a quotient that is no whole
+// number lies at least 1 / band (2^-15) below the next one. The entries then
+// do not depend on each other, and the optimiser makes vector code of it.
 template <class T>
 void sampleMapPlain(T* map, int band, int full) {
+  if constexpr (sizeof(T) == 2) {
+    const double step = 1.0 / std::max(1, band);
+    const int last = full - 1;
+    for (int i = 0; i < band; ++i) {
+      const int q = static_cast<int>(static_cast<double>(i * full) * step + 0x1p-20);
+      map[i] = static_cast<T>(q < last ? q : last);
+    }
+    return;
+  }
   const int a = full / std::max(1, band), b = full % std::max(1, band);
   int q = 0, rest = 0;
   for (int i = 0; i < band; ++i) {
@@ -158,6 +173,36 @@ void fadePlain(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uin
 
 // ---- The same loops on AVX2 and AVX-512, chosen at run time ----
 #ifdef QEV_TRANSITION_X86
+
+// gatherRowPlain eight pixels at a time, for a map that never falls: where
+// the eight take their pixels from the sixteen source pixels from the first
+// one on, two byte shuffles of those sixteen; elsewhere pixel by pixel.
+QEV_AVX2 void gatherRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, const uint16_t* map, int count) {
+  const __m128i seven = _mm_set1_epi16(7), one = _mm_set1_epi16(1), high = _mm_set1_epi16(static_cast<short>(0x8080));
+  const __m128i sixteen = _mm_set1_epi8(16);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const int first = map[i];
+    if (map[i + 7] - first >= 16 || first + 16 > avail) {
+      for (int k = i; k < i + 8; ++k) out[k] = in[map[k]];
+      continue;
+    }
+    const __m128i rel = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i)),
+                                      _mm_set1_epi16(static_cast<short>(first)));
+    // The two bytes of each pixel: 2 rel and 2 rel + 1 of the sixteen.
+    const __m128i twice = _mm_add_epi16(rel, rel);
+    const __m128i bytes = _mm_or_si128(twice, _mm_slli_epi16(_mm_add_epi16(twice, one), 8));
+    // From the first eight (the others' lanes cleared by their high bit),
+    // and from the second eight (bytes below 16 turn negative: cleared).
+    const __m128i fromLow = _mm_or_si128(bytes, _mm_and_si128(_mm_cmpgt_epi16(rel, seven), high));
+    const __m128i fromHigh = _mm_sub_epi8(bytes, sixteen);
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + first));
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + first + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_shuffle_epi8(low, fromLow), _mm_shuffle_epi8(upper, fromHigh)));
+  }
+  for (; i < count; ++i) out[i] = in[map[i]];
+}
 
 QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
   fadeSpan(out, to, from, count, a, b);
@@ -406,6 +451,11 @@ void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int c
 #ifdef QEV_TRANSITION_X86
   if constexpr (kVectorIndex<T>) {
     if (useAvx512()) return gatherRow512(out, in, avail, map, count);
+    // Maps that step by more than two pixels on average leave eight pixels
+    // more than sixteen apart: pixel by pixel at once.
+    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && count > 0 &&
+        static_cast<int>(map[count - 1]) - static_cast<int>(map[0]) <= 2 * count)
+      return gatherRowAvx2(out, in, avail, map, count);
   }
 #endif
   (void)avail;
@@ -532,16 +582,36 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
       out[static_cast<size_t>(c) * outPitch + r] = in[static_cast<size_t>(r) * inPitch + c];
 }
 
-// A steep face (its columns' heights change fast, so that neighbouring
-// screen columns read source rows far apart), column by column: the face's
-// source columns gathered into a strip, turned so that each becomes a row,
-// scaled to its height there as a row is, and turned back into the screen.
+// A face column by column: the face's source columns gathered into a strip
+// (one gather per source row, shared by all the face's columns), turned so
+// that each becomes a row, scaled to its height there as a row is, and
+// turned back into the screen. The AVX-512 build takes it for steep faces
+// (whose columns' heights change fast, so that neighbouring screen columns
+// read source rows far apart); the others for every face, as reading the
+// screen row by row costs them a load per pixel.
 void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
-  std::vector<Pixel> strip(cols * rows), side(cols * rows);
+  // Kept from step to step: a frame-sized strip is too large to be fresh
+  // memory every time.
+  thread_local std::vector<Pixel> strip, side;
+  strip.resize(std::max(strip.size(), cols * rows));
+  side.resize(std::max(side.size(), cols * rows));
   const uint16_t* column = &st.column[static_cast<size_t>(x0)];
-  for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
-  transposePixels(strip.data(), cols, side.data(), rows, h, n);
+  // Each face column's source column as a row of side: where the source
+  // columns lie close enough together (not more than eight times as many
+  // as the face has: turning a pixel costs far less than gathering one),
+  // the source part they span turned whole; else the columns gathered
+  // first, one gather per source row.
+  const int least = *std::min_element(column, column + n), most = *std::max_element(column, column + n);
+  const int span = most - least + 1;
+  const bool whole = span <= 8 * n;
+  side.resize(std::max(side.size(), static_cast<size_t>(whole ? span : n) * rows));
+  if (whole) {
+    transposePixels(src + least, static_cast<size_t>(w), side.data(), rows, h, span);
+  } else {
+    for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
+    transposePixels(strip.data(), cols, side.data(), rows, h, n);
+  }
   std::vector<uint16_t> map(rows);
   int mapped = -1;
   for (int c = 0; c < n; ++c) {
@@ -554,7 +624,7 @@ void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint1
     // Face row j shows source row j * h / height.
     if (height != mapped) sampleMap(map.data(), height, h);
     mapped = height;
-    gatherRow(out + top, rowOf(side.data(), c, h), h, map.data(), height);
+    gatherRow(out + top, rowOf(side.data(), whole ? column[c] - least : c, h), h, map.data(), height);
   }
   transposePixels(strip.data(), rows, d + x0, static_cast<size_t>(w), n, h);
 }
@@ -598,6 +668,9 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         }
         return;
       }
+      for (int f = 0; f < count; ++f)
+        if (faces[f].x1 > faces[f].x0) steepFace(d, w, faces[f].src, h, st, faces[f].x0, faces[f].x1 - faces[f].x0);
+      return;
     }
 #endif
     for (int y = 0; y < h; ++y) {

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -21,6 +23,8 @@
 #include <new>
 #include <poll.h>
 #include <strings.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <system_error>
@@ -96,9 +100,18 @@ struct TGupHttpConnection {
 using Record = std::shared_ptr<TGupHttpConnection>;
 
 // Worker threads are kept for the next request instead of being made anew
-// for each one. A request never waits for a busy worker: when none is idle, a
-// new thread is started. Idle workers sleep on a condition variable; at most
-// one per slot is kept.
+// for each one. A request never waits for a busy worker: when fewer are
+// idle than there is work waiting for them, a new thread is started; at most
+// one idle worker per slot is kept.
+//
+// Idle workers sleep in epoll_wait. A job is handed over either at once
+// (an eventfd wakes one worker) or, for a request that is on its way, with
+// its socket: the worker is woken by the socket itself when the reply (or
+// the connect, or a failure) is there, or at the request's deadline. The
+// second way wakes no thread for the hand-over: the reply's arrival is the
+// only wake-up. Idle workers look at the deadlines at least once a second.
+// Without epoll or eventfd, every job goes the first way on a condition
+// variable.
 class WorkerPool {
  public:
   static WorkerPool& instance() {
@@ -106,36 +119,166 @@ class WorkerPool {
     return *pool;
   }
 
+  WorkerPool() {
+    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    event_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event ev = {};
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.u64 = kJobToken;
+    if (epoll_ < 0 || event_ < 0 || ::epoll_ctl(epoll_, EPOLL_CTL_ADD, event_, &ev) != 0) {
+      if (epoll_ >= 0) ::close(epoll_);
+      if (event_ >= 0) ::close(event_);
+      epoll_ = event_ = -1;
+    }
+  }
+
   bool run(std::function<void()> job) {
     std::unique_lock<std::mutex> lock(mutex_);
-    bool spawn = idle_ <= jobs_.size();
     jobs_.push_back(std::move(job));
-    if (!spawn) {
-      lock.unlock();
-      cv_.notify_one();  // after unlocking: the woken worker need not wait for the lock
-      return true;
-    }
-    try {
-      std::thread([this] { loop(); }).detach();
-    } catch (const std::system_error&) {
+    if (!startIfNeeded(lock)) {
       jobs_.pop_back();
       return false;
     }
     return true;
   }
 
+  // Runs the job once fd is readable (writable too when writable is set),
+  // has hung up or failed, or at the deadline.
+  bool runWhenReady(int fd, bool writable, Clock::time_point deadline, std::function<void()> job) {
+    if (epoll_ < 0) return run(std::move(job));
+    std::unique_lock<std::mutex> lock(mutex_);
+    const uint64_t key = nextKey_++;
+    // A sleeping worker wakes by its own time-out at the latest; a deadline
+    // before the soonest of them makes one look again (a worker started
+    // for this job looks by itself).
+    const bool early = !sleepers_.empty() && deadline < *sleepers_.begin();
+    waiting_.emplace(key, Waiting{fd, deadline, std::move(job)});
+    if (!startIfNeeded(lock)) {
+      waiting_.erase(key);
+      return false;
+    }
+    epoll_event ev = {};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT | (writable ? EPOLLOUT : 0u);
+    ev.data.u64 = key;
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      // Not watchable: handed over at once instead.
+      jobs_.push_back(std::move(waiting_[key].job));
+      waiting_.erase(key);
+      wakeOne();
+      return true;
+    }
+    if (early) wakeOne();
+    return true;
+  }
+
  private:
+  static constexpr uint64_t kJobToken = ~uint64_t{0};
+  static constexpr std::chrono::seconds kLongestSleep{1};
+
+  struct Waiting {
+    int fd;
+    Clock::time_point deadline;
+    std::function<void()> job;
+  };
+
+  // Starts a worker unless enough are idle for the work waiting; false when
+  // none could be started.
+  bool startIfNeeded(std::unique_lock<std::mutex>& lock) {
+    if (idle_ >= jobs_.size() + waiting_.size()) {
+      if (!jobs_.empty()) {
+        lock.unlock();
+        wakeOne();  // after unlocking: the woken worker need not wait for the lock
+        lock.lock();
+      }
+      return true;
+    }
+    try {
+      std::thread([this] { loop(); }).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  void wakeOne() {
+    if (epoll_ < 0) {
+      cv_.notify_one();
+      return;
+    }
+    const uint64_t one = 1;
+    ssize_t written = ::write(event_, &one, sizeof one);
+    (void)written;  // a full counter wakes as well
+  }
+
+  Clock::time_point earliestDeadline() const {
+    Clock::time_point t = Clock::time_point::max();
+    for (const auto& [key, w] : waiting_) t = std::min(t, w.deadline);
+    return t;
+  }
+
+  // The waiting job of that key, no longer watched; empty when another
+  // worker took it.
+  std::function<void()> take(uint64_t key) {
+    auto it = waiting_.find(key);
+    if (it == waiting_.end()) return nullptr;
+    std::function<void()> job = std::move(it->second.job);
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+    waiting_.erase(it);
+    return job;
+  }
+
+  // Waits for the next job: one handed over, a socket ready or a deadline
+  // passed; empty when the worker is to end.
+  std::function<void()> next(std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+      if (!jobs_.empty()) {
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        return job;
+      }
+      const Clock::time_point now = Clock::now();
+      for (const auto& [key, w] : waiting_)
+        if (w.deadline <= now) return take(key);
+      if (idle_ >= GUP_HTTP_MAX_REQUESTS) return nullptr;
+      ++idle_;
+      if (epoll_ < 0) {
+        cv_.wait(lock);
+        --idle_;
+        continue;
+      }
+      // At most a second, so that a request handed over with its socket
+      // needs no wake-up for its deadline unless that comes sooner.
+      const Clock::time_point until = std::min(earliestDeadline(), now + kLongestSleep);
+      const auto sleeper = sleepers_.insert(until);
+      const int timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+      lock.unlock();
+      epoll_event ev = {};
+      const int n = ::epoll_wait(epoll_, &ev, 1, timeout);
+      lock.lock();
+      sleepers_.erase(sleeper);
+      --idle_;
+      if (n != 1) continue;
+      if (ev.data.u64 == kJobToken) {
+        uint64_t count = 0;
+        ssize_t got = ::read(event_, &count, sizeof count);
+        (void)got;
+        epoll_event again = {};
+        again.events = EPOLLIN | EPOLLONESHOT;
+        again.data.u64 = kJobToken;
+        ::epoll_ctl(epoll_, EPOLL_CTL_MOD, event_, &again);
+        // More jobs than this worker takes: the next idle one looks too.
+        if (jobs_.size() > 1) wakeOne();
+        continue;
+      }
+      if (std::function<void()> job = take(ev.data.u64)) return job;
+    }
+  }
+
   void loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      while (jobs_.empty()) {
-        if (idle_ >= GUP_HTTP_MAX_REQUESTS) return;
-        ++idle_;
-        cv_.wait(lock);
-        --idle_;
-      }
-      std::function<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
+      std::function<void()> job = next(lock);
+      if (!job) return;
       lock.unlock();
       job();
       job = nullptr;  // drops the record before the worker sleeps
@@ -146,7 +289,12 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;
+  std::map<uint64_t, Waiting> waiting_;
+  std::multiset<Clock::time_point> sleepers_;  // when each sleeping worker wakes at the latest
+  uint64_t nextKey_ = 0;
   size_t idle_ = 0;
+  int epoll_ = -1;
+  int event_ = -1;
 };
 
 std::mutex g_mutex;
@@ -559,12 +707,17 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
   // The connect starts here and, when it stands at once (as on loopback),
   // the request goes out at once too: the worker then only waits for the
   // reply, and its start-up overlaps the server's work. Neither call blocks.
+  bool handed = false;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&r->server), sizeof(r->server)) == 0 || errno == EINPROGRESS) {
-    if (!r->oversized) sendSome(*r);
+    // A request on its way goes to a worker with its socket: the worker
+    // wakes when the reply (or the connect) is there.
+    const int sent = r->oversized ? -1 : sendSome(*r);
+    if (sent >= 0 && !r->sendErrno)
+      handed = WorkerPool::instance().runWhenReady(fd, sent == 0, r->deadline, [r] { work(r); });
   } else {
     r->sendErrno = errno;
   }
-  if (!WorkerPool::instance().run([r] { work(r); })) {
+  if (!handed && !WorkerPool::instance().run([r] { work(r); })) {
     // No worker: the socket goes again, so that a later send does not leak it.
     std::lock_guard<std::mutex> lock(g_mutex);
     r->socket = -1;

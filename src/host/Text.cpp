@@ -8,6 +8,11 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -27,11 +32,24 @@ struct CachedGlyph {
   GlyphImage image;
 };
 
+// A font file mapped into memory: only the pages FreeType reads become
+// resident (a face uses a small part of a large Hangul font).
+struct FontFile {
+  FontFile(const uint8_t* bytes, size_t length) : bytes(bytes), length(length) {}
+  ~FontFile() { ::munmap(const_cast<uint8_t*>(bytes), length); }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  const uint8_t* data() const { return bytes; }
+  size_t size() const { return length; }
+  const uint8_t* bytes;
+  size_t length;
+};
+
 struct FontRecord {
   std::string path;
   int pixelHeight = 0;
   FT_Face face = nullptr;
-  std::shared_ptr<std::vector<uint8_t>> file;  // the face reads from these bytes
+  std::shared_ptr<FontFile> file;  // the face reads from these bytes
   int references = 0;
   unsigned flags = 0;
   bool synthBold = false;
@@ -42,7 +60,7 @@ struct FontRecord {
 std::recursive_mutex g_mutex;
 FT_Library g_library = nullptr;
 std::vector<std::unique_ptr<FontRecord>> g_fonts;  // handle = index + 1
-std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> g_files;  // kept once read
+std::map<std::string, std::shared_ptr<FontFile>> g_files;  // kept once mapped
 long g_renders = 0;
 
 std::string trim(const std::string& s) {
@@ -91,18 +109,20 @@ std::string resolve(const std::string& face, bool bold, bool* synth) {
   return bold ? kDefaultBold : kDefaultRegular;
 }
 
-std::shared_ptr<std::vector<uint8_t>> loadFile(const std::string& path) {
+std::shared_ptr<FontFile> loadFile(const std::string& path) {
   auto it = g_files.find(path);
   if (it != g_files.end()) return it->second;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  std::streamoff size = in.tellg();
-  if (size <= 0 || size > (256 << 20)) return nullptr;
-  auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
-  g_files[path] = bytes;
-  return bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st = {};
+  void* at = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= (256 << 20))
+    at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (at == MAP_FAILED) return nullptr;
+  auto file = std::make_shared<FontFile>(static_cast<const uint8_t*>(at), static_cast<size_t>(st.st_size));
+  g_files[path] = file;
+  return file;
 }
 
 FontRecord* find(int font) {

@@ -418,7 +418,20 @@ TEST(GupHttpTest, ClosedRequestsReleaseTheirSockets) {
   server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
   get(localUrl(server.port(), "/warm"), "h");  // the worker threads are there
   ASSERT_TRUE(server.waitForConnections(1));
-  const int before = qevtest::openDescriptorCount();
+  // A worker lets its socket go a moment after its callback: count once the
+  // number has stood still for a while.
+  auto settledCount = [] {
+    int count = qevtest::openDescriptorCount();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int still = 0; still < 20 && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const int now = qevtest::openDescriptorCount();
+      still = now == count ? still + 1 : 0;
+      count = now;
+    }
+    return count;
+  };
+  const int before = settledCount();
   {
     qevtest::ScopedDescriptorLimit limit(16);
     ASSERT_GT(limit.limit(), 0);
@@ -440,11 +453,7 @@ TEST(GupHttpTest, ClosedRequestsReleaseTheirSockets) {
       ASSERT_TRUE(server.waitForConnections(2 + 2 * static_cast<size_t>(i)));
     }
   }
-  // The last worker lets its record go a moment after its callback.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (qevtest::openDescriptorCount() > before && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(qevtest::openDescriptorCount(), before);
+  EXPECT_EQ(settledCount(), before);
 }
 
 TEST(GupHttpTest, ReadableWaitCallsBack) {

@@ -3,6 +3,10 @@
 // display, driven by real X input events and read back from the screen.
 #include "ClientWindowFixture.h"
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
 using namespace qevtest::process;
 
 namespace {
@@ -105,17 +109,11 @@ TEST_F(StartPageWindowTest, TheNoticeLoadsTheFilmsAndClicksAndKeysSwitchTheTabs)
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 1); }, 5000));
 }
 
-TEST_F(StartPageWindowTest, TheLandscapePageClosesOnEscapeAndTheFavouritesOnTheirHomeButton) {
+TEST_F(StartPageWindowTest, TheFavouritesKeepEscapeAndLeaveByTheirHomeButton) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
   ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
       << said();
-  // The menu bar's poster button opens its page, a plain white form for
-  // now, over the start page; Escape brings the start page back.
-  click(180, 752);
-  EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 5000));
-  key("Escape");
-  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
   // The favourites keep Escape: their navy title bar stays until their
   // home button is clicked.
   click(300, 752);
@@ -124,6 +122,71 @@ TEST_F(StartPageWindowTest, TheLandscapePageClosesOnEscapeAndTheFavouritesOnThei
   usleep(300 * 1000);
   EXPECT_GT(darkPixels(shot(), 0, 0, 480, 80), 480 * 70);
   click(120, 752);
+  EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
+  key("End");
+  EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
+  run_ = -1;
+}
+
+// The landscape page shows turned on the portrait screen: its point (x, y)
+// lies at the window's (479 - y, x).
+TEST_F(StartPageWindowTest, TheLandscapePageFromTheMenuAFlingATapTheDetailPageAndBack) {
+  ASSERT_TRUE(startClient(true));
+  std::string screen;
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
+      << said();
+  auto wide = [&](int x, int y) { return std::pair<int, int>{479 - y, x}; };
+  // The navy bar between the tabs and the close button, turned.
+  auto landscape = [&](const std::string& s) { return darkPixels(s, 430, 500, 470, 650) > 40 * 150 * 9 / 10; };
+  // The centre poster of the carousel (its upper half), turned.
+  auto centrePoster = [&](const std::string& s) { return darkPixels(s, 479 - 200, 330, 479 - 100, 470) > 2000; };
+  // The title and cast lines under the posters, turned.
+  auto lines = [&](const std::string& s) {
+    std::string out;
+    for (int x = 479 - 430; x < 479 - 364; ++x)
+      for (int y = 200; y < 600; ++y) out += std::to_string(at(s, x, y).value_or(0)) + ",";
+    return out;
+  };
+  // The poster button of the menu bar; the progress dialog may still stand
+  // over the page for a moment.
+  ASSERT_TRUE(eventually(
+      [&] {
+        click(180, 752);
+        return eventually([&] { return landscape(screen = shot()); }, 1500);
+      },
+      20000))
+      << said();
+  ASSERT_TRUE(eventually([&] { return centrePoster(screen = shot()); }, 10000)) << "no carousel; " << said();
+  const std::string before = lines(screen);
+
+  // A fling to the left: press, two quick moves, release.
+  auto [x0, y0] = wide(700, 200);
+  auto [x1, y1] = wide(640, 200);
+  auto [x2, y2] = wide(580, 200);
+  auto to = [&](int x, int y) { return std::to_string(originX_ + x) + " " + std::to_string(originY_ + y); };
+  runAndRead(dpy_ + "xdotool mousemove " + to(x0, y0) + " mousedown 1 sleep 0.02 mousemove " + to(x1, y1) +
+             " sleep 0.02 mousemove " + to(x2, y2) + " mouseup 1");
+  // The row glides on and rests on another film: its lines change.
+  EXPECT_TRUE(eventually([&] { return lines(screen = shot()) != before; }, 5000)) << said();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  screen = shot();
+  const std::string rested = lines(screen);
+  ASSERT_TRUE(centrePoster(screen));
+
+  // A tap on the centre poster: the detail page, in portrait.
+  auto [tx, ty] = wide(402, 200);
+  click(tx, ty);
+  EXPECT_TRUE(eventually([&] { return !landscape(screen = shot()); }, 5000)) << said();
+  // Escape: landscape again, on the same film.
+  key("Escape");
+  EXPECT_TRUE(eventually([&] { return landscape(screen = shot()) && centrePoster(screen); }, 5000)) << said();
+  EXPECT_EQ(lines(screen), rested);
+  // Escape again is kept; the close button leads back to the start page.
+  key("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(landscape(screen = shot()));
+  auto [cx, cy] = wide(730, 30);
+  click(cx, cy);
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
   key("End");
   EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();

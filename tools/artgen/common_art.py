@@ -535,7 +535,9 @@ def tab_face(state):
 
 def start_page_art():
     images = {"rank_digit_%d" % d: rank_digit(d) for d in range(10)}
-    images.update({"grade_%d" % i: grade_badge(i) for i in range(4)})
+    # The grade icons in rating-index order (ratingIndex: 12, 15, 18, all
+    # ages), each the badge of its grade.
+    images.update({"grade_%d" % i: grade_badge((i + 1) % 4) for i in range(4)})
     for name in ("running", "coming", "ranking"):
         images["tab_" + name] = tab_face("normal")
         images["tab_%s_selected" % name] = tab_face("selected")

@@ -205,6 +205,43 @@ def shared_pieces():
     }
 
 
+# --- Page 18, the landscape page -----------------------------------------------
+
+def close_mark():
+    """The close button's mark: a white cross in a faint ring, 28 px, on the navy bar."""
+    c = Canvas(28, 28)
+    c.shape(frame(circle(14, 14, 13), circle(14, 14, 11)), WHITE, 0.6)
+    c.shape(segment(9, 9, 19, 19, STROKE), WHITE)
+    c.shape(segment(19, 9, 9, 19, STROKE), WHITE)
+    return c
+
+
+# --- Page 7, the date choice -------------------------------------------------
+
+def month_arrow(pointing_left):
+    """Previous or next month: an accent chevron centred in a 64 x 56 cell."""
+    c = Canvas(64, 56)
+    tip, back = (24, 40) if pointing_left else (40, 24)
+    c.shape(segment(back, 16, tip, 28, STROKE), ACCENT)
+    c.shape(segment(tip, 28, back, 40, STROKE), ACCENT)
+    return c
+
+
+def day_focus():
+    """The focus face of a day cell and the month buttons: the focus tint in a
+    rounded cell (nine-piece, margins 12)."""
+    c = Canvas(32, 32)
+    c.shape(rounded(1, 1, 31, 31, 10), FOCUS, 0.35)
+    return c
+
+
+def month_dot():
+    """The dot between the year and the month digits (24 x 40 digits)."""
+    c = Canvas(16, 40)
+    c.shape(circle(8, 33, 3), NAVY)
+    return c
+
+
 # --- Page 22, the program information ----------------------------------------
 
 def logo():
@@ -278,6 +315,13 @@ def sheet():
         "rsv_icon_theater_pressed": icon_theater(WHITE),
         "rsv_icon_date_pressed": icon_date(WHITE),
         "rsv_icon_ticket_pressed": icon_ticket(WHITE),
+        # page 7
+        "month_previous": month_arrow(True),
+        "month_next": month_arrow(False),
+        "day_focus": day_focus(),
+        "month_dot": month_dot(),
+        # page 18
+        "wide_close": close_mark(),
         # page 22
         "info_logo": logo(),
         # page 2

@@ -57,12 +57,20 @@ int convertXmlToEucKr(const char* text, int length, char* output, int outputSize
   while (i < length) {
     const unsigned char c = in[i];
     if (c < 0x80) {
-      if (!fits(1)) {
+      // The run of ASCII bytes from here, eight at a time, copied at once.
+      int end = i + 1;
+      for (uint64_t w; end + 8 <= length; end += 8) {
+        std::memcpy(&w, in + end, 8);
+        if (w & 0x8080808080808080ull) break;
+      }
+      while (end < length && in[end] < 0x80) ++end;
+      if (!fits(end - i)) {
         output[0] = '\0';
         return -1;
       }
-      output[o++] = static_cast<char>(c);
-      ++i;
+      std::memcpy(output + o, in + i, static_cast<size_t>(end - i));
+      o += end - i;
+      i = end;
       continue;
     }
     // A group of three bytes; one cut short by the end of the text is

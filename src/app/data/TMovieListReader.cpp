@@ -3,8 +3,10 @@
 #include "app/data/TDataText.h"
 #include "app/data/TRowReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,23 +60,45 @@ char* copySpan(Span s) {
   return TDataText::copy(s.begin ? s.begin : "", n);
 }
 
-// Replaces every occurrence of from (left to right), optionally eating the
-// one byte before each.
-std::string replaceAll(const std::string& text, const char* from, const char* to, bool eatBefore = false) {
+// Replaces every occurrence of from in text (left to right), optionally
+// eating the one byte before each; a text without one is left as it is,
+// without a copy.
+void replaceAll(std::string& text, const char* from, const char* to, bool eatBefore = false) {
+  size_t hit = text.find(from);
+  if (hit == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
-  size_t n = std::strlen(from);
+  const size_t n = std::strlen(from);
   size_t pos = 0;
-  for (;;) {
-    size_t hit = text.find(from, pos);
-    if (hit == std::string::npos) break;
+  for (; hit != std::string::npos; hit = text.find(from, pos)) {
     out.append(text, pos, hit - pos);
     if (eatBefore && !out.empty()) out.pop_back();
     out.append(to);
     pos = hit + n;
   }
   out.append(text, pos, std::string::npos);
-  return out;
+  text.swap(out);
+}
+
+// The order the exchange rule gives (for each row i, for every row j after
+// it, the two exchanged when exchange(i, j)). Where every key is usable and
+// no two tie, that is the one sorted order, found in n log n; otherwise the
+// rule runs itself, since it leaves ties and unusable keys where it alone
+// puts them.
+template <class Usable, class Before, class Exchange>
+void exchangeOrder(TMovieDetailRow* rows, int count, Usable usable, Before before, Exchange exchange) {
+  if (count < 2) return;
+  bool sortable = std::all_of(rows, rows + count, usable);
+  if (sortable) {
+    std::vector<TMovieDetailRow> original(rows, rows + count);
+    std::sort(rows, rows + count, before);
+    for (int i = 1; i < count && sortable; ++i) sortable = before(rows[i - 1], rows[i]);
+    if (sortable) return;
+    std::copy(original.begin(), original.end(), rows);
+  }
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (exchange(rows[i], rows[j])) std::swap(rows[i], rows[j]);
 }
 
 void copyText(char*& dst, const char* src) {
@@ -242,15 +266,15 @@ std::string TMovieListReader::cleanSynopsis(const char* value, size_t n) {
     pos = gt == std::string::npos ? lt + 4 : gt + 4;
   }
   s.append(text, pos, std::string::npos);
-  s = replaceAll(s, "&amp;", "\n");
-  s = replaceAll(s, "nbsp;", " ");
-  s = replaceAll(s, "rsquo;", "", true);
-  s = replaceAll(s, "lsquo;", "", true);
-  s = replaceAll(s, "ldquo;", "\"");
-  s = replaceAll(s, "rdquo;", "\"");
-  s = replaceAll(s, "hellip;", "...", true);
-  s = replaceAll(s, "gt;", "");
-  s = replaceAll(s, "lt;", "");
+  replaceAll(s, "&amp;", "\n");
+  replaceAll(s, "nbsp;", " ");
+  replaceAll(s, "rsquo;", "", true);
+  replaceAll(s, "lsquo;", "", true);
+  replaceAll(s, "ldquo;", "\"");
+  replaceAll(s, "rdquo;", "\"");
+  replaceAll(s, "hellip;", "...", true);
+  replaceAll(s, "gt;", "");
+  replaceAll(s, "lt;", "");
   s += "\n\n";
   return s;
 }
@@ -263,18 +287,23 @@ std::string TMovieListReader::cutDecimal(const char* value, size_t n) {
 }
 
 void TMovieListReader::sortRunning(TMovieDetailRow* rows, int count) {
-  for (int i = 0; i < count; ++i)
-    for (int j = i + 1; j < count; ++j)
-      if (TDataText::compare(rows[i].MovieIdx, rows[j].MovieIdx) < 0) std::swap(rows[i], rows[j]);
+  const auto later = [](const TMovieDetailRow& a, const TMovieDetailRow& b) {
+    return TDataText::compare(a.MovieIdx, b.MovieIdx) > 0;
+  };
+  exchangeOrder(
+      rows, count, [](const TMovieDetailRow&) { return true; }, later,
+      [&](const TMovieDetailRow& i, const TMovieDetailRow& j) { return later(j, i); });
 }
 
 void TMovieListReader::sortComing(TMovieDetailRow* rows, int count) {
-  for (int i = 0; i < count; ++i)
-    for (int j = i + 1; j < count; ++j) {
-      const char* a = rows[i].OpenDate ? rows[i].OpenDate : "";
-      const char* b = rows[j].OpenDate ? rows[j].OpenDate : "";
-      if (!*a || std::strcmp(a, b) > 0) std::swap(rows[i], rows[j]);
-    }
+  exchangeOrder(
+      rows, count, [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
+      [](const TMovieDetailRow& a, const TMovieDetailRow& b) { return std::strcmp(a.OpenDate, b.OpenDate) < 0; },
+      [](const TMovieDetailRow& i, const TMovieDetailRow& j) {
+        const char* a = i.OpenDate ? i.OpenDate : "";
+        const char* b = j.OpenDate ? j.OpenDate : "";
+        return !*a || std::strcmp(a, b) > 0;
+      });
 }
 
 void TMovieListReader::completeChart(TMovieDetailRow* chart, int chartCount, TMovieDetailRow* running,

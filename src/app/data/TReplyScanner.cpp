@@ -5,6 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TReplyScanner::Span TReplyScanner::whole(const char* text, size_t length) {
   Span s;
   if (text) {
@@ -14,17 +18,45 @@ TReplyScanner::Span TReplyScanner::whole(const char* text, size_t length) {
   return s;
 }
 
-const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
+namespace {
+
+// find for a tag of n bytes.
+const char* findTag(const char* from, const char* end, const char* tag, size_t n) {
   if (!from || !end || !tag || from >= end) return nullptr;
-  size_t n = std::strlen(tag);
   if (n == 0 || static_cast<size_t>(end - from) < n) return nullptr;
   const char* last = end - n;
-  for (const char* p = from; p <= last; ++p) {
+  if (n == 1) return static_cast<const char*>(std::memchr(from, tag[0], static_cast<size_t>(last - from) + 1));
+  const char* p = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time: those where the tag's first and last bytes
+  // both stand (rare in a reply, where '<' and '>' begin and end every tag
+  // but seldom at the tag's distance) are compared whole.
+  const __m128i first = _mm_set1_epi8(tag[0]), final = _mm_set1_epi8(tag[n - 1]);
+  for (; p + 15 <= last; p += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+    unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+    for (; mask; mask &= mask - 1) {
+      const char* at = p + __builtin_ctz(mask);
+      size_t k = 1;  // tags are short: compared in place
+      while (k < n && at[k] == tag[k]) ++k;
+      if (k == n) return at;
+    }
+  }
+#endif
+  for (; p <= last; ++p) {
     p = static_cast<const char*>(std::memchr(p, tag[0], static_cast<size_t>(last - p) + 1));
     if (!p) return nullptr;
     if (std::memcmp(p, tag, n) == 0) return p;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
+  return tag ? findTag(from, end, tag, std::strlen(tag)) : nullptr;
 }
 
 TReplyScanner::Span TReplyScanner::enclosed(Span text, const char* open, const char* close) {
@@ -44,14 +76,16 @@ TReplyScanner::Records::Records(Span text, const char* open, const char* close)
 
 bool TReplyScanner::Records::next(Span* record) {
   if (text_.empty() || given_ >= kMaxRecords) return false;
-  const char* a = find(pos_, text_.end, open_);
+  if (!open_ || !close_) return false;
+  const size_t openLength = std::strlen(open_), closeLength = std::strlen(close_);
+  const char* a = findTag(pos_, text_.end, open_, openLength);
   if (!a) return false;
-  const char* inside = a + std::strlen(open_);
-  const char* b = find(inside, text_.end, close_);
+  const char* inside = a + openLength;
+  const char* b = findTag(inside, text_.end, close_, closeLength);
   if (!b) return false;
   record->begin = inside;
   record->end = b;
-  pos_ = b + std::strlen(close_);
+  pos_ = b + closeLength;
   ++given_;
   return true;
 }
@@ -66,14 +100,18 @@ int TReplyScanner::countRecords(Span text, const char* open, const char* close) 
 
 bool TReplyScanner::Fields::span(const char* open, const char* close, Span* out, bool* found) {
   *found = false;
-  const char* a = find(pos_, record_.end, open);
+  if (!open) return true;
+  const size_t openLength = std::strlen(open);
+  const char* a = findTag(pos_, record_.end, open, openLength);
   if (!a) return true;
-  const char* inside = a + std::strlen(open);
-  const char* b = find(inside, record_.end, close);
+  if (!close) return false;
+  const size_t closeLength = std::strlen(close);
+  const char* inside = a + openLength;
+  const char* b = findTag(inside, record_.end, close, closeLength);
   if (!b) return false;
   out->begin = inside;
   out->end = b;
-  pos_ = b + std::strlen(close);
+  pos_ = b + closeLength;
   *found = true;
   return true;
 }

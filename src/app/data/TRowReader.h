@@ -1,7 +1,7 @@
 #pragma once
 // Reading a list of rows from tagged records in two passes: the records are
-// counted, the rows allocated once with their exact number, then read field
-// by field. Also the release of such rows.
+// found and counted, the rows allocated once with their exact number, then
+// read field by field. Also the release of such rows.
 #include "app/data/TDataText.h"
 #include "app/data/TReplyScanner.h"
 
@@ -26,14 +26,17 @@ class TRowReader {
   static int readWith(TReplyScanner::Span text, const char* open, const char* close, Row** out, ReadRow readRow,
                       ClearRow clearRow) {
     *out = nullptr;
-    int count = TReplyScanner::countRecords(text, open, close);
+    // The records found while counting are read from where they were found.
+    TReplyScanner::Span found[TReplyScanner::kMaxRecords];
+    TReplyScanner::Records records(text, open, close);
+    int count = 0;
+    while (count < TReplyScanner::kMaxRecords && records.next(&found[count])) ++count;
     if (count <= 0) return 0;
     Row* rows = static_cast<Row*>(std::calloc(static_cast<size_t>(count), sizeof(Row)));
     if (!rows) return 0;
-    TReplyScanner::Records records(text, open, close);
-    TReplyScanner::Span record;
     int done = 0;
-    while (done < count && records.next(&record)) {
+    while (done < count) {
+      const TReplyScanner::Span& record = found[done];
       if (!readRow(record, rows[done])) {
         clearRow(rows[done]);
         break;

@@ -115,15 +115,16 @@ inline void seedRound(uint32_t& l0, uint32_t& l1, uint32_t r0, uint32_t r1, cons
   l1 ^= d;
 }
 
-// Runs the 16 rounds with the round keys in the given order (step +2 or -2).
-void cipherBlock(uint8_t block[16], const uint32_t* keys, int step) {
+// Runs the 16 rounds with the round keys in the given order (step +2 or
+// -2; fixed at compile time, so that the rounds unroll with fixed key places).
+template <int kStep>
+void cipherBlock(uint8_t block[16], const uint32_t* keys) {
   uint32_t l0 = load32(block), l1 = load32(block + 4);
   uint32_t r0 = load32(block + 8), r1 = load32(block + 12);
+#pragma GCC unroll 8
   for (int i = 0; i < 16; i += 2) {
-    seedRound(l0, l1, r0, r1, keys);
-    keys += step;
-    seedRound(r0, r1, l0, l1, keys);
-    keys += step;
+    seedRound(l0, l1, r0, r1, keys + i * kStep);
+    seedRound(r0, r1, l0, l1, keys + (i + 1) * kStep);
   }
   store32(block, r0);
   store32(block + 4, r1);
@@ -256,10 +257,10 @@ TSeedCipher::~TSeedCipher() {
   wipe(m_roundKeys, sizeof m_roundKeys);
 }
 
-void TSeedCipher::encryptBlock(uint8_t block[16]) const { cipherBlock(block, m_roundKeys, 2); }
+void TSeedCipher::encryptBlock(uint8_t block[16]) const { cipherBlock<2>(block, m_roundKeys); }
 
 void TSeedCipher::decryptBlock(uint8_t block[16]) const {
-  cipherBlock(block, m_roundKeys + 30, -2);
+  cipherBlock<-2>(block, m_roundKeys + 30);
 }
 
 std::string TSeedCipher::toBase64(const void* data, size_t length) {

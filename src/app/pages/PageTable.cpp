@@ -3,10 +3,15 @@
 #include "app/pages/TPage.h"
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageMovieInfoDetail.h"
+#include "app/pages/TPageMovieWideInfo.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvDate.h"
+#include "app/pages/TPageRsvIdCheck.h"
+#include "app/pages/TPageRsvMov.h"
+#include "app/pages/TPageRsvPlace.h"
+#include "app/pages/TPageRsvPlaceSel.h"
 #include "app/pages/TPageScrap.h"
-#include "ids/PageMovieWideInfo.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvCardSort.h"
@@ -31,29 +36,18 @@ namespace {
 // there.
 namespace plain {
 // The booking steps 4 to 8 and 20 slide back whatever the close flag.
-constexpr PageRecord kRsvMov = {.number = PAGE_RSV_MOV, .form = PageRsvMov::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPlace = {.number = PAGE_RSV_PLACE, .form = PageRsvPlace::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPlaceSel = {
-    .number = PAGE_RSV_PLACE_SEL, .form = PageRsvPlaceSel::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvDate = {.number = PAGE_RSV_DATE, .form = PageRsvDate::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvDateTime = {
     .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
 constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
 constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
 constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
-// Pages 13, 19 and 21 take the back key in their own event tables.
+// Pages 13 and 21 take the back key in their own event tables.
 constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
 constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
 constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-// The landscape page consumes the back key once its buttons lead away
-// (PageBack::Ignore); as a plain form the back key closes it, or it would be
-// a dead end.
-constexpr PageRecord kMovieWideInfo = {
-    .number = PAGE_MOVIE_WIDE_INFO, .form = PageMovieWideInfo::Form, .show = PageShow::None};
-constexpr PageRecord kRsvIdCheck = {.number = PAGE_RSV_ID_CHECK, .form = PageRsvIdCheck::Form, .back = PageBack::Page};
 constexpr PageRecord kRsvCurDateTime = {
     .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
 constexpr PageRecord kRsvPhoneStep2 = {
@@ -66,10 +60,10 @@ const PageLine kTable[kPageCount] = {
     {&TPageMovieInfo::kRecord, &makePage<TPageMovieInfo>},
     {&TPageMovieInfoDetail::kRecord, &makePage<TPageMovieInfoDetail>},
     {&TPageRsv::kRecord, &makePage<TPageRsv>},
-    {&plain::kRsvMov, &makePage<TPage>},
-    {&plain::kRsvPlace, &makePage<TPage>},
-    {&plain::kRsvPlaceSel, &makePage<TPage>},
-    {&plain::kRsvDate, &makePage<TPage>},
+    {&TPageRsvMov::kRecord, &makePage<TPageRsvMov>},
+    {&TPageRsvPlace::kRecord, &makePage<TPageRsvPlace>},
+    {&TPageRsvPlaceSel::kRecord, &makePage<TPageRsvPlaceSel>},
+    {&TPageRsvDate::kRecord, &makePage<TPageRsvDate>},
     {&plain::kRsvDateTime, &makePage<TPage>},
     {&plain::kRsvCount, &makePage<TPage>},
     {&plain::kRsvSeatsel, &makePage<TPage>},
@@ -80,8 +74,8 @@ const PageLine kTable[kPageCount] = {
     {&plain::kRsvList, &makePage<TPage>},
     {&plain::kReserved, nullptr},
     {&TPageScrap::kRecord, &makePage<TPageScrap>},
-    {&plain::kMovieWideInfo, &makePage<TPage>},
-    {&plain::kRsvIdCheck, &makePage<TPage>},
+    {&TPageMovieWideInfo::kRecord, &makePage<TPageMovieWideInfo>},
+    {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
     {&plain::kRsvCurDateTime, &makePage<TPage>},
     {&plain::kRsvPhoneStep2, &makePage<TPage>},
     {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},

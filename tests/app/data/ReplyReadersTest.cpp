@@ -2,6 +2,7 @@
 // way the web client hands bodies over.
 #include "support/StoreFixture.h"
 #include "app/data/TBookingReader.h"
+#include "app/data/TDataText.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TRequestType.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 using namespace datatest;
 
@@ -303,6 +305,57 @@ TEST_F(FilmLists, ComingFilmsSortByOpenDateWithTheExchangeRule) {
   EXPECT_EQ(str(rows[1].OpenDate), "20090601");
   EXPECT_EQ(str(rows[2].OpenDate), "20090703");
   for (auto& r : rows) free(r.OpenDate);
+}
+
+// Both sorts give exactly the order of the exchange rule written out, for
+// lists of distinct keys (sorted fast) and for lists with ties, missing and
+// empty keys (where the rule's own placing of them matters); each row is
+// told apart by its GroupTitle.
+TEST(FilmValues, SortsKeepTheExchangeRulesOrderWithTiesAndEmptyKeys) {
+  struct Rule {
+    bool coming;
+    bool exchange(const TMovieDetailRow& i, const TMovieDetailRow& j) const {
+      if (!coming) return TDataText::compare(i.MovieIdx, j.MovieIdx) < 0;
+      const char* a = i.OpenDate ? i.OpenDate : "";
+      const char* b = j.OpenDate ? j.OpenDate : "";
+      return !*a || strcmp(a, b) > 0;
+    }
+  };
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (bool coming : {false, true}) {
+    for (int trial = 0; trial < 60; ++trial) {
+      const int count = 1 + static_cast<int>(next() % 40);
+      // Few keys: ties; many: mostly distinct. Some trials add missing and empty keys.
+      const int keys = trial % 3 == 0 ? 5 : 100000;
+      const bool holes = trial % 2 == 1;
+      std::vector<TMovieDetailRow> rows(static_cast<size_t>(count)), expected;
+      for (int i = 0; i < count; ++i) {
+        const int pick = static_cast<int>(next() % 12);
+        char* key = holes && pick == 0 ? nullptr
+                    : holes && pick == 1 ? strdup("")
+                                         : strdup(std::to_string(20090000 + next() % keys).c_str());
+        (coming ? rows[i].OpenDate : rows[i].MovieIdx) = key;
+        rows[i].GroupTitle = strdup(std::to_string(i).c_str());
+      }
+      expected = rows;
+      const Rule rule{coming};
+      for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+          if (rule.exchange(expected[i], expected[j])) std::swap(expected[i], expected[j]);
+      if (coming)
+        TMovieListReader::sortComing(rows.data(), count);
+      else
+        TMovieListReader::sortRunning(rows.data(), count);
+      for (int i = 0; i < count; ++i)
+        EXPECT_STREQ(rows[i].GroupTitle, expected[i].GroupTitle) << "coming " << coming << ", trial " << trial;
+      for (auto& r : rows) {
+        free(r.MovieIdx);
+        free(r.OpenDate);
+        free(r.GroupTitle);
+      }
+    }
+  }
 }
 
 TEST(FilmValues, DiffgramBoundariesBoundTheTables) {

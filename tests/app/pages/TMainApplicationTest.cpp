@@ -36,7 +36,7 @@ TEST_F(TMainApplicationTest, BackKeyByTheTopWindowsId) {
   // Every page above the start page, shown on it alone.
   const Case cases[] = {{2, Closed},  {3, Passed},  {4, Closed},  {5, Closed},  {6, Closed},  {7, Closed},
                         {8, Closed},  {9, Closed},  {10, Closed}, {11, Closed}, {12, Closed}, {13, Passed},
-                        {14, Closed}, {15, Closed}, {17, Kept},   {18, Closed}, {19, Passed}, {20, Closed},
+                        {14, Closed}, {15, Closed}, {17, Kept},   {18, Kept},   {19, Passed}, {20, Closed},
                         {21, Passed}, {22, Closed}};
   for (const Case& c : cases) {
     ASSERT_EQ(manager_->showPage(c.page, 1, 1), 1) << c.page;

@@ -7,6 +7,7 @@
 #include "app/pages/TPageMovieInfoDetail.h"
 #include "app/pages/TPageNumber.h"
 #include "ids/PageMovieInfoDetail.h"
+#include "ids/PageRsvIdCheck.h"
 #include "support/TestClock.h"
 #include "base/CZimPoint.h"
 #include "ui/TContainer.h"
@@ -362,7 +363,11 @@ TEST_F(DetailTest, TheBarsButtonsOpenTheirPagesAndTheBackKeyReturns) {
   command(ids::ReservationCheck);
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 2, 19}));
   EXPECT_EQ(store_->idCheckPurpose, 3);
+  // The resident-number check keeps the back key to itself for the
+  // reservation list; its previous button returns.
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 2, 19}));
+  commandOn(manager_->getPage(PAGE_RSV_ID_CHECK), PageRsvIdCheck::Previous);
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 2}));
 }
 

@@ -12,7 +12,9 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TProgressDialog.h"
 #include "host/CodePage.h"
+#include "graphics/CZimGraphics.h"
 #include "ids/PageMovieInfo.h"
+#include "ids/PageMovieWideInfo.h"
 #include "ids/PageScrap.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
@@ -220,12 +222,16 @@ TEST_F(TPageMovieInfoFlaggedTest, TheFavouritesAndTheLandscapePageAreNoDeadEnds)
   commandOn(manager_->getPage(PAGE_SCRAP), PageScrap::Home);
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
   EXPECT_EQ(manager_->getPage(PAGE_SCRAP), nullptr);
-  // The landscape page, a plain form still, closes on the back key.
+  // The landscape page keeps the back key and is left by its close button.
   command(PageMovieInfo::Landscape);
   ASSERT_EQ(stackPages(), (std::vector<int>{1, PAGE_MOVIE_WIDE_INFO}));
+  EXPECT_TRUE(CZimGraphics::isRotatedGraphics());
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, PAGE_MOVIE_WIDE_INFO}));
+  commandOn(manager_->getPage(PAGE_MOVIE_WIDE_INFO), PageMovieWideInfo::Close);
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
   EXPECT_EQ(manager_->getPage(PAGE_MOVIE_WIDE_INFO), nullptr);
+  EXPECT_FALSE(CZimGraphics::isRotatedGraphics());
   EXPECT_FALSE(quitPosted());
 }
 

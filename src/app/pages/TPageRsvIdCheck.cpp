@@ -1,0 +1,297 @@
+#include "app/pages/TPageRsvIdCheck.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/data/AppHelpers.h"
+#include "app/data/CacheFiles.h"
+#include "app/data/TDataStore.h"
+#include "app/data/TDataText.h"
+#include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
+#include "app/pages/AppLook.h"
+#include "app/pages/TMainApplication.h"
+#include "app/pages/TNumberPad.h"
+#include "app/pages/TPageManager.h"
+#include "base/TEvent.h"
+#include "graphics/TBackground.h"
+#include "gup/GupDevice.h"
+#include "ids/PageRsvIdCheck.h"
+#include "ui/TContainer.h"
+#include "ui/TWindow.h"
+#include "widgets/TLabel.h"
+
+namespace {
+
+constexpr int kFieldBoxImage = 0x25800166;
+constexpr int kFrameImage = 0x25800170;
+constexpr int kFrameHighlightImage = 0x25800171;
+
+constexpr const char* kPendingQuestion = cp949::text<"결재가 완료되지 못한\n예약 정보가 있습니다.\n결재하시겠습니까?">;
+constexpr const char* kWrongLength = cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
+constexpr const char* kWrongCharacter = cp949::text<"잘못된 문자가 입력되었습니다.">;
+constexpr const char* kInvalidNumber = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+constexpr const char* kNoReservations = cp949::text<"예매 내역이 없습니다.">;
+
+constexpr int kYes = 3;
+
+}  // namespace
+
+const PageRecord TPageRsvIdCheck::kRecord = {
+    .number = PAGE_RSV_ID_CHECK,
+    .form = PageRsvIdCheck::Form,
+    .back = PageBack::Page,
+    .busy = {.cover = PageRsvIdCheck::BusyCover, .label = PageRsvIdCheck::BusyLabel},
+    .fit = {.bar = PageRsvIdCheck::BottomBar, .areas = {PageRsvIdCheck::MainArea}},
+    .clientOptionFlag4 = true,
+};
+
+PAGE_EVENTS(TPageRsvIdCheck,
+            ON_MESSAGE_CLOSED(kPendingBox, &TPageRsvIdCheck::onPendingAnswered),
+            ON_SHOWN(PageRsvIdCheck::Form, &TPageRsvIdCheck::onShown),
+            ON_RAW_INPUT(PageRsvIdCheck::Form, &TPageRsvIdCheck::onKey),
+            ON_SELECT(PageRsvIdCheck::FirstField, &TPageRsvIdCheck::onFirstField),
+            ON_SELECT(PageRsvIdCheck::SecondField, &TPageRsvIdCheck::onSecondField),
+            ON_SELECT_RANGE(TNumberPad::kFirstButton, TNumberPad::kDone, &TPageRsvIdCheck::onPadCommand),
+            ON_SELECT(PageRsvIdCheck::Confirm, &TPageRsvIdCheck::onConfirm),
+            ON_SELECT(PageRsvIdCheck::Previous, &TPageRsvIdCheck::onPrevious),
+            ON_SELECT(PageRsvIdCheck::Home, &TPageRsvIdCheck::onHome),
+            ON_REQUEST(REQ_PRICE, &TPageRsvIdCheck::onPricesLoaded),
+            ON_REQUEST(REQ_MY_RESERVATIONS, &TPageRsvIdCheck::onReservationsLoaded),
+            ON_ANY_REQUEST(&TPageRsvIdCheck::onOtherRequest));
+
+TPageRsvIdCheck::TPageRsvIdCheck() = default;
+
+TPageRsvIdCheck::~TPageRsvIdCheck() {
+  // The number typed goes with the page.
+  for (int i = 0; i < 2; ++i)
+    if (TLabel* f = field(i)) f->setText(TString(""));
+  delete m_pad;
+}
+
+TNumberPad* TPageRsvIdCheck::getPad() const { return m_pad; }
+
+TLabel* TPageRsvIdCheck::field(int index) const { return m_fields[index].as<TLabel>(); }
+
+void TPageRsvIdCheck::onCreate() {
+  TWindow* form = getForm();
+  m_fields[0].assign(find<TLabel>(PageRsvIdCheck::FirstField));
+  m_fields[1].assign(find<TLabel>(PageRsvIdCheck::SecondField));
+  m_frames[0].assign(find(PageRsvIdCheck::FirstFrame));
+  m_frames[1].assign(find(PageRsvIdCheck::SecondFrame));
+  if (TComponent* box = find(PageRsvIdCheck::FieldBox)) {
+    TRef face(applook::imageBackground(kFieldBoxImage, 10, 10, 10, 10));
+    box->setBackgroundForState(face.as<TBackground>(), TComponent::BG_FOCUSABLE);
+  }
+  m_normalFrame.assign(applook::imageBackground(kFrameImage, 10, 10, 10, 10));
+  m_highlightedFrame.assign(applook::imageBackground(kFrameHighlightImage, 10, 10, 10, 10));
+  highlight(-1);
+  m_pad = new TNumberPad(form);
+  m_pad->addField(field(1));
+  m_pad->setTarget(field(0));
+  m_focusIndex = 0;
+  // The form's raw input reaches the table: the handset's keys.
+  form->setHasBehavior(true);
+}
+
+void TPageRsvIdCheck::onShow(int) {
+  m_purpose = m_store->idCheckPurpose;
+  const bool list = m_purpose == kReservationList;
+  if (TComponent* c = find(PageRsvIdCheck::ListCaption)) c->setVisible(list);
+  if (TComponent* c = find(PageRsvIdCheck::PriceCaption)) c->setVisible(!list);
+  if (TComponent* c = find(PageRsvIdCheck::Home)) c->setVisible(!list);
+  highlight(0);
+}
+
+void TPageRsvIdCheck::highlight(int index) {
+  for (int i = 0; i < 2; ++i) {
+    TComponent* frame = m_frames[i].as<TComponent>();
+    if (!frame) continue;
+    TRef& face = i == index ? m_highlightedFrame : m_normalFrame;
+    frame->setBackgroundForState(face.as<TBackground>(), TComponent::BG_NORMAL);
+    frame->repaint();
+  }
+}
+
+int TPageRsvIdCheck::onShown() {
+  if (m_shown) return 0;
+  if (m_purpose == kReservationList && m_store->hasSavedReservation()) {
+    showMessage(3, kPendingBox, kPendingQuestion, 3, 0);
+  } else if (!m_pad->isOpen()) {
+    m_pad->open();
+  }
+  getForm()->repaint();
+  TMainApplication::getInstance()->repaint();
+  m_shown = true;
+  return 0;
+}
+
+int TPageRsvIdCheck::onPendingAnswered(TEvent& event) {
+  if (event.getArgument() == kYes) {
+    TMainApplication* app = TMainApplication::getInstance();
+    app->closePage(PAGE_RSV_ID_CHECK, 0);
+    app->showPage(PAGE_RSV_PHONE_STEP2, 1);
+    return 1;
+  }
+  // The payment is given up: its marker goes, and the number entry goes on.
+  removeProgramFile(kReserveFile);
+  return 1;
+}
+
+void TPageRsvIdCheck::chooseField(int index) {
+  m_pad->setTarget(field(index));
+  m_focusIndex = index;
+  highlight(index);
+  getForm()->repaint();
+}
+
+int TPageRsvIdCheck::onFirstField() {
+  chooseField(0);
+  if (!m_pad->isOpen()) m_pad->open();
+  return 1;
+}
+
+int TPageRsvIdCheck::onSecondField() {
+  chooseField(1);
+  if (!m_pad->isOpen()) m_pad->open();
+  return 1;
+}
+
+int TPageRsvIdCheck::onPadCommand(TEvent& event) {
+  TComponent* button = event.getComponent();
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  return 1;
+}
+
+int TPageRsvIdCheck::onKey(TEvent& event) {
+  const TEvent* input = rawInputOf(event);
+  if (!input || input->getType() != TEvent::KEY_EVENT) return 0;
+  const int key = input->getKeyValue();
+  // The select key and the arrows keep moving the focus and pressing the
+  // focused button.
+  if (key == ZIM_KEY_SELECT || key == ZIM_KEY_UP || key == ZIM_KEY_DOWN || key == ZIM_KEY_LEFT ||
+      key == ZIM_KEY_RIGHT)
+    return 0;
+  if (input->getSubType() != TEvent::KEY_DOWN) return 1;
+  if (m_pad->isOpen()) {
+    onPadButton(event, TNumberPad::keyToButton(key), true);
+  } else if (key == ZIM_KEY_BACK && m_purpose != kReservationList) {
+    leave();
+  }
+  return 1;
+}
+
+void TPageRsvIdCheck::onPadButton(const TEvent& event, int id, bool fromKey) {
+  TLabel* current = field(m_focusIndex);
+  if (!current) return;
+  const int shown = current->getText().length();
+  const int max = m_focusIndex == 0 ? kFirstLength : kSecondLength;
+  if (id == TNumberPad::kDone) {
+    m_pad->handleEvent(event);
+    highlight(-1);
+    return;
+  }
+  if (id == TNumberPad::kBackspace) {
+    if (fromKey && shown == 0) {
+      if (m_purpose != kReservationList) leave();
+      return;
+    }
+    m_pad->handleEvent(event);
+    return;
+  }
+  if (shown >= max) return;
+  m_pad->handleEvent(event);
+  if (m_focusIndex == 0 && current->getText().length() >= kFirstLength) {
+    chooseField(1);
+    if (TLabel* second = field(1)) second->requestFocus(0);
+  }
+}
+
+int TPageRsvIdCheck::onConfirm() {
+  // The number lives in this buffer only as long as it is needed here.
+  char number[20] = {};
+  const TString second = m_pad->getText(field(1));
+  std::snprintf(number, sizeof number, "%s%s", field(0) ? field(0)->getText().c_str() : "", second.c_str());
+  const int check = checkResidentNumber(number);
+  if (check != 1) {
+    const char* text = check == -1 ? kWrongLength : check == -2 ? kWrongCharacter : kInvalidNumber;
+    showMessage(1, kNoticeBox, text, 1, kNoticeMs);
+    TDataText::wipeBytes(number, sizeof number);
+    return 0;
+  }
+  if (m_purpose == kReservationList) {
+    char phone[32] = {};
+    GUPDev_getPhoneNumber(phone);
+    startBusy();
+    TMainApplication::getInstance()->repaint();
+    const int sent = m_store->requestMyReservations(this, phone, number);
+    TDataText::wipeBytes(phone, sizeof phone);
+    TDataText::wipeBytes(number, sizeof number);
+    finishUnsent(REQ_MY_RESERVATIONS, sent);
+    return 0;
+  }
+  m_store->setJumin(number);
+  TDataText::wipeBytes(number, sizeof number);
+  finishUnsent(REQ_PRICE, m_store->requestPrice(this));
+  return 0;
+}
+
+void TPageRsvIdCheck::leave() {
+  TMainApplication* app = TMainApplication::getInstance();
+  if (m_purpose == kReservationList) {
+    app->closePage(PAGE_RSV_ID_CHECK, 1);
+    return;
+  }
+  const int opener = m_store->getFlowMode() == 7 ? PAGE_RSV_CUR_DATE_TIME : PAGE_RSV_DATE_TIME;
+  app->closePage(PAGE_RSV_ID_CHECK, 0);
+  app->showPage(opener, 0);
+}
+
+int TPageRsvIdCheck::onPrevious() {
+  leave();
+  return 0;
+}
+
+int TPageRsvIdCheck::onHome() {
+  m_store->clearReservation();
+  TPageManager::getInstance()->closeAll();
+  return 0;
+}
+
+void TPageRsvIdCheck::fail(int type, int status) {
+  // The price lookup has its own box; its text says what went wrong.
+  showFailureNotice(status, type == REQ_PRICE ? kPriceBox : kNoticeBox, kNoticeMs, m_store->serverMessage);
+}
+
+void TPageRsvIdCheck::onPricesLoaded(int status) {
+  stopBusy();
+  if (status < 0) {
+    fail(REQ_PRICE, status);
+    return;
+  }
+  if (status != REQUEST_OK) return;
+  TMainApplication* app = TMainApplication::getInstance();
+  app->closePage(PAGE_RSV_ID_CHECK, 0);
+  app->showPage(PAGE_RSV_COUNT, 1);
+}
+
+void TPageRsvIdCheck::onReservationsLoaded(int status) {
+  stopBusy();
+  if (status < 0) {
+    fail(REQ_MY_RESERVATIONS, status);
+    return;
+  }
+  if (status != REQUEST_OK) return;
+  if (m_store->myReservationCount > 0) {
+    TMainApplication* app = TMainApplication::getInstance();
+    app->closePage(PAGE_RSV_ID_CHECK, 0);
+    app->showPage(PAGE_RSV_LIST, 1);
+    return;
+  }
+  showMessage(1, kNoticeBox, kNoReservations, 1, kNoticeMs);
+}
+
+void TPageRsvIdCheck::onOtherRequest(int type, int status) {
+  stopBusy();
+  if (status < 0) fail(type, status);
+}
