@@ -159,14 +159,7 @@ TEST_F(BookingChoicesTest, ByTheater) {
 TEST_F(BookingChoicesTest, FromTheFilmDetailPage) {
   // The detail page remembers the film and opens the film choice in flow
   // mode 2: one row per reservation code of the film.
-  datatest::Recorder lists;
-  store()->requestRunningMovies(&lists);
-  ASSERT_TRUE(datatest::runUntil([&] { return lists.hasType(REQ_CHART); }));
-  store()->clearCompletionTarget(&lists);
-  store()->setFlowMode(2);
-  store()->setCurrentMovie("30103");
-  show(PAGE_MOVIE_INFO_DETAIL);
-  show(PAGE_RSV_MOV);
+  ASSERT_NO_FATAL_FAILURE(filmChoiceFromTheDetailPage("30103"));
   auto* films = pageOf<TPageRsvMov>(PAGE_RSV_MOV);
   EXPECT_EQ(films->codes(), (std::vector<std::string>{"010301", "010302"}));
   choose(PAGE_RSV_MOV, 1, PAGE_RSV_PLACE);
@@ -326,7 +319,9 @@ TEST_F(BookingChoicesTest, CommandsBeforeTheWindowIsShownAreIgnored) {
   // come with one of their own, whatever the manager's slide.
   for (int n : {PAGE_RSV_PLACE, PAGE_RSV_PLACE_SEL}) {
     SCOPED_TRACE(n);
-    if (!manager_->getPage(n)) ASSERT_NE(app_->showPage(n, 1), 0);
+    if (!manager_->getPage(n)) {
+      ASSERT_NE(app_->showPage(n, 1), 0);
+    }
     TWindowTransition t;
     manager_->getPage(n)->getForm()->getTransition(t);
     EXPECT_NE(t.showEffect, -1);
