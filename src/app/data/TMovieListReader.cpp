@@ -70,19 +70,36 @@ Span valueText(const char* value, size_t n) {
   return TReplyScanner::whole(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
 }
 
-// First occurrence of the n bytes of what in [from, end), or end.
-const char* findIn(const char* from, const char* end, const char* what, size_t n) {
-  for (const char* p = from; static_cast<size_t>(end - p) >= n; ++p) {
-    p = static_cast<const char*>(std::memchr(p, what[0], static_cast<size_t>(end - p) - n + 1));
-    if (!p) break;
-    if (std::memcmp(p, what, n) == 0) return p;
-  }
-  return end;
+// The N - 1 bytes at p are the entity's (a short loop the compiler unrolls).
+template <size_t N>
+bool sameEntity(const char* p, const char (&what)[N]) {
+  bool same = true;
+  for (size_t i = 0; i + 1 < N; ++i) same &= p[i] == what[i];
+  return same;
 }
 
+// True when the text s[0, length) holds the entity: only a ';' it holds
+// needs a look.
+template <size_t N>
+bool holdsEntity(const char* s, size_t length, const size_t* semicolons, int count, const char (&what)[N]) {
+  for (int i = 0; i < count; ++i)
+    if (semicolons[i] + 2 >= N && sameEntity(s + semicolons[i] + 2 - N, what)) return true;
+  return false;
+}
+
+// First occurrence of the N - 1 bytes of an entity (its only ';' the last
+// byte) in [from, end), or end: the entities are found by their ';', which
+// the service's texts seldom hold.
 template <size_t N>
 const char* findIn(const char* from, const char* end, const char (&what)[N]) {
-  return findIn(from, end, what, N - 1);
+  constexpr size_t n = N - 1;
+  if (static_cast<size_t>(end - from) < n) return end;
+  for (const char* q = from + n - 1; q < end; ++q) {
+    q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(end - q)));
+    if (!q) break;
+    if (sameEntity(q - (n - 1), what)) return q - (n - 1);
+  }
+  return end;
 }
 
 // Replaces every occurrence of from in the text s[0, length) left to right,
@@ -168,18 +185,37 @@ size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
   }
   std::memcpy(out + o, pos, static_cast<size_t>(text.end - pos));
   o += static_cast<size_t>(text.end - pos);
-  // Every entity below ends in ';' and no replacement brings one.
-  if (std::memchr(out, ';', o)) {
-    replaceAll(out, o, "&amp;", "\n");
-    replaceAll(out, o, "nbsp;", " ");
-    replaceAll(out, o, "rsquo;", "", true);
-    replaceAll(out, o, "lsquo;", "", true);
-    replaceAll(out, o, "ldquo;", "\"");
-    replaceAll(out, o, "rdquo;", "\"");
-    replaceAll(out, o, "hellip;", "...", true);
-    replaceAll(out, o, "gt;", "");
-    replaceAll(out, o, "lt;", "");
-  }
+  // Every entity below ends in its only ';' and no replacement brings one:
+  // the ';' of the text (found again after each replacement that changed
+  // it) tell which of the replacements have anything to do.
+  constexpr int kMarks = 32;
+  size_t marks[kMarks];
+  int count = 0;
+  auto mark = [&] {
+    count = 0;
+    for (const char* q = out; count <= kMarks; ++q) {
+      q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(out + o - q)));
+      if (!q) return;
+      if (count < kMarks) marks[count] = static_cast<size_t>(q - out);
+      ++count;
+    }
+  };
+  mark();
+  // With more ';' than marks every replacement looks for itself.
+  auto step = [&](const auto& from, const auto& to, bool eatBefore) {
+    if (!count || (count <= kMarks && !holdsEntity(out, o, marks, count, from))) return;
+    replaceAll(out, o, from, to, eatBefore);
+    mark();
+  };
+  step("&amp;", "\n", false);
+  step("nbsp;", " ", false);
+  step("rsquo;", "", true);
+  step("lsquo;", "", true);
+  step("ldquo;", "\"", false);
+  step("rdquo;", "\"", false);
+  step("hellip;", "...", true);
+  step("gt;", "", false);
+  step("lt;", "", false);
   out[o++] = '\n';
   out[o++] = '\n';
   return o;

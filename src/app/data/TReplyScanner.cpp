@@ -120,7 +120,14 @@ bool TReplyScanner::Fields::span(const char* open, size_t openLength, const char
                                  Span* out, bool* found) {
   *found = false;
   if (!open) return true;
-  const char* a = findTag(pos_, record_.end, open, openLength);
+  // Fields mostly follow each other with only line breaks between: where
+  // the tag stands right behind them it is the first occurrence (a tag
+  // never starts with a blank), found without a search.
+  const char* a = pos_;
+  while (a && a < record_.end && (*a == '\r' || *a == '\n' || *a == ' ' || *a == '\t')) ++a;
+  if (!a || openLength < 2 || *open == '\r' || *open == '\n' || *open == ' ' || *open == '\t' ||
+      static_cast<size_t>(record_.end - a) < openLength || !sameBytes(a, open, openLength))
+    a = findTag(pos_, record_.end, open, openLength);
   if (!a) return true;
   if (!close) return false;
   const char* inside = a + openLength;
