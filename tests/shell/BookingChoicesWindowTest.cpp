@@ -150,7 +150,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
   settled();
   click(240, 752);
   // The seat page: its white panel over the top of the screen.
-  nextTitle(counts);
+  const int seatPage = nextTitle(counts);
   // A short stroke on the hall opens the zoom view; clicks on cells below
   // its header choose the first three free ones (the rest are refused).
   std::string screen;
@@ -163,7 +163,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
   click(360, 752);  // back to the overview, the seats kept
   settled();
   click(240, 752);  // confirm: the seats are held and the summary opens
-  EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 0, 0, 480, 60) == 480 * 60; }, 15000)) << said();
+  nextTitle(seatPage);
   const std::string log = standinLog();
   EXPECT_NE(log.find("ReserveSeatsYUX"), std::string::npos) << log.substr(0, 2000);
   EXPECT_NE(log.find("\"reserve_id\""), std::string::npos);

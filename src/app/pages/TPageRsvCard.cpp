@@ -1,5 +1,6 @@
 #include "app/pages/TPageRsvCard.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/data/AppHelpers.h"
@@ -317,8 +318,7 @@ int TPageRsvCard::onPay() {
   char first[8], second[8], number[16] = {};
   digitsOf(8, first, sizeof first);
   digitsOf(9, second, sizeof second);
-  std::strncpy(number, first, 7);
-  std::strncat(number, second, sizeof number - std::strlen(number) - 1);
+  std::snprintf(number, sizeof number, "%.7s%s", first, second);
   const int check = checkResidentNumber(number);
   if (check == 1) sendPayment(number);
   else showMessage(1, kNoticeBox, check == -2 ? kCharacterText : check == 0 ? kInvalidText : kLengthText, 1, kNoticeMs);
@@ -339,13 +339,11 @@ void TPageRsvCard::sendPayment(const char* otherNumber) {
   digitsOf(4, month, sizeof month);
   digitsOf(5, year, sizeof year);
   // The second expiry field (the year) comes first.
-  std::strncat(expiry, year, 2);
-  std::strncat(expiry, month, 2);
+  std::snprintf(expiry, sizeof expiry, "%.2s%.2s", year, month);
   char pw1[4], pw2[4], password[3] = {};
   digitsOf(6, pw1, sizeof pw1);
   digitsOf(7, pw2, sizeof pw2);
-  std::strncat(password, pw1, 1);
-  std::strncat(password, pw2, 1);
+  std::snprintf(password, sizeof password, "%.1s%.1s", pw1, pw2);
 
   startBusy();
   if (TWindow* form = getForm()) form->repaint();

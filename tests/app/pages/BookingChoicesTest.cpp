@@ -319,7 +319,9 @@ TEST_F(BookingChoicesTest, CommandsBeforeTheWindowIsShownAreIgnored) {
   // come with one of their own, whatever the manager's slide.
   for (int n : {PAGE_RSV_PLACE, PAGE_RSV_PLACE_SEL}) {
     SCOPED_TRACE(n);
-    if (!manager_->getPage(n)) ASSERT_NE(app_->showPage(n, 1), 0);
+    if (!manager_->getPage(n)) {
+      ASSERT_NE(app_->showPage(n, 1), 0);
+    }
     TWindowTransition t;
     manager_->getPage(n)->getForm()->getTransition(t);
     EXPECT_NE(t.showEffect, -1);

@@ -84,7 +84,9 @@ TEST_F(TPageRsvPayInfoTest, ThePhoneBillOnlyForAShowOfThisMonthOrBefore) {
     ASSERT_NE(summary(), nullptr);
     EXPECT_EQ(summary()->find(PageRsvPayInfo::PayPhone)->isVisible(), c.phone);
     EXPECT_EQ(boundsOf(PageRsvPayInfo::PayCard), TRectangle(0, c.phone ? 136 : 60, 480, 76));
-    if (c.phone) EXPECT_EQ(boundsOf(PageRsvPayInfo::PayPhone), TRectangle(0, 60, 480, 76));
+    if (c.phone) {
+      EXPECT_EQ(boundsOf(PageRsvPayInfo::PayPhone), TRectangle(0, 60, 480, 76));
+    }
     app_->closePage(PAGE_RSV_PAY_INFO, 0);
     host::headless::pump();
   }
