@@ -1,6 +1,7 @@
 """The committed art is the output of its generators: running each of
 tools/artgen/skin_art.py (the skin), common_art.py (the pages' common
-images) and page_art.py (the images of the page forms) again gives exactly
+images), page_art.py (the images of the page forms) and payment_art.py (those of
+the payment and reservation-list forms) again gives exactly
 the committed pictures."""
 import os
 import subprocess
@@ -13,6 +14,7 @@ GENERATORS = {
     "skin_art.py": os.path.join(SOURCE, "resources", "art", "yuxs30"),
     "common_art.py": os.path.join(SOURCE, "resources", "art", "common"),
     "page_art.py": os.path.join(SOURCE, "resources", "art", "pages"),
+    "payment_art.py": os.path.join(SOURCE, "resources", "art", "payment"),
 }
 
 

@@ -42,7 +42,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (ACCENT, ACCENT_STRONG, BLACK, FOCUS, GREY_TEXT, MUTED, NAVY, RED, SEPARATOR,  # noqa: E402
-                    WHITE, Canvas, circle, fill, frame, ring, rounded, segment, tinted, write_sheet)
+                    WHITE, Canvas, circle, fill, frame, panel, ring, rounded, segment, tinted, write_sheet)
 import common_art  # noqa: E402
 
 ICON = 48
@@ -302,6 +302,32 @@ def scrap_empty():
     return c
 
 
+# --- Pages 8 to 10: timetable, ticket counts, seats ---------------------------
+
+def count_wheel():
+    """The track of a number wheel, 292 x 72: a light rounded band with the
+    place of the current digit (x 82 to 210) framed in accent."""
+    c = Canvas(292, 72)
+    c.shape(rounded(0, 0, 292, 72, 12), MENU_BAR)
+    c.shape(frame(rounded(0, 0, 292, 72, 12), rounded(2, 2, 290, 70, 10)), SEPARATOR)
+    c.shape(rounded(84, 6, 208, 66, 10), WHITE)
+    c.shape(frame(rounded(84, 6, 208, 66, 10), rounded(87, 9, 205, 63, 7)), ACCENT)
+    return c
+
+
+def date_band():
+    """The band behind the chosen date of the timetable's strip, 400 x 56."""
+    c = Canvas(400, 56)
+    c.shape(rounded(0, 0, 400, 56, 12), FOCUS, 0.25)
+    c.shape(frame(rounded(0, 0, 400, 56, 12), rounded(2, 2, 398, 54, 10)), ACCENT)
+    return c
+
+
+def seat_panel():
+    """The seat page's information panel: white, rounded, outlined; nine-piece, margins 5."""
+    return panel(24, 24, 6, WHITE, SEPARATOR, 1)
+
+
 def sheet():
     images = shared_pieces()
     images.update({
@@ -324,6 +350,10 @@ def sheet():
         "wide_close": close_mark(),
         # page 22
         "info_logo": logo(),
+        # pages 8 to 10
+        "count_wheel": count_wheel(),
+        "date_band": date_band(),
+        "seat_panel": seat_panel(),
         # page 2
         "detail_back": detail_back(False),
         "detail_back_focused": detail_back(True),

@@ -229,6 +229,39 @@ int readScrapFile(TFavouriteRecord** out, int max) {
 
 // --- The reservation marker ------------------------------------------------
 
+namespace {
+
+// The reservation's fields in the marker, in the order they are written.
+struct ReserveTag {
+  const char* name;
+  char* TReservation::*member;
+};
+const ReserveTag kReserveTags[] = {
+    {"MovieCode", &TReservation::MovieCode},     {"MovieName", &TReservation::MovieName},
+    {"TheaterCode", &TReservation::TheaterCode}, {"TheaterName", &TReservation::TheaterName},
+    {"AreaCode", &TReservation::AreaCode},       {"AreaName", &TReservation::AreaName},
+    {"GradeCode", &TReservation::GradeCode},     {"GradeName", &TReservation::GradeName},
+    {"MovieDate", &TReservation::MovieDate},     {"MovieTime", &TReservation::MovieTime},
+    {"ScreenNum", &TReservation::ScreenNum},     {"ScreenSchedule", &TReservation::ScreenSchedule},
+    {"SeatCode", &TReservation::SeatCode},       {"AdultCount", &TReservation::AdultCount},
+    {"KidCount", &TReservation::KidCount},       {"TotalMoney", &TReservation::TotalMoney},
+    {"jojoCode", &TReservation::jojoCode},       {"TimeCode", &TReservation::TimeCode},
+    {"SeatReseserveCode", &TReservation::SeatReseserveCode}, {"CardCode", &TReservation::CardCode},
+    {"CardName", &TReservation::CardName},       {"CertiResult", &TReservation::CertiResult},
+    {"MobTransNo", &TReservation::MobTransNo},   {"PhoneId", &TReservation::PhoneId},
+    {"VanCode", &TReservation::VanCode},         {"adultCost", &TReservation::adultCost},
+    {"kidCost", &TReservation::kidCost},
+};
+
+bool allDigits(const char* s, size_t n) {
+  if (!s || std::strlen(s) != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
 int writeReserveFile(const TReservation& r) {
   std::string out;
   std::time_t now = static_cast<std::time_t>(host::utcMillis() / 1000);
@@ -237,28 +270,17 @@ int writeReserveFile(const TReservation& r) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                 t.tm_min);
-  const std::pair<const char*, const char*> fields[] = {
-      {"MovieCode", r.MovieCode},       {"MovieName", r.MovieName},       {"TheaterCode", r.TheaterCode},
-      {"TheaterName", r.TheaterName},   {"AreaCode", r.AreaCode},         {"AreaName", r.AreaName},
-      {"GradeCode", r.GradeCode},       {"GradeName", r.GradeName},       {"MovieDate", r.MovieDate},
-      {"MovieTime", r.MovieTime},       {"ScreenNum", r.ScreenNum},       {"ScreenSchedule", r.ScreenSchedule},
-      {"SeatCode", r.SeatCode},         {"AdultCount", r.AdultCount},     {"KidCount", r.KidCount},
-      {"TotalMoney", r.TotalMoney},     {"jojoCode", r.jojoCode},         {"TimeCode", r.TimeCode},
-      {"SeatReseserveCode", r.SeatReseserveCode}, {"CardCode", r.CardCode}, {"CardName", r.CardName},
-      {"CertiResult", r.CertiResult},   {"MobTransNo", r.MobTransNo},     {"PhoneId", r.PhoneId},
-      {"VanCode", r.VanCode},           {"adultCost", r.adultCost},       {"kidCost", r.kidCost},
-  };
   // The text carries personal values: its buffer is sized once so that no
   // copy is left behind unwiped by growing.
   size_t size = std::strlen(kFileHeader) + std::strlen("<root>\r\n") + std::strlen("</root>\r\n") +
                 2 * std::strlen("CurTime") + std::strlen(stamp) + 7;
-  for (const auto& f : fields)
-    if (f.second) size += 2 * std::strlen(f.first) + std::strlen(f.second) + 7;
+  for (const ReserveTag& f : kReserveTags)
+    if (const char* v = r.*f.member) size += 2 * std::strlen(f.name) + std::strlen(v) + 7;
   out.reserve(size);
   out = kFileHeader;
   out += "<root>\r\n";
   appendTagLine(out, "CurTime", stamp);
-  for (const auto& f : fields) appendTagLine(out, f.first, f.second);
+  for (const ReserveTag& f : kReserveTags) appendTagLine(out, f.name, r.*f.member);
   out += "</root>\r\n";
 
   // The marker is the user's own: written for the owner only.
@@ -280,4 +302,38 @@ int writeReserveFile(const TReservation& r) {
   }
   TDataText::wipeBytes(out.data(), out.size());
   return result;
+}
+
+int readReserveFile(TReservation* r, int today) {
+  if (!programFileExists(kReserveFile)) return 0;
+  std::string text;
+  if (!readProgramFile(kReserveFile, &text) || text.size() > kReserveFileMax) {
+    TDataText::wipeBytes(text.data(), text.size());
+    return -1;
+  }
+  TReservation read{};
+  TReplyScanner::Span record =
+      TReplyScanner::enclosed(TReplyScanner::whole(text.data(), text.size()), "<root>", "</root>");
+  bool whole = !record.empty();
+  TReplyScanner::Fields fields(record);
+  for (const ReserveTag& f : kReserveTags) {
+    if (!whole) break;
+    const std::string open = std::string("<") + f.name + ">";
+    const std::string close = std::string("</") + f.name + ">";
+    whole = fields.read(open.c_str(), close.c_str(), &(read.*f.member), kReserveValueMax);
+  }
+  TDataText::wipeBytes(text.data(), text.size());
+  // Whole, for a show not passed yet, with what a payment needs.
+  const bool valid = whole && allDigits(read.MovieDate, 8) && std::atoi(read.MovieDate) >= today &&
+                     read.TotalMoney && allDigits(read.TotalMoney, std::strlen(read.TotalMoney)) &&
+                     *read.TotalMoney && read.SeatReseserveCode && *read.SeatReseserveCode;
+  for (const ReserveTag& f : kReserveTags) {
+    if (valid) {
+      TDataText::wipe(r->*f.member);
+      r->*f.member = read.*f.member;
+    } else {
+      TDataText::wipe(read.*f.member);
+    }
+  }
+  return valid ? 1 : -1;
 }

@@ -65,3 +65,11 @@ int readScrapFile(TFavouriteRecord** records, int max);
 // Writes the reservation marker with the reservation's fields, stamped with
 // the current UTC minute, readable by the owner only; 0 or -1.
 int writeReserveFile(const TReservation& reservation);
+// The largest marker read back, and the largest value in it.
+constexpr size_t kReserveFileMax = 8192;
+constexpr size_t kReserveValueMax = 512;
+// Reads the marker back into the reservation's fields: 1 when it is whole
+// and valid (every field it holds complete, an 8-digit show date not before
+// today, YYYYMMDD as a number, the amount and the seat hold present); 0
+// when there is none; -1 (the reservation untouched) otherwise.
+int readReserveFile(TReservation* reservation, int today);

@@ -1,5 +1,7 @@
 #include "app/data/TBookingReader.h"
 
+#include <algorithm>
+
 #include "app/data/TDataText.h"
 #include "app/data/TReplyScanner.h"
 #include "app/data/TRowReader.h"
@@ -71,7 +73,8 @@ bool TBookingReader::readSeatMap(const char* text, size_t length, TSeatMap& map)
       }
     }
   }
-  TReplyScanner::Records records(all, "<CSeat>", "</CSeat>");
+  // One record per cell: a large hall has more than the scanner's usual limit.
+  TReplyScanner::Records records(all, "<CSeat>", "</CSeat>", std::max(rows * columns, TReplyScanner::kMaxRecords));
   Span record;
   while (records.next(&record)) {
     TReplyScanner::Fields fields(record);

@@ -8,6 +8,7 @@
 #include "app/data/TReplyScanner.h"
 #include "app/data/TRequestBuilder.h"
 #include "app/data/TRequestType.h"
+#include "base/TTimeSpan.h"
 #include "app/data/TScheduleReader.h"
 #include "app/data/TWebClient.h"
 #include "gup/GupDevice.h"
@@ -547,6 +548,11 @@ int TDataStore::clearReservation() {
   return 0;
 }
 
+void TDataStore::wipePersonalValues() {
+  for (auto f : kPersonalFields) TDataText::wipe(reservation.*f);
+  TDataText::wipeBytes(m_savedJumin, sizeof m_savedJumin);
+}
+
 void TDataStore::freeReservation() {
   for (auto f : kAllFields) {
     if (isPersonal(f)) TDataText::wipe(reservation.*f);
@@ -809,3 +815,13 @@ int TDataStore::removeAllFavourites() {
 int TDataStore::saveReservation() { return writeReserveFile(reservation); }
 
 int TDataStore::hasSavedReservation() const { return programFileExists(kReserveFile) ? 1 : 0; }
+
+void TDataStore::removeSavedReservation() { removeProgramFile(kReserveFile); }
+
+int TDataStore::restoreSavedReservation() {
+  const TTimeSpan now = TTimeSpan::now();
+  const int today = now.getYear() * 10000 + now.getMonth() * 100 + now.getDay();
+  const int read = readReserveFile(&reservation, today);
+  if (read < 0) removeSavedReservation();
+  return read;
+}

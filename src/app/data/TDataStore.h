@@ -118,6 +118,12 @@ class TDataStore : public ITimer {
   // Clears the film, theater, show, seat and count fields; the payment
   // fields, jumin and the seat hold keep their values.
   int clearReservation();
+  // Wipes every personal value the store holds: the resident numbers (the
+  // reservation's and the one kept for the list and the cancellation), the
+  // card company code and the phone certification's results. Run when a
+  // payment completes or is given up, when the user leaves the reservation
+  // list and on the way home; the card values themselves are never stored.
+  void wipePersonalValues();
 
   void freeAreas();
   void freeTheaters();
@@ -164,6 +170,14 @@ class TDataStore : public ITimer {
   int removeAllFavourites();
   int saveReservation();
   int hasSavedReservation() const;
+  // Deletes the marker of a phone payment under way (none: nothing to do).
+  void removeSavedReservation();
+  // The reservation fields back from the marker, to finish its payment:
+  // 1 when the marker was whole and valid (a show not passed yet, the amount
+  // and the seat hold present); 0 when there is none; -1 when it was not,
+  // and it is deleted. The resident number and the unit prices are not in
+  // the marker: the caller takes them anew.
+  int restoreSavedReservation();
   // Reads the favourites file again (done at creation).
   void readFavourites();
 

@@ -71,11 +71,11 @@ TReplyScanner::Span TReplyScanner::enclosed(Span text, const char* open, const c
   return out;
 }
 
-TReplyScanner::Records::Records(Span text, const char* open, const char* close)
-    : text_(text), pos_(text.begin), open_(open), close_(close) {}
+TReplyScanner::Records::Records(Span text, const char* open, const char* close, int maxRecords)
+    : text_(text), pos_(text.begin), open_(open), close_(close), max_(maxRecords) {}
 
 bool TReplyScanner::Records::next(Span* record) {
-  if (text_.empty() || given_ >= kMaxRecords) return false;
+  if (text_.empty() || given_ >= max_) return false;
   if (!open_ || !close_) return false;
   const size_t openLength = std::strlen(open_), closeLength = std::strlen(close_);
   const char* a = findTag(pos_, text_.end, open_, openLength);

@@ -31,9 +31,10 @@ class TReplyScanner {
   // Walks records open ... close through a span.
   class Records {
    public:
-    Records(Span text, const char* open, const char* close);
+    // At most maxRecords records are given (a seat map has one per seat).
+    Records(Span text, const char* open, const char* close, int maxRecords = kMaxRecords);
     // The next record's inside (behind its open tag up to its close tag);
-    // false when either tag is missing or kMaxRecords have been given.
+    // false when either tag is missing or the most records have been given.
     bool next(Span* record);
 
    private:
@@ -41,6 +42,7 @@ class TReplyScanner {
     const char* pos_;
     const char* open_;
     const char* close_;
+    int max_;
     int given_ = 0;
   };
 

@@ -4,13 +4,23 @@
 #include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageMovieInfoDetail.h"
 #include "app/pages/TPageMovieWideInfo.h"
+#include "app/pages/TPagePayDone.h"
 #include "app/pages/TPageQevInfo.h"
 #include "app/pages/TPageRsv.h"
+#include "app/pages/TPageRsvCard.h"
+#include "app/pages/TPageRsvCardSort.h"
+#include "app/pages/TPageRsvCount.h"
+#include "app/pages/TPageRsvCurDateTime.h"
 #include "app/pages/TPageRsvDate.h"
+#include "app/pages/TPageRsvDateTime.h"
 #include "app/pages/TPageRsvIdCheck.h"
+#include "app/pages/TPageRsvList.h"
 #include "app/pages/TPageRsvMov.h"
+#include "app/pages/TPageRsvPayInfo.h"
+#include "app/pages/TPageRsvPhoneStep2.h"
 #include "app/pages/TPageRsvPlace.h"
 #include "app/pages/TPageRsvPlaceSel.h"
+#include "app/pages/TPageRsvSeatsel.h"
 #include "app/pages/TPageScrap.h"
 #include "ids/PageRsvCancel.h"
 #include "ids/PageRsvCard.h"
@@ -35,23 +45,8 @@ namespace {
 // class moves its record into the class (kRecord) and its line below points
 // there.
 namespace plain {
-// The booking steps 4 to 8 and 20 slide back whatever the close flag.
-constexpr PageRecord kRsvDateTime = {
-    .number = PAGE_RSV_DATE_TIME, .form = PageRsvDateTime::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvCount = {.number = PAGE_RSV_COUNT, .form = PageRsvCount::Form};
-constexpr PageRecord kRsvSeatsel = {.number = PAGE_RSV_SEATSEL, .form = PageRsvSeatsel::Form};
-constexpr PageRecord kRsvPayInfo = {.number = PAGE_RSV_PAY_INFO, .form = PageRsvPayInfo::Form};
-constexpr PageRecord kRsvCardSort = {.number = PAGE_RSV_CARD_SORT, .form = PageRsvCardSort::Form};
-// Pages 13 and 21 take the back key in their own event tables.
-constexpr PageRecord kRsvCard = {.number = PAGE_RSV_CARD, .form = PageRsvCard::Form, .back = PageBack::Page};
-constexpr PageRecord kPayDone = {.number = PAGE_PAY_DONE, .form = PageRsvMovieInfo::Form};
-constexpr PageRecord kRsvList = {.number = PAGE_RSV_LIST, .form = PageRsvList::Form};
 // Number 16 has no page; the application's back key on its id closes nothing.
 constexpr PageRecord kReserved = {.number = PAGE_RESERVED, .form = PageRsvCancel::Form};
-constexpr PageRecord kRsvCurDateTime = {
-    .number = PAGE_RSV_CUR_DATE_TIME, .form = PageRsvCurDateTime::Form, .close = PageClose::Slide};
-constexpr PageRecord kRsvPhoneStep2 = {
-    .number = PAGE_RSV_PHONE_STEP2, .form = PageRsvPhoneStep2::Form, .back = PageBack::Page};
 }  // namespace plain
 
 // Index n is page n; index 0 is empty.
@@ -64,20 +59,20 @@ const PageLine kTable[kPageCount] = {
     {&TPageRsvPlace::kRecord, &makePage<TPageRsvPlace>},
     {&TPageRsvPlaceSel::kRecord, &makePage<TPageRsvPlaceSel>},
     {&TPageRsvDate::kRecord, &makePage<TPageRsvDate>},
-    {&plain::kRsvDateTime, &makePage<TPage>},
-    {&plain::kRsvCount, &makePage<TPage>},
-    {&plain::kRsvSeatsel, &makePage<TPage>},
-    {&plain::kRsvPayInfo, &makePage<TPage>},
-    {&plain::kRsvCardSort, &makePage<TPage>},
-    {&plain::kRsvCard, &makePage<TPage>},
-    {&plain::kPayDone, &makePage<TPage>},
-    {&plain::kRsvList, &makePage<TPage>},
+    {&TPageRsvDateTime::kRecord, &makePage<TPageRsvDateTime>},
+    {&TPageRsvCount::kRecord, &makePage<TPageRsvCount>},
+    {&TPageRsvSeatsel::kRecord, &makePage<TPageRsvSeatsel>},
+    {&TPageRsvPayInfo::kRecord, &makePage<TPageRsvPayInfo>},
+    {&TPageRsvCardSort::kRecord, &makePage<TPageRsvCardSort>},
+    {&TPageRsvCard::kRecord, &makePage<TPageRsvCard>},
+    {&TPagePayDone::kRecord, &makePage<TPagePayDone>},
+    {&TPageRsvList::kRecord, &makePage<TPageRsvList>},
     {&plain::kReserved, nullptr},
     {&TPageScrap::kRecord, &makePage<TPageScrap>},
     {&TPageMovieWideInfo::kRecord, &makePage<TPageMovieWideInfo>},
     {&TPageRsvIdCheck::kRecord, &makePage<TPageRsvIdCheck>},
-    {&plain::kRsvCurDateTime, &makePage<TPage>},
-    {&plain::kRsvPhoneStep2, &makePage<TPage>},
+    {&TPageRsvCurDateTime::kRecord, &makePage<TPageRsvCurDateTime>},
+    {&TPageRsvPhoneStep2::kRecord, &makePage<TPageRsvPhoneStep2>},
     {&TPageQevInfo::kRecord, &makePage<TPageQevInfo>},
 };
 

@@ -222,3 +222,76 @@ TEST_F(CacheFiles, PostersLoadFittedAndNeverOverwritten) {
 }
 
 }  // namespace
+
+TEST_F(CacheFiles, TheMarkerReadsBackOnlyWholeAndValid) {
+  auto marker = [&](const std::string& inside) {
+    folder->write("Reserve/myReserveInfo.dat",
+                  "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<MovieTable>\r\n<root>\r\n" + inside);
+  };
+  const std::string good = "<MovieCode>M0001</MovieCode>\r\n<MovieDate>20261228</MovieDate>\r\n"
+                           "<TotalMoney>18000</TotalMoney>\r\n<SeatReseserveCode>R77</SeatReseserveCode>\r\n"
+                           "<MobTransNo>T1</MobTransNo>\r\n";
+  struct Case {
+    const char* name;
+    std::string inside;
+    int today;
+    int result;
+  };
+  const Case cases[] = {
+      {"whole, the show to come", good + "</root>\r\n", 20261220, 1},
+      {"whole, the show today", good + "</root>\r\n", 20261228, 1},
+      {"the show passed", good + "</root>\r\n", 20261229, -1},
+      {"cut short", good.substr(0, good.size() - 10), 20261220, -1},
+      {"no end of the record", good, 20261220, -1},
+      {"a date of seven digits",
+       "<MovieDate>2026122</MovieDate>\r\n<TotalMoney>18000</TotalMoney>\r\n<SeatReseserveCode>R</SeatReseserveCode>\r\n"
+       "</root>\r\n",
+       0, -1},
+      {"no seat hold", "<MovieDate>20261228</MovieDate>\r\n<TotalMoney>18000</TotalMoney>\r\n</root>\r\n", 0, -1},
+      {"an amount that is not a number",
+       "<MovieDate>20261228</MovieDate>\r\n<TotalMoney>1,000</TotalMoney>\r\n<SeatReseserveCode>R</SeatReseserveCode>\r\n"
+       "</root>\r\n",
+       0, -1},
+      {"too large", good + std::string(9000, ' ') + "</root>\r\n", 20261220, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TReservation r{};
+    marker(c.inside);
+    EXPECT_EQ(readReserveFile(&r, c.today), c.result);
+    if (c.result == 1) {
+      EXPECT_EQ(str(r.MovieCode), "M0001");
+      EXPECT_EQ(str(r.SeatReseserveCode), "R77");
+      EXPECT_EQ(str(r.MobTransNo), "T1");
+      EXPECT_EQ(r.jumin, nullptr);  // never in the marker
+    } else {
+      EXPECT_EQ(r.MovieCode, nullptr);  // the reservation untouched
+    }
+    for (char* TReservation::*f : {&TReservation::MovieCode, &TReservation::MovieDate, &TReservation::TotalMoney,
+                                   &TReservation::SeatReseserveCode, &TReservation::MobTransNo})
+      std::free(r.*f);
+  }
+  std::filesystem::remove(folder->path() + "Reserve/myReserveInfo.dat");
+  TReservation none{};
+  EXPECT_EQ(readReserveFile(&none, 0), 0);
+}
+
+TEST_F(CacheFiles, WhatTheStoreSavesItRestores) {
+  store->setMovieCode("M0001");
+  store->setMovieDate("20991231");
+  store->setTotalMoney("18000");
+  store->setReplyText(&TReservation::SeatReseserveCode, "R77", 3);
+  store->setReplyText(&TReservation::MobTransNo, "T9", 2);
+  ASSERT_EQ(store->saveReservation(), 0);
+  store->clearReservation();
+  store->wipePersonalValues();
+  EXPECT_EQ(store->restoreSavedReservation(), 1);
+  EXPECT_EQ(str(store->reservation.MovieCode), "M0001");
+  EXPECT_EQ(str(store->reservation.MovieDate), "20991231");
+  EXPECT_EQ(str(store->reservation.MobTransNo), "T9");
+  // A marker of a show that has passed is offered no more, and deleted.
+  store->setMovieDate("20000101");
+  ASSERT_EQ(store->saveReservation(), 0);
+  EXPECT_EQ(store->restoreSavedReservation(), -1);
+  EXPECT_EQ(store->hasSavedReservation(), 0);
+}

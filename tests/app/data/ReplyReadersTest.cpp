@@ -448,6 +448,15 @@ TEST_F(ReplyReaders, SeatMapStatusesAndBounds) {
         "<CSeat><Row>2</Row><Column>3</Column><SeatCd>B03</SeatCd><Available>true</Available></CSeat>");
   EXPECT_EQ(store->seatMap.status[0][0], 0);
   EXPECT_EQ(store->seatMap.status[1][2], 'Y');
+  // A hall of more seats than the lists' thousand records is read whole.
+  std::string big = "<NumOfRows>25</NumOfRows><NumOfColumns>99</NumOfColumns>";
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 99; ++c)
+      big += "<CSeat><Row>" + std::to_string(r) + "</Row><Column>" + std::to_string(c) +
+             "</Column><SeatCd>X01</SeatCd><Available>true</Available></CSeat>";
+  reply(REQ_SEAT_MAP, big);
+  ASSERT_EQ(store->seatMap.rows, 25);
+  EXPECT_EQ(store->seatMap.status[24][98], 'Y');
   store->freeSeatMap();
   EXPECT_EQ(store->seatMap.rows, 0);
 }

@@ -159,14 +159,7 @@ TEST_F(BookingChoicesTest, ByTheater) {
 TEST_F(BookingChoicesTest, FromTheFilmDetailPage) {
   // The detail page remembers the film and opens the film choice in flow
   // mode 2: one row per reservation code of the film.
-  datatest::Recorder lists;
-  store()->requestRunningMovies(&lists);
-  ASSERT_TRUE(datatest::runUntil([&] { return lists.hasType(REQ_CHART); }));
-  store()->clearCompletionTarget(&lists);
-  store()->setFlowMode(2);
-  store()->setCurrentMovie("30103");
-  show(PAGE_MOVIE_INFO_DETAIL);
-  show(PAGE_RSV_MOV);
+  ASSERT_NO_FATAL_FAILURE(filmChoiceFromTheDetailPage("30103"));
   auto* films = pageOf<TPageRsvMov>(PAGE_RSV_MOV);
   EXPECT_EQ(films->codes(), (std::vector<std::string>{"010301", "010302"}));
   choose(PAGE_RSV_MOV, 1, PAGE_RSV_PLACE);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/data/TDataStore.h"
+#include "app/data/TRequestType.h"
 #include "host/Settings.h"
 #include "support/StandIn.h"
 
@@ -83,6 +84,18 @@ class ChoicePagesFixture : public MenuPagesFixture {
     TPage* p = manager_->getPage(n);
     TComponent* c = p ? p->getForm()->findComponentById(cover) : nullptr;
     return c && c->isVisible();
+  }
+  // The film detail page of a film (its lists loaded) has opened the film
+  // choice in flow mode 2, as its reserve button does.
+  void filmChoiceFromTheDetailPage(const char* movieIdx) {
+    datatest::Recorder lists;
+    store()->requestRunningMovies(&lists);
+    ASSERT_TRUE(datatest::runUntil([&] { return lists.hasType(REQ_CHART); }));
+    store()->clearCompletionTarget(&lists);
+    store()->setFlowMode(2);
+    store()->setCurrentMovie(movieIdx);
+    show(PAGE_MOVIE_INFO_DETAIL);
+    show(PAGE_RSV_MOV);
   }
   // A handset key, both strokes, through the application.
   void press(ZimKeyValue value) {

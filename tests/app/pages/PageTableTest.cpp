@@ -34,13 +34,13 @@ const Row kRows[] = {
     {8, kSlide, kOwn, kOwn, Back::Closes},            {9, kSlide, kNone, kOwn, Back::Closes},
     {10, kSlide, kNone, kOwn, Back::Closes},          {11, kSlide, kNone, kOwn, Back::Closes},
     {12, kSlide, kNone, kOwn, Back::Closes},          {13, kSlide, kNone, kOwn, Back::ClosedByManager},
-    {14, kSlide, kNone, kOwn, Back::Closes},          {15, kSlide, kNone, kOwn, Back::Closes},
+    {14, kSlide, kNone, kOwn, Back::ClosedByManager}, {15, kSlide, kNone, kOwn, Back::Closes},
     {17, kNone, kOwn, kOwn, Back::Kept},            {18, kNone, kNone, kOwn, Back::Kept},
     {19, kSlide, kNone, kOwn, Back::ClosedByManager}, {20, kSlide, kOwn, kOwn, Back::Closes},
     {21, kSlide, kNone, kOwn, Back::ClosedByManager}, {22, kNone, kNone, kOwn, Back::Closes},
 };
 
-// Pages 3, 13, 19 and 21 take the back key in their own tables; as plain
+// Pages 3, 13, 14, 19 and 21 take the back key in their own tables; as plain
 // forms they do not, and the manager closes them. The favourites (17) and
 // the landscape page (18) keep it: they are left by their buttons.
 class PageTableTest : public PagesFixture {

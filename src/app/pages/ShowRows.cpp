@@ -1,0 +1,138 @@
+#include "app/pages/ShowRows.h"
+
+#include "app/data/TDataStore.h"
+#include "app/data/TTimeTableRow.h"
+#include "app/pages/AppLook.h"
+#include "app/pages/TAppResources.h"
+#include "base/Cp949Text.h"
+#include "base/TColor.h"
+#include "base/TFont.h"
+#include "base/TRectangle.h"
+#include "base/TString.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ids/CommonResource.h"
+#include "ui/TComponentUi.h"
+#include "ui/TContainer.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/LookProperties.h"
+#include "widgets/TList.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+
+constexpr const char* kWeekdays[7] = {cp949::text<"일요일">, cp949::text<"월요일">, cp949::text<"화요일">,
+                                      cp949::text<"수요일">, cp949::text<"목요일">, cp949::text<"금요일">,
+                                      cp949::text<"토요일">};
+constexpr const char* kShowSuffix = cp949::text<"회)">;
+constexpr const char* kEarlySuffix = cp949::text<"회 조조)">;
+
+TLabel* textLabel(int x, int y, int w, int h, const std::string& text, TFont* font, int colour, int lineHeight) {
+  auto* label = new TLabel(TString(text.c_str()));
+  label->setBounds(x, y, w, h);
+  label->setFocusable(false);
+  TComponentUi* look = applook::privateLook(label);
+  applook::setObject(look, lookprop::kLabelFont, font);
+  applook::setInt(look, lookprop::kLabelDisabledColor, colour);
+  label->setLineHeight(lineHeight, true);
+  return label;
+}
+
+TImageLabel* imageLabel(int x, int y, int w, int h, TImage* image) {
+  auto* label = new TImageLabel();
+  label->setBounds(x, y, w, h);
+  label->setFocusable(false);
+  if (image) label->setImage(image, true, false);
+  return label;
+}
+
+}  // namespace
+
+const char* const ShowRows::kNoSeatText = cp949::text<"잔여 좌석이 없습니다.\n다른 시간을 선택해 주세요.">;
+
+const char* ShowRows::weekdayName(int weekday) { return weekday >= 0 && weekday < 7 ? kWeekdays[weekday] : ""; }
+
+ShowRows::ShowRows() {
+  TAppResources* resources = TAppResources::getInstance();
+  for (int k = 0; k < kScreenImages; ++k) m_screens[k].assign(resources->getImage(CommonResource::ScreenNumber1 + k, 0));
+  m_arrow.assign(resources->getImage(CommonResource::RowArrow, 0));
+  m_bigFont.assign(applook::font("Tahoma", 28, 1));
+  m_smallFont.assign(applook::font("Tahoma", 20, 1));
+  auto* focusable = new TBackground();
+  focusable->setColor(TColor(0xFFFFFF), 100);
+  m_focusable.assign(focusable);
+  auto* focused = new TBackground();
+  focused->setType(1);
+  focused->setColor(TColor(0x56BDFF), 60);
+  m_focused.assign(focused);
+}
+
+std::string ShowRows::caption(const TTimeTableRow& row) {
+  std::string text = row.StartHHMM ? row.StartHHMM : "";
+  text += "(";
+  text += row.PlayNum ? row.PlayNum : "";
+  text += row.PlayCl && std::strcmp(row.PlayCl, "2") == 0 ? kEarlySuffix : kShowSuffix;
+  return text;
+}
+
+int ShowRows::screenImageIndex(const char* screen) {
+  const int n = screen ? std::atoi(screen) : 0;
+  if (n < 1) return 0;
+  if (n > kScreenImages) return -1;
+  return n - 1;
+}
+
+void ShowRows::clear(TList* list) {
+  if (!list) return;
+  for (int i = 0; i < list->getChildCount(); ++i)
+    if (auto* row = dynamic_cast<TContainer*>(list->getChildAt(i))) row->removeAllChildren();
+  list->removeAllChildren();
+}
+
+void ShowRows::prepare(TList* list) const {
+  if (!list) return;
+  list->setItemStyle(3);
+  list->setOption13(false);
+  TRef look(applook::rowListLook(list, kRowHeight));
+  if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
+}
+
+void ShowRows::add(TList* list, const TTimeTableRow& row, uint32_t id) const {
+  if (!list) return;
+  auto* box = new TContainer();
+  box->setId(id);
+  box->setBounds(0, 0, 480, kRowHeight);
+  box->setOptionFlag4(true);
+  box->setBackgroundForState(m_focusable.as<TBackground>(), TComponent::BG_FOCUSABLE);
+  box->setBackgroundForState(m_focused.as<TBackground>(), TComponent::BG_FOCUSED);
+  const int screen = screenImageIndex(row.Screen);
+  box->add(imageLabel(16, 22, 60, 32, screen >= 0 ? m_screens[screen].as<TImage>() : nullptr));
+  // 200 wide (not 186): an early show's caption runs that long at 28 pixels.
+  box->add(textLabel(86, 22, 200, 28, caption(row), m_bigFont.as<TFont>(), 0x000000, 38));
+  std::string seats = row.SeatQty ? row.SeatQty : "";
+  seats += "/";
+  seats += row.SeatTot ? row.SeatTot : "";
+  box->add(textLabel(288, 26, 146, 24, seats, m_smallFont.as<TFont>(), 0x666666, 24));
+  box->add(imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
+  list->addItem(box, nullptr, static_cast<int>(id), true);
+}
+
+ShowRows::Choice ShowRows::choose(TList* list, int built, int index, int purpose) {
+  TDataStore* store = TDataStore::getInstance();
+  if (!list || index < 0 || index >= built || index >= list->getChildCount()) return NONE;
+  TTimeTableRow* row = store->getTimetableRow(index);
+  if (!row) return NONE;
+  if (row->SeatQty && std::strcmp(row->SeatQty, "0") == 0) return FULL;
+  store->setScreenSchedule(row->PlayNum);
+  store->setScreenNum(row->Screen);
+  store->setTimeCode(row->StartHHMM);
+  store->setJojoCode(row->PlayCl);
+  store->setMovieTime(caption(*row).c_str());
+  // The check learns why it opens before the page that opens it goes.
+  store->idCheckPurpose = purpose;
+  return STORED;
+}

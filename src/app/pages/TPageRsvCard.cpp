@@ -1,0 +1,419 @@
+#include "app/pages/TPageRsvCard.h"
+
+#include <cstring>
+
+#include "app/data/AppHelpers.h"
+#include "app/data/TDataStore.h"
+#include "app/data/TDataText.h"
+#include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
+#include "app/pages/AppLook.h"
+#include "app/pages/PaymentFlow.h"
+#include "app/pages/TAppResources.h"
+#include "app/pages/TMainApplication.h"
+#include "app/pages/TNumberPad.h"
+#include "app/pages/TPageManager.h"
+#include "base/Cp949Text.h"
+#include "base/TEvent.h"
+#include "base/TString.h"
+#include "base/ZimCodes.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "gup/GupDevice.h"
+#include "ids/CommonResource.h"
+#include "ids/PageRsvCard.h"
+#include "ui/TWindow.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TScrollPane.h"
+
+namespace {
+
+constexpr const char* kCancelText = cp949::text<"예매를\n취소하시겠습니까?">;
+constexpr const char* kLengthText = cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
+constexpr const char* kCharacterText = cp949::text<"잘못된 문자가 입력되었습니다.">;
+constexpr const char* kInvalidText = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+
+// The other-number box closed and open.
+constexpr int kOtherBoxClosed[4] = {6, 440, 468, 114};
+constexpr int kOtherBoxOpen[4] = {6, 440, 468, 236};
+
+}  // namespace
+
+const TPageRsvCard::Field TPageRsvCard::kFields[kFieldCount] = {
+    {PageRsvCard::CardNumber1, PageRsvCard::CardNumber1Frame, 4, false, 0},
+    {PageRsvCard::CardNumber2, PageRsvCard::CardNumber2Frame, 4, false, 0},
+    {PageRsvCard::CardNumber3, PageRsvCard::CardNumber3Frame, 4, true, 0},
+    {PageRsvCard::CardNumber4, PageRsvCard::CardNumber4Frame, 4, false, 0},
+    {PageRsvCard::ExpiryMonth, PageRsvCard::ExpiryMonthFrame, 2, false, 140},
+    {PageRsvCard::ExpiryYear, PageRsvCard::ExpiryYearFrame, 2, false, 140},
+    {PageRsvCard::Password1, PageRsvCard::Password1Frame, 1, true, 286},
+    {PageRsvCard::Password2, PageRsvCard::Password2Frame, 1, true, 286},
+    {PageRsvCard::OtherFirst, PageRsvCard::OtherFirstFrame, 6, false, 430},
+    {PageRsvCard::OtherSecond, PageRsvCard::OtherSecondFrame, 7, true, 430},
+};
+
+const PageRecord TPageRsvCard::kRecord = {
+    .number = PAGE_RSV_CARD,
+    .form = PageRsvCard::Form,
+    .back = PageBack::Page,
+    .busy = {.cover = PageRsvCard::BusyCover, .label = PageRsvCard::BusyLabel},
+    .fit = {.bar = PageRsvCard::BottomBar, .areas = {PageRsvCard::Pane}},
+    .clientOptionFlag4 = true,
+};
+
+PAGE_EVENTS(TPageRsvCard,
+            ON_SHOWN(PageRsvCard::Form, &TPageRsvCard::onRootShown),
+            ON_SELECT(PageRsvCard::CardNumber1, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::CardNumber2, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::CardNumber3, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::CardNumber4, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::ExpiryMonth, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::ExpiryYear, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::Password1, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::Password2, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::OtherFirst, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::OtherSecond, &TPageRsvCard::onField),
+            ON_SELECT(PageRsvCard::OtherToggle, &TPageRsvCard::onToggle),
+            ON_SELECT_RANGE(TNumberPad::kFirstButton, TNumberPad::kDone, &TPageRsvCard::onPadCommand),
+            ON_SELECT(PageRsvCard::Pay, &TPageRsvCard::onPay),
+            ON_SELECT(PageRsvCard::Previous, &TPageRsvCard::onPrevious),
+            ON_SELECT(PageRsvCard::Cancel, &TPageRsvCard::onCancel),
+            ON_SELECT(PageRsvCard::Home, &TPageRsvCard::onHome),
+            ON_RAW_INPUT(kAnyId, &TPageRsvCard::onKey),
+            ON_MESSAGE_CLOSED(TPageRsvCard::kCancelBox, &TPageRsvCard::onCancelClosed),
+            ON_MESSAGE_CLOSED(TPageRsvCard::kHomeBox, &TPageRsvCard::onHomeClosed),
+            ON_REQUEST(REQ_PAYMENT, &TPageRsvCard::onPaid));
+
+TPageRsvCard::TPageRsvCard() = default;
+
+TPageRsvCard::~TPageRsvCard() {
+  wipeFields();
+  // The keypad's panel leaves the form as the keypad goes: what that moves
+  // on the form must not reach this page any more. The keypad wipes the
+  // digits it keeps.
+  if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
+  delete m_pad;
+}
+
+void TPageRsvCard::onCreate() {
+  m_boxFace.assign(applook::imageBackground(CommonResource::BoxBackground, 10, 10, 10, 10));
+  for (uint32_t id : {PageRsvCard::CardBox, PageRsvCard::ExpiryBox, PageRsvCard::PasswordBox, PageRsvCard::OtherBox})
+    if (TComponent* box = find(id)) box->setBackgroundForState(m_boxFace.as<TBackground>(), TComponent::BG_FOCUSABLE);
+  m_frameFaces[0].assign(applook::imageBackground(CommonResource::FieldFrame, 10, 10, 10, 10));
+  m_frameFaces[1].assign(applook::imageBackground(CommonResource::FieldFrameHighlighted, 10, 10, 10, 10));
+  for (const Field& f : kFields)
+    if (TComponent* frame = find(f.frame)) frame->setBackgroundForState(m_frameFaces[0].as<TBackground>(), TComponent::BG_NORMAL);
+  TAppResources* resources = TAppResources::getInstance();
+  const int toggle[4] = {CommonResource::OtherNumberOpen, CommonResource::OtherNumberOpenFocused,
+                         CommonResource::OtherNumberClosed, CommonResource::OtherNumberClosedFocused};
+  for (int i = 0; i < 4; ++i) m_toggleImages[i] = TRef(resources->getImage(toggle[i], 0));
+  if (auto* button = find<TImageLabel>(PageRsvCard::OtherToggle)) {
+    button->setImage(m_toggleImages[2].as<TImage>(), false, false);
+    button->setImage(m_toggleImages[3].as<TImage>(), true, false);
+  }
+  if (TComponent* box = find(PageRsvCard::OtherBox))
+    box->setBounds(kOtherBoxClosed[0], kOtherBoxClosed[1], kOtherBoxClosed[2], kOtherBoxClosed[3]);
+  if (TComponent* panel = find(PageRsvCard::OtherPanel)) panel->setVisible(false);
+  if (TWindow* form = getForm()) {
+    form->setHasBehavior(true);
+    m_pad = new TNumberPad(form);
+    for (int i = 0; i < kFieldCount; ++i)
+      if (kFields[i].masked) m_pad->addField(field(i));
+    m_pad->setTarget(field(0));
+  }
+  m_focus = 0;
+}
+
+void TPageRsvCard::onShow(int) {
+  highlight(-1);
+  if (auto* company = find<TLabel>(PageRsvCard::Company))
+    company->setText(TString(m_store->reservation.CardName ? m_store->reservation.CardName : ""));
+  if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+  if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) pane->setScrollPosition(CZimPoint(0, 0));
+}
+
+// --- Fields ----------------------------------------------------------------------
+
+TLabel* TPageRsvCard::field(int i) const { return i >= 0 && i < kFieldCount ? find<TLabel>(kFields[i].id) : nullptr; }
+
+const char* TPageRsvCard::shownText(int i) const {
+  TLabel* l = field(i);
+  return l ? l->getText().c_str() : "";
+}
+
+int TPageRsvCard::shownLength(int i) const { return static_cast<int>(std::strlen(shownText(i))); }
+
+void TPageRsvCard::digitsOf(int i, char* out, size_t n) const {
+  if (!out || n == 0) return;
+  out[0] = 0;
+  if (i < 0 || i >= kFieldCount) return;
+  if (kFields[i].masked && m_pad) {
+    std::strncpy(out, m_pad->getText(field(i)).c_str(), n - 1);
+  } else {
+    std::strncpy(out, shownText(i), n - 1);
+  }
+  out[n - 1] = 0;
+}
+
+bool TPageRsvCard::isOtherPanelOpen() const {
+  TComponent* panel = find(PageRsvCard::OtherPanel);
+  return panel && panel->isVisible();
+}
+
+void TPageRsvCard::highlight(int i) {
+  if (m_focus >= 0 && m_focus < kFieldCount)
+    if (TComponent* frame = find(kFields[m_focus].frame))
+      frame->setBackgroundForState(m_frameFaces[0].as<TBackground>(), TComponent::BG_NORMAL);
+  m_focus = i;
+  if (i >= 0 && i < kFieldCount)
+    if (TComponent* frame = find(kFields[i].frame))
+      frame->setBackgroundForState(m_frameFaces[1].as<TBackground>(), TComponent::BG_NORMAL);
+  if (TWindow* form = getForm()) form->repaint();
+}
+
+void TPageRsvCard::setTarget(int i) {
+  highlight(i);
+  // The keypad empties its new target (shown and kept digits).
+  if (m_pad && field(i)) m_pad->setTarget(field(i));
+}
+
+int TPageRsvCard::scrollTargetOf(int i) const {
+  if (i < 0 || i >= kFieldCount) return 0;
+  return i >= 8 && isOtherPanelOpen() ? 490 : kFields[i].scrollTarget;
+}
+
+void TPageRsvCard::scrollToField() {
+  auto* pane = find<TScrollPane>(PageRsvCard::Pane);
+  if (!pane || !m_pad || !m_pad->isOpen() || m_focus < 0) return;
+  CZimPoint at;
+  pane->getScrollPosition(at);
+  const int target = scrollTargetOf(m_focus);
+  if (at.y == target) return;
+  pane->setScrollPosition(CZimPoint(0, target));
+  pane->repaint();
+}
+
+void TPageRsvCard::focusNext() {
+  // Digits typed into the full last field are dropped.
+  if (m_focus >= kFieldCount - 1) return;
+  setTarget(m_focus + 1);
+  scrollToField();
+}
+
+void TPageRsvCard::wipeFields() {
+  // Each field in turn the keypad's target: its kept digits are wiped.
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (m_pad && field(i)) m_pad->setTarget(field(i));
+    if (TLabel* l = field(i)) l->setText(TString(""));
+  }
+  if (m_pad) m_pad->setTarget(field(m_focus >= 0 ? m_focus : 0));
+}
+
+int TPageRsvCard::onField(TEvent& event) {
+  TComponent* c = event.getComponent();
+  if (!c) return 1;
+  for (int i = 0; i < kFieldCount; ++i)
+    if (kFields[i].id == c->getId()) {
+      setTarget(i);
+      if (m_pad && !m_pad->isOpen()) {
+        // Room below the fields to scroll the lower ones above the keypad.
+        if (TComponent* spacer = find(PageRsvCard::Spacer))
+          spacer->setBounds(0, 630, 480, isOtherPanelOpen() ? 412 : 372);
+        m_pad->open();
+      }
+      scrollToField();
+    }
+  return 1;
+}
+
+int TPageRsvCard::onToggle() {
+  const bool open = !isOtherPanelOpen();
+  const int* b = open ? kOtherBoxOpen : kOtherBoxClosed;
+  if (TComponent* box = find(PageRsvCard::OtherBox)) box->setBounds(b[0], b[1], b[2], b[3]);
+  if (TComponent* panel = find(PageRsvCard::OtherPanel)) panel->setVisible(open);
+  if (auto* button = find<TImageLabel>(PageRsvCard::OtherToggle)) {
+    button->setImage(m_toggleImages[open ? 0 : 2].as<TImage>(), false, false);
+    button->setImage(m_toggleImages[open ? 1 : 3].as<TImage>(), true, false);
+  }
+  if (m_pad && m_pad->isOpen())
+    if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 630, 480, open ? 412 : 372);
+  scrollToField();
+  if (TWindow* form = getForm()) form->repaint();
+  return 0;
+}
+
+// --- Keys ------------------------------------------------------------------------
+
+int TPageRsvCard::onKey(TEvent& event) {
+  const TEvent* input = rawInputOf(event);
+  if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
+  const int key = input->getKeyValue();
+  if (isBusy()) return 1;
+  // Always taken here: with the keypad open digits type and back erases
+  // (on an empty field it leaves for the card companies); with it closed
+  // back leaves and every other key does nothing.
+  if (m_pad && m_pad->isOpen()) onPadButton(event, TNumberPad::keyToButton(key), true);
+  else if (key == ZIM_KEY_BACK) leaveForCompanies();
+  return 1;
+}
+
+int TPageRsvCard::onPadCommand(TEvent& event) {
+  TComponent* button = event.getComponent();
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  return 1;
+}
+
+void TPageRsvCard::closePad(TEvent& event) {
+  highlight(-1);
+  if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+  if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) {
+    pane->setScrollPosition(CZimPoint(0, 0));
+    pane->repaint();
+  }
+  m_pad->handleEvent(event);
+}
+
+void TPageRsvCard::onPadButton(TEvent& event, int id, bool fromKey) {
+  if (!m_pad) return;
+  if (id == TNumberPad::kDone) {
+    closePad(event);
+    return;
+  }
+  const int n = m_focus >= 0 ? shownLength(m_focus) : 0;
+  if (id == TNumberPad::kBackspace) {
+    if (fromKey && n == 0) leaveForCompanies();
+    else m_pad->handleEvent(event);
+    scrollToField();
+    return;
+  }
+  if (id == 0 || m_focus < 0 || n >= kFields[m_focus].digits) return;  // a full field takes no more
+  m_pad->handleEvent(event);
+  if (shownLength(m_focus) >= kFields[m_focus].digits) focusNext();
+  scrollToField();
+}
+
+void TPageRsvCard::leaveForCompanies() {
+  wipeFields();
+  TMainApplication* app = TMainApplication::getInstance();
+  app->closePage(PAGE_RSV_CARD, 0);
+  app->showPage(PAGE_RSV_CARD_SORT, 0);
+}
+
+int TPageRsvCard::onPrevious() {
+  leaveForCompanies();
+  return 0;
+}
+
+// --- Paying ----------------------------------------------------------------------
+
+int TPageRsvCard::onPay() {
+  if (isBusy()) return 0;
+  if (!isOtherPanelOpen()) {
+    // No other person's number is sent with the panel closed.
+    sendPayment(nullptr);
+    return 0;
+  }
+  char first[8], second[8], number[16] = {};
+  digitsOf(8, first, sizeof first);
+  digitsOf(9, second, sizeof second);
+  std::strncpy(number, first, 7);
+  std::strncat(number, second, sizeof number - std::strlen(number) - 1);
+  const int check = checkResidentNumber(number);
+  if (check == 1) sendPayment(number);
+  else showMessage(1, kNoticeBox, check == -2 ? kCharacterText : check == 0 ? kInvalidText : kLengthText, 1, kNoticeMs);
+  TDataText::wipeBytes(first, sizeof first);
+  TDataText::wipeBytes(second, sizeof second);
+  TDataText::wipeBytes(number, sizeof number);
+  return 0;
+}
+
+void TPageRsvCard::sendPayment(const char* otherNumber) {
+  char phone[32] = {};
+  GUPDev_getPhoneNumber(phone);
+  char groups[4][8];
+  for (int i = 0; i < 4; ++i) digitsOf(i, groups[i], sizeof groups[i]);
+  char card[20] = {};
+  for (auto& g : groups) std::strncat(card, g, sizeof card - std::strlen(card) - 1);
+  char month[4], year[4], expiry[5] = {};
+  digitsOf(4, month, sizeof month);
+  digitsOf(5, year, sizeof year);
+  // The second expiry field (the year) comes first.
+  std::strncat(expiry, year, 2);
+  std::strncat(expiry, month, 2);
+  char pw1[4], pw2[4], password[3] = {};
+  digitsOf(6, pw1, sizeof pw1);
+  digitsOf(7, pw2, sizeof pw2);
+  std::strncat(password, pw1, 1);
+  std::strncat(password, pw2, 1);
+
+  startBusy();
+  if (TWindow* form = getForm()) form->repaint();
+  TMainApplication::getInstance()->repaint();
+  m_store->paymentKind = PAGE_RSV_CARD;
+  const int sent = m_store->requestCardPayment(this, card, password, expiry, m_store->reservation.TotalMoney, phone,
+                                               phone, otherNumber, phone);
+  for (auto& g : groups) TDataText::wipeBytes(g, sizeof g);
+  for (char* b : {card, month, year, expiry, pw1, pw2, password, phone}) TDataText::wipeBytes(b, std::strlen(b));
+  finishUnsent(REQ_PAYMENT, sent);
+}
+
+void TPageRsvCard::onPaid(int status) {
+  stopBusy();
+  if (status == REQUEST_OK) {
+    // The payment pages close: nothing filled in stays below the result.
+    TRef keep(this);
+    wipeFields();
+    m_store->wipePersonalValues();
+    TMainApplication* app = TMainApplication::getInstance();
+    app->showPage(PAGE_PAY_DONE, 1);
+    for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
+    return;
+  }
+  if (status < 0) {
+    const char* text = status == -23 ? kNetworkFailureText
+                                     : failureText(status, m_store->serverMessage[0] ? m_store->serverMessage : nullptr);
+    showMessage(1, kNoticeBox, text, 1, kNoticeMs);
+  }
+}
+
+// --- Giving up -------------------------------------------------------------------
+
+int TPageRsvCard::onCancel() {
+  showMessage(3, kCancelBox, kCancelText, 3, 0);
+  return 0;
+}
+
+int TPageRsvCard::onHome() {
+  showMessage(3, kHomeBox, kCancelText, 3, 0);
+  return 0;
+}
+
+int TPageRsvCard::onCancelClosed(TEvent& event) {
+  if (event.getArgument() != 3) return 0;
+  wipeFields();
+  m_store->clearReservation();
+  m_store->wipePersonalValues();
+  TMainApplication* app = TMainApplication::getInstance();
+  for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO, PAGE_RSV_SEATSEL, PAGE_RSV_COUNT,
+                PAGE_RSV_ID_CHECK, PAGE_RSV_CUR_DATE_TIME, PAGE_RSV_DATE_TIME})
+    app->closePage(n, 0);
+  const int mode = m_store->getFlowMode();
+  if (mode == 5) {
+    for (int n : {PAGE_RSV_MOV, PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE}) app->closePage(n, 0);
+  } else if (mode == 7) {
+    for (int n : {PAGE_RSV_MOV, PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE, PAGE_RSV_DATE}) app->closePage(n, 0);
+  } else {
+    for (int n : {PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE, PAGE_RSV_MOV}) app->closePage(n, 0);
+  }
+  app->closePage(mode == 2 ? PAGE_MOVIE_INFO_DETAIL : PAGE_RSV, 1);
+  if (TPageManager::getInstance()->getPage(PAGE_MOVIE_WIDE_INFO)) app->closePage(PAGE_MOVIE_WIDE_INFO, 0);
+  return 0;
+}
+
+int TPageRsvCard::onHomeClosed(TEvent& event) {
+  if (event.getArgument() != 3) return 0;
+  wipeFields();
+  payflow::goHome(m_store);
+  return 0;
+}

@@ -1,0 +1,263 @@
+// The card payment against the stand-in: digits typed with the handset's
+// keys move on field by field, masked fields show stars; the request carries
+// the typed card values (the service's own checks of them), no other
+// person's number while the panel is closed, the holder's number checked
+// while it is open; success shows the result over no payment page; the
+// refusals; the back key taken in every state; the unwind of the booking by
+// flow mode; the screenshot.
+#include "PaymentPagesFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "app/pages/TNumberPad.h"
+#include "app/pages/TPageRsvCard.h"
+#include "ids/PageRsvCard.h"
+#include "widgets/TLabel.h"
+
+namespace pagestest {
+namespace {
+
+class TPageRsvCardTest : public PaymentPagesFixture {
+ protected:
+  TPageRsvCardTest() : PaymentPagesFixture(/*revealPersonal=*/true) {}
+  TPageRsvCard* card() const { return dynamic_cast<TPageRsvCard*>(manager_->getPage(PAGE_RSV_CARD)); }
+  // The way a user comes: the summary, the card company (BC), this page.
+  void arrive() {
+    open(PAGE_RSV_PAY_INFO);
+    open(PAGE_RSV_CARD_SORT);
+    commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57000);
+    host::headless::pump();
+    ASSERT_NE(card(), nullptr);
+  }
+  void typeKeys(const std::string& digits) {
+    for (char d : digits) {
+      key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
+      key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
+    }
+  }
+  // A tap on a field where it shows; the keypad opens (keys wait for its
+  // slide) when it was closed.
+  void tapField(uint32_t id) {
+    tapShown(PAGE_RSV_CARD, id);
+    settle(600);
+  }
+  void closePad() {
+    tapShown(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
+    settle(600);
+  }
+  // The fields from the first group on: each full field hands on to the
+  // next; then the keypad is closed again.
+  void fill(const std::string& number, const std::string& month, const std::string& year, const std::string& pw) {
+    tapField(PageRsvCard::CardNumber1);
+    typeKeys(number + month + year + pw);
+    closePad();
+  }
+  std::string digits(int i) const {
+    char out[16];
+    card()->digitsOf(i, out, sizeof out);
+    return out;
+  }
+  std::string noticeAfterPay() {
+    tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+    if (!until([&] { return boxOnTop() != nullptr; })) return "(none)";
+    return messageOf(boxOnTop());
+  }
+};
+
+TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
+  arrive();
+  EXPECT_EQ(std::string(card()->find<TLabel>(PageRsvCard::Company)->getText().c_str()), cp949("BC카드"));
+  EXPECT_EQ(card()->getFocusIndex(), -1);
+  tapField(PageRsvCard::CardNumber1);
+  EXPECT_EQ(card()->getFocusIndex(), 0);
+  EXPECT_TRUE(card()->getPad()->isOpen());
+  typeKeys("1234");
+  EXPECT_EQ(card()->getFocusIndex(), 1);
+  typeKeys("56781234");
+  EXPECT_EQ(card()->getFocusIndex(), 3);
+  EXPECT_STREQ(card()->shownText(2), "****");
+  EXPECT_EQ(digits(2), "1234");
+  typeKeys("5678");
+  EXPECT_EQ(card()->getFocusIndex(), 4);
+  typeKeys("12");
+  EXPECT_EQ(card()->getFocusIndex(), 5);
+  // The pane has brought the expiry above the keypad.
+  CZimPoint at;
+  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+  EXPECT_EQ(at.y, 140);
+  // Closing the keypad scrolls back; tapping a full field starts it afresh;
+  // one digit keeps the focus there.
+  closePad();
+  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+  EXPECT_EQ(at.y, 0);
+  tapField(PageRsvCard::CardNumber2);
+  EXPECT_STREQ(card()->shownText(1), "");
+  typeKeys("7");
+  EXPECT_STREQ(card()->shownText(1), "7");
+  EXPECT_EQ(card()->getFocusIndex(), 1);
+  // One password digit moves on at once; the last field drops its eighth digit.
+  closePad();
+  tapField(PageRsvCard::Password1);
+  typeKeys("3");
+  EXPECT_EQ(card()->getFocusIndex(), 7);
+  EXPECT_STREQ(card()->shownText(6), "*");
+  EXPECT_EQ(digits(6), "3");
+  closePad();
+  tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+  tapField(PageRsvCard::OtherSecond);
+  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+  EXPECT_EQ(at.y, 490);
+  typeKeys("12345678");
+  EXPECT_EQ(digits(9), "1234567");
+  EXPECT_EQ(card()->getFocusIndex(), 9);
+  // The back key erases while the field holds digits.
+  EXPECT_TRUE(backKey());
+  EXPECT_EQ(digits(9), "123456");
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
+}
+
+TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPage) {
+  ASSERT_TRUE(holdSeats(2));
+  arrive();
+  // A card number the service declines by its first digits: the typed
+  // number is what was sent, all sixteen digits.
+  fill("0000111122223333", "10", "28", "12");
+  EXPECT_EQ(noticeAfterPay(), cp949("카드 승인이 거절되었습니다."));
+  settle(2100);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
+  standin->clearLog();
+  fill("1234567812345678", "10", "28", "12");
+  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; }));
+  settle(100);
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_PAY_DONE}));
+  EXPECT_EQ(store()->paymentKind, PAGE_RSV_CARD);
+  // No other person's number with the panel closed.
+  auto paid = logOfPath("/RESERVE/ticket/booking/booking2.aspx");
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_FALSE(paid[0].at("query").contains("otherJuminNum")) << paid[0].dump();
+  // The resident numbers went with the payment.
+  EXPECT_EQ(store()->reservation.jumin, nullptr);
+  EXPECT_STREQ(store()->savedJumin(), "");
+  // The service holds the booking as paid.
+  ASSERT_TRUE(listMine());
+  ASSERT_EQ(store()->myReservationCount, 1);
+  EXPECT_EQ(std::string(store()->myReservations[0].BookingNo), std::string(store()->reservation.booking_no));
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+TEST_F(TPageRsvCardTest, TheHoldersNumberIsCheckedOnlyWithThePanelOpen) {
+  arrive();
+  tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+  EXPECT_TRUE(card()->isOtherPanelOpen());
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"800101", "123456", "주민등록번호의 길이가 맞지 않습니다."},
+      {"800101", "1234568", "유효하지 못한 주민등록번호 입니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    standin->clearLog();
+    tapField(PageRsvCard::OtherFirst);
+    typeKeys(std::string(c.first) + c.second);
+    closePad();
+    EXPECT_EQ(noticeAfterPay(), cp949(c.notice));
+    settle(2100);
+    EXPECT_TRUE(standin->log().empty());
+  }
+}
+
+TEST_F(TPageRsvCardTest, TheBackKeyIsTakenInEveryState) {
+  arrive();
+  // No field taking digits: back to the card companies.
+  EXPECT_TRUE(backKey());
+  host::headless::pump();
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_RSV_PAY_INFO, PAGE_RSV_CARD_SORT}));
+  commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57001);
+  host::headless::pump();
+  // An empty field taking digits: back as well.
+  tapField(PageRsvCard::CardNumber1);
+  EXPECT_TRUE(backKey());
+  host::headless::pump();
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD_SORT);
+  commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57001);
+  host::headless::pump();
+  // Under the busy cover: taken, nothing happens.
+  fill("1234567812345678", "10", "28", "12");
+  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+  EXPECT_TRUE(backKey());
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));  // refused: nothing held
+}
+
+TEST_F(TPageRsvCardTest, GivingUpUnwindsTheBookingPagesByFlowMode) {
+  struct Case {
+    int mode;
+    std::vector<int> opened;   // below the payment pages, bottom first
+    std::vector<int> deleted;  // in this order
+  };
+  const Case cases[] = {
+      {4, {3, 4, 5, 6, 8, 19, 9, 10}, {13, 11, 10, 9, 19, 8, 6, 5, 4, 3}},
+      {5, {3, 5, 6, 4, 8, 19, 9, 10}, {13, 11, 10, 9, 19, 8, 4, 6, 5, 3}},
+      {7, {3, 7, 5, 6, 4, 20, 19, 9, 10}, {13, 11, 10, 9, 19, 20, 4, 6, 5, 7, 3}},
+      {2, {2, 4, 5, 6, 8, 19, 9, 10}, {13, 11, 10, 9, 19, 8, 6, 5, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    for (int n : c.opened) open(n);
+    store()->setFlowMode(c.mode);
+    store()->setJumin(kJumin);
+    open(PAGE_RSV_PAY_INFO);
+    open(PAGE_RSV_CARD);
+    // No keeps everything.
+    tap(PAGE_RSV_CARD, PageRsvCard::Cancel);
+    answer(4);
+    EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
+    RecordingPage::log().clear();
+    tap(PAGE_RSV_CARD, PageRsvCard::Cancel);
+    ASSERT_EQ(messageOf(boxOnTop()), cp949("예매를\n취소하시겠습니까?"));
+    answer(3);
+    settle(100);
+    EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO}));
+    std::vector<int> deleted;
+    for (const std::string& e : RecordingPage::log())
+      if (e.rfind("deleted ", 0) == 0) deleted.push_back(std::stoi(e.substr(8)));
+    // The recording pages log their own end; the real pages (11, 13, 3) are
+    // checked by their absence.
+    std::vector<int> expected;
+    for (int n : c.deleted)
+      if (!isPaymentPage(n)) expected.push_back(n);
+    EXPECT_EQ(deleted, expected);
+    EXPECT_STREQ(store()->savedJumin(), "");
+  }
+}
+
+TEST_F(TPageRsvCardTest, HomeAsksThenGoesHome) {
+  arrive();
+  tap(PAGE_RSV_CARD, PageRsvCard::Home);
+  answer(4);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
+  tap(PAGE_RSV_CARD, PageRsvCard::Home);
+  answer(3);
+  settle(100);
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO}));
+}
+
+TEST_F(TPageRsvCardTest, Screenshots) {
+  arrive();
+  tapField(PageRsvCard::CardNumber1);
+  typeKeys("123456781234");
+  EXPECT_TRUE(screenMatches("page_rsv_card_keypad_480x800"));
+  typeKeys("5678102");
+  closePad();
+  // The program ends with the page open: the keypad goes with it.
+  EXPECT_TRUE(screenMatches("page_rsv_card_480x800"));
+}
+
+}  // namespace
+}  // namespace pagestest

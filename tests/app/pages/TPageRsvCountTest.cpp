@@ -1,0 +1,262 @@
+// The ticket-count page against the stand-in: the wheels turned with the
+// stylus on the settable clock (drag, value change at half a digit, wrap,
+// pause, fling, settle, the key nudge), the prices and totals, the limits
+// with their notices, the seat-map request and what it opens, and the ways
+// back.
+#include "BookingPagesFixture.h"
+
+#include "app/pages/TPageRsvCount.h"
+#include "app/pages/TPageRsvSeatsel.h"
+#include "ids/PageRsvCount.h"
+#include "widgets/TLabel.h"
+
+namespace pagestest {
+namespace {
+
+class TPageRsvCountTest : public BookingPagesFixture {
+ protected:
+  TPageRsvCount* counts() const { return pageAs<TPageRsvCount>(PAGE_RSV_COUNT); }
+  std::string text(uint32_t id) const {
+    auto* label = dynamic_cast<TLabel*>(counts()->getForm()->findComponentById(id));
+    return label ? std::string(label->getText().c_str()) : std::string("?");
+  }
+  // Opens the page over the resident-number check, for a show of screen 1.
+  void openCounts(int playNum = 2) {
+    chooseShow(playNum);
+    open(PAGE_RSV_ID_CHECK);
+    manager_->closePage(PAGE_RSV_ID_CHECK, 0);
+    open(PAGE_RSV_COUNT);
+    ASSERT_NE(counts(), nullptr);
+  }
+  // The middle of a wheel on the screen.
+  CZimPoint wheelCentre(int kind) const {
+    CZimPoint at = origin(PAGE_RSV_COUNT, kind == 0 ? PageRsvCount::AdultWheel : PageRsvCount::YouthWheel);
+    return CZimPoint(at.x + 146, at.y + 36);
+  }
+  // One drag of `dx` pixels in 10-pixel moves, left on the wheel until it
+  // has settled after the pause.
+  void turn(int kind, int dx) {
+    const CZimPoint c = wheelCentre(kind);
+    stroke(c.x, c.y, c.x + dx, c.y, std::abs(dx) / 10, 10, 0, false);
+    settle(TPageRsvCount::kDragPauseMs + 400);
+    host::headless::stylusUp(c.x + dx, c.y);
+    host::headless::pump();
+    settle(200);
+  }
+  void turnTo(int kind, int value) {
+    for (int i = 0; i < 9 && counts()->wheelValue(kind) != value; ++i) turn(kind, -70);
+  }
+};
+
+TEST_F(TPageRsvCountTest, ADragTurnsTheWheelAtHalfADigitAndSettlesAfterAPause) {
+  openCounts();
+  EXPECT_EQ(counts()->wheelValue(0), 1);
+  EXPECT_EQ(counts()->digitX(0, 1), TPageRsvCount::kRestX);
+  const CZimPoint c = wheelCentre(0);
+  // 60 pixels left: digit 2 stands at 210 - 60 = 150, not yet past 146.
+  stroke(c.x, c.y, c.x - 60, c.y, 6, 10, 0, false);
+  EXPECT_EQ(counts()->wheelValue(0), 1);
+  EXPECT_EQ(counts()->digitX(0, 1), 22);
+  // Ten more and it has passed: 2 is the value, the totals follow.
+  run(10);
+  host::headless::stylusMove(c.x - 70, c.y);
+  host::headless::pump();
+  EXPECT_EQ(counts()->wheelValue(0), 2);
+  EXPECT_EQ(counts()->digitX(0, 2), 140);
+  EXPECT_EQ(text(PageRsvCount::AdultCount), "2");
+  // Resting 600 ms settles the new digit into the middle.
+  settle(590);
+  EXPECT_NE(counts()->digitX(0, 2), TPageRsvCount::kRestX);
+  settle(400);
+  EXPECT_EQ(counts()->digitX(0, 2), TPageRsvCount::kRestX);
+  EXPECT_EQ(counts()->wheelValue(0), 2);
+  EXPECT_FALSE(counts()->wheelMoving(0));
+  host::headless::stylusUp(c.x - 70, c.y);
+  host::headless::pump();
+  settle(200);
+  EXPECT_EQ(counts()->digitX(0, 2), TPageRsvCount::kRestX);
+
+  // A mostly vertical stroke turns nothing.
+  stroke(c.x, c.y - 30, c.x + 4, c.y + 30, 6, 10);
+  settle(200);
+  EXPECT_EQ(counts()->wheelValue(0), 2);
+  EXPECT_EQ(counts()->digitX(0, 2), TPageRsvCount::kRestX);
+
+  // Left from 8 comes 0; right from 0 comes 8 again.
+  turnTo(0, 8);
+  ASSERT_EQ(counts()->wheelValue(0), 8);
+  turn(0, -70);
+  EXPECT_EQ(counts()->wheelValue(0), 0);
+  turn(0, 70);
+  EXPECT_EQ(counts()->wheelValue(0), 8);
+  EXPECT_EQ(counts()->digitX(0, 8), TPageRsvCount::kRestX);
+  // The youth wheel never moved.
+  EXPECT_EQ(counts()->wheelValue(1), 1);
+}
+
+TEST_F(TPageRsvCountTest, AFastLongReleaseFlingsAndASlowOneSettlesAtOnce) {
+  openCounts();
+  const CZimPoint c = wheelCentre(1);
+  // 100 pixels in 50 ms: 2000 pixels a second, a fling.
+  stroke(c.x, c.y, c.x - 100, c.y, 5, 10);
+  const int atRelease = counts()->wheelValue(1);
+  EXPECT_EQ(atRelease, 2);
+  EXPECT_TRUE(counts()->wheelMoving(1));
+  int last = counts()->digitX(1, atRelease);
+  bool moved = false;
+  for (int t = 0; t < 100; ++t) {
+    run(5);
+    moved = moved || counts()->digitX(1, atRelease) != last;
+  }
+  EXPECT_TRUE(moved);
+  settle(3000);
+  EXPECT_FALSE(counts()->wheelMoving(1));
+  const int flung = counts()->wheelValue(1);
+  EXPECT_GE(flung, atRelease + 1);
+  EXPECT_EQ(counts()->digitX(1, flung), TPageRsvCount::kRestX);
+  EXPECT_EQ(text(PageRsvCount::YouthCount), std::to_string(flung));
+
+  // The same stroke over two seconds is slow: the wheel settles where the
+  // stylus left it.
+  stroke(c.x, c.y, c.x - 100, c.y, 10, 200);
+  const int slow = counts()->wheelValue(1);
+  EXPECT_EQ(slow, flung == 8 ? 0 : flung + 1);
+  settle(1000);
+  EXPECT_EQ(counts()->wheelValue(1), slow);
+  EXPECT_EQ(counts()->digitX(1, slow), TPageRsvCount::kRestX);
+}
+
+TEST_F(TPageRsvCountTest, ADigitChosenByKeyNudgesTheWheelAndItSettlesBack) {
+  openCounts();
+  commandOn(counts(), PageRsvCount::Adult2);
+  run(5);
+  settle(20);
+  const int nudged = counts()->digitX(0, 1);
+  EXPECT_LT(nudged, TPageRsvCount::kRestX);
+  EXPECT_GE(nudged, TPageRsvCount::kRestX - 40);
+  settle(500);
+  EXPECT_EQ(counts()->wheelValue(0), 1);
+  EXPECT_EQ(counts()->digitX(0, 1), TPageRsvCount::kRestX);
+  // The digit already shown does nothing.
+  commandOn(counts(), PageRsvCount::Adult1);
+  EXPECT_FALSE(counts()->wheelMoving(0));
+}
+
+TEST_F(TPageRsvCountTest, PricesAndTotalsThenConfirmStoresTheCountsAndOpensTheSeats) {
+  openCounts(2);  // 11:00, a regular show: 9000 and 7000
+  EXPECT_EQ(text(PageRsvCount::AdultPrice), "9,000");
+  EXPECT_EQ(text(PageRsvCount::YouthPrice), "7,000");
+  EXPECT_EQ(text(PageRsvCount::TotalPersons), "2");
+  EXPECT_EQ(text(PageRsvCount::TotalMoney), "16,000");
+  turn(0, -70);
+  EXPECT_EQ(text(PageRsvCount::AdultCount), "2");
+  EXPECT_EQ(text(PageRsvCount::YouthCount), "1");
+  EXPECT_EQ(text(PageRsvCount::AdultAmount), "18,000");
+  EXPECT_EQ(text(PageRsvCount::YouthAmount), "7,000");
+  EXPECT_EQ(text(PageRsvCount::TotalPersons), "3");
+  EXPECT_EQ(text(PageRsvCount::TotalMoney), "25,000");
+  EXPECT_TRUE(screenMatches("page_rsv_count_480x800"));
+
+  standin->clearLog();
+  tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
+  EXPECT_TRUE(counts()->isRequestRunning());
+  const TReservation& r = store()->reservation;
+  EXPECT_STREQ(r.TotalMoney, "25000");
+  EXPECT_STREQ(r.adultCost, "18000");
+  EXPECT_STREQ(r.kidCost, "7000");
+  EXPECT_STREQ(r.AdultCount, "2");
+  EXPECT_STREQ(r.KidCount, "1");
+  // A second OK while the map loads sends nothing more.
+  tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
+  ASSERT_TRUE(datatest::runUntil([&] { return manager_->getPage(PAGE_RSV_SEATSEL) != nullptr; }));
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_COUNT), nullptr);
+  auto* seats = pageAs<TPageRsvSeatsel>(PAGE_RSV_SEATSEL);
+  ASSERT_TRUE(datatest::runUntil([&] { return seats->overviewSeat(0, 0) != nullptr; }));
+  // The count page's request, then the seat page's own load.
+  const auto maps = logOf("/RESERVE/SrvGetinfo.asmx/GetMap");
+  ASSERT_EQ(maps.size(), 2u);
+  EXPECT_EQ(maps[0].at("query").at("SeatQty").get<std::string>(), "2");
+  EXPECT_EQ(maps[0].at("query").at("PlayNum").get<std::string>(), "2");
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+TEST_F(TPageRsvCountTest, TheLimitsShowTheirNoticesAndSendNothing) {
+  openCounts();
+  struct Case {
+    int adults, youths;
+    const char* text;
+  };
+  const Case cases[] = {{0, 0, "인원수가 1명 이상 되어야 합니다."}, {5, 4, "총 인원수는 8명을 넘을 수 없습니다."}};
+  standin->clearLog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    turnTo(0, c.adults);
+    turnTo(1, c.youths);
+    tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
+    ASSERT_NE(boxOnTop(), nullptr);
+    EXPECT_EQ(messageOf(boxOnTop()), cp949(c.text));
+    EXPECT_FALSE(counts()->isRequestRunning());
+    settle(TPageRsvCount::kNoticeMs + 200);
+    EXPECT_EQ(boxOnTop(), nullptr);
+  }
+  EXPECT_EQ(store()->reservation.AdultCount, nullptr);
+  EXPECT_EQ(store()->reservation.TotalMoney, nullptr);
+  EXPECT_TRUE(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").empty());
+}
+
+TEST_F(TPageRsvCountTest, AFailedSeatMapShowsItsOwnTextAndTheNextOkSendsAgain) {
+  openCounts();
+  standin->fault("/RESERVE/SrvGetinfo.asmx/GetMap", "404");
+  tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
+  ASSERT_TRUE(datatest::runUntil([&] { return boxOnTop() != nullptr; }));
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("네트워크 접속에 실패했습니다."));
+  EXPECT_FALSE(counts()->isRequestRunning());
+  settle(TPageRsvCount::kNoticeMs + 200);
+  // A reservation without its show cannot be asked for: refused at once.
+  store()->clearScreenSchedule();
+  tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("실패했습니다."));
+  EXPECT_FALSE(counts()->isRequestRunning());
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_SEATSEL), nullptr);
+}
+
+TEST_F(TPageRsvCountTest, MissingPricesSendTheUserBackToTheResidentNumberCheck) {
+  openCounts();
+  manager_->closePage(PAGE_RSV_COUNT, 0);
+  store()->setUnitPrices(9000, 0);
+  open(PAGE_RSV_COUNT);
+  settle(50);
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("요금정보 받아오는데 실패하였습니다.\n다시 시도해 주세요."));
+  settle(TPageRsvCount::kNoticeMs + 200);
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_COUNT), nullptr);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
+}
+
+TEST_F(TPageRsvCountTest, BackClearsTheCountsHomeClearsTheBookingAndTheBackKeyKeepsThem) {
+  openCounts();
+  store()->setAdultCount("2");
+  store()->setKidCount("1");
+  store()->setTotalMoney("25000");
+  EXPECT_TRUE(backKey());
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_COUNT), nullptr);
+  EXPECT_STREQ(store()->reservation.AdultCount, "2");
+
+  open(PAGE_RSV_COUNT);
+  tap(PAGE_RSV_COUNT, PageRsvCount::Back);
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_COUNT), nullptr);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
+  EXPECT_EQ(store()->reservation.AdultCount, nullptr);
+  EXPECT_EQ(store()->reservation.KidCount, nullptr);
+  EXPECT_EQ(store()->reservation.TotalMoney, nullptr);
+  EXPECT_STREQ(store()->reservation.TheaterCode, kTheater);
+
+  open(PAGE_RSV_COUNT);
+  tap(PAGE_RSV_COUNT, PageRsvCount::Home);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(store()->reservation.TheaterCode, nullptr);
+}
+
+}  // namespace
+}  // namespace pagestest

@@ -1,0 +1,283 @@
+// The theater timetable against the stand-in on the settable clock: the
+// date strip (texts, today at the band, tap, drag with its ends and its
+// pause, the fling set by the release speed, the snap), the timetable of the
+// chosen date with its rows and screen images, a sold-out show, choosing a
+// show, no dates and no shows, a failed request, and the back button versus
+// the back key; the page's screenshots.
+#include "BookingPagesFixture.h"
+
+#include "app/pages/ShowRows.h"
+#include "app/pages/TPageRsvDateTime.h"
+#include "ids/PageRsvDateTime.h"
+#include "widgets/TImageLabel.h"
+#include "widgets/TLabel.h"
+#include "widgets/TList.h"
+
+namespace pagestest {
+namespace {
+
+class TPageRsvDateTimeTest : public BookingPagesFixture {
+ protected:
+  TPageRsvDateTime* timetable() const { return pageAs<TPageRsvDateTime>(PAGE_RSV_DATE_TIME); }
+  TList* list() const {
+    return dynamic_cast<TList*>(timetable()->getForm()->findComponentById(PageRsvDateTime::Timetable));
+  }
+  // The play dates as the schedule reply gives them.
+  void playDates(std::initializer_list<const char*> dates) {
+    std::string body = "<PlayYYYYMMDD>";
+    for (const char* d : dates) body += std::string("<string>") + d + "</string>";
+    body += "</PlayYYYYMMDD>";
+    store()->setCompletionTarget(nullptr);
+    store()->freePlayDates();
+    if (dates.size()) store()->onReply(REQ_ALL_SCHEDULES, 100, body.data(), static_cast<int>(body.size()));
+  }
+  // The theater and film chosen, the play dates loaded, the page shown.
+  void openTimetable(std::initializer_list<const char*> dates = {"20271228", "20271229", "20271230", "20271231",
+                                                                  "20280101", "20280102", "20280103", "20280104",
+                                                                  "20280105"}) {
+    store()->setAreaCode("01");
+    store()->setTheaterCode(kTheater);
+    store()->setMovieCode(kFilm);
+    playDates(dates);
+    open(PAGE_RSV_DATE_TIME);
+    ASSERT_NE(timetable(), nullptr);
+  }
+  // A point on the strip, in screen coordinates.
+  CZimPoint strip(int x, int y) const {
+    const CZimPoint at = origin(PAGE_RSV_DATE_TIME, PageRsvDateTime::DateStrip);
+    return CZimPoint(at.x + x, at.y + y);
+  }
+  std::string rowText(int row, int child) const {
+    // The list's row (of the same id) holds the page's container as its content.
+    const uint32_t id = TPageRsvDateTime::kShowIdBase + static_cast<uint32_t>(row);
+    auto* content = dynamic_cast<TContainer*>(list()->findComponentById(id));
+    for (int i = 0; content && i < content->getChildCount(); ++i)
+      if (auto* inner = dynamic_cast<TContainer*>(content->getChildAt(i)); inner && inner->getId() == id) {
+        content = inner;
+        break;
+      }
+    auto* label = content ? dynamic_cast<TLabel*>(content->getChildAt(child)) : nullptr;
+    return label ? std::string(label->getText().c_str()) : "?";
+  }
+  void confirm() {
+    tap(PAGE_RSV_DATE_TIME, PageRsvDateTime::Confirm);
+    ASSERT_TRUE(datatest::runUntil([&] { return !timetable()->isBusy(); }));
+  }
+};
+
+TEST_F(TPageRsvDateTimeTest, TheStripOpensOnTodayWithTextsWithoutLeadingZeros) {
+  openTimetable();
+  ASSERT_EQ(timetable()->getDateCount(), 9);
+  EXPECT_EQ(timetable()->getSelectedDate(), 2);
+  EXPECT_TRUE(timetable()->isDateMode());
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(timetable()->labelY(i), 112 + 62 * (i - 2)) << i;
+  auto* strip = dynamic_cast<TContainer*>(timetable()->getForm()->findComponentById(PageRsvDateTime::DateStrip));
+  ASSERT_EQ(strip->getChildCount(), 9);
+  auto text = [&](int i) { return std::string(dynamic_cast<TLabel*>(strip->getChildAt(i))->getText().c_str()); };
+  EXPECT_EQ(text(0), cp949("12월 28일 화요일"));
+  EXPECT_EQ(text(2), cp949("12월 30일 목요일"));
+  EXPECT_EQ(text(8), cp949("1월 5일 수요일"));
+  EXPECT_EQ(strip->getChildAt(4)->getId(), TPageRsvDateTime::kDateIdBase + 4);
+  EXPECT_TRUE(screenMatches("page_rsv_date_time_480x800"));
+  manager_->closePage(PAGE_RSV_DATE_TIME, 0);
+
+  // Today not among them: the first date stands in the band.
+  openTimetable({"20280102", "20280104"});
+  EXPECT_EQ(timetable()->getSelectedDate(), 0);
+  EXPECT_EQ(timetable()->labelY(0), 112);
+  EXPECT_EQ(timetable()->labelY(1), 174);
+}
+
+TEST_F(TPageRsvDateTimeTest, ATapChoosesADateAndTheSnapBringsItToTheBand) {
+  openTimetable();
+  const CZimPoint p = strip(195, timetable()->labelY(4) + 28);
+  stroke(p.x, p.y, p.x, p.y, 0, 0);
+  EXPECT_EQ(timetable()->getSelectedDate(), 4);
+  EXPECT_TRUE(timetable()->isStripMoving());
+  // 124 pixels at 12 a step every 5 ms.
+  settle(200);
+  EXPECT_FALSE(timetable()->isStripMoving());
+  EXPECT_EQ(timetable()->labelY(4), 112);
+  EXPECT_EQ(timetable()->labelY(0), 112 - 4 * 62);
+}
+
+TEST_F(TPageRsvDateTimeTest, ADragMovesTheStripItsEndsStopItAndAPauseSnaps) {
+  openTimetable();
+  // Up by 70 pixels, slowly: the next date passes into the band.
+  const CZimPoint p = strip(195, 140);
+  stroke(p.x, p.y, p.x, p.y - 70, 7, 30, 0, false);
+  EXPECT_EQ(timetable()->labelY(2), 112 - 70);
+  EXPECT_EQ(timetable()->getSelectedDate(), 3);
+  // Resting 200 ms snaps the chosen date into the band.
+  settle(400);
+  EXPECT_EQ(timetable()->labelY(3), 112);
+  host::headless::stylusUp(p.x, p.y - 70);
+  host::headless::pump();
+  settle(200);
+  EXPECT_EQ(timetable()->labelY(3), 112);
+
+  // Far down: the strip stops at its top end on the first date.
+  const CZimPoint top = strip(195, 5), bottom = strip(195, 275);
+  for (int i = 0; i < 2; ++i) stroke(top.x, top.y, bottom.x, bottom.y, 27, 30);
+  settle(600);
+  EXPECT_EQ(timetable()->getSelectedDate(), 0);
+  EXPECT_EQ(timetable()->labelY(0), 112);
+  // Far up: the last date.
+  for (int i = 0; i < 3; ++i) stroke(bottom.x, bottom.y, top.x, top.y, 27, 30);
+  settle(800);
+  EXPECT_EQ(timetable()->getSelectedDate(), 8);
+  EXPECT_EQ(timetable()->labelY(8), 112);
+  // A sideways stroke moves nothing.
+  stroke(p.x - 100, p.y, p.x + 60, p.y + 20, 8, 30);
+  settle(300);
+  EXPECT_EQ(timetable()->getSelectedDate(), 8);
+}
+
+TEST_F(TPageRsvDateTimeTest, TheReleaseSpeedSetsTheFlingThenItSnaps) {
+  openTimetable();
+  // 90 pixels up in 300 ms: 300 pixels a second.
+  const CZimPoint p = strip(195, 200);
+  stroke(p.x, p.y, p.x, p.y - 90, 9, 33, 3);
+  const int atRelease = timetable()->labelY(0);
+  EXPECT_TRUE(timetable()->isStripMoving());
+  // Ten ticks every 15 ms: seven of 8 pixels, then three of 5.
+  int moved[10];
+  for (int t = 0; t < 10; ++t) {
+    const int before = timetable()->labelY(0);
+    run(15);
+    moved[t] = before - timetable()->labelY(0);
+  }
+  EXPECT_EQ(atRelease - timetable()->labelY(0), 7 * 8 + 3 * 5);
+  for (int t = 0; t < 7; ++t) EXPECT_EQ(moved[t], 8) << t;
+  for (int t = 7; t < 10; ++t) EXPECT_EQ(moved[t], 5) << t;
+  settle(300);
+  EXPECT_FALSE(timetable()->isStripMoving());
+  const int chosen = timetable()->getSelectedDate();
+  EXPECT_EQ(timetable()->labelY(chosen), 112);
+  EXPECT_GT(chosen, 2);
+
+  // The same distance slowly: no fling, the snap at once.
+  const int before = timetable()->getSelectedDate();
+  stroke(p.x, p.y, p.x, p.y - 40, 4, 150);
+  settle(300);
+  EXPECT_EQ(timetable()->labelY(timetable()->getSelectedDate()), 112);
+  EXPECT_LE(timetable()->getSelectedDate(), before + 1);
+}
+
+TEST_F(TPageRsvDateTimeTest, TheTimetableOfTheChosenDateAndChoosingAShow) {
+  openTimetable();
+  standin->clearLog();
+  confirm();
+  EXPECT_FALSE(timetable()->isDateMode());
+  EXPECT_STREQ(store()->reservation.MovieDate, "20271230");
+  const auto sent = logOf("/RESERVE/SrvGetinfo.asmx/GetTimeTable");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].at("query").at("PlayYMD").get<std::string>(), "20271230");
+  ASSERT_EQ(list()->getItemCount(), store()->timetableCount);
+  ASSERT_EQ(store()->timetableCount, 6);
+  EXPECT_EQ(rowText(0, 1), cp949("0830(1회 조조)"));
+  EXPECT_EQ(rowText(1, 1), cp949("1100(2회)"));
+  EXPECT_EQ(rowText(5, 1), cp949("2140(6회)"));
+  EXPECT_EQ(rowText(5, 2), "0/192");
+  EXPECT_EQ(ShowRows::screenImageIndex("1"), 0);
+  EXPECT_EQ(ShowRows::screenImageIndex("20"), 19);
+  EXPECT_EQ(ShowRows::screenImageIndex("0"), 0);
+  EXPECT_EQ(ShowRows::screenImageIndex("21"), -1);
+  EXPECT_TRUE(screenMatches("page_rsv_date_time_shows_480x800"));
+
+  // The sold-out show gives its notice and stays.
+  commandOn(timetable(), TPageRsvDateTime::kShowIdBase + 5);
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("잔여 좌석이 없습니다.\n다른 시간을 선택해 주세요."));
+  settle(TPageRsvDateTime::kNoticeMs + 200);
+  EXPECT_EQ(boxOnTop(), nullptr);
+
+  // Another date while the shows are listed: date mode again.
+  const CZimPoint p = strip(195, timetable()->labelY(3) + 28);
+  stroke(p.x, p.y, p.x, p.y, 0, 0);
+  EXPECT_TRUE(timetable()->isDateMode());
+  EXPECT_FALSE(list()->isVisible());
+  settle(200);
+  stroke(strip(195, timetable()->labelY(2) + 28).x, strip(195, timetable()->labelY(2) + 28).y,
+         strip(195, timetable()->labelY(2) + 28).x, strip(195, timetable()->labelY(2) + 28).y, 0, 0);
+  settle(200);
+  confirm();
+
+  // The early show: stored as the check will need it, and page 8 is gone.
+  commandOn(timetable(), TPageRsvDateTime::kShowIdBase + 0);
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_DATE_TIME), nullptr);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
+  const TReservation& r = store()->reservation;
+  EXPECT_STREQ(r.ScreenSchedule, "1");
+  EXPECT_STREQ(r.ScreenNum, "01");
+  EXPECT_STREQ(r.TimeCode, "0830");
+  EXPECT_STREQ(r.jojoCode, "2");
+  EXPECT_EQ(std::string(r.MovieTime), cp949("0830(1회 조조)"));
+  EXPECT_EQ(store()->idCheckPurpose, 8);
+  EXPECT_EQ(store()->timetableCount, 0);
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+TEST_F(TPageRsvDateTimeTest, NoDatesOrNoShowsGiveTheNoticeAndDateMode) {
+  openTimetable({});
+  EXPECT_EQ(timetable()->getDateCount(), 0);
+  tap(PAGE_RSV_DATE_TIME, PageRsvDateTime::Confirm);
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("선택 가능한 영화시간이 없습니다.\n다른 날짜를 선택해 주세요."));
+  EXPECT_TRUE(timetable()->isDateMode());
+  // A stroke on the empty strip moves nothing.
+  const CZimPoint p = strip(195, 140);
+  settle(TPageRsvDateTime::kNoticeMs + 200);
+  stroke(p.x, p.y, p.x, p.y - 100, 5, 10);
+  settle(300);
+  manager_->closePage(PAGE_RSV_DATE_TIME, 0);
+
+  // A date without shows of the film: the notice, then date mode.
+  openTimetable({"20271231"});
+  confirm();
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("선택 가능한 영화시간이 없습니다.\n다른 날짜를 선택해 주세요."));
+  EXPECT_FALSE(timetable()->isDateMode());
+  settle(TPageRsvDateTime::kNoticeMs + 200);
+  EXPECT_TRUE(timetable()->isDateMode());
+}
+
+TEST_F(TPageRsvDateTimeTest, AFailedRequestShowsTheNetworkNotice) {
+  openTimetable();
+  standin->fault("/RESERVE/SrvGetinfo.asmx/GetTimeTable", "404");
+  confirm();
+  ASSERT_NE(boxOnTop(), nullptr);
+  EXPECT_EQ(messageOf(boxOnTop()), cp949("네트워크 접속에 실패했습니다."));
+  EXPECT_FALSE(timetable()->isDateMode());
+  EXPECT_EQ(list()->getItemCount(), 0);
+}
+
+TEST_F(TPageRsvDateTimeTest, TheBackButtonFreesTheShowTheBackKeyKeepsIt) {
+  openTimetable();
+  confirm();
+  store()->setScreenSchedule("3");
+  store()->setScreenNum("1");
+  EXPECT_TRUE(backKey());
+  settle(kTransitionMs);
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_DATE_TIME), nullptr);
+  EXPECT_STREQ(store()->reservation.ScreenSchedule, "3");
+  EXPECT_STREQ(store()->reservation.MovieDate, "20271230");
+
+  openTimetable();
+  confirm();
+  tap(PAGE_RSV_DATE_TIME, PageRsvDateTime::Back);
+  settle(kTransitionMs);
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_DATE_TIME), nullptr);
+  EXPECT_EQ(store()->reservation.ScreenSchedule, nullptr);
+  EXPECT_EQ(store()->reservation.ScreenNum, nullptr);
+  EXPECT_EQ(store()->timetableCount, 0);
+  EXPECT_STREQ(store()->reservation.MovieDate, "20271230");
+
+  openTimetable();
+  tap(PAGE_RSV_DATE_TIME, PageRsvDateTime::Home);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(store()->reservation.TheaterCode, nullptr);
+}
+
+}  // namespace
+}  // namespace pagestest

@@ -1,0 +1,177 @@
+// The phone-bill payment against the stand-in: the certification (the
+// marker of a payment under way written, owner-only), the payment with the
+// code the service sent by text message (the stand-in's note), the result
+// over no payment page; an empty code and a failed connection refused with
+// the marker gone as well; the code typed and erased, the back key taken in
+// every state; giving up; the screenshot.
+#include "PaymentPagesFixture.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/pages/TNumberPad.h"
+#include "app/pages/TPageRsvPhoneStep2.h"
+#include "ids/PageRsvPhoneStep2.h"
+
+namespace pagestest {
+namespace {
+
+class TPageRsvPhoneStep2Test : public PaymentPagesFixture {
+ protected:
+  TPageRsvPhoneStep2Test() : PaymentPagesFixture(/*revealPersonal=*/true) {}
+  TPageRsvPhoneStep2* phone() const {
+    return dynamic_cast<TPageRsvPhoneStep2*>(manager_->getPage(PAGE_RSV_PHONE_STEP2));
+  }
+  std::string markerPath() const { return folder_.path() + "Reserve/myReserveInfo.dat"; }
+  bool markerExists() const {
+    struct stat st{};
+    return stat(markerPath().c_str(), &st) == 0;
+  }
+  void arrive() {
+    open(PAGE_RSV_PAY_INFO);
+    tap(PAGE_RSV_PAY_INFO, 0x28400007u);  // the phone bill
+    ASSERT_NE(phone(), nullptr);
+  }
+  void typeKeys(const std::string& digits) {
+    for (char d : digits) {
+      key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
+      key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
+    }
+  }
+  // A tap on the code field opens the keypad; keys wait for its slide.
+  void openPad() {
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+    settle(600);
+  }
+  // Its done key closes it again (it covers the bottom bar while open).
+  void closePad() {
+    tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
+    settle(600);
+  }
+  // The code of the last certification, as the handset shows it.
+  std::string smsCode() const {
+    std::string code;
+    for (const datatest::Json& e : logOfPath("/RESERVE/ticket/booking/booking2.aspx"))
+      if (e.contains("note") && e.at("note").is_object() && e.at("note").contains("sms_code"))
+        code = e.at("note").at("sms_code").get<std::string>();
+    return code;
+  }
+  void certify() {
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
+    ASSERT_TRUE(until([&] { return !phone()->isBusy(); }));
+    ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
+  }
+  std::string noticeAfterPay() {
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+    if (!until([&] { return boxOnTop() != nullptr; })) return "(none)";
+    return messageOf(boxOnTop());
+  }
+};
+
+TEST_F(TPageRsvPhoneStep2Test, CertificationThenPaymentWithTheTextedCode) {
+  ASSERT_TRUE(holdSeats(2));
+  arrive();
+  certify();
+  // The marker of a payment under way, for its owner alone.
+  struct stat st{};
+  ASSERT_EQ(stat(markerPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const std::string code = smsCode();
+  ASSERT_EQ(code.size(), 6u);
+  openPad();
+  typeKeys(code);
+  EXPECT_EQ(std::string(phone()->codeText()), code);
+  closePad();
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; })) << store()->serverMessage;
+  settle(100);
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_PAY_DONE}));
+  EXPECT_EQ(store()->paymentKind, PAGE_RSV_PHONE_STEP2);
+  EXPECT_FALSE(markerExists());
+  EXPECT_EQ(store()->reservation.MobTransNo, nullptr);
+  ASSERT_TRUE(listMine());
+  ASSERT_EQ(store()->myReservationCount, 1);
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+TEST_F(TPageRsvPhoneStep2Test, RefusalsAndFailuresEndThePaymentUnderWayToo) {
+  ASSERT_TRUE(holdSeats(1));
+  arrive();
+  certify();
+  ASSERT_TRUE(markerExists());
+  // An empty code is sent as it is; the service refuses it.
+  EXPECT_EQ(noticeAfterPay(), cp949("인증번호가 일치하지 않습니다."));
+  EXPECT_FALSE(markerExists());
+  settle(2100);
+  // A connection that fails: the network notice, the marker gone as well.
+  certify();
+  ASSERT_TRUE(markerExists());
+  standin->fault("/RESERVE/ticket/booking/booking2.aspx", "404");
+  EXPECT_EQ(noticeAfterPay(), cp949("네트워크 접속에 실패했습니다."));
+  EXPECT_FALSE(markerExists());
+  EXPECT_FALSE(phone()->isBusy());
+  settle(2100);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_PHONE_STEP2);
+}
+
+TEST_F(TPageRsvPhoneStep2Test, TheCodeIsTypedAndErasedAndTheBackKeyAlwaysTaken) {
+  arrive();
+  // Before the keypad opens digits do nothing and back closes the page.
+  typeKeys("12");
+  EXPECT_STREQ(phone()->codeText(), "");
+  EXPECT_TRUE(backKey());
+  settle(100);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_PAY_INFO);
+  tap(PAGE_RSV_PAY_INFO, 0x28400007u);
+  openPad();
+  typeKeys("123");
+  EXPECT_TRUE(backKey());
+  EXPECT_STREQ(phone()->codeText(), "12");
+  // Tapping the field again empties it.
+  openPad();
+  EXPECT_STREQ(phone()->codeText(), "");
+  EXPECT_TRUE(backKey());
+  settle(100);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_PAY_INFO);
+}
+
+TEST_F(TPageRsvPhoneStep2Test, GivingUpClearsTheBookingAndTheMarker) {
+  for (uint32_t button : {PageRsvPhoneStep2::Cancel, PageRsvPhoneStep2::Home}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(holdSeats(1));
+    arrive();
+    certify();
+    ASSERT_TRUE(markerExists());
+    tap(PAGE_RSV_PHONE_STEP2, button);
+    answer(4);
+    EXPECT_EQ(stackPages().back(), PAGE_RSV_PHONE_STEP2);
+    tap(PAGE_RSV_PHONE_STEP2, button);
+    answer(3);
+    settle(100);
+    EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO}));
+    EXPECT_FALSE(markerExists());
+    EXPECT_EQ(store()->reservation.MovieCode, nullptr);
+    EXPECT_EQ(store()->reservation.MobTransNo, nullptr);
+  }
+}
+
+TEST_F(TPageRsvPhoneStep2Test, Screenshot) {
+  store()->setTotalMoney("18000");
+  arrive();
+  openPad();
+  typeKeys("1234");
+  EXPECT_TRUE(screenMatches("page_rsv_phone_480x800"));
+}
+
+// The program ends with the page open after its keypad was opened and
+// closed: the keypad's panel leaving the form reaches no page in its end.
+TEST_F(TPageRsvPhoneStep2Test, TheKeypadOpenedAndClosedGoesWithThePage) {
+  arrive();
+  openPad();
+  typeKeys("1234");
+  closePad();
+}
+}  // namespace
+}  // namespace pagestest

@@ -1,0 +1,101 @@
+#include "support/MemoryScan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace qevtest {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Under AddressSanitizer, its shadow of the address space (terabytes mapped
+// on demand, holding no program data) is left out: on x86-64 it spans
+// 0x7fff8000 to 0x10007fff8000.
+bool isSanitizerShadow(uintptr_t begin, uintptr_t end) {
+#if defined(__x86_64__)
+  return kAddressSanitizer && begin >= 0x7fff8000ULL && end <= 0x10007fff8000ULL;
+#else
+  (void)begin;
+  (void)end;
+  return false;
+#endif
+}
+
+}  // namespace
+
+std::vector<uintptr_t> findInWritableMemory(const char* needle) {
+  const size_t needleLen = std::strlen(needle);
+  constexpr size_t kChunk = 1 << 20;
+  std::vector<uintptr_t> found;
+  void* scratchMap = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (scratchMap == MAP_FAILED) {
+    ADD_FAILURE() << "no scratch buffer";
+    return found;
+  }
+  auto* scratch = static_cast<char*>(scratchMap);
+  const auto scratchBegin = reinterpret_cast<uintptr_t>(scratch);
+  const uintptr_t scratchEnd = scratchBegin + kChunk;
+
+  // The map is read whole first, so that reading it makes no new mappings
+  // while it is walked.
+  std::vector<std::pair<uintptr_t, uintptr_t>> regions;
+  if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
+    char line[4096];
+    while (std::fgets(line, sizeof(line), maps)) {
+      unsigned long begin = 0, end = 0;
+      char perms[8] = {};
+      if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3) continue;
+      if (perms[0] == 'r' && perms[1] == 'w' && !isSanitizerShadow(begin, end)) regions.emplace_back(begin, end);
+    }
+    std::fclose(maps);
+  }
+  EXPECT_FALSE(regions.empty());
+  int mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(mem, 0);
+  for (auto [begin, end] : regions) {
+    for (uintptr_t at = begin; at < end;) {
+      if (at >= scratchBegin && at < scratchEnd) {
+        at = scratchEnd;
+        continue;
+      }
+      uintptr_t stop = std::min<uintptr_t>(end, at + kChunk);
+      if (at < scratchBegin && stop > scratchBegin) stop = scratchBegin;
+      ssize_t n = pread(mem, scratch, stop - at, static_cast<off_t>(at));
+      if (n <= 0) {
+        at = (at | 4095) + 1;  // a page that cannot be read (a guard page)
+        continue;
+      }
+      const char* p = scratch;
+      const char* last = scratch + n;
+      while ((p = static_cast<const char*>(memmem(p, static_cast<size_t>(last - p), needle, needleLen)))) {
+        found.push_back(at + static_cast<uintptr_t>(p - scratch));
+        ++p;
+      }
+      // Step back a little so that a copy across two reads is seen too.
+      uintptr_t next = at + static_cast<uintptr_t>(n);
+      if (next < end && static_cast<size_t>(n) >= needleLen) next -= needleLen - 1;
+      at = next;
+    }
+  }
+  if (mem >= 0) close(mem);
+  munmap(scratchMap, kChunk);
+  return found;
+}
+
+}  // namespace qevtest
