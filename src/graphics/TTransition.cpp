@@ -93,6 +93,24 @@ void sampleMapPlain(T* map, int band, int full) {
   }
 }
 
+// The first lanes of a stepped map (sample(i, full, band) for i below
+// lanes): each quotient with the rest it is stepped by, for the vector
+// forms that then step all lanes at once.
+template <class T>
+void firstSteps(T* q0, T* r0, int lanes, int band, int full) {
+  const int a = full / band, b = full % band;
+  for (int i = 0, q = 0, rest = 0; i < lanes; ++i) {
+    q0[i] = static_cast<T>(q);
+    r0[i] = static_cast<T>(rest);
+    q += a;
+    rest += b;
+    if (rest >= band) {
+      rest -= band;
+      ++q;
+    }
+  }
+}
+
 // out[i] = in[map[i]] for every i below count.
 template <class T>
 void gatherRowPlain(Pixel* out, const Pixel* in, const T* map, int count) {
@@ -213,17 +231,8 @@ QEV_AVX2 void sampleMapAvx2(uint16_t* map, int band, int full) {
     return;
   }
   alignas(32) int32_t q0[8], r0[8];
+  firstSteps(q0, r0, 8, band, full);
   const int a = full / band, b = full % band;
-  for (int i = 0, q = 0, rest = 0; i < 8; ++i) {
-    q0[i] = q;
-    r0[i] = rest;
-    q += a;
-    rest += b;
-    if (rest >= band) {
-      rest -= band;
-      ++q;
-    }
-  }
   __m256i q = _mm256_load_si256(reinterpret_cast<const __m256i*>(q0));
   __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(r0));
   const __m256i qStep = _mm256_set1_epi32(8 * a + 8 * b / band), rStep = _mm256_set1_epi32(8 * b % band);
@@ -252,17 +261,8 @@ QEV_AVX2 void sampleMapAvx2(uint16_t* map, int band, int full) {
 // those sixteen would pass the readable avail pixels, one by one.
 QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int band, int full) {
   alignas(32) int16_t q0[16], r0[16];
+  firstSteps(q0, r0, 16, band, full);
   const int a = full / band, b = full % band;
-  for (int i = 0, q = 0, rest = 0; i < 16; ++i) {
-    q0[i] = static_cast<int16_t>(q);
-    r0[i] = static_cast<int16_t>(rest);
-    q += a;
-    rest += b;
-    if (rest >= band) {
-      rest -= band;
-      ++q;
-    }
-  }
   __m256i q = _mm256_load_si256(reinterpret_cast<const __m256i*>(q0));
   __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(r0));
   const __m256i qStep = _mm256_set1_epi16(static_cast<short>(16 * a + 16 * b / band));
@@ -343,17 +343,8 @@ QEV_AVX512 void sampleMap512(uint16_t* map, int band, int full) {
     return;
   }
   alignas(64) int32_t q0[16], r0[16];
+  firstSteps(q0, r0, 16, band, full);
   const int a = full / band, b = full % band;
-  for (int i = 0, q = 0, rest = 0; i < 16; ++i) {
-    q0[i] = q;
-    r0[i] = rest;
-    q += a;
-    rest += b;
-    if (rest >= band) {
-      rest -= band;
-      ++q;
-    }
-  }
   __m512i q = _mm512_load_si512(q0), rest = _mm512_load_si512(r0);
   const __m512i qStep = _mm512_set1_epi32(16 * a + 16 * b / band), rStep = _mm512_set1_epi32(16 * b % band);
   const __m512i bandV = _mm512_set1_epi32(band), last = _mm512_set1_epi32(full - 1), one = _mm512_set1_epi32(1);
