@@ -17,20 +17,6 @@ class BookingChoicesWindowTest : public qevtest::ClientWindowFixture {
  protected:
   // The bright pixels of the title (the page's heading on the navy bar).
   int titleSignature(const std::string& dump) const { return whitePixels(dump, 104, 8, 376, 52); }
-  // Waits for the screen to stand still (a transition over, the page ready
-  // for input): two screenshots a moment apart are the same.
-  void settled() {
-    std::string last = shot();
-    EXPECT_TRUE(eventually(
-        [&] {
-          usleep(150 * 1000);
-          std::string now = shot();
-          const bool same = now == last;
-          last = std::move(now);
-          return same;
-        },
-        30000));
-  }
   // Waits for the title to change from `before` and the page to settle; the
   // new signature.
   int nextTitle(int before) {

@@ -86,6 +86,20 @@ class ClientWindowFixture : public ::testing::Test {
 
   // One screenshot of the display.
   std::string shot() const { return runAndRead(dpy_ + "xwd -root -silent"); }
+  // Waits for the screen to stand still (a transition over, the page ready
+  // for input): two screenshots a moment apart are the same.
+  void settled() const {
+    std::string last = shot();
+    EXPECT_TRUE(eventually(
+        [&] {
+          usleep(150 * 1000);
+          std::string now = shot();
+          const bool same = now == last;
+          last = std::move(now);
+          return same;
+        },
+        30000));
+  }
   // A pixel of the client's window in a screenshot, at window coordinates.
   std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
     return xwdPixel(dump, originX_ + x, originY_ + y);

@@ -37,6 +37,7 @@ class FilmBrowsingWindowTest : public qevtest::ClientWindowFixture {
   // The first favourite row's title.
   bool favouriteRowShown(const std::string& dump) const { return darkPixels(dump, 108, 90, 400, 130) > 100; }
   bool endsWithEndKey() {
+    settled();
     key("End");
     std::optional<int> code = waitExit(run_, 30000);
     run_ = -1;
@@ -48,11 +49,13 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
   ASSERT_TRUE(startClient(true));
   ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 60000)) << said();
   std::string screen;
+  settled();
   // The second film now running opens its detail page.
   click(80, 30);
   ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) < 10; }, 30000));
   // Its second row is built (its title is there).
   ASSERT_TRUE(eventually([&] { return darkPixels(shot(), 108, 60 + 134 + 18, 428, 60 + 134 + 46) > 100; }, 30000));
+  settled();
   click(240, 60 + 134 + 67);
   // Once the slide is over, the reserve button is the accent blue of a
   // film now running.
@@ -63,6 +66,7 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
       },
       30000))
       << said();
+  settled();
   // The favourite button: the notice comes and goes, the film is kept.
   click(240, 752);
   EXPECT_TRUE(eventually([&] { return folder_.read("ScrapData/scrap.dat").find("<MovieIdx>") != std::string::npos; },
@@ -71,14 +75,18 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
   // Escape reach the page (before, it would close the notice instead).
   ASSERT_TRUE(eventually([&] { return noticeShown(shot()); }, 30000)) << said();
   ASSERT_TRUE(eventually([&] { return titleBarShown(screen = shot()) && !noticeShown(screen); }, 30000)) << said();
-  // Escape, the back key, returns to the start page.
+  settled();
+  // Escape, the back key, returns to the start page (its slide over
+  // before the click: input is dropped while a slide runs).
   key("Escape");
   ASSERT_TRUE(eventually([&] { return !titleBarShown(shot()); }, 30000));
+  settled();
 
   // The favourites page from the start page's bar lists it.
   click(300, 752);
   ASSERT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 30000))
       << said();
+  settled();
   // The row opens its detail page; its back button returns to the list.
   click(240, 80 + 67);
   ASSERT_TRUE(eventually(
@@ -87,8 +95,10 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
         return titleBarShown(screen) && !favouritesShown(screen) && accentPixels(screen, 20, 730, 150, 776) > 3000;
       },
       30000));
+  settled();
   click(36, 40);
   ASSERT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 30000));
+  settled();
   // Home.
   click(120, 752);
   ASSERT_TRUE(eventually([&] { return !titleBarShown(shot()); }, 30000));
@@ -99,6 +109,7 @@ TEST_F(FilmBrowsingWindowTest, AFavouriteFromItsDetailPageListedOpenedAndKeptAcr
   std::remove((folder_.path() + "settings.ini").c_str());
   ASSERT_TRUE(startClient(true));
   ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 60000)) << said();
+  settled();
   click(300, 752);
   EXPECT_TRUE(eventually([&] { return favouritesShown(screen = shot()) && favouriteRowShown(screen); }, 30000));
   EXPECT_TRUE(endsWithEndKey()) << said();
