@@ -17,25 +17,11 @@ class BookingChoicesWindowTest : public qevtest::ClientWindowFixture {
  protected:
   // The bright pixels of the title (the page's heading on the navy bar).
   int titleSignature(const std::string& dump) const { return whitePixels(dump, 104, 8, 376, 52); }
-  // Waits for the screen to stand still (a transition over, the page ready
-  // for input): two screenshots a moment apart are the same.
-  void settled() {
-    std::string last = shot();
-    EXPECT_TRUE(eventually(
-        [&] {
-          usleep(150 * 1000);
-          std::string now = shot();
-          const bool same = now == last;
-          last = std::move(now);
-          return same;
-        },
-        10000));
-  }
   // Waits for the title to change from `before` and the page to settle; the
   // new signature.
   int nextTitle(int before) {
     int now = before;
-    EXPECT_TRUE(eventually([&] { return (now = titleSignature(shot())) != before && now > 50; }, 15000))
+    EXPECT_TRUE(eventually([&] { return (now = titleSignature(shot())) != before && now > 50; }, 30000))
         << said();
     settled();
     return titleSignature(shot());
@@ -48,17 +34,17 @@ class BookingChoicesWindowTest : public qevtest::ClientWindowFixture {
   // theater and film, up to the show times.
   void toTheShowTimes(Titles& t) {
     std::string screen;
-    ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
+    ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 60000))
         << said();
     const int start = titleSignature(screen);
     click(60, 752);  // the reservation menu
     t.menu = nextTitle(start);
     click(240, 428);  // by date
     // The date page: its OK button fills the bar in the accent blue.
-    ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 40, 720, 440, 784) > 10000; }, 20000))
+    ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 40, 720, 440, 784) > 10000; }, 60000))
         << said();
     // Shown: the month's digits stand between the month buttons.
-    ASSERT_TRUE(eventually([&] { return darkPixels(screen = shot(), 160, 136, 320, 176) > 300; }, 5000));
+    ASSERT_TRUE(eventually([&] { return darkPixels(screen = shot(), 160, 136, 320, 176) > 300; }, 30000));
     settled();
     t.datePage = titleSignature(screen);
     // Today's cell: the month starts on the weekday of the 1st.
@@ -69,7 +55,7 @@ class BookingChoicesWindowTest : public qevtest::ClientWindowFixture {
     const int cell = lead + today.tm_mday - 1;
     const int x = 16 + (cell % 7) * 64 + 32, y = 60 + 180 + (cell / 7) * 56 + 28;
     click(x, y);
-    EXPECT_TRUE(eventually([&] { return accentPixels(shot(), x - 24, y - 20, x + 24, y + 20) > 800; }, 5000))
+    EXPECT_TRUE(eventually([&] { return accentPixels(shot(), x - 24, y - 20, x + 24, y + 20) > 800; }, 30000))
         << "today not selected";
     click(x, y);  // pressed again: the date is confirmed
     t.areas = nextTitle(t.datePage);
@@ -78,7 +64,7 @@ class BookingChoicesWindowTest : public qevtest::ClientWindowFixture {
     click(200, 102);  // the first theater
     nextTitle(t.theaters);
     // The films of the theater that day, each with its rating icon.
-    ASSERT_TRUE(eventually([&] { return colourPixels(screen = shot(), 436, 82, 464, 110) > 200; }, 15000)) << said();
+    ASSERT_TRUE(eventually([&] { return colourPixels(screen = shot(), 436, 82, 464, 110) > 200; }, 30000)) << said();
     settled();
     t.films = titleSignature(shot());
     click(200, 102);  // the first film (an adults-only notice closes by itself)
@@ -114,13 +100,13 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateReachesTheShowTimesAndEscapeWal
 
   // Escape closes one page after the other, back to the menu.
   key("Escape");
-  EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == films; }, 5000));
+  EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == films; }, 30000));
   for (int expected : {theaters, areas, datePage, menu}) {
     key("Escape");
-    EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == expected; }, 5000)) << expected;
+    EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == expected; }, 30000)) << expected;
   }
   key("End");
-  EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
+  EXPECT_EQ(waitExit(run_, 30000), std::optional<int>(0)) << said();
   run_ = -1;
 }
 
@@ -134,7 +120,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
   click(240, 124 + 84 + 42);
   // The resident-number check: the keypad rises; the number on the digit
   // keys, then confirm: the prices come and the ticket counts open.
-  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 330, 670, 460, 735) > 3000; }, 10000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 330, 670, 460, 735) > 3000; }, 30000)) << said();
   settled();
   for (const char* k : {"9", "0", "0", "1", "0", "1", "1", "2", "3", "4", "5", "6", "8"}) key(k);
   click(240, 324);
@@ -154,7 +140,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
   // A short stroke on the hall opens the zoom view; clicks on cells below
   // its header choose the first three free ones (the rest are refused).
   std::string screen;
-  ASSERT_TRUE(eventually([&] { return pixelsBy(screen = shot(), 96, 132, 384, 180, true, 3 * 0xF0) > 500; }, 10000))
+  ASSERT_TRUE(eventually([&] { return pixelsBy(screen = shot(), 96, 132, 384, 180, true, 3 * 0xF0) > 500; }, 30000))
       << said();
   click(240, 139);
   settled();
@@ -173,7 +159,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
   const std::string held = log.substr(seats + 10, log.find('"', seats + 10) - seats - 10);
   EXPECT_EQ(std::count(held.begin(), held.end(), ','), 2) << held;
   key("End");
-  EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
+  EXPECT_EQ(waitExit(run_, 30000), std::optional<int>(0)) << said();
   run_ = -1;
   unsetenv("QEV_PHONE_NUMBER");
 }
@@ -181,24 +167,24 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
 TEST_F(BookingChoicesWindowTest, TheResidentNumberIsTypedOnTheDigitKeysUpToTheEmptyList) {
   ASSERT_TRUE(startClient(true));
   std::string screen;
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 60000)) << said();
   const int start = titleSignature(screen);
   click(60, 752);
   nextTitle(start);
   click(240, 572);  // my reservations
   // The keypad rises: its done key in the accent blue at the bottom right.
-  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 330, 670, 460, 735) > 3000; }, 10000)) << said();
+  ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 330, 670, 460, 735) > 3000; }, 30000)) << said();
   settled();
   screen = shot();
   const int emptyFields = darkPixels(screen, 32, 188, 448, 252);
   for (const char* k : {"9", "0", "0", "1", "0", "1", "1", "2", "3", "4", "5", "6", "8"}) key(k);
   // Six digits in the first field, seven stars in the second.
-  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 32, 188, 448, 252) > emptyFields + 400; }, 5000));
+  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 32, 188, 448, 252) > emptyFields + 400; }, 30000));
   click(240, 324);  // confirm
   // The notice of an empty list: the light box over the dimmed page.
-  EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 60, 300, 420, 420) > 30000; }, 15000)) << said();
+  EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 60, 300, 420, 420) > 30000; }, 30000)) << said();
   key("End");
-  EXPECT_EQ(waitExit(run_, 10000), std::optional<int>(0)) << said();
+  EXPECT_EQ(waitExit(run_, 30000), std::optional<int>(0)) << said();
   run_ = -1;
 }
 

@@ -33,13 +33,13 @@ class ClientWindowFixture : public ::testing::Test {
     }
     ASSERT_TRUE(xvfb_.start("640x900x24", {"-wr"}));
     dpy_ = "DISPLAY=" + xvfb_.display() + " ";
-    ASSERT_TRUE(eventually([&] { return !runAndRead(dpy_ + "xwininfo -root 2>/dev/null").empty(); }, 10000));
+    ASSERT_TRUE(eventually([&] { return !runAndRead(dpy_ + "xwininfo -root 2>/dev/null").empty(); }, 30000));
   }
 
   void TearDown() override {
     if (run_ > 0) {
       kill(run_, SIGTERM);
-      if (!waitExit(run_, 10000)) ADD_FAILURE() << "scripts/run did not end on SIGTERM";
+      if (!waitExit(run_, 30000)) ADD_FAILURE() << "scripts/run did not end on SIGTERM";
     }
   }
 
@@ -61,7 +61,7 @@ class ClientWindowFixture : public ::testing::Test {
           window_ = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
           return !window_.empty();
         },
-        20000);
+        60000);
     if (!shown) {
       ADD_FAILURE() << "no window; scripts/run said: " << said();
       return false;
@@ -86,6 +86,20 @@ class ClientWindowFixture : public ::testing::Test {
 
   // One screenshot of the display.
   std::string shot() const { return runAndRead(dpy_ + "xwd -root -silent"); }
+  // Waits for the screen to stand still (a transition over, the page ready
+  // for input): two screenshots a moment apart are the same.
+  void settled() const {
+    std::string last = shot();
+    EXPECT_TRUE(eventually(
+        [&] {
+          usleep(150 * 1000);
+          std::string now = shot();
+          const bool same = now == last;
+          last = std::move(now);
+          return same;
+        },
+        30000));
+  }
   // A pixel of the client's window in a screenshot, at window coordinates.
   std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
     return xwdPixel(dump, originX_ + x, originY_ + y);

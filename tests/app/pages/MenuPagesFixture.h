@@ -15,9 +15,22 @@
 #include "graphics/CZimGraphics.h"
 #include "host/CodePage.h"
 #include "support/Golden.h"
+#include "ui/IAnimationManager.h"
+#include "ui/TWindowStack.h"
 #include "widgets/TLabel.h"
 
 namespace pagestest {
+
+// Whether real input reaches the top window now: no screen transition runs
+// and no animation of the top window holds input back (the stack drops
+// input meanwhile). Window tests wait for this before they click.
+inline bool inputTaken() {
+  TWindowStack* stack = TMainApplication::getInstance()->getWindowStack();
+  if (!stack || stack->isTransitionRunning()) return false;
+  TWindow* top = stack->getTopWindow();
+  IAnimationManager* animations = top ? top->getAnimationManager() : nullptr;
+  return !(animations && animations->countActive() > 0 && animations->blocksInput());
+}
 
 inline TPage* makeMenuPages(int n) {
   if (n == PAGE_RSV || n == PAGE_QEV_INFO) return pageLine(n)->make();

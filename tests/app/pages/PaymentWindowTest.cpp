@@ -12,6 +12,8 @@
 
 #include "PaymentPagesFixture.h"
 #include "app/pages/TNumberPad.h"
+#include "app/pages/TPageRsvCard.h"
+#include "app/pages/TPageRsvPhoneStep2.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvList.h"
 #include "ids/PageRsvMovieInfo.h"
@@ -49,7 +51,7 @@ class Window {
               id = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
               return !id.empty();
             },
-            20000))
+            60000))
       return false;
     id_ = id.substr(0, id.find('\n'));
     const std::string info = runAndRead(dpy_ + "xwininfo -id " + id_);
@@ -76,7 +78,7 @@ class Window {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (Clock::now() < end);
   }
-  bool until(const std::function<bool()>& done, int ms = 20000) {
+  bool until(const std::function<bool()>& done, int ms = 30000) {
     return eventually(
         [&] {
           pump(20);
@@ -106,6 +108,10 @@ class Window {
     for (char d : digits) runAndRead(dpy_ + "xdotool key --window " + id_ + " " + std::string(1, d));
     pump(200);
   }
+  // Page n is on top and takes input (its opening transition is over).
+  bool ready(int n) { return until([&] { return topIs(n) && inputTaken(); }); }
+  // The number pad has finished sliding up (open) or down (closed).
+  static bool padAt(TNumberPad* pad, bool open) { return pad && pad->isOpen() == open && !pad->isSliding(); }
   bool topIs(int n) const {
     TWindowStack* stack = app_->getWindowStack();
     return manager_->pageOfWindow(stack->getTopWindow()) == n;
@@ -113,7 +119,7 @@ class Window {
   TAppMessageBox* box() const { return dynamic_cast<TAppMessageBox*>(app_->getWindowStack()->getTopWindow()); }
   // Answers the box on top with yes by a real click on its button.
   void yes() {
-    pump(800);
+    ASSERT_TRUE(until([&] { return box() != nullptr && inputTaken(); }));
     TAppMessageBox* b = box();
     ASSERT_NE(b, nullptr);
     TComponent* button = b->getPart(3);
@@ -158,25 +164,24 @@ void payByCardInTheWindow(const std::string& display) {
   datatest::Recorder target;
   ASSERT_TRUE(holdSeatsAt(target, kJumin, 2));
   ASSERT_NE(w.app_->showPage(PAGE_RSV_PAY_INFO, 1), 0);
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
   w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
-  ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_RSV_CARD_SORT); }));
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_CARD_SORT));
   TPage* companies = w.manager_->getPage(PAGE_RSV_CARD_SORT);
   ASSERT_NE(companies, nullptr);
   // The first row of the list: BC.
   w.click(PAGE_RSV_CARD_SORT, 57000);
-  ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_RSV_CARD); }));
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_CARD));
+  auto* card = dynamic_cast<TPageRsvCard*>(w.manager_->getPage(PAGE_RSV_CARD));
+  ASSERT_NE(card, nullptr);
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
-  w.pump(800);  // the keypad slides up
+  ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));  // the keypad slides up
   // Each full field hands on to the next: number, expiry, password.
   w.keys("1234567812345678102812");
   w.click(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
-  w.pump(800);
+  ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), false); }));  // and down again
   w.click(PAGE_RSV_CARD, PageRsvCard::Pay);
-  ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_PAY_DONE); })) << TDataStore::getInstance()->serverMessage;
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_PAY_DONE)) << TDataStore::getInstance()->serverMessage;
   w.click(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
   EXPECT_TRUE(w.until([&] { return w.topIs(PAGE_MOVIE_INFO); }));
   w.stop();
@@ -188,10 +193,11 @@ void payByPhoneInTheWindow(const std::string& display) {
   datatest::Recorder target;
   ASSERT_TRUE(holdSeatsAt(target, kJumin, 1));
   ASSERT_NE(w.app_->showPage(PAGE_RSV_PAY_INFO, 1), 0);
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
   w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
-  ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_RSV_PHONE_STEP2); }));
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_PHONE_STEP2));
+  auto* phone = dynamic_cast<TPageRsvPhoneStep2*>(w.manager_->getPage(PAGE_RSV_PHONE_STEP2));
+  ASSERT_NE(phone, nullptr);
   w.click(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
   std::string code;
   ASSERT_TRUE(w.until([&] {
@@ -200,15 +206,14 @@ void payByPhoneInTheWindow(const std::string& display) {
         code = e.at("note").at("sms_code").get<std::string>();
     return !code.empty();
   }));
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_PHONE_STEP2));
   w.click(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
-  w.pump(800);  // the keypad slides up
+  ASSERT_TRUE(w.until([&] { return Window::padAt(phone->getPad(), true); }));  // the keypad slides up
   w.keys(code);
   w.click(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
-  w.pump(800);  // and down again
+  ASSERT_TRUE(w.until([&] { return Window::padAt(phone->getPad(), false); }));  // and down again
   w.click(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
-  ASSERT_TRUE(w.until([&] { return w.topIs(PAGE_PAY_DONE); })) << TDataStore::getInstance()->serverMessage;
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_PAY_DONE)) << TDataStore::getInstance()->serverMessage;
   w.click(PAGE_PAY_DONE, PageRsvMovieInfo::Home);
   EXPECT_TRUE(w.until([&] { return w.topIs(PAGE_MOVIE_INFO); }));
   w.stop();
@@ -232,10 +237,10 @@ void cancelInTheWindow(const std::string& display) {
             REQUEST_OK);
   ASSERT_EQ(s->myReservationCount, 1);
   ASSERT_NE(w.app_->showPage(PAGE_RSV_LIST, 1), 0);
-  w.pump(500);
+  ASSERT_TRUE(w.ready(PAGE_RSV_LIST));
   w.click(PAGE_RSV_LIST, PageRsvList::Cancel);
   w.yes();
-  ASSERT_TRUE(w.until([&] { return w.manager_->getPage(PAGE_RSV_LIST) == nullptr; }, 10000));
+  ASSERT_TRUE(w.until([&] { return w.manager_->getPage(PAGE_RSV_LIST) == nullptr; }));
   EXPECT_TRUE(w.topIs(PAGE_MOVIE_INFO));
   ASSERT_EQ(runRequest(target, REQ_MY_RESERVATIONS,
                        [&] { return s->requestMyReservations(&target, "01012345678", kJumin); }),

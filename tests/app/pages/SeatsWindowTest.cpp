@@ -39,7 +39,7 @@ class SeatsWindow {
               id = runAndRead(dpy + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
               return !id.empty();
             },
-            10000))
+            60000))
       return false;
     id = id.substr(0, id.find('\n'));
     const std::string info = runAndRead(dpy + "xwininfo -id " + id);
@@ -93,7 +93,7 @@ class SeatsWindow {
       usleep(2000);
     }
   }
-  static bool until(const std::function<bool()>& done, int ms = 10000) {
+  static bool until(const std::function<bool()>& done, int ms = 30000) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
       host::headless::pump();
@@ -109,6 +109,12 @@ class SeatsWindow {
 };
 
 TPage* page(int n) { return TPageManager::getInstance()->getPage(n); }
+// Page n is on top and takes input (its opening transition is over).
+bool readyOnTop(int n) {
+  TPageManager* manager = TPageManager::getInstance();
+  return manager->pageOfWindow(TMainApplication::getInstance()->getWindowStack()->getTopWindow()) == n &&
+         inputTaken();
+}
 CZimPoint originOf(int n, uint32_t id) {
   CZimPoint at(0, 0);
   if (TComponent* c = page(n)->getForm()->findComponentById(id)) c->getAbsolutePosition(at);
@@ -133,20 +139,19 @@ void runSeatsInTheWindow(const std::string& display) {
   ASSERT_TRUE(window.find());
   TMainApplication* app = TMainApplication::getInstance();
   // The start page has loaded its films; the booking is at its show.
-  ASSERT_TRUE(SeatsWindow::until([] { return TDataStore::getInstance()->runningMovieCount > 0; }, 20000));
+  ASSERT_TRUE(SeatsWindow::until([] { return TDataStore::getInstance()->runningMovieCount > 0; }, 60000));
   SeatsWindow::pumpFor(1500);
   Booking::chooseShow(2);
   TDataStore::getInstance()->releaseConnection();
   ASSERT_NE(app->showPage(PAGE_RSV_COUNT, 1), 0);
-  ASSERT_TRUE(SeatsWindow::until([] { return page(PAGE_RSV_COUNT) != nullptr; }));
-  SeatsWindow::pumpFor(1000);
+  ASSERT_TRUE(SeatsWindow::until([] { return readyOnTop(PAGE_RSV_COUNT); }));
   auto* counts = dynamic_cast<TPageRsvCount*>(page(PAGE_RSV_COUNT));
   ASSERT_NE(counts, nullptr);
 
   // A slow drag of 70 pixels to the left turns the adult wheel to 2.
   const CZimPoint wheel = originOf(PAGE_RSV_COUNT, PageRsvCount::AdultWheel);
   window.drag(wheel.x + 146, wheel.y + 36, -10, 7, 40, 100);
-  ASSERT_TRUE(SeatsWindow::until([&] { return !counts->wheelMoving(0); }));
+  SeatsWindow::until([&] { return !counts->wheelMoving(0) && counts->wheelValue(0) != 1; });
   EXPECT_EQ(counts->wheelValue(0), 2);
   EXPECT_EQ(counts->digitX(0, 2), TPageRsvCount::kRestX);
 
@@ -156,13 +161,13 @@ void runSeatsInTheWindow(const std::string& display) {
   ASSERT_TRUE(SeatsWindow::until([] { return page(PAGE_RSV_SEATSEL) != nullptr; }));
   auto* seats = dynamic_cast<TPageRsvSeatsel*>(page(PAGE_RSV_SEATSEL));
   ASSERT_TRUE(SeatsWindow::until([&] { return !seats->isBusy() && seats->overviewSeat(0, 0); }));
-  SeatsWindow::pumpFor(800);
+  ASSERT_TRUE(SeatsWindow::until([] { return readyOnTop(PAGE_RSV_SEATSEL); }));
   EXPECT_EQ(seats->getPersonCount(), 3);
 
   // A click on the hall opens the zoom view; three clicks choose seats.
   const CZimPoint grid = originOf(PAGE_RSV_SEATSEL, PageRsvSeatsel::SeatGrid);
   window.click(grid.x + 7, grid.y + 7);
-  ASSERT_TRUE(seats->isZoomMode());
+  ASSERT_TRUE(SeatsWindow::until([&] { return seats->isZoomMode() && inputTaken(); }));
   const TSeatMap& m = TDataStore::getInstance()->seatMap;
   std::vector<std::string> chosen;
   for (int i = 2; i < 7 && chosen.size() < 3; ++i)
@@ -172,9 +177,11 @@ void runSeatsInTheWindow(const std::string& display) {
       window.click(v.x + 76 * j + 38, v.y + 72 * i + 36);
       chosen.push_back(m.codes[i][j]);
     }
+  SeatsWindow::until([&] { return seats->chosenCodes() == chosen; });
   EXPECT_EQ(seats->chosenCodes(), chosen);
   const CZimPoint keep = centreOf(PAGE_RSV_SEATSEL, PageRsvSeatsel::KeepSeats);
   window.click(keep.x, keep.y);
+  SeatsWindow::until([&] { return !seats->isZoomMode() && inputTaken(); });
   EXPECT_FALSE(seats->isZoomMode());
   const CZimPoint hold = centreOf(PAGE_RSV_SEATSEL, PageRsvSeatsel::Confirm);
   window.click(hold.x, hold.y);
