@@ -99,6 +99,8 @@ class BookingPathsFixture : public ChoicePagesFixture {
     EXPECT_EQ(store()->idCheckPurpose, purpose);
     EXPECT_STREQ(store()->reservation.ScreenSchedule, playNum.c_str());
   }
+  // Called on the way as the ticket counts and the seat choice show.
+  virtual void reached(int /*page*/) {}
   // From the resident-number check on to seats held.
   void fromTheCheckToSeatsHeld() {
     typeKeys("9001011234568");
@@ -106,6 +108,7 @@ class BookingPathsFixture : public ChoicePagesFixture {
     ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_RSV_COUNT) != nullptr; }));
     EXPECT_GT(store()->adultUnitPrice, 0);
     auto* counts = pageOf<TPageRsvCount>(PAGE_RSV_COUNT);
+    reached(PAGE_RSV_COUNT);
     // Two adults: the adult wheel one digit on, by a slow stylus drag.
     const CZimPoint w = origin(PAGE_RSV_COUNT, PageRsvCount::AdultWheel);
     stroke(w.x + 146, w.y + 36, w.x + 76, w.y + 36, 7, 40);
@@ -116,6 +119,7 @@ class BookingPathsFixture : public ChoicePagesFixture {
     auto* seats = pageOf<TPageRsvSeatsel>(PAGE_RSV_SEATSEL);
     ASSERT_TRUE(until([&] { return !seats->isBusy() && seats->overviewSeat(0, 0); }));
     EXPECT_EQ(seats->getPersonCount(), 3);
+    reached(PAGE_RSV_SEATSEL);
     // The zoom view on the top left of the hall; three free seats below its
     // header.
     const CZimPoint g = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::SeatGrid);

@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/pages/TNumberPad.h"
+#include "base/TTimeSpan.h"
 #include "app/pages/TPagePayDone.h"
 #include "app/pages/TPageRsvList.h"
 #include "app/pages/TPageRsvPhoneStep2.h"
@@ -101,16 +101,12 @@ class ClientEndToEndTest : public BookingPathsFixture {
     ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
     ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
   }
-  // The index of today's cell on the date page (weeks from Sunday).
+  // The index of today's cell on the date page (weeks from Sunday), by the
+  // clock the pages read.
   static int todayCell() {
-    std::time_t t = std::time(nullptr);
-    std::tm d{};
-    localtime_r(&t, &d);
-    const int day = d.tm_mday;
-    d.tm_mday = 1;
-    d.tm_hour = 12;
-    std::mktime(&d);
-    return d.tm_wday + day - 1;
+    const TTimeSpan now = TTimeSpan::now();
+    const int day = now.getDay();
+    return ((now.getDayOfWeek() - (day - 1) % 7) + 7) % 7 + day - 1;
   }
 
   // From the summary to the payment-complete page.
@@ -186,6 +182,14 @@ class ClientEndToEndTest : public BookingPathsFixture {
     EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
     return no;
   }
+  // The question on top answered yes by the select key, as a user does.
+  void answerYes() {
+    settle(1000);  // the box's opening zoom
+    TAppMessageBox* box = boxOnTop();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->focusButton(3));
+    press(ZIM_KEY_SELECT);
+  }
   // The payment-complete page left by its button; the start page.
   void leavePayDone() {
     tap(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
@@ -250,11 +254,7 @@ TEST_F(ClientEndToEndTest, MyReservationsListsTheBookingsMadeAndCancelsOne) {
 
   // The booking shown cancelled, after the question.
   tap(PAGE_RSV_LIST, PageRsvList::Cancel);
-  settle(1000);
-  TAppMessageBox* box = boxOnTop();
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(box->focusButton(3));
-  press(ZIM_KEY_SELECT);
+  ASSERT_NO_FATAL_FAILURE(answerYes());
   ASSERT_TRUE(until([&] { return boxOnTop() && messageOf(boxOnTop()) == cp949("예매취소가\n완료되었습니다."); }));
   settle(2600);
   EXPECT_EQ(pageOf<TPageRsvList>(PAGE_RSV_LIST), nullptr);
@@ -263,6 +263,97 @@ TEST_F(ClientEndToEndTest, MyReservationsListsTheBookingsMadeAndCancelsOne) {
   EXPECT_EQ(records[cancelled], "cancelled");
   EXPECT_EQ(records[cancelled == first ? second : first], "paid");
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+// Every page of the client, walked as a user goes on one fixed day (the
+// service's and the handset's), each kept as a reference screenshot; where
+// a page's own test pins the same screen, its picture is the reference.
+class EveryPageWalk : public ClientEndToEndTest {
+ protected:
+  std::string standinToday() const override { return "20270114"; }
+  void reached(int page) override {
+    if (page == PAGE_RSV_COUNT) snap("walk_rsv_count");
+    if (page == PAGE_RSV_SEATSEL) snap("walk_rsv_seatsel");
+  }
+  // Each screen once: the second path passes the counts and seats again.
+  void snap(const std::string& name) {
+    if (!snapped_.insert(name).second) return;
+    settle(600);
+    EXPECT_TRUE(screenMatches(name + "_480x800")) << name;
+  }
+  std::set<std::string> snapped_;
+};
+
+TEST_F(EveryPageWalk, EachPageAsItShows) {
+  clock.set({.year = 2027, .month = 1, .day = 14, .hour = 10});
+  // By date, paid on the phone bill.
+  show(PAGE_RSV);
+  snap("page_rsv");
+  startPath(PageRsv::ByDate, PAGE_RSV_DATE);
+  snap("walk_rsv_date");
+  const uint32_t cell = PageRsvDate::Day0 + static_cast<uint32_t>(todayCell());
+  tap(PAGE_RSV_DATE, cell);
+  settle(100);
+  tap(PAGE_RSV_DATE, cell);
+  ASSERT_TRUE(reach(PAGE_RSV_PLACE));
+  snap("page_rsv_place");
+  choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+  snap("page_rsv_place_sel");
+  choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_MOV);
+  snap("walk_rsv_mov");
+  choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_CUR_DATE_TIME);
+  snap("walk_rsv_cur_date_time");
+  ASSERT_NO_FATAL_FAILURE(chooseShowRow(PAGE_RSV_CUR_DATE_TIME, TPageRsvCurDateTime::kRowIdBase, 20));
+  snap("walk_rsv_id_check");
+  ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
+  ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
+  snap("walk_rsv_pay_info");
+  tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
+  ASSERT_TRUE(reach(PAGE_RSV_PHONE_STEP2));
+  snap("walk_rsv_phone");
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Home);
+  ASSERT_NO_FATAL_FAILURE(answerYes());
+  ASSERT_TRUE(reach(PAGE_MOVIE_INFO));
+
+  // By film, paid by card.
+  startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
+  choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_PLACE);
+  choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+  choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
+  snap("walk_rsv_date_time");
+  ASSERT_NO_FATAL_FAILURE(showFromTheTimetable());
+  ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
+  ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
+  tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
+  ASSERT_TRUE(reach(PAGE_RSV_CARD_SORT));
+  snap("walk_rsv_card_sort");
+  tap(PAGE_RSV_CARD_SORT, 57000);
+  ASSERT_TRUE(reach(PAGE_RSV_CARD));
+  snap("walk_rsv_card");
+  tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+  settle(600);
+  typeKeys("1234567812345678102812");
+  tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
+  settle(600);
+  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_TRUE(reach(PAGE_PAY_DONE)) << store()->serverMessage;
+  snap("walk_pay_done_card");
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+
+  // My reservations.
+  show(PAGE_RSV);
+  tap(PAGE_RSV, PageRsv::MyReservations);
+  ASSERT_TRUE(reach(PAGE_RSV_ID_CHECK));
+  typeKeys(kJuminTyped);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(reach(PAGE_RSV_LIST));
+  snap("walk_rsv_list");
+  tap(PAGE_RSV_LIST, PageRsvList::Previous);
+  ASSERT_TRUE(reach(PAGE_RSV));
+
+  // The program information.
+  show(PAGE_QEV_INFO);
+  snap("page_qev_info");
 }
 
 }  // namespace
