@@ -10,6 +10,10 @@
 // goal: within 1.2 x, so at least 0.83). The reader keeps at most 1000
 // records of a list, so at 5000 films it re-encodes and scans 4000 films
 // it does not keep: that cost per row read is shown apart.
+// Where our time goes (perf, 200 films): tag scanning about a quarter, the
+// allocator about a quarter (every kept text is its own allocation: the
+// store, its callers and tests free texts one by one), the re-encoding of
+// the whole reply about an eighth; pugixml neither re-encodes nor copies.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>

@@ -313,6 +313,48 @@ template <bool kSolid, bool kPlane, bool kKeyed>
 __attribute__((target("avx2"), noinline)) void blendLongRowAvx2(const BlendRow& row) {
   blendRowBody<kSolid, kPlane, kKeyed>(row);
 }
+#define QEV_AVX2 __attribute__((target("avx2")))
+QEV_AVX2 __attribute__((always_inline)) inline __m256i blendChannel256(__m256i from, __m256i to, __m256i level) {
+  return _mm256_add_epi16(from, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), level), 5));
+}
+// A colour through a plane (text): blendRowBody<true, true, false> sixteen
+// pixels at a time, written out so that the sixteen whose plane is clear
+// throughout (most of a line of text) are passed over unread; the last
+// pixels as blendRowBody does them.
+QEV_AVX2 __attribute__((noinline)) void blendPlaneRowAvx2(const BlendRow& row) {
+  const __m256i alpha = _mm256_set1_epi16(static_cast<short>(row.alpha));
+  const __m256i six = _mm256_set1_epi16(63), five = _mm256_set1_epi16(31), full = _mm256_set1_epi16(32);
+  const __m256i near = _mm256_set1_epi16(253);
+  const __m256i sr = _mm256_set1_epi16(static_cast<short>(row.colour >> 11));
+  const __m256i sg = _mm256_set1_epi16(static_cast<short>((row.colour >> 5) & 63));
+  const __m256i sb = _mm256_set1_epi16(static_cast<short>(row.colour & 31));
+  auto blend16 = [&](uint16_t* d, __m128i plane8) QEV_AVX2 {
+    const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(plane8), alpha), 8);
+    const __m256i level = _mm256_blendv_epi8(_mm256_srli_epi16(scaled, 3), full, _mm256_cmpgt_epi16(scaled, near));
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i r = blendChannel256(_mm256_srli_epi16(under, 11), sr, level);
+    const __m256i g = blendChannel256(_mm256_and_si256(_mm256_srli_epi16(under, 5), six), sg, level);
+    const __m256i b = blendChannel256(_mm256_and_si256(under, five), sb, level);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b));
+  };
+  int i = 0;
+  for (; i + 16 <= row.n; i += 16) {
+    const __m128i plane8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.a + i));
+    if (!_mm_testz_si128(plane8, plane8)) blend16(row.d + i, plane8);
+  }
+  // The last pixels in a copy, their plane padded with clear values (which
+  // leave a pixel as it is).
+  const int left = row.n - i;
+  if (left > 0) {
+    alignas(16) uint8_t plane[16] = {};
+    uint16_t pixels[16];
+    std::memcpy(plane, row.a + i, static_cast<size_t>(left));
+    std::memcpy(pixels, row.d + i, static_cast<size_t>(left) * 2);
+    blend16(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(plane)));
+    std::memcpy(row.d + i, pixels, static_cast<size_t>(left) * 2);
+  }
+}
 #endif
 
 template <bool kAvx2>
@@ -325,7 +367,10 @@ struct PlainRows {
         return;
       }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-      if constexpr (kAvx2) {
+      if constexpr (kAvx2 && kSolid && kPlane && !kKeyed) {
+        blendPlaneRowAvx2(row);
+        return;
+      } else if constexpr (kAvx2) {
         blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
         return;
       }

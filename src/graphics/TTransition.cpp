@@ -93,6 +93,24 @@ void sampleMapPlain(T* map, int band, int full) {
   }
 }
 
+// The first lanes of a stepped map (sample(i, full, band) for i below
+// lanes): each quotient with the rest it is stepped by, for the vector
+// forms that then step all lanes at once.
+template <class T>
+void firstSteps(T* q0, T* r0, int lanes, int band, int full) {
+  const int a = full / band, b = full % band;
+  for (int i = 0, q = 0, rest = 0; i < lanes; ++i) {
+    q0[i] = static_cast<T>(q);
+    r0[i] = static_cast<T>(rest);
+    q += a;
+    rest += b;
+    if (rest >= band) {
+      rest -= band;
+      ++q;
+    }
+  }
+}
+
 // out[i] = in[map[i]] for every i below count.
 template <class T>
 void gatherRowPlain(Pixel* out, const Pixel* in, const T* map, int count) {
@@ -204,6 +222,81 @@ QEV_AVX2 void gatherRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, const 
   for (; i < count; ++i) out[i] = in[map[i]];
 }
 
+// sampleMapPlain eight entries at a time: the quotients and rests of the
+// first eight, then each step adds eight times full / band with one carry;
+// the last few entries as i * full / band.
+QEV_AVX2 void sampleMapAvx2(uint16_t* map, int band, int full) {
+  if (band < 8) {
+    sampleMapPlain(map, band, full);
+    return;
+  }
+  alignas(32) int32_t q0[8], r0[8];
+  firstSteps(q0, r0, 8, band, full);
+  const int a = full / band, b = full % band;
+  __m256i q = _mm256_load_si256(reinterpret_cast<const __m256i*>(q0));
+  __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(r0));
+  const __m256i qStep = _mm256_set1_epi32(8 * a + 8 * b / band), rStep = _mm256_set1_epi32(8 * b % band);
+  const __m256i bandLess1 = _mm256_set1_epi32(band - 1), bandV = _mm256_set1_epi32(band);
+  const __m256i last = _mm256_set1_epi32(full - 1);
+  int i = 0;
+  for (; i + 8 <= band; i += 8) {
+    const __m256i v = _mm256_min_epi32(q, last);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(map + i),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    q = _mm256_add_epi32(q, qStep);
+    rest = _mm256_add_epi32(rest, rStep);
+    const __m256i carry = _mm256_cmpgt_epi32(rest, bandLess1);
+    rest = _mm256_sub_epi32(rest, _mm256_and_si256(carry, bandV));
+    q = _mm256_sub_epi32(q, carry);
+  }
+  for (; i < band; ++i)
+    map[i] = static_cast<uint16_t>(std::min<int64_t>(full - 1, static_cast<int64_t>(i) * full / band));
+}
+
+// out[i] = in[sample(i, full, band)] for every i below band, for a band of
+// at least half of full (and full below 2^15), without a map: the sixteen
+// source indices stepped in registers as sampleMapAvx2 steps them, each
+// eight of them taken from the sixteen source pixels from their first one
+// (they lie at most fourteen apart) with two byte shuffles; the end, where
+// those sixteen would pass the readable avail pixels, one by one.
+QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int band, int full) {
+  alignas(32) int16_t q0[16], r0[16];
+  firstSteps(q0, r0, 16, band, full);
+  const int a = full / band, b = full % band;
+  __m256i q = _mm256_load_si256(reinterpret_cast<const __m256i*>(q0));
+  __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(r0));
+  const __m256i qStep = _mm256_set1_epi16(static_cast<short>(16 * a + 16 * b / band));
+  const __m256i rStep = _mm256_set1_epi16(static_cast<short>(16 * b % band));
+  const __m256i bandLess1 = _mm256_set1_epi16(static_cast<short>(band - 1));
+  const __m256i bandV = _mm256_set1_epi16(static_cast<short>(band));
+  // Lane 0 of each half spread over the half; byte pair k of a pixel.
+  const __m256i firstOfHalf = _mm256_set1_epi16(0x0100);
+  const __m256i pair = _mm256_set1_epi16(0x0100), seven = _mm256_set1_epi16(7);
+  const __m256i high = _mm256_set1_epi16(static_cast<short>(0x8080)), sixteen = _mm256_set1_epi8(16);
+  int i = 0;
+  for (; i + 16 <= band; i += 16) {
+    const int first = _mm256_extract_epi16(q, 0), second = _mm256_extract_epi16(q, 8);
+    if (second + 16 > avail) break;
+    const __m256i rel = _mm256_sub_epi16(q, _mm256_shuffle_epi8(q, firstOfHalf));
+    const __m256i twice = _mm256_add_epi16(rel, rel);
+    const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), pair);
+    const __m256i fromLow = _mm256_or_si256(bytes, _mm256_and_si256(_mm256_cmpgt_epi16(rel, seven), high));
+    const __m256i fromHigh = _mm256_sub_epi8(bytes, sixteen);
+    const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + second),
+                                            reinterpret_cast<const __m128i*>(in + first));
+    const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + second + 8),
+                                              reinterpret_cast<const __m128i*>(in + first + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_or_si256(_mm256_shuffle_epi8(low, fromLow), _mm256_shuffle_epi8(upper, fromHigh)));
+    q = _mm256_add_epi16(q, qStep);
+    rest = _mm256_add_epi16(rest, rStep);
+    const __m256i carry = _mm256_cmpgt_epi16(rest, bandLess1);
+    rest = _mm256_sub_epi16(rest, _mm256_and_si256(carry, bandV));
+    q = _mm256_sub_epi16(q, carry);
+  }
+  for (; i < band; ++i) out[i] = in[std::min(full - 1, i * full / band)];
+}
+
 QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
   fadeSpan(out, to, from, count, a, b);
 }
@@ -250,17 +343,8 @@ QEV_AVX512 void sampleMap512(uint16_t* map, int band, int full) {
     return;
   }
   alignas(64) int32_t q0[16], r0[16];
+  firstSteps(q0, r0, 16, band, full);
   const int a = full / band, b = full % band;
-  for (int i = 0, q = 0, rest = 0; i < 16; ++i) {
-    q0[i] = q;
-    r0[i] = rest;
-    q += a;
-    rest += b;
-    if (rest >= band) {
-      rest -= band;
-      ++q;
-    }
-  }
   __m512i q = _mm512_load_si512(q0), rest = _mm512_load_si512(r0);
   const __m512i qStep = _mm512_set1_epi32(16 * a + 16 * b / band), rStep = _mm512_set1_epi32(16 * b % band);
   const __m512i bandV = _mm512_set1_epi32(band), last = _mm512_set1_epi32(full - 1), one = _mm512_set1_epi32(1);
@@ -440,6 +524,7 @@ void sampleMap(T* map, int band, int full) {
 #ifdef QEV_TRANSITION_X86
   if constexpr (kVectorIndex<T>) {
     if (useAvx512()) return sampleMap512(map, band, full);
+    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return sampleMapAvx2(map, band, full);
   }
 #endif
   sampleMapPlain(map, band, full);
@@ -549,7 +634,7 @@ struct Face {
 // out[c][r] = in[r][c] for r < rows and c < cols (rows of in are inPitch
 // pixels apart, rows of out outPitch): 8 x 8 blocks in registers, the edges
 // pixel by pixel.
-void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+void transposePixels8(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
   int r = 0;
   for (; r + 8 <= rows; r += 8) {
     int c = 0;
@@ -582,6 +667,60 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
       out[static_cast<size_t>(c) * outPitch + r] = in[static_cast<size_t>(r) * inPitch + c];
 }
 
+// The 8 x 8 turn of transposePixels8 in each 128-bit half of eight registers
+// at once: v[j] then holds column j of the eight rows in its low half and
+// column j + 8 in its high half.
+QEV_AVX2 inline void turnHalves(__m256i* v) {
+  __m256i b[8];
+  for (int k = 0; k < 4; ++k) {
+    b[2 * k] = _mm256_unpacklo_epi16(v[2 * k], v[2 * k + 1]);
+    b[2 * k + 1] = _mm256_unpackhi_epi16(v[2 * k], v[2 * k + 1]);
+  }
+  __m256i a[8];
+  for (int k = 0; k < 2; ++k) {
+    a[4 * k] = _mm256_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
+    a[4 * k + 1] = _mm256_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
+    a[4 * k + 2] = _mm256_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
+    a[4 * k + 3] = _mm256_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
+  }
+  for (int k = 0; k < 4; ++k) {
+    v[2 * k] = _mm256_unpacklo_epi64(a[k], a[k + 4]);
+    v[2 * k + 1] = _mm256_unpackhi_epi64(a[k], a[k + 4]);
+  }
+}
+// transposePixels8 in 16 x 16 blocks (rows whole 32-byte stores), the
+// edges as transposePixels8 does them.
+QEV_AVX2 void transposePixels16(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  const int rows16 = rows / 16 * 16, cols16 = cols / 16 * 16;
+  const bool byRows = rows >= cols;
+  for (int outer = 0; outer < (byRows ? rows16 : cols16); outer += 16) {
+    for (int inner = 0; inner < (byRows ? cols16 : rows16); inner += 16) {
+      const int r = byRows ? outer : inner, c = byRows ? inner : outer;
+      const Pixel* p = in + static_cast<size_t>(r) * inPitch + c;
+      __m256i top[8], bottom[8];
+      for (int k = 0; k < 8; ++k) {
+        top[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k * inPitch));
+        bottom[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + (k + 8) * inPitch));
+      }
+      turnHalves(top);
+      turnHalves(bottom);
+      Pixel* q = out + static_cast<size_t>(c) * outPitch + r;
+      for (int k = 0; k < 8; ++k) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + k * outPitch),
+                            _mm256_permute2x128_si256(top[k], bottom[k], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + (k + 8) * outPitch),
+                            _mm256_permute2x128_si256(top[k], bottom[k], 0x31));
+      }
+    }
+  }
+  transposePixels8(in + cols16, inPitch, out + static_cast<size_t>(cols16) * outPitch, outPitch, rows16, cols - cols16);
+  transposePixels8(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
+}
+void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return transposePixels16(in, inPitch, out, outPitch, rows, cols);
+  transposePixels8(in, inPitch, out, outPitch, rows, cols);
+}
+
 // A face column by column: the face's source columns gathered into a strip
 // (one gather per source row, shared by all the face's columns), turned so
 // that each becomes a row, scaled to its height there as a row is, and
@@ -589,7 +728,7 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
 // (whose columns' heights change fast, so that neighbouring screen columns
 // read source rows far apart); the others for every face, as reading the
 // screen row by row costs them a load per pixel.
-void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
   // Kept from step to step: a frame-sized strip is too large to be fresh
   // memory every time.
@@ -612,7 +751,8 @@ void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint1
     for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
     transposePixels(strip.data(), cols, side.data(), rows, h, n);
   }
-  std::vector<uint16_t> map(rows);
+  thread_local std::vector<uint16_t> map;
+  map.resize(std::max(map.size(), rows));
   int mapped = -1;
   for (int c = 0; c < n; ++c) {
     const size_t i = static_cast<size_t>(x0 + c);
@@ -622,11 +762,22 @@ void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint1
     blackRow(out + top + height, h - top - height);
     if (height == 0) continue;
     // Face row j shows source row j * h / height.
+    const Pixel* line = rowOf(side.data(), whole ? column[c] - least : c, h);
+    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && height >= 16 && 2 * height >= h) {
+      scaledRowAvx2(out + top, line, h, height, h);
+      continue;
+    }
     if (height != mapped) sampleMap(map.data(), height, h);
     mapped = height;
-    gatherRow(out + top, rowOf(side.data(), whole ? column[c] - least : c, h), h, map.data(), height);
+    gatherRow(out + top, line, h, map.data(), height);
   }
   transposePixels(strip.data(), rows, d + x0, static_cast<size_t>(w), n, h);
+}
+// A face in chunks of columns, so that a chunk's strips stay in the cache
+// between turning in, scaling and turning back.
+void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  constexpr int kChunk = 32;
+  for (int c = 0; c < n; c += kChunk) steepChunk(d, w, src, h, st, x0 + c, std::min(kChunk, n - c));
 }
 #endif
 

@@ -579,13 +579,18 @@ void headerValue(const TGupHttpConnection& r, const char* name, char* out, size_
 }
 
 // The leading decimal number of "Content-Length", -1 when there is none.
+// The whole value is read (a head line holds it whole), so leading zeros
+// cannot push digits out; a number past every body bound counts as one
+// past the largest.
 long long announcedLength(const TGupHttpConnection& r) {
-  char value[16];
+  char value[kLineSize];
   headerValue(r, "Content-Length", value, sizeof(value));
   if (value[0] < '0' || value[0] > '9') return -1;
+  constexpr long long kPastEveryBound = 0x80000000LL;
   long long length = 0;
-  for (const char* p = value; *p >= '0' && *p <= '9'; ++p) length = length * 10 + (*p - '0');
-  return length;
+  for (const char* p = value; *p >= '0' && *p <= '9' && length < kPastEveryBound; ++p)
+    length = length * 10 + (*p - '0');
+  return std::min(length, kPastEveryBound);
 }
 
 }  // namespace
@@ -750,7 +755,7 @@ int GUPNet_httpGetContentLength(int id) {
   if (id < 0) return GUP_ERR_BAD_ID;
   Record r = find(id);
   if (!r || !r->headRead) return GUP_ERR_FAILED;
-  char value[16];
+  char value[2];
   headerValue(*r, "Content-Length", value, sizeof(value));
   if (value[0] == '\0') return 0;
   long long length = announcedLength(*r);

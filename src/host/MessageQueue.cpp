@@ -39,8 +39,11 @@ void MessageQueue::wakeLocked(std::unique_lock<std::mutex>& lock) {
   if (externalWait_ && !wakeSent_ && waker_) {
     wakeSent_ = true;
     Waker waker = waker_;
+    ++wakersRunning_;
     lock.unlock();
     waker();
+    lock.lock();
+    if (--wakersRunning_ == 0) cv_.notify_all();
   }
 }
 
@@ -112,8 +115,10 @@ void MessageQueue::waitForPending() {
 }
 
 void MessageQueue::setWaker(Waker waker) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   waker_ = waker;
+  // A call that began before may still be under way on another thread.
+  cv_.wait(lock, [this] { return wakersRunning_ == 0; });
 }
 
 bool MessageQueue::beginExternalWait() {

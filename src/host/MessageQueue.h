@@ -41,6 +41,9 @@ class MessageQueue {
   // For a backend that blocks in its own event wait: beginExternalWait
   // answers false when something is already pending (then do not block);
   // otherwise posts call the waker until endExternalWait.
+  // setWaker returns once no call of the waker it replaces is running on
+  // another thread: after setWaker(nullptr) what the waker uses (SDL's
+  // window) may go.
   using Waker = void (*)();
   void setWaker(Waker waker);
   bool beginExternalWait();
@@ -60,6 +63,7 @@ class MessageQueue {
   Waker waker_ = nullptr;
   bool externalWait_ = false;
   bool wakeSent_ = false;
+  int wakersRunning_ = 0;
 };
 
 }  // namespace host

@@ -18,6 +18,10 @@ namespace {
 TAppShell g_appShell;
 
 std::atomic<host::Window> g_endTarget{nullptr};
+// Set by the first end signal. One that comes while the program starts finds
+// no main window yet and maybe no open queue either (its quit request is then
+// dropped): the start looks at this once the main window is there.
+std::atomic<bool> g_endRequested{false};
 
 // SIGTERM and SIGINT end the program the way its end key does: the main
 // window is destroyed on the UI thread and the loop finishes. A thread waits
@@ -32,6 +36,7 @@ void watchEndSignals() {
     for (;;) {
       int sig = 0;
       if (sigwait(&set, &sig) != 0) continue;
+      g_endRequested.store(true);
       host::Window target = g_endTarget.load();
       if (target) host::postMessage(target, kShellEndRequest, 0, 0);
       else host::postQuitMessage(0);
@@ -62,7 +67,15 @@ int qevMain() {
     host::shutdown();
     return 1;
   }
-  if (TMainWindow* window = shell->getMainWindow()) g_endTarget.store(window->getHandle());
+  host::Window mainWindow = nullptr;
+  if (TMainWindow* window = shell->getMainWindow()) mainWindow = window->getHandle();
+  g_endTarget.store(mainWindow);
+  // A signal from here on reaches the main window itself; one before may
+  // have been lost.
+  if (g_endRequested.load()) {
+    if (mainWindow) host::postMessage(mainWindow, kShellEndRequest, 0, 0);
+    else host::postQuitMessage(0);
+  }
 
   host::Message msg;
   for (;;) {

@@ -247,8 +247,12 @@ bool TSlidingTab::selectTab(int index) {
   const TRectangle window = visibleWindow();
   const TRectangle bounds = boundsOf(tab);
   if (!rectWithin(window, bounds)) {
+    // A tab cut by the window's left edge, or wholly left of it, slides in
+    // at the left; only a tab sticking out on the right is aligned with the
+    // right edge (measuring a left tab from the right would slide past the
+    // first tab).
     m_tabRecord->slideRemaining =
-        rightOf(bounds) < window.getX() ? window.getX() - bounds.getX() : rightOf(window) - rightOf(bounds);
+        bounds.getX() < window.getX() ? window.getX() - bounds.getX() : rightOf(window) - rightOf(bounds);
     startSlide(true, false);
   }
   repaint();

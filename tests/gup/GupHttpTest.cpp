@@ -645,6 +645,12 @@ TEST(GupHttpTest, ReplyBoundsHoldAtTheLimitAndRefuseOnePast) {
       {"head line of 1024", "HTTP/1.0 200 OK\r\n" + headLine(1024) + "Content-Length: 2\r\n\r\nok", -1, 99, GUP_ERR_REFUSED},
       {"length at the bound", "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + thousand, 0, 1000, 0},
       {"length one past", "HTTP/1.0 200 OK\r\nContent-Length: 1001\r\n\r\n" + thousand + "k", 0, -1, 0},
+      // Leading zeros are part of a valid length, however many.
+      {"length of 15 characters", "HTTP/1.0 200 OK\r\nContent-Length: 000000000001000\r\n\r\n" + thousand, 0, 1000, 0},
+      {"length of 16 characters", "HTTP/1.0 200 OK\r\nContent-Length: 0000000000001000\r\n\r\n" + thousand, 0, 1000, 0},
+      {"length of 40 characters", "HTTP/1.0 200 OK\r\nContent-Length: " + std::string(36, '0') + "1000\r\n\r\n" + thousand, 0,
+       1000, 0},
+      {"40 digits past the bound", "HTTP/1.0 200 OK\r\nContent-Length: " + std::string(40, '9') + "\r\n\r\n", 0, -1, 0},
   };
   for (const Case& c : cases) {
     ScriptedHttpServer server;

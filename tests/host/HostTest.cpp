@@ -1,6 +1,8 @@
 // The message loop, windows, painting and timers of the window system.
 #include "HostFixture.h"
 
+#include "host/MessageQueue.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -395,6 +397,31 @@ TEST(HostLifecycle, PostingThreadsOutliveAShutdown) {
   }
   stop = true;
   for (std::thread& t : posters) t.join();
+}
+
+// A waker that takes its time, as SDL's can on a loaded machine (it sends
+// an X event to the window).
+std::atomic<bool> g_wakerBegan{false}, g_wakerDone{false};
+void slowWaker() {
+  g_wakerBegan = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  g_wakerDone = true;
+}
+
+TEST(HostLifecycle, RemovingTheWakerWaitsForACallUnderWay) {
+  // The SDL backend removes its waker before its window goes: a call begun
+  // on another thread must be over by then, or it would use the gone window.
+  MessageQueue& queue = MessageQueue::instance();
+  queue.open();
+  queue.setWaker(slowWaker);
+  ASSERT_TRUE(queue.beginExternalWait());
+  std::thread poster([&] { queue.post(Message{nullptr, 0x400, 0, 0, 0}); });
+  while (!g_wakerBegan.load()) std::this_thread::yield();
+  queue.endExternalWait();
+  queue.setWaker(nullptr);
+  EXPECT_TRUE(g_wakerDone.load());
+  poster.join();
+  queue.close();
 }
 
 TEST(HostLifecycle, UnknownBackendFails) {

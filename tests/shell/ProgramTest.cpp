@@ -77,6 +77,33 @@ TEST_F(ProgramTest, SecondInstanceRaisesTheFirstAndEndsWithZero) {
   EXPECT_EQ(waitExit(first, 10000), std::optional<int>(0));
 }
 
+// Whether the process's main thread blocks SIGTERM: the program's signal
+// watcher is there from then on.
+bool endSignalsBlocked(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("SigBlk:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+TEST_F(ProgramTest, AnEndSignalWhileTheProgramStartsStillEndsItWithZero) {
+  // The signal comes at points through the start: as soon as the watcher
+  // is there (before the queue is open and the main window made), and later.
+  std::vector<std::string> env = {"QEV_HOME=" + folder_.path(), "QEV_BACKEND=headless", "QEV_LOG=0"};
+  for (int delayUs : {0, 0, 0, 200, 500, 1000, 2000, 5000, 10000, 20000}) {
+    SCOPED_TRACE("signal " + std::to_string(delayUs) + " us after the watcher came");
+    pid_t qev = spawn({QEV_EXECUTABLE}, env);
+    ASSERT_GT(qev, 0);
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (!endSignalsBlocked(qev) && Clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    EXPECT_TRUE(endSignalsBlocked(qev));
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    kill(qev, SIGTERM);
+    EXPECT_EQ(waitExit(qev, 10000), std::optional<int>(0));
+  }
+}
+
 TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {
   for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwininfo", "/usr/bin/xwd"}) {
     if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";

@@ -46,6 +46,18 @@ def command_line(pid):
         return []
 
 
+def open_files(pid):
+    """What the descriptors of pid name; one closed while they are read
+    (the client and the stand-in open and close sockets) is left out."""
+    found = []
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            found.append(os.readlink(f"/proc/{pid}/fd/{fd}"))
+        except FileNotFoundError:
+            pass
+    return found
+
+
 def alive(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
@@ -136,8 +148,7 @@ class RunScriptTest(unittest.TestCase):
         # only the script holds the lock: nothing it started has it open
         lock = os.path.join(self.home, ".run.lock")
         for k in kids:
-            held = [os.readlink(f"/proc/{k}/fd/{fd}") for fd in os.listdir(f"/proc/{k}/fd")]
-            self.assertNotIn(lock, held, command_line(k))
+            self.assertNotIn(lock, open_files(k), command_line(k))
         run.send_signal(signal.SIGKILL)
         run.wait(20)
         killed = time.monotonic()

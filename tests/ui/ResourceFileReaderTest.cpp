@@ -302,4 +302,40 @@ TEST_F(ResourceFileReaderTest, ReopenWithStringRefreshReachesEveryStringHandedOu
   EXPECT_STREQ(first.c_str(), "old");
 }
 
+TEST_F(ResourceFileReaderTest, BoundsHoldAtTheLimitAndRefuseOnePast) {
+  // A file that is its header only, and one whose only record ends exactly
+  // at the end of the file (header 28, directory 28..40, record table 40..52).
+  const std::string bare = FileBuilder(kFile).build();
+  ASSERT_EQ(bare.size(), 28u);
+  const std::string one = FileBuilder(kFile).add(RES_SECTION_STRINGS, idOf(1), Bytes().str("x").data()).build();
+  const uint32_t dataSize = static_cast<uint32_t>(one.size() - 52);
+  std::string onePast = one;
+  onePast.replace(48, 4, Bytes().u32(dataSize + 1).data());
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool opens;
+  } cases[] = {
+      {"header only", bare, true},
+      {"one byte short of a header", bare.substr(0, 27), false},
+      {"record ending at the end of the file", one, true},
+      {"record one byte past it", onePast, false},
+  };
+  for (const auto& c : cases) {
+    for (uint32_t flags : {0u, static_cast<uint32_t>(TResourceFileReader::OPEN_IN_MEMORY)}) {
+      EXPECT_EQ(openBytes(c.bytes, flags), c.opens) << c.what << " " << flags;
+    }
+  }
+  ASSERT_TRUE(openBytes(one));
+  TString s;
+  EXPECT_STREQ(reader_->readString(s, idOf(1), false).c_str(), "x");
+  // An inline string of 65535 bytes, the most a string holds, reads whole;
+  // one byte more is refused.
+  for (int length : {65535, 65536}) {
+    const std::string text(static_cast<size_t>(length), 'a');
+    ASSERT_TRUE(openBytes(FileBuilder(kFile).add(RES_SECTION_STRINGS, idOf(2), Bytes().str(text).data()).build()));
+    EXPECT_EQ(reader_->readString(s, idOf(2), false).length(), length == 65535 ? 65535 : 0) << length;
+  }
+}
+
 }  // namespace

@@ -130,4 +130,34 @@ TEST_F(ResourceReaderTest, GoldenSampleFile) {
   EXPECT_TRUE(window);
 }
 
+TEST_F(ResourceReaderTest, FileIdsAtTheEndsOfTheirRange) {
+  // {file id in the header, found}: ids hold file ids 0 to 511; 512 sets the
+  // sign bit of every id made with it, so nothing of it is found.
+  struct Case {
+    int fileId;
+    bool found;
+  } cases[] = {{0, true}, {511, true}, {512, false}};
+  for (const Case& c : cases) {
+    TRef holder(new TResourceReader());
+    auto* r = holder.as<TResourceReader>();
+    const std::string name = "resources/f" + std::to_string(c.fileId) + ".res";
+    folder_.write(name, stringFile(c.fileId, "text"));
+    ASSERT_TRUE(r->addFile(("resources\\f" + std::to_string(c.fileId) + ".res").c_str(), 0, 0)) << c.fileId;
+    const int id = ZimResourceId::make(c.fileId, 1);
+    EXPECT_EQ(r->findFileReader(id) != nullptr, c.found) << c.fileId;
+    TString s;
+    EXPECT_STREQ(r->readString(s, id, true).c_str(), c.found ? "text" : "") << c.fileId;
+  }
+  // The last local id of a file is an id of that file.
+  EXPECT_EQ(ZimResourceId::fileIdOf(ZimResourceId::make(511, 0x3FFFFF)), 511);
+}
+
+TEST_F(ResourceReaderTest, TheFileIdNeedsTheWholeFirstTwelveBytes) {
+  std::string twelve = stringFile(7, "x").substr(0, 12);
+  folder_.write("resources/twelve.res", twelve);
+  folder_.write("resources/eleven.res", twelve.substr(0, 11));
+  EXPECT_EQ(TResourceReader::readFileIdFromFile("resources\\twelve.res", 0), 7);
+  EXPECT_EQ(TResourceReader::readFileIdFromFile("resources\\eleven.res", 0), -1);
+}
+
 }  // namespace

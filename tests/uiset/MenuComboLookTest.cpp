@@ -352,4 +352,21 @@ TEST_F(MenuComboLookTest, AComboBoxPaintsItsPartsAndLeavesTheGraphicsAsFound) {
             look->getTextFieldLook()->getProperty(lookprop::kTextFieldNormalBackground));
 }
 
+TEST_F(MenuComboLookTest, ADropDownOfOnePixelKeepsItsHeight) {
+  auto* box = new TComboBox();
+  box->setBounds(TRectangle(20, 100, 300, 56));
+  window_->add(box);
+  ASSERT_TRUE(box->addItem(cp("서울")));
+  auto* look = dynamic_cast<YuxsUiComboBox*>(box->getUi());
+  ASSERT_NE(look, nullptr);
+  box->setDropDownHeight(1);  // the least height of its own; 0 takes the look's
+  box->open();
+  EXPECT_EQ(look->layout(box), 1);
+  TRectangle L, F;
+  box->getList()->getBounds(L);
+  EXPECT_EQ(L, TRectangle(0, 56, 300, 1));
+  box->getTextField()->getBounds(F);
+  EXPECT_EQ(F.getHeight(), 56);
+}
+
 }  // namespace

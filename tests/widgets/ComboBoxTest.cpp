@@ -222,4 +222,42 @@ TEST_F(ComboBoxTest, InsideAScrollPaneTheOpenListIsScrolledIntoViewAndBack) {
   EXPECT_EQ(chosen(), 0);
 }
 
+TEST_F(ComboBoxTest, DropDownHeightAtItsLimits) {
+  // {height set before opening, height of the open combo box}: 0 and below
+  // take the look's height on opening, 1 is kept as it is.
+  struct Case {
+    int set;
+    int open;
+  } cases[] = {{0, kHeader + kDropDown}, {1, kHeader + 1}, {-1, kHeader + 90}};
+  for (const Case& c : cases) {
+    TComboBox* combo = makeCombo(window, 100);
+    combo->setDropDownHeight(90);
+    combo->setDropDownHeight(c.set);
+    combo->open();
+    EXPECT_EQ(height(combo), c.open) << c.set;
+    combo->close();
+    EXPECT_EQ(height(combo), kHeader) << c.set;
+    window->removeChild(combo);
+  }
+}
+
+TEST_F(ComboBoxTest, TheHeadersLastLineClosesAndTheListsFirstLineIsTheList) {
+  TComboBox* combo = makeCombo(window, 100);
+  // {y on the screen, open after the press}
+  struct Case {
+    int y;
+    bool open;
+  } cases[] = {{100 + kHeader - 1, false}, {100 + kHeader, true}};
+  for (const Case& c : cases) {
+    combo->open();
+    ASSERT_TRUE(combo->isOpen());
+    touch(ZIM_TOUCH_PRESS, 100, c.y);
+    EXPECT_EQ(combo->isOpen(), c.open) << c.y;
+    touch(ZIM_TOUCH_MOVE, 100, c.y + 60);  // a drag: nothing is chosen
+    touch(ZIM_TOUCH_RELEASE, 100, c.y + 60);
+    combo->close();
+  }
+  EXPECT_EQ(chosen(), 0);
+}
+
 }  // namespace

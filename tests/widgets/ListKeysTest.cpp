@@ -207,6 +207,9 @@ TEST_F(ListKeysTest, ShortcutKeysJumpToTheLastItemCarryingThem) {
   EXPECT_EQ(list->getFocusIndex(), 5);
   EXPECT_FALSE(press('#'));
   EXPECT_FALSE(press('4'));  // item 3 carries a shortcut
+  list->setItemShortcut(0, '#', nullptr);  // the first item is searched too
+  EXPECT_TRUE(press('#'));
+  EXPECT_EQ(list->getFocusIndex(), 0);
 }
 
 TEST_F(ListKeysTest, MultiDigitEntryJumpsWhenTheTypingPauses) {
@@ -261,6 +264,141 @@ TEST_F(ListKeysTest, ATapSelectsTheItemAndADragDoesNot) {
   EXPECT_EQ(list->getSelectedIndex(), 2);
   EXPECT_EQ(count(TList::EVENT_SELECTION_CHANGED), 0u);
   EXPECT_FALSE(list->isFocusBarVisible());
+}
+
+TEST_F(ListKeysTest, PageKeysOneRowFromTheEdgeOfTheView) {
+  fill(10);  // rows 0..3 in view
+  // {focus before, key, focus after, offset after}
+  struct Case {
+    int from;
+    int key;
+    int to;
+    int offset;
+  } cases[] = {
+      {2, kPageDown, 3, 0},  // the next row is the last in view: it takes the focus
+      {1, kPageUp, 0, 0},    // the previous row is the first in view
+  };
+  for (const Case& c : cases) {
+    list->setFocusIndex(c.from);
+    EXPECT_TRUE(press(c.key)) << c.from;
+    EXPECT_EQ(list->getFocusIndex(), c.to) << c.from;
+    EXPECT_EQ(offset(), c.offset) << c.from;
+    EXPECT_EQ(range(), std::make_pair(0, 3)) << c.from;
+  }
+}
+
+TEST_F(ListKeysTest, TwoItemsAreEnoughToPageAndToMoveInPages) {
+  list->setItemsPerPage(4);
+  fill(2);
+  for (bool paged : {false, true}) {
+    refill(2, paged);
+    list->setFocusIndex(0);
+    EXPECT_TRUE(press(kPageDown)) << paged;
+    EXPECT_EQ(list->getFocusIndex(), 1) << paged;
+    EXPECT_TRUE(press(kUp)) << paged;
+    EXPECT_EQ(list->getFocusIndex(), 0) << paged;
+    EXPECT_TRUE(press(kDown)) << paged;  // from the first item
+    EXPECT_EQ(list->getFocusIndex(), 1) << paged;
+  }
+}
+
+TEST_F(ListKeysTest, PagedKeysAtTheFirstAndLastItemOfAPage) {
+  list->setItemsPerPage(4);
+  fill(14, true);
+  // {focus before, key, focus after, range after, page changed}
+  struct Case {
+    int from;
+    int key;
+    int to;
+    std::pair<int, int> range;
+    bool changed;
+  } cases[] = {
+      {5, kUp, 4, {4, 7}, false},        // to the first of the page: the page stays
+      {4, kUp, 3, {0, 3}, true},         // past it: the previous page
+      {6, kDown, 7, {4, 7}, false},      // to the last of the page
+      {5, kPageUp, 4, {4, 7}, false},    // to the first of the page
+      {13, kPageDown, 0, {0, 3}, true},  // the last page wraps to the first
+      {1, kPageUp, 0, {0, 3}, false},
+  };
+  for (const Case& c : cases) {
+    list->setFocusIndex(c.from);
+    handler->seen.clear();
+    EXPECT_TRUE(press(c.key)) << c.from << "/" << c.key;
+    EXPECT_EQ(list->getFocusIndex(), c.to) << c.from << "/" << c.key;
+    EXPECT_EQ(range(), c.range) << c.from << "/" << c.key;
+    EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), c.changed ? 1u : 0u) << c.from << "/" << c.key;
+  }
+}
+
+TEST_F(ListKeysTest, APagedListOfOnePageWrapsWithoutTurningIt) {
+  // {items, page keys}: a page exactly full and one with room to spare.
+  list->setItemsPerPage(4);
+  fill(4, true);
+  for (int items : {4, 3}) {
+    refill(items, true);
+    list->setFocusIndex(items - 1);
+    handler->seen.clear();
+    EXPECT_TRUE(press(kDown)) << items;
+    EXPECT_EQ(list->getFocusIndex(), 0) << items;
+    EXPECT_TRUE(press(kUp)) << items;
+    EXPECT_EQ(list->getFocusIndex(), items - 1) << items;
+    EXPECT_EQ(range(), std::make_pair(0, items - 1)) << items;
+    EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), 0u) << items;
+    // On a page that holds every item, page down moves one item.
+    list->setFocusIndex(0);
+    EXPECT_TRUE(press(kPageDown)) << items;
+    EXPECT_EQ(list->getFocusIndex(), 1) << items;
+    EXPECT_TRUE(press(kPageUp)) << items;
+    EXPECT_EQ(list->getFocusIndex(), 0) << items;
+    // Page keys wrap on the one page without turning it.
+    EXPECT_TRUE(press(kPageUp)) << items;
+    EXPECT_EQ(list->getFocusIndex(), items - 1) << items;
+    EXPECT_TRUE(press(kPageDown)) << items;
+    EXPECT_EQ(list->getFocusIndex(), 0) << items;
+    EXPECT_EQ(count(TList::EVENT_PAGE_CHANGED), 0u) << items;
+  }
+}
+
+TEST_F(ListKeysTest, NumbersForTheFirstAndTheLastItem) {
+  fill(14);
+  list->setMultiDigit(true);
+  list->setDigitFocusOnly(true);
+  list->setFocusIndex(5);
+  // {digits typed, focus after the pause}
+  struct Case {
+    const char* digits;
+    int focus;
+  } cases[] = {{"1", 0}, {"10", 9}, {"14", 13}, {"15", 13}};
+  for (const Case& c : cases) {
+    for (const char* d = c.digits; *d; ++d) EXPECT_TRUE(press(*d));
+    run(500);
+    EXPECT_EQ(list->getFocusIndex(), c.focus) << c.digits;
+  }
+}
+
+TEST_F(ListKeysTest, SideKeysAtTheFirstItemAndWithPagesExactlyFull) {
+  list->setItemsPerPage(4);
+  list->setSideKeyPaging(true);
+  fill(14, true);
+  // {items, focus before, key, handled, focus after}
+  struct Case {
+    int items;
+    int from;
+    int key;
+    bool handled;
+    int to;
+  } cases[] = {
+      {14, 0, kRight, true, 4},   // from the first item
+      {4, 0, kRight, false, 0},   // one page exactly full: nothing to turn to
+      {12, 1, kLeft, true, 11},   // full pages: left from the first wraps to the last item
+      {12, 5, kRight, true, 9},   // the next page is the final one and full
+  };
+  for (const Case& c : cases) {
+    refill(c.items, true);
+    list->setFocusIndex(c.from);
+    EXPECT_EQ(press(c.key), c.handled) << c.items << "/" << c.from;
+    EXPECT_EQ(list->getFocusIndex(), c.to) << c.items << "/" << c.from;
+  }
 }
 
 }  // namespace

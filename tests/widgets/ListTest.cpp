@@ -206,4 +206,49 @@ TEST_F(ListTest, FocusIndexSetFromCodeScrollsTheRowFullyIntoView) {
   }
 }
 
+TEST_F(ListTest, IndexesOnePastTheLastItemChangeNothing) {
+  fill(5);
+  list->setFocusIndex(2);
+  list->setFocusIndex(5);
+  EXPECT_EQ(list->getFocusIndex(), 2);
+  EXPECT_FALSE(list->removeChildAt(5));
+  EXPECT_EQ(list->getItemCount(), 5);
+  EXPECT_TRUE(list->removeChildAt(4));
+  EXPECT_EQ(list->getItemCount(), 4);
+}
+
+TEST_F(ListTest, RemovingARowAtTheEdgeOfTheViewKeepsTheViewFilled) {
+  // Ten rows of 50 in a 200-pixel view; {row focused to scroll, row removed,
+  // offset after}.
+  struct Case {
+    int focus;
+    int removed;
+    int offset;
+  } cases[] = {
+      {7, 3, 150},  // rows 4..7 in view; the row before them: the view moves up with them
+      {7, 4, 200},  // the first row in view: rows follow to fill the view
+      {9, 9, 250},  // rows 6..9 in view; the last: the view ends at the new last row
+  };
+  fill(10);
+  for (const Case& c : cases) {
+    refill(10);
+    list->setFocusIndex(c.focus);
+    EXPECT_EQ(offset(), c.focus * 50 + 50 - 200);
+    ASSERT_TRUE(list->removeChildAt(c.removed));
+    EXPECT_EQ(offset(), c.offset) << c.focus << "/" << c.removed;
+  }
+}
+
+TEST_F(ListTest, RefocusingTheFocusedRowAfterTheViewMovedAwayShowsItsBottom) {
+  fill(10);
+  list->setFocusIndex(9);
+  ASSERT_EQ(offset(), 300);
+  list->setScrollPosition(CZimPoint(0, 0));
+  list->computeVisibleRange(0, false);
+  ASSERT_EQ(range(), std::make_pair(0, 3));
+  list->setFocusIndex(9);
+  EXPECT_EQ(offset(), 300);
+  EXPECT_EQ(range(), std::make_pair(6, 9));
+}
+
 }  // namespace

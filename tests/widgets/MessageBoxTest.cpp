@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TRef.h"
 #include "base/ZimCodes.h"
 #include "host/CodePage.h"
 #include "ui/TAnimationManager.h"
@@ -293,6 +294,20 @@ TEST_F(MessageBoxTest, AnimatedShowReportsItselfWhenTheZoomEnds) {
   for (int i = 0; i < 200 && countOf(TMessageBox::kEventShown) == 0; ++i) run(10);
   EXPECT_EQ(countOf(TMessageBox::kEventShown), 1);
   EXPECT_EQ(manager->countActive(), 0);
+}
+
+TEST_F(MessageBoxTest, RetypingLetsTheOldPartsGo) {
+  // Every part a type builds, the check box and the input field included, is
+  // let go when the box is retyped: only the test still holds it.
+  for (int type : {8, 11}) {
+    box_->setType(type);
+    std::vector<TRef> old;
+    for (int part = 3; part <= 8; ++part)
+      if (TComponent* p = box_->getPart(part)) old.emplace_back(p);
+    ASSERT_EQ(old.size(), 5u) << type;
+    box_->setType(0);
+    for (const TRef& p : old) EXPECT_EQ(p.get()->refCount(), 1) << type;
+  }
 }
 
 }  // namespace

@@ -136,6 +136,11 @@ TEST_F(ScrollBarTest, OtherActionsAndDegenerateNumbers) {
   ASSERT_EQ(b.bar->handleTouch(&b.owner, touchEvent(ZIM_TOUCH_PRESS, 5, 10), b.out), 8);
   ASSERT_EQ(b.bar->getPressedPart(), TScrollBar::PART_THUMB);
   EXPECT_EQ(b.touch(ZIM_TOUCH_MOVE, 15), 8);
+  // One pixel of track is a track: a move of one pixel goes the whole way.
+  b.bar->setBounds(TRectangle(0, 0, 10, 21));
+  ASSERT_EQ(b.bar->handleTouch(&b.owner, touchEvent(ZIM_TOUCH_PRESS, 5, 10), b.out), 8);
+  EXPECT_EQ(b.touch(ZIM_TOUCH_MOVE, 11), 6);
+  EXPECT_EQ(b.bar->getValue(), 80);
   // Content longer than 32767 pixels keeps its numbers, and a value taken
   // from the stylus stays within 0 .. maximum - page.
   b.bar->setMaximum(40000);

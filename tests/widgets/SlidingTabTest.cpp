@@ -133,6 +133,12 @@ TEST_F(SlidingTabTest, TheViewSnapsToWholeTabs) {
       {150, 30, 0},   // 30 of tab 0 hidden: it comes fully into view
       {150, 70, 100}, // 70 hidden: it leaves the view
       {150, 120, 100},  // tab 1 first in view, 20 hidden
+      // Exactly half of the tab hidden, and one pixel more.
+      {0, 100, 150},
+      {0, 99, 50},
+      {150, 50, 0},
+      {150, 51, 100},
+      {30, 30, 30},  // at rest where it was pressed: it stays
   };
   for (const SnapCase& c : cases) {
     TSlidingTab* strip = makeStrip();
@@ -176,6 +182,60 @@ TEST_F(SlidingTabTest, TheReaderFillsTheTabs) {
   EXPECT_EQ(strip->getTabText(0), TString("\xC7\xF6\xC0\xE7"));  // "현재"
   EXPECT_EQ(strip->getTabText(2), TString("C"));
   reader.release();
+}
+
+TEST_F(SlidingTabTest, ATabAtTheWindowsEdgesSlidesExactlyIntoView) {
+  // The window is 350 wide; {offset before, tab selected, slide remaining}:
+  // the view ends with the tab at its nearer edge, never before the first tab.
+  struct Case {
+    int offset;
+    int tab;
+    int remaining;
+  } cases[] = {
+      {200, 1, 100},  // tab 1 ends where the window starts: it slides in by its width
+      {199, 1, 99},   // one pixel of it in view
+      {150, 1, 50},   // half of it in view
+      {100, 1, 0},    // starts where the window starts: in view
+      {50, 3, 0},     // ends where the window ends: in view
+      {50, 4, -100},  // starts where the window ends
+  };
+  for (const Case& c : cases) {
+    TSlidingTab* strip = makeStrip();
+    strip->getPane()->setScrollPosition(CZimPoint(c.offset, 0));
+    ASSERT_TRUE(strip->selectTab(c.tab));
+    EXPECT_EQ(strip->getSlideRemaining(), c.remaining) << c.offset << "/" << c.tab;
+    for (int i = 0; i < 12; ++i) run(20);
+    EXPECT_EQ(offset(strip), c.offset - c.remaining) << c.offset << "/" << c.tab;
+    window->removeChild(strip);
+  }
+}
+
+TEST_F(SlidingTabTest, TheFirstAndTheLastTabCanBeSelected) {
+  TSlidingTab* strip = makeStrip();
+  EXPECT_TRUE(strip->selectTab(4));
+  EXPECT_EQ(strip->getSelectedIndex(), 4);
+  EXPECT_TRUE(strip->selectTab(0));
+  EXPECT_EQ(strip->getSelectedIndex(), 0);
+  EXPECT_EQ(selections(strip), (std::vector<intptr_t>{4, 0}));
+}
+
+TEST_F(SlidingTabTest, ATapBesideTheLastTabSelectsNothing) {
+  TSlidingTab* strip = makeStrip(3);  // the tabs end at 300 in the 350-wide pane
+  strip->selectTab(0);
+  handler->seen.clear();
+  for (int x : {320, 300}) {
+    TEvent press = touchEvent(ZIM_TOUCH_PRESS, 40 + x, 10);
+    strip->processTouchEvent(press);
+    TEvent release = touchEvent(ZIM_TOUCH_RELEASE, x, 10);
+    strip->getPane()->processTouchEvent(release);
+    EXPECT_EQ(strip->getSelectedIndex(), 0) << x;
+  }
+  TEvent press = touchEvent(ZIM_TOUCH_PRESS, 40 + 299, 10);
+  strip->processTouchEvent(press);
+  TEvent release = touchEvent(ZIM_TOUCH_RELEASE, 299, 10);  // the last pixel of tab 2
+  EXPECT_TRUE(strip->getPane()->processTouchEvent(release));
+  EXPECT_EQ(strip->getSelectedIndex(), 2);
+  EXPECT_EQ(selections(strip), (std::vector<intptr_t>{2}));
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 static_assert(cp949::kHangul[0] == 0xB0A1 && cp949::kHangul[cp949::kSyllables - 1] == 0xC652);
@@ -54,6 +58,33 @@ int convertXmlToEucKr(const char* text, int length, char* output, int outputSize
     i = 0;
   }
 
+#if defined(__SSE2__)
+  // While sixteen more bytes and the NUL fit: sixteen bytes are stored at
+  // once and the ASCII ones among them kept; the groups of three from the
+  // first other byte on then go as below (the loop after this one takes
+  // over near either end).
+  while (i + 16 <= length && o + 16 < outputSize) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + o), chunk);
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+    if (!high) {
+      i += 16;
+      o += 16;
+      continue;
+    }
+    const int ascii = __builtin_ctz(high);
+    i += ascii;
+    o += ascii;
+    while (length - i >= 3 && in[i] >= 0x80 && o + 2 < outputSize) {
+      const uint16_t code = utf8HangulToCp949(in[i], in[i + 1], in[i + 2]);
+      i += 3;
+      if (!code) continue;
+      output[o++] = static_cast<char>(code >> 8);
+      output[o++] = static_cast<char>(code & 0xFF);
+    }
+    if (i < length && in[i] >= 0x80) break;
+  }
+#endif
   while (i < length) {
     const unsigned char c = in[i];
     if (c < 0x80) {

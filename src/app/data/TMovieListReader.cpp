@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,8 @@ namespace {
 using Span = TReplyScanner::Span;
 
 struct Genre {
-  const char* code;
-  const char* name;  // CP949
+  std::string_view code;
+  std::string_view name;  // CP949
 };
 
 const Genre kGenres[] = {
@@ -53,31 +54,186 @@ const TRowReader::Field<TMovieIndexRow> kIndexTexts[] = {
     {"<KoreaTitle>", "</KoreaTitle>", &TMovieIndexRow::KoreaTitle},
 };
 
-char* copyString(const std::string& s) { return TDataText::copy(s.data(), s.size()); }
-
 char* copySpan(Span s) {
   size_t n = TReplyScanner::boundedLength(s.begin, s.size(), TReplyScanner::kMaxValue);
   return TDataText::copy(s.begin ? s.begin : "", n);
 }
 
-// Replaces every occurrence of from in text (left to right), optionally
-// eating the one byte before each; a text without one is left as it is,
-// without a copy.
-void replaceAll(std::string& text, const char* from, const char* to, bool eatBefore = false) {
-  size_t hit = text.find(from);
-  if (hit == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  const size_t n = std::strlen(from);
-  size_t pos = 0;
-  for (; hit != std::string::npos; hit = text.find(from, pos)) {
-    out.append(text, pos, hit - pos);
-    if (eatBefore && !out.empty()) out.pop_back();
-    out.append(to);
-    pos = hit + n;
+// Room for any cleaned value: a value is cut to kMaxValue bytes and the
+// clean-ups never lengthen it beyond the two LF of a synopsis.
+struct Cleaned {
+  char data[TReplyScanner::kMaxValue + 8];
+};
+
+// The value's bytes as the clean-ups see them (cut to kMaxValue).
+Span valueText(const char* value, size_t n) {
+  return TReplyScanner::whole(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
+}
+
+// The N - 1 bytes at p are the entity's (a short loop the compiler unrolls).
+template <size_t N>
+bool sameEntity(const char* p, const char (&what)[N]) {
+  bool same = true;
+  for (size_t i = 0; i + 1 < N; ++i) same &= p[i] == what[i];
+  return same;
+}
+
+// True when the text s[0, length) holds the entity: only a ';' it holds
+// needs a look.
+template <size_t N>
+bool holdsEntity(const char* s, size_t length, const size_t* semicolons, int count, const char (&what)[N]) {
+  for (int i = 0; i < count; ++i)
+    if (semicolons[i] + 2 >= N && sameEntity(s + semicolons[i] + 2 - N, what)) return true;
+  return false;
+}
+
+// First occurrence of the N - 1 bytes of an entity (its only ';' the last
+// byte) in [from, end), or end: the entities are found by their ';', which
+// the service's texts seldom hold.
+template <size_t N>
+const char* findIn(const char* from, const char* end, const char (&what)[N]) {
+  constexpr size_t n = N - 1;
+  if (static_cast<size_t>(end - from) < n) return end;
+  for (const char* q = from + n - 1; q < end; ++q) {
+    q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(end - q)));
+    if (!q) break;
+    if (sameEntity(q - (n - 1), what)) return q - (n - 1);
   }
-  out.append(text, pos, std::string::npos);
-  text.swap(out);
+  return end;
+}
+
+// Replaces every occurrence of from in the text s[0, length) left to right,
+// optionally eating the one byte before each, in place: every replacement is
+// no longer than what it replaces, so the text written never overtakes the
+// text still to be searched.
+template <size_t N, size_t M>
+void replaceAll(char* s, size_t& length, const char (&from)[N], const char (&to)[M], bool eatBefore = false) {
+  static_assert(M <= N);
+  const char* end = s + length;
+  const char* hit = findIn(s, end, from);
+  if (hit == end) return;
+  size_t w = 0;
+  const char* pos = s;
+  for (; hit != end; hit = findIn(pos, end, from)) {
+    const size_t keep = static_cast<size_t>(hit - pos);
+    std::memmove(s + w, pos, keep);
+    w += keep;
+    if (eatBefore && w) --w;
+    std::memcpy(s + w, to, M - 1);
+    w += M - 1;
+    pos = hit + N - 1;
+  }
+  const size_t rest = static_cast<size_t>(end - pos);
+  std::memmove(s + w, pos, rest);
+  length = w + rest;
+}
+
+size_t genreNamesInto(const char* value, size_t n, char* out) {
+  const Span text = valueText(value, n);
+  const char* hat = static_cast<const char*>(std::memchr(text.begin, '^', text.size()));
+  if (!hat) {
+    const size_t k = TReplyScanner::boundedLength(text.begin, text.size(), kMaxGenreText);
+    std::memcpy(out, text.begin, k);
+    return k;
+  }
+  size_t o = 0;
+  for (const char* pos = text.begin; hat; pos = hat + 1,
+                  hat = static_cast<const char*>(std::memchr(pos, '^', static_cast<size_t>(text.end - pos)))) {
+    const size_t codeLength = static_cast<size_t>(hat - pos);
+    for (const Genre& g : kGenres) {
+      if (g.code != std::string_view(pos, codeLength)) continue;
+      const size_t nameLength = g.name.size();
+      if (o + nameLength + (o ? 1 : 0) > kMaxGenreText) return o;
+      if (o) out[o++] = ',';
+      std::memcpy(out + o, g.name.data(), nameLength);
+      o += nameLength;
+      break;
+    }
+  }
+  return o;
+}
+
+size_t nameListInto(const char* value, size_t n, char* out) {
+  const Span text = valueText(value, n);
+  const char* hat = static_cast<const char*>(std::memchr(text.begin, '^', text.size()));
+  if (!hat) {
+    std::memcpy(out, text.begin, text.size());
+    return text.size();
+  }
+  size_t o = 0;
+  for (const char* pos = text.begin; hat; pos = hat + 1,
+                  hat = static_cast<const char*>(std::memchr(pos, '^', static_cast<size_t>(text.end - pos)))) {
+    if (pos != text.begin) out[o++] = ',';
+    std::memcpy(out + o, pos, static_cast<size_t>(hat - pos));
+    o += static_cast<size_t>(hat - pos);
+  }
+  return o;
+}
+
+size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
+  const Span text = valueText(value, n);
+  // Escaped tags: every "&lt;" up to the next "&gt;" goes.
+  size_t o = 0;
+  const char* pos = text.begin;
+  for (;;) {
+    const char* lt = findIn(pos, text.end, "&lt;");
+    if (lt == text.end) break;
+    std::memcpy(out + o, pos, static_cast<size_t>(lt - pos));
+    o += static_cast<size_t>(lt - pos);
+    const char* gt = findIn(lt + 4, text.end, "&gt;");
+    pos = gt == text.end ? lt + 4 : gt + 4;
+  }
+  std::memcpy(out + o, pos, static_cast<size_t>(text.end - pos));
+  o += static_cast<size_t>(text.end - pos);
+  // Every entity below ends in its only ';' and no replacement brings one:
+  // the ';' of the text (found again after each replacement that changed
+  // it) tell which of the replacements have anything to do.
+  constexpr int kMarks = 32;
+  size_t marks[kMarks];
+  int count = 0;
+  auto mark = [&] {
+    count = 0;
+    for (const char* q = out; count <= kMarks; ++q) {
+      q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(out + o - q)));
+      if (!q) return;
+      if (count < kMarks) marks[count] = static_cast<size_t>(q - out);
+      ++count;
+    }
+  };
+  mark();
+  // With more ';' than marks every replacement looks for itself.
+  auto step = [&](const auto& from, const auto& to, bool eatBefore) {
+    if (!count || (count <= kMarks && !holdsEntity(out, o, marks, count, from))) return;
+    replaceAll(out, o, from, to, eatBefore);
+    mark();
+  };
+  step("&amp;", "\n", false);
+  step("nbsp;", " ", false);
+  step("rsquo;", "", true);
+  step("lsquo;", "", true);
+  step("ldquo;", "\"", false);
+  step("rdquo;", "\"", false);
+  step("hellip;", "...", true);
+  step("gt;", "", false);
+  step("lt;", "", false);
+  out[o++] = '\n';
+  out[o++] = '\n';
+  return o;
+}
+
+size_t cutDecimalInto(const char* value, size_t n, char* out) {
+  const Span text = valueText(value, n);
+  size_t k = text.size();
+  const char* dot = static_cast<const char*>(std::memchr(text.begin, '.', k));
+  if (dot && k > static_cast<size_t>(dot - text.begin) + 2) k = static_cast<size_t>(dot - text.begin) + 2;
+  std::memcpy(out, text.begin, k);
+  return k;
+}
+
+// A new text of what clean took of the value.
+char* copyCleaned(size_t (*clean)(const char*, size_t, char*), Span v) {
+  Cleaned c;
+  return TDataText::copy(c.data, clean(v.begin, v.size(), c.data));
 }
 
 // The order the exchange rule gives (for each row i, for every row j after
@@ -165,19 +321,19 @@ bool readDetailRow(Span record, TMovieDetailRow& row) {
   };
   if (field("<MovieIdx>", "</MovieIdx>")) row.MovieIdx = copySpan(v);
   if (field("<GroupTitle>", "</GroupTitle>")) row.GroupTitle = copySpan(v);
-  if (field("<Genre>", "</Genre>")) row.Genre = copyString(TMovieListReader::genreNames(v.begin, v.size()));
+  if (field("<Genre>", "</Genre>")) row.Genre = copyCleaned(genreNamesInto, v);
   if (field("<Grade>", "</Grade>")) row.Grade = copySpan(v);
   if (field("<RunningTime>", "</RunningTime>")) row.RunningTime = TReplyScanner::toInt(v);
   if (field("<OpenDate>", "</OpenDate>")) row.OpenDate = copySpan(v);
   if (field("<MakingYear>", "</MakingYear>")) row.MakingYear = copySpan(v);
   if (field("<HomepageURL>", "</HomepageURL>")) row.HomepageURL = copySpan(v);
-  if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyString(TMovieListReader::cleanSynopsis(v.begin, v.size()));
+  if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyCleaned(cleanSynopsisInto, v);
   if (field("<DirectorName>", "</DirectorName>"))
-    row.DirectorName = copyString(TMovieListReader::nameList(v.begin, v.size()));
-  if (field("<HeroName>", "</HeroName>")) row.HeroName = copyString(TMovieListReader::nameList(v.begin, v.size()));
+    row.DirectorName = copyCleaned(nameListInto, v);
+  if (field("<HeroName>", "</HeroName>")) row.HeroName = copyCleaned(nameListInto, v);
   if (field("<NationName>", "</NationName>")) row.NationName = copySpan(v);
   if (field("<AverageSpoint>", "</AverageSpoint>"))
-    row.AverageSpoint = copyString(TMovieListReader::cutDecimal(v.begin, v.size()));
+    row.AverageSpoint = copyCleaned(cutDecimalInto, v);
   if (field("<NowTicketRank>", "</NowTicketRank>")) row.NowTicketRank = TReplyScanner::toInt(v);
   if (field("<NowViewerRank>", "</NowViewerRank>")) row.NowViewerRank = TReplyScanner::toInt(v);
   return complete;
@@ -190,7 +346,7 @@ bool readChartRow(Span record, TMovieDetailRow& row) {
   if (!fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found)) return false;
   if (found) row.MovieIdx = copySpan(v);
   if (!fields.span("<TICKETRATE>", "</TICKETRATE>", &v, &found)) return false;
-  if (found) row.TICKETRATE = copyString(TMovieListReader::cutDecimal(v.begin, v.size()));
+  if (found) row.TICKETRATE = copyCleaned(cutDecimalInto, v);
   if (!fields.span("<RANK>", "</RANK>", &v, &found)) return false;
   if (found) row.RANK = TReplyScanner::toInt(v);
   return true;
@@ -216,74 +372,23 @@ int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow
 }
 
 std::string TMovieListReader::genreNames(const char* value, size_t n) {
-  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
-  if (text.find('^') == std::string::npos) return text.substr(0, TReplyScanner::boundedLength(text.data(), text.size(), kMaxGenreText));
-  std::string out;
-  size_t pos = 0;
-  for (;;) {
-    size_t hat = text.find('^', pos);
-    if (hat == std::string::npos) break;
-    std::string code = text.substr(pos, hat - pos);
-    pos = hat + 1;
-    for (const Genre& g : kGenres) {
-      if (code != g.code) continue;
-      size_t add = std::strlen(g.name) + (out.empty() ? 0 : 1);
-      if (out.size() + add > kMaxGenreText) return out;
-      if (!out.empty()) out += ',';
-      out += g.name;
-      break;
-    }
-  }
-  return out;
+  Cleaned c;
+  return std::string(c.data, genreNamesInto(value, n, c.data));
 }
 
 std::string TMovieListReader::nameList(const char* value, size_t n) {
-  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
-  if (text.find('^') == std::string::npos) return text;
-  std::string out;
-  size_t pos = 0;
-  for (;;) {
-    size_t hat = text.find('^', pos);
-    if (hat == std::string::npos) break;
-    if (pos) out += ',';
-    out.append(text, pos, hat - pos);
-    pos = hat + 1;
-  }
-  return out;
+  Cleaned c;
+  return std::string(c.data, nameListInto(value, n, c.data));
 }
 
 std::string TMovieListReader::cleanSynopsis(const char* value, size_t n) {
-  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
-  // Escaped tags: every "&lt;" up to the next "&gt;" goes.
-  std::string s;
-  s.reserve(text.size() + 2);
-  size_t pos = 0;
-  for (;;) {
-    size_t lt = text.find("&lt;", pos);
-    if (lt == std::string::npos) break;
-    s.append(text, pos, lt - pos);
-    size_t gt = text.find("&gt;", lt + 4);
-    pos = gt == std::string::npos ? lt + 4 : gt + 4;
-  }
-  s.append(text, pos, std::string::npos);
-  replaceAll(s, "&amp;", "\n");
-  replaceAll(s, "nbsp;", " ");
-  replaceAll(s, "rsquo;", "", true);
-  replaceAll(s, "lsquo;", "", true);
-  replaceAll(s, "ldquo;", "\"");
-  replaceAll(s, "rdquo;", "\"");
-  replaceAll(s, "hellip;", "...", true);
-  replaceAll(s, "gt;", "");
-  replaceAll(s, "lt;", "");
-  s += "\n\n";
-  return s;
+  Cleaned c;
+  return std::string(c.data, cleanSynopsisInto(value, n, c.data));
 }
 
 std::string TMovieListReader::cutDecimal(const char* value, size_t n) {
-  std::string text(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
-  size_t dot = text.find('.');
-  if (dot != std::string::npos && text.size() > dot + 2) text.resize(dot + 2);
-  return text;
+  Cleaned c;
+  return std::string(c.data, cutDecimalInto(value, n, c.data));
 }
 
 void TMovieListReader::sortRunning(TMovieDetailRow* rows, int count) {

@@ -3,6 +3,7 @@
 #include "app/data/TDataText.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -19,6 +20,25 @@ TReplyScanner::Span TReplyScanner::whole(const char* text, size_t length) {
 }
 
 namespace {
+
+template <class Word>
+Word load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The n (at least 2) bytes at a equal those of b. Tags are short: compared
+// as two overlapping words, without a loop to mispredict.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (load<uint64_t>(a) != load<uint64_t>(b) || load<uint64_t>(a + n - 8) != load<uint64_t>(b + n - 8))
+      return false;
+    return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+  }
+  if (n >= 4) return load<uint32_t>(a) == load<uint32_t>(b) && load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+  return load<uint16_t>(a) == load<uint16_t>(b) && a[n - 1] == b[n - 1];
+}
 
 // find for a tag of n bytes.
 const char* findTag(const char* from, const char* end, const char* tag, size_t n) {
@@ -39,9 +59,7 @@ const char* findTag(const char* from, const char* end, const char* tag, size_t n
         static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
     for (; mask; mask &= mask - 1) {
       const char* at = p + __builtin_ctz(mask);
-      size_t k = 1;  // tags are short: compared in place
-      while (k < n && at[k] == tag[k]) ++k;
-      if (k == n) return at;
+      if (sameBytes(at, tag, n)) return at;
     }
   }
 #endif
@@ -98,14 +116,20 @@ int TReplyScanner::countRecords(Span text, const char* open, const char* close) 
   return n;
 }
 
-bool TReplyScanner::Fields::span(const char* open, const char* close, Span* out, bool* found) {
+bool TReplyScanner::Fields::span(const char* open, size_t openLength, const char* close, size_t closeLength,
+                                 Span* out, bool* found) {
   *found = false;
   if (!open) return true;
-  const size_t openLength = std::strlen(open);
-  const char* a = findTag(pos_, record_.end, open, openLength);
+  // Fields mostly follow each other with only line breaks between: where
+  // the tag stands right behind them it is the first occurrence (a tag
+  // never starts with a blank), found without a search.
+  const char* a = pos_;
+  while (a && a < record_.end && (*a == '\r' || *a == '\n' || *a == ' ' || *a == '\t')) ++a;
+  if (!a || openLength < 2 || *open == '\r' || *open == '\n' || *open == ' ' || *open == '\t' ||
+      static_cast<size_t>(record_.end - a) < openLength || !sameBytes(a, open, openLength))
+    a = findTag(pos_, record_.end, open, openLength);
   if (!a) return true;
   if (!close) return false;
-  const size_t closeLength = std::strlen(close);
   const char* inside = a + openLength;
   const char* b = findTag(inside, record_.end, close, closeLength);
   if (!b) return false;
@@ -116,10 +140,11 @@ bool TReplyScanner::Fields::span(const char* open, const char* close, Span* out,
   return true;
 }
 
-bool TReplyScanner::Fields::read(const char* open, const char* close, char** out, size_t maxValue) {
+bool TReplyScanner::Fields::read(const char* open, size_t openLength, const char* close, size_t closeLength,
+                                 char** out, size_t maxValue) {
   Span value;
   bool found = false;
-  if (!span(open, close, &value, &found)) return false;
+  if (!span(open, openLength, close, closeLength, &value, &found)) return false;
   if (found) {
     size_t n = boundedLength(value.begin, value.size(), maxValue);
     *out = TDataText::copy(value.begin ? value.begin : "", n);

@@ -3,6 +3,7 @@
 // documents: records and fields are found by their literal tag texts, each
 // search bounded by the span it belongs to.
 #include <cstddef>
+#include <cstring>
 
 class TReplyScanner {
  public:
@@ -56,9 +57,19 @@ class TReplyScanner {
     // The value between open and close (a new text, or null when open is
     // absent); false when open is present and close is not: the record is
     // incomplete.
-    bool read(const char* open, const char* close, char** out, size_t maxValue = kMaxValue);
+    // (Inline, so that the lengths of literal tags are known where they are
+    // written.)
+    bool read(const char* open, const char* close, char** out, size_t maxValue = kMaxValue) {
+      return read(open, open ? std::strlen(open) : 0, close, close ? std::strlen(close) : 0, out, maxValue);
+    }
     // The same for the span of the value only.
-    bool span(const char* open, const char* close, Span* out, bool* found);
+    bool span(const char* open, const char* close, Span* out, bool* found) {
+      return span(open, open ? std::strlen(open) : 0, close, close ? std::strlen(close) : 0, out, found);
+    }
+    // The same with the tags' lengths given.
+    bool read(const char* open, size_t openLength, const char* close, size_t closeLength, char** out,
+              size_t maxValue);
+    bool span(const char* open, size_t openLength, const char* close, size_t closeLength, Span* out, bool* found);
 
    private:
     Span record_;
