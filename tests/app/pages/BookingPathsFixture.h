@@ -67,14 +67,7 @@ class BookingPathsFixture : public ChoicePagesFixture {
     SCOPED_TRACE("page " + std::to_string(page) + " row " + std::to_string(row));
     tap(page, static_cast<uint32_t>(rowBase(page) + row));
     ASSERT_TRUE(until([&] { return stackPages().back() == next; })) << "stack ends with " << stackPages().back();
-  }
-  static std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
-    return text;
+    reached(next);
   }
   CZimPoint origin(int n, uint32_t id) const { return screenOrigin(manager_->getPage(n), id); }
   void stroke(int x0, int y0, int x1, int y1, int steps, int stepMs) { stylusStroke(x0, y0, x1, y1, steps, stepMs); }
@@ -95,11 +88,12 @@ class BookingPathsFixture : public ChoicePagesFixture {
     const std::string playNum = store()->timetable[row].PlayNum;
     commandOn(manager_->getPage(page), base + static_cast<uint32_t>(row));
     ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_ID_CHECK; }));
+    reached(PAGE_RSV_ID_CHECK);
     EXPECT_EQ(manager_->getPage(page), nullptr);
     EXPECT_EQ(store()->idCheckPurpose, purpose);
     EXPECT_STREQ(store()->reservation.ScreenSchedule, playNum.c_str());
   }
-  // Called on the way as the ticket counts and the seat choice show.
+  // Called on the way as each page of a path shows.
   virtual void reached(int /*page*/) {}
   // From the resident-number check on to seats held.
   void fromTheCheckToSeatsHeld() {
@@ -174,6 +168,7 @@ class BookingPathsFixture : public ChoicePagesFixture {
     show(PAGE_RSV);
     tap(PAGE_RSV, button);
     ASSERT_TRUE(until([&] { return stackPages().back() == first; }));
+    reached(first);
   }
 };
 

@@ -51,7 +51,7 @@ TEST_F(BookingPathsToSeatsTest, ByDate) {
   // area choice in flow mode 7 with the areas loaded.
   show(PAGE_RSV);
   store()->setFlowMode(7);
-  store()->setMovieDate(today().c_str());
+  store()->setMovieDate(todayText().c_str());
   datatest::Recorder areas;
   store()->requestAreas(&areas);
   ASSERT_TRUE(datatest::runUntil([&] { return !areas.calls.empty(); }));

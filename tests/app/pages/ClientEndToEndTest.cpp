@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class ClientEndToEndTest : public BookingPathsFixture {
         settle(100);
         tap(PAGE_RSV_DATE, cell);
         ASSERT_TRUE(reach(PAGE_RSV_PLACE));
+        reached(PAGE_RSV_PLACE);
         choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
         choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_MOV);
         choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_CUR_DATE_TIME);
@@ -91,6 +93,7 @@ class ClientEndToEndTest : public BookingPathsFixture {
         show(PAGE_MOVIE_INFO_DETAIL);
         tap(PAGE_MOVIE_INFO_DETAIL, PageMovieInfoDetail::Reserve);
         ASSERT_TRUE(reach(PAGE_RSV_MOV));
+        reached(PAGE_RSV_MOV);
         choose(PAGE_RSV_MOV, 0, PAGE_RSV_PLACE);
         choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
         choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
@@ -100,6 +103,7 @@ class ClientEndToEndTest : public BookingPathsFixture {
     }
     ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
     ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
+    reached(PAGE_RSV_PAY_INFO);
   }
   // The index of today's cell on the date page (weeks from Sunday), by the
   // clock the pages read.
@@ -114,8 +118,10 @@ class ClientEndToEndTest : public BookingPathsFixture {
     if (way == Pay::Card) {
       tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
       ASSERT_TRUE(reach(PAGE_RSV_CARD_SORT));
+      reached(PAGE_RSV_CARD_SORT);
       tap(PAGE_RSV_CARD_SORT, 57000);  // the first company, BC
       ASSERT_TRUE(reach(PAGE_RSV_CARD));
+      reached(PAGE_RSV_CARD);
       tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
       settle(600);  // the keypad slides up
       typeKeys("1234567812345678102812");
@@ -125,6 +131,7 @@ class ClientEndToEndTest : public BookingPathsFixture {
     } else {
       tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
       ASSERT_TRUE(reach(PAGE_RSV_PHONE_STEP2));
+      reached(PAGE_RSV_PHONE_STEP2);
       auto* phone = pageOf<TPageRsvPhoneStep2>(PAGE_RSV_PHONE_STEP2);
       tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
       ASSERT_TRUE(until([&] { return !phone->isBusy(); }));
@@ -139,6 +146,7 @@ class ClientEndToEndTest : public BookingPathsFixture {
       tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
     }
     ASSERT_TRUE(reach(PAGE_PAY_DONE)) << store()->serverMessage;
+    reached(PAGE_PAY_DONE);
     // The choices stay below the result; no payment page does (nothing
     // filled in is kept), nor any page after the theater's.
     for (int n : stackPages())
@@ -181,6 +189,16 @@ class ClientEndToEndTest : public BookingPathsFixture {
     EXPECT_EQ(serviceBookings()[no], "paid");
     EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
     return no;
+  }
+  // Reservation menu, my reservations, the resident number the bookings
+  // were made with: the list.
+  void openMyReservations() {
+    show(PAGE_RSV);
+    tap(PAGE_RSV, PageRsv::MyReservations);
+    ASSERT_TRUE(reach(PAGE_RSV_ID_CHECK));
+    typeKeys(kJuminTyped);
+    tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+    ASSERT_TRUE(reach(PAGE_RSV_LIST));
   }
   // The question on top answered yes by the select key, as a user does.
   void answerYes() {
@@ -230,14 +248,7 @@ TEST_F(ClientEndToEndTest, MyReservationsListsTheBookingsMadeAndCancelsOne) {
   ASSERT_FALSE(second.empty());
   ASSERT_NO_FATAL_FAILURE(leavePayDone());
 
-  // Reservation menu, my reservations, the resident number the bookings were
-  // made with.
-  show(PAGE_RSV);
-  tap(PAGE_RSV, PageRsv::MyReservations);
-  ASSERT_TRUE(reach(PAGE_RSV_ID_CHECK));
-  typeKeys(kJuminTyped);
-  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
-  ASSERT_TRUE(reach(PAGE_RSV_LIST));
+  ASSERT_NO_FATAL_FAILURE(openMyReservations());
   auto* list = pageOf<TPageRsvList>(PAGE_RSV_LIST);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(store()->myReservationCount, 2);
@@ -265,95 +276,59 @@ TEST_F(ClientEndToEndTest, MyReservationsListsTheBookingsMadeAndCancelsOne) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
-// Every page of the client, walked as a user goes on one fixed day (the
-// service's and the handset's), each kept as a reference screenshot; where
-// a page's own test pins the same screen, its picture is the reference.
 class EveryPageWalk : public ClientEndToEndTest {
  protected:
   std::string standinToday() const override { return "20270114"; }
+  // Each page once, as it first shows; where a page's own test pins the
+  // same screen (the menu, the area and theater choice, the program
+  // information), its picture is the reference.
   void reached(int page) override {
-    if (page == PAGE_RSV_COUNT) snap("walk_rsv_count");
-    if (page == PAGE_RSV_SEATSEL) snap("walk_rsv_seatsel");
-  }
-  // Each screen once: the second path passes the counts and seats again.
-  void snap(const std::string& name) {
-    if (!snapped_.insert(name).second) return;
+    static const std::map<int, std::string> kNames = {
+        {PAGE_RSV, "page_rsv"},
+        {PAGE_RSV_DATE, "walk_rsv_date"},
+        {PAGE_RSV_PLACE, "page_rsv_place"},
+        {PAGE_RSV_PLACE_SEL, "page_rsv_place_sel"},
+        {PAGE_RSV_MOV, "walk_rsv_mov"},
+        {PAGE_RSV_CUR_DATE_TIME, "walk_rsv_cur_date_time"},
+        {PAGE_RSV_DATE_TIME, "walk_rsv_date_time"},
+        {PAGE_RSV_ID_CHECK, "walk_rsv_id_check"},
+        {PAGE_RSV_COUNT, "walk_rsv_count"},
+        {PAGE_RSV_SEATSEL, "walk_rsv_seatsel"},
+        {PAGE_RSV_PAY_INFO, "walk_rsv_pay_info"},
+        {PAGE_RSV_CARD_SORT, "walk_rsv_card_sort"},
+        {PAGE_RSV_CARD, "walk_rsv_card"},
+        {PAGE_RSV_PHONE_STEP2, "walk_rsv_phone"},
+        {PAGE_PAY_DONE, "walk_pay_done_card"},
+        {PAGE_RSV_LIST, "walk_rsv_list"},
+        {PAGE_QEV_INFO, "page_qev_info"}};
+    if (!snapped_.insert(page).second) return;
     settle(600);
-    EXPECT_TRUE(screenMatches(name + "_480x800")) << name;
+    EXPECT_TRUE(screenMatches(kNames.at(page) + "_480x800")) << page;
   }
-  std::set<std::string> snapped_;
+  std::set<int> snapped_;
 };
 
+// The pages of booking, payment and reservations walked on one fixed day
+// (the service's and the handset's): by date paid by card, by film on the
+// phone bill, my reservations, the program information. The browsing pages
+// (start, detail, favourites) are walked with their screenshots by
+// FilmBrowsingTest.
 TEST_F(EveryPageWalk, EachPageAsItShows) {
   clock.set({.year = 2027, .month = 1, .day = 14, .hour = 10});
-  // By date, paid on the phone bill.
   show(PAGE_RSV);
-  snap("page_rsv");
-  startPath(PageRsv::ByDate, PAGE_RSV_DATE);
-  snap("walk_rsv_date");
-  const uint32_t cell = PageRsvDate::Day0 + static_cast<uint32_t>(todayCell());
-  tap(PAGE_RSV_DATE, cell);
-  settle(100);
-  tap(PAGE_RSV_DATE, cell);
-  ASSERT_TRUE(reach(PAGE_RSV_PLACE));
-  snap("page_rsv_place");
-  choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
-  snap("page_rsv_place_sel");
-  choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_MOV);
-  snap("walk_rsv_mov");
-  choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_CUR_DATE_TIME);
-  snap("walk_rsv_cur_date_time");
-  ASSERT_NO_FATAL_FAILURE(chooseShowRow(PAGE_RSV_CUR_DATE_TIME, TPageRsvCurDateTime::kRowIdBase, 20));
-  snap("walk_rsv_id_check");
-  ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
-  ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
-  snap("walk_rsv_pay_info");
-  tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
-  ASSERT_TRUE(reach(PAGE_RSV_PHONE_STEP2));
-  snap("walk_rsv_phone");
-  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Home);
-  ASSERT_NO_FATAL_FAILURE(answerYes());
-  ASSERT_TRUE(reach(PAGE_MOVIE_INFO));
-
-  // By film, paid by card.
-  startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
-  choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_PLACE);
-  choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
-  choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
-  snap("walk_rsv_date_time");
-  ASSERT_NO_FATAL_FAILURE(showFromTheTimetable());
-  ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
-  ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
-  tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
-  ASSERT_TRUE(reach(PAGE_RSV_CARD_SORT));
-  snap("walk_rsv_card_sort");
-  tap(PAGE_RSV_CARD_SORT, 57000);
-  ASSERT_TRUE(reach(PAGE_RSV_CARD));
-  snap("walk_rsv_card");
-  tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
-  settle(600);
-  typeKeys("1234567812345678102812");
-  tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
-  settle(600);
-  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
-  ASSERT_TRUE(reach(PAGE_PAY_DONE)) << store()->serverMessage;
-  snap("walk_pay_done_card");
+  reached(PAGE_RSV);
+  ASSERT_NO_FATAL_FAILURE(book(Path::ByDate));
+  ASSERT_NO_FATAL_FAILURE(pay(Pay::Card));
   ASSERT_NO_FATAL_FAILURE(leavePayDone());
-
-  // My reservations.
-  show(PAGE_RSV);
-  tap(PAGE_RSV, PageRsv::MyReservations);
-  ASSERT_TRUE(reach(PAGE_RSV_ID_CHECK));
-  typeKeys(kJuminTyped);
-  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
-  ASSERT_TRUE(reach(PAGE_RSV_LIST));
-  snap("walk_rsv_list");
+  ASSERT_NO_FATAL_FAILURE(book(Path::ByFilm));
+  ASSERT_NO_FATAL_FAILURE(pay(Pay::PhoneBill));
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+  ASSERT_NO_FATAL_FAILURE(openMyReservations());
+  reached(PAGE_RSV_LIST);
   tap(PAGE_RSV_LIST, PageRsvList::Previous);
   ASSERT_TRUE(reach(PAGE_RSV));
-
-  // The program information.
   show(PAGE_QEV_INFO);
-  snap("page_qev_info");
+  reached(PAGE_QEV_INFO);
 }
 
 }  // namespace
