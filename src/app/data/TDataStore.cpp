@@ -254,6 +254,14 @@ int TDataStore::requestCardPayment(IRequestTarget* page, const char* cardNumber,
 
 int TDataStore::requestPhonePayment(IRequestTarget* page, const char* certificationCode) {
   m_target = page;
+  // Never a payment with the booking's fields empty (a booking resumed from
+  // the marker before its number and prices were taken again, say).
+  auto filled = [](const char* t) { return t && *t; };
+  auto counted = [](const char* t) { return t ? std::atoi(t) : 0; };
+  if (!filled(reservation.jumin) || !filled(reservation.SeatReseserveCode) || !filled(reservation.TotalMoney) ||
+      (counted(reservation.AdultCount) > 0 && adultUnitPrice <= 0) ||
+      (counted(reservation.KidCount) > 0 && youthUnitPrice <= 0))
+    return -1;
   paymentKind = 21;
   PhoneNumber phone;
   std::string host = TRequestBuilder::reserveHost();
@@ -818,10 +826,19 @@ int TDataStore::hasSavedReservation() const { return programFileExists(kReserveF
 
 void TDataStore::removeSavedReservation() { removeProgramFile(kReserveFile); }
 
-int TDataStore::restoreSavedReservation() {
+int TDataStore::readSavedReservation(TReservation* into) {
   const TTimeSpan now = TTimeSpan::now();
   const int today = now.getYear() * 10000 + now.getMonth() * 100 + now.getDay();
-  const int read = readReserveFile(&reservation, today);
+  const int read = readReserveFile(into, today);
   if (read < 0) removeSavedReservation();
+  return read;
+}
+
+int TDataStore::restoreSavedReservation() { return readSavedReservation(&reservation); }
+
+int TDataStore::checkSavedReservation() {
+  TReservation scratch{};
+  const int read = readSavedReservation(&scratch);
+  for (auto f : kAllFields) TDataText::wipe(scratch.*f);
   return read;
 }

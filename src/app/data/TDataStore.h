@@ -54,6 +54,8 @@ class TDataStore : public ITimer {
   int requestCardPayment(IRequestTarget* page, const char* cardNumber, const char* cardPassword,
                          const char* validity, const char* amount, const char* userId, const char* userName,
                          const char* otherJumin, const char* mobile);
+  // -1, nothing sent, while the resident number, the seat hold, the amount
+  // or the unit price of a kind of ticket counted is missing.
   int requestPhonePayment(IRequestTarget* page, const char* certificationCode);
   int requestPrice(IRequestTarget* page);
   int requestMobileAuth(IRequestTarget* page, int withJumin);
@@ -178,6 +180,10 @@ class TDataStore : public ITimer {
   // and it is deleted. The resident number and the unit prices are not in
   // the marker: the caller takes them anew.
   int restoreSavedReservation();
+  // The same test of the marker without taking its fields: 1 when a resume
+  // may be offered; 0 when there is none; -1 when it was not whole and
+  // valid, and it is deleted.
+  int checkSavedReservation();
   // Reads the favourites file again (done at creation).
   void readFavourites();
 
@@ -284,6 +290,8 @@ class TDataStore : public ITimer {
   int setText(char*& field, const char* text, bool personal = false);
   int sendPosterRequest(int kind, const char* movieCode);
   void freeReservation();
+  // The marker read into a reservation, deleted when it is not whole and valid.
+  int readSavedReservation(TReservation* into);
 
   IRequestTarget* m_target = nullptr;
   char m_savedJumin[14] = {};

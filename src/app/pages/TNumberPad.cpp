@@ -11,6 +11,7 @@
 #include "graphics/TImage.h"
 #include "ui/TComponent.h"
 #include "ui/TContainer.h"
+#include "ui/TWindow.h"
 #include "widgets/LookProperties.h"
 #include "widgets/TButton.h"
 #include "widgets/TLabel.h"
@@ -54,8 +55,19 @@ TNumberPad::~TNumberPad() {
     timer->setRunnable(nullptr);
   }
   if (auto* panel = getPanel()) {
+    // A keypad goes with its page. The focus leaving the panel is notified
+    // through the form to its handler, which is then that page in its
+    // destructor: the form's handler is held off while the panel goes, so
+    // that the notification cannot take a reference to the page and end it
+    // a second time.
+    auto* parent = m_parent.as<TContainer>();
+    TWindow* form = parent ? dynamic_cast<TWindow*>(parent) : nullptr;
+    if (parent && !form) form = parent->getWindow();
+    TNotificationHandler* handler = form ? form->getNotificationHandler() : nullptr;
+    if (form) form->setNotificationHandler(nullptr);
     panel->setVisible(false);
-    if (auto* parent = m_parent.as<TContainer>()) parent->removeChild(panel);
+    if (parent) parent->removeChild(panel);
+    if (form) form->setNotificationHandler(handler);
   }
   for (Field& f : m_fields) {
     wipe(f.digits);

@@ -90,10 +90,7 @@ TPageRsvCard::TPageRsvCard() = default;
 
 TPageRsvCard::~TPageRsvCard() {
   wipeFields();
-  // The keypad's panel leaves the form as the keypad goes: what that moves
-  // on the form must not reach this page any more. The keypad wipes the
-  // digits it keeps.
-  if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
+  // The keypad wipes the digits it keeps.
   delete m_pad;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/data/AppHelpers.h"
-#include "app/data/CacheFiles.h"
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
 #include "app/data/TRequestStatus.h"
@@ -115,7 +114,9 @@ void TPageRsvIdCheck::highlight(int index) {
 
 int TPageRsvIdCheck::onShown() {
   if (m_shown) return 0;
-  if (m_purpose == kReservationList && m_store->hasSavedReservation()) {
+  // A payment left pending is offered only when its marker reads back whole
+  // and valid; a stale one is deleted.
+  if (m_purpose == kReservationList && m_store->checkSavedReservation() == 1) {
     showMessage(3, kPendingBox, kPendingQuestion, 3, 0);
   } else if (!m_pad->isOpen()) {
     m_pad->open();
@@ -128,13 +129,15 @@ int TPageRsvIdCheck::onShown() {
 
 int TPageRsvIdCheck::onPendingAnswered(TEvent& event) {
   if (event.getArgument() == kYes) {
-    TMainApplication* app = TMainApplication::getInstance();
-    app->closePage(PAGE_RSV_ID_CHECK, 0);
-    app->showPage(PAGE_RSV_PHONE_STEP2, 1);
+    // The payment needs the resident number, which the marker never holds:
+    // the number typed here goes with it to the payment page.
+    m_resuming = true;
+    if (!m_pad->isOpen()) m_pad->open();
+    getForm()->repaint();
     return 1;
   }
   // The payment is given up: its marker goes, and the number entry goes on.
-  removeProgramFile(kReserveFile);
+  m_store->removeSavedReservation();
   return 1;
 }
 
@@ -219,6 +222,10 @@ int TPageRsvIdCheck::onConfirm() {
     TDataText::wipeBytes(number, sizeof number);
     return 0;
   }
+  if (m_resuming && resume(number)) {
+    TDataText::wipeBytes(number, sizeof number);
+    return 0;
+  }
   if (m_purpose == kReservationList) {
     char phone[32] = {};
     GUPDev_getPhoneNumber(phone);
@@ -236,8 +243,25 @@ int TPageRsvIdCheck::onConfirm() {
   return 0;
 }
 
+bool TPageRsvIdCheck::resume(const char* number) {
+  if (m_store->restoreSavedReservation() != 1) {
+    m_resuming = false;
+    return false;
+  }
+  m_store->setJumin(number);
+  startBusy();
+  TMainApplication::getInstance()->repaint();
+  finishUnsent(REQ_PRICE, m_store->requestPrice(this));
+  return true;
+}
+
 void TPageRsvIdCheck::leave() {
   TMainApplication* app = TMainApplication::getInstance();
+  if (m_resuming) {
+    // The booking read back for the pending payment stays with its marker.
+    m_store->clearReservation();
+    m_store->wipePersonalValues();
+  }
   if (m_purpose == kReservationList) {
     app->closePage(PAGE_RSV_ID_CHECK, 1);
     return;
@@ -259,8 +283,10 @@ int TPageRsvIdCheck::onHome() {
 }
 
 void TPageRsvIdCheck::fail(int type, int status) {
-  // The price lookup has its own box; its text says what went wrong.
-  showFailureNotice(status, type == REQ_PRICE ? kPriceBox : kNoticeBox, kNoticeMs, m_store->serverMessage);
+  // The price lookup of a booking has its own box; its text says what went
+  // wrong.
+  const bool priceBox = type == REQ_PRICE && !m_resuming;
+  showFailureNotice(status, priceBox ? kPriceBox : kNoticeBox, kNoticeMs, m_store->serverMessage);
 }
 
 void TPageRsvIdCheck::onPricesLoaded(int status) {
@@ -270,9 +296,11 @@ void TPageRsvIdCheck::onPricesLoaded(int status) {
     return;
   }
   if (status != REQUEST_OK) return;
+  // Closing may end this page: the next page is chosen first.
+  const int next = m_resuming ? PAGE_RSV_PHONE_STEP2 : PAGE_RSV_COUNT;
   TMainApplication* app = TMainApplication::getInstance();
   app->closePage(PAGE_RSV_ID_CHECK, 0);
-  app->showPage(PAGE_RSV_COUNT, 1);
+  app->showPage(next, 1);
 }
 
 void TPageRsvIdCheck::onReservationsLoaded(int status) {

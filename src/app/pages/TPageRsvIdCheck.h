@@ -6,7 +6,10 @@
 // the booking's number for the price lookup that leads to the ticket counts
 // (the timetable's purpose 8 and the show times' 20). The purpose is the
 // store's idCheckPurpose, set by the opening page. On the first appearance
-// for the reservation list it offers to finish a phone payment left pending.
+// for the reservation list it offers to finish a phone payment left pending
+// when its marker reads back whole and valid: after a yes the number typed
+// here, the booking read back from the marker and its unit prices fetched
+// anew make the phone-bill payment page whole.
 // The page takes the handset's keys itself: digits and back type and erase
 // while the keypad is open; with it closed back leaves for the opener (never
 // for the reservation list, which is left by its button).
@@ -63,6 +66,9 @@ class TPageRsvIdCheck : public TPage {
   // The frame of field index shows the highlight, the other the normal face
   // (-1: both normal).
   void highlight(int index);
+  // The pending payment with the number confirmed: its booking from the
+  // marker, the prices fetched; false when the marker is no longer valid.
+  bool resume(const char* number);
   // Back to the page that opened this one.
   void leave();
   // The failure of a request: the busy state ends, then the notice.
@@ -77,4 +83,6 @@ class TPageRsvIdCheck : public TPage {
   int m_focusIndex = 0;
   int m_purpose = 0;
   bool m_shown = false;
+  // A yes to the pending payment: the number confirmed goes to its prices.
+  bool m_resuming = false;
 };

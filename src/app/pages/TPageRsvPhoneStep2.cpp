@@ -58,9 +58,6 @@ TPageRsvPhoneStep2::TPageRsvPhoneStep2() = default;
 
 TPageRsvPhoneStep2::~TPageRsvPhoneStep2() {
   setCode("");
-  // The keypad's panel leaves the form as the keypad goes: what that moves
-  // on the form must not reach this page any more.
-  if (TWindow* form = getForm()) form->setNotificationHandler(nullptr);
   delete m_pad;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
@@ -320,33 +321,105 @@ TEST_F(TPageRsvIdCheckTest, BackPreviousAndHomeByPurpose) {
   }
 }
 
-TEST_F(TPageRsvIdCheckTest, APendingPhonePaymentIsOfferedOnce) {
+// The marker of a pending phone payment as the store writes it, for a show
+// on `date`.
+void writeMarker(const char* date) {
+  TDataStore* s = TDataStore::getInstance();
+  s->setMovieCode("010101");
+  s->setMovieDate(date);
+  s->setTotalMoney("9000");
+  s->setReplyText(&TReservation::SeatReseserveCode, "R77", 3);
+  s->setReplyText(&TReservation::MobTransNo, "T9", 2);
+  ASSERT_EQ(s->saveReservation(), 0);
+  s->clearReservation();
+  s->wipePersonalValues();
+  s->setReplyText(&TReservation::SeatReseserveCode, nullptr, 0);
+}
+
+TEST_F(TPageRsvIdCheckTest, APendingPhonePaymentIsOfferedOnlyForAWholeValidMarker) {
+  const std::string marker = folder_.path() + "/Reserve/myReserveInfo.dat";
   struct Case {
-    int answer;  // button part of the question: 3 yes, 4 no
-    bool fileKept;
-    int top;
+    const char* name;
+    std::function<void()> write;
+    bool offered;
   };
-  for (const Case& c : {Case{4, false, PAGE_RSV_ID_CHECK}, Case{3, true, PAGE_RSV_PHONE_STEP2}}) {
-    SCOPED_TRACE(c.answer);
-    const std::string marker = folder_.path() + "/Reserve/myReserveInfo.dat";
-    { std::ofstream(marker) << "pending"; }
+  const Case cases[] = {
+      {"whole, the show to come", [] { writeMarker("20991231"); }, true},
+      {"the show passed", [] { writeMarker("20000101"); }, false},
+      {"oversized",
+       [&] {
+         writeMarker("20991231");
+         std::ofstream(marker, std::ios::app) << std::string(9000, ' ');
+       },
+       false},
+      {"malformed", [&] { std::ofstream(marker) << "pending"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.write();
+    show(PAGE_RSV);
+    tap(PAGE_RSV, PageRsv::MyReservations);
+    settle(600);
+    ASSERT_NE(check(), nullptr);
+    TAppMessageBox* box = boxOnTop();
+    if (!c.offered) {
+      // Nothing offered: the stale marker is gone and the number entry is up.
+      EXPECT_EQ(box, nullptr);
+      EXPECT_FALSE(std::ifstream(marker).good());
+      EXPECT_TRUE(pad()->isOpen());
+    } else {
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->getId(), static_cast<uint32_t>(TPageRsvIdCheck::kPendingBox));
+      EXPECT_EQ(messageOf(box), cp949("결재가 완료되지 못한\n예약 정보가 있습니다.\n결재하시겠습니까?"));
+      EXPECT_FALSE(pad()->isOpen());
+      // The store keeps what it held until the number is confirmed.
+      EXPECT_EQ(store()->reservation.MovieCode, nullptr);
+    }
+    manager_->closeAll();
+    host::headless::pump();
+    std::remove(marker.c_str());
+  }
+}
+
+TEST_F(TPageRsvIdCheckTest, TheAnswerToThePendingPayment) {
+  const std::string marker = folder_.path() + "/Reserve/myReserveInfo.dat";
+  for (int answer : {4, 3}) {  // button part of the question: 3 yes, 4 no
+    SCOPED_TRACE(answer);
+    writeMarker("20991231");
     show(PAGE_RSV);
     tap(PAGE_RSV, PageRsv::MyReservations);
     settle(600);
     TAppMessageBox* box = boxOnTop();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getId(), static_cast<uint32_t>(TPageRsvIdCheck::kPendingBox));
-    EXPECT_EQ(messageOf(box), cp949("결재가 완료되지 못한\n예약 정보가 있습니다.\n결재하시겠습니까?"));
-    EXPECT_FALSE(pad()->isOpen());
-    box->focusButton(c.answer);
+    box->focusButton(answer);
     press(ZIM_KEY_SELECT);
     settle(600);
-    EXPECT_EQ(stackPages().back(), c.top);
-    EXPECT_EQ(std::ifstream(marker).good(), c.fileKept);
-    if (c.top == PAGE_RSV_ID_CHECK) {
-      EXPECT_FALSE(pad()->isOpen());  // until a field is tapped
+    EXPECT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
+    if (answer == 4) {
+      // No: the marker goes; the keypad stays closed until a field is tapped.
+      EXPECT_FALSE(std::ifstream(marker).good());
+      EXPECT_FALSE(pad()->isOpen());
       tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::FirstField);
       EXPECT_TRUE(pad()->isOpen());
+    } else {
+      // Yes: the number is asked for first; the marker stays until the
+      // payment ends.
+      EXPECT_TRUE(std::ifstream(marker).good());
+      EXPECT_TRUE(pad()->isOpen());
+      // A number that fails the check sends nothing and opens nothing.
+      standin->clearLog();
+      typeKeys("9001011234567");
+      tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+      ASSERT_NE(boxOnTop(), nullptr);
+      EXPECT_EQ(messageOf(boxOnTop()), cp949("유효하지 못한 주민등록번호 입니다."));
+      EXPECT_TRUE(standin->log().empty());
+      settle(2100);
+      // Leaving keeps the marker, and the booking read back leaves the store.
+      tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Previous);
+      settle(600);
+      EXPECT_EQ(stackPages(), (std::vector<int>{1, 3}));
+      EXPECT_TRUE(std::ifstream(marker).good());
+      EXPECT_EQ(store()->reservation.MobTransNo, nullptr);
     }
     manager_->closeAll();
     host::headless::pump();
@@ -370,6 +443,16 @@ TEST_F(TPageRsvIdCheckTest, NoResidentNumberReachesTheLog) {
   const std::string text = log.take();
   for (const char* part : {kValid, kOtherValid, "900101", "1234568", "850505", "2345674"})
     EXPECT_EQ(text.find(part), std::string::npos) << part << " in the log:\n" << text;
+}
+
+// The program ends with the page open after its keypad was opened and
+// closed: the keypad's panel leaving the form reaches no page in its end.
+TEST_F(TPageRsvIdCheckTest, TheKeypadOpenedAndClosedGoesWithThePage) {
+  openFor(8, PAGE_RSV_DATE_TIME);
+  typeKeys("9001");
+  tap(PAGE_RSV_ID_CHECK, static_cast<uint32_t>(TNumberPad::kDone));
+  settle(600);
+  EXPECT_FALSE(pad()->isOpen());
 }
 
 TEST_F(TPageRsvIdCheckTest, Screenshot) {

@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "app/pages/TNumberPad.h"
+#include "app/data/AppHelpers.h"
+#include "app/pages/PageTable.h"
+#include "app/pages/TPageRsvIdCheck.h"
 #include "app/pages/TPageRsvPhoneStep2.h"
+#include "ids/PageRsv.h"
+#include "ids/PageRsvIdCheck.h"
+#include "widgets/TLabel.h"
 #include "ids/PageRsvPhoneStep2.h"
 
 namespace pagestest {
@@ -155,6 +161,96 @@ TEST_F(TPageRsvPhoneStep2Test, GivingUpClearsTheBookingAndTheMarker) {
     EXPECT_EQ(store()->reservation.MovieCode, nullptr);
     EXPECT_EQ(store()->reservation.MobTransNo, nullptr);
   }
+}
+
+// The payment pages with the resident-number page as the application
+// builds it: a phone payment left after its certification, resumed there.
+TPage* makeResumePages(int n) {
+  if (n == PAGE_RSV_ID_CHECK) return pageLine(n)->make();
+  return makePaymentPages(n);
+}
+
+class PendingPhonePaymentTest : public TPageRsvPhoneStep2Test {
+ protected:
+  static constexpr const char* kNumber = "9001011234568";
+  void prepareFolder() override {
+    TPageRsvPhoneStep2Test::prepareFolder();
+    TPageManager::setPageFactory(&makeResumePages);
+  }
+};
+
+TEST_F(PendingPhonePaymentTest, TheNumberAndThePricesTakenAgainMakeThePaymentWhole) {
+  ASSERT_TRUE(holdSeatsAt(target, kNumber, 1));
+  const std::string total = store()->reservation.TotalMoney;
+  arrive();
+  certify();
+  const std::string code = smsCode();
+  ASSERT_EQ(code.size(), 6u);
+  // The client ends: its pages and everything the store held go; the marker
+  // stays.
+  manager_->closeAll();
+  host::headless::pump();
+  store()->clearReservation();
+  store()->wipePersonalValues();
+  for (auto f : {&TReservation::SeatReseserveCode, &TReservation::jojoCode, &TReservation::TimeCode})
+    store()->setReplyText(f, nullptr, 0);
+  store()->setUnitPrices(0, 0);
+  ASSERT_TRUE(markerExists());
+
+  // My reservations offers the payment; yes asks for the number. (The real
+  // transitions from here: page 19 hears the end of its show, event 68.)
+  stack_->setTransitionAnimator(nullptr);
+  open(PAGE_RSV);
+  settle(600);
+  tap(PAGE_RSV, PageRsv::MyReservations);
+  settle(600);
+  answer(3);
+  settle(600);
+  ASSERT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
+  standin->clearLog();
+  typeKeys(kNumber);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(until([&] { return phone() != nullptr; }));
+  settle(600);
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_RSV, PAGE_RSV_PHONE_STEP2}));
+  // The prices were fetched for the number typed, and page 21 shows the
+  // booking read back.
+  const auto prices = logOfPath("/RESERVE/ticket/booking/booking2.aspx");
+  ASSERT_EQ(prices.size(), 1u);
+  EXPECT_EQ(prices[0].at("query").at("pageCode").get<std::string>(), "PM");
+  EXPECT_EQ(prices[0].at("deciphered").at("juminNum").get<std::string>(), kNumber);
+  EXPECT_GT(store()->adultUnitPrice, 0);
+  EXPECT_STREQ(store()->reservation.jumin, kNumber);
+  EXPECT_EQ(std::string(phone()->find<TLabel>(PageRsvPhoneStep2::Amount)->getText().c_str()),
+            std::string(formatThousands(std::atoi(total.c_str()))) + cp949("원"));
+  EXPECT_STREQ(phone()->codeText(), "");
+
+  // The code texted before the client ended pays the booking.
+  openPad();
+  typeKeys(code);
+  closePad();
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; })) << store()->serverMessage;
+  EXPECT_FALSE(markerExists());
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+  store()->clearReservation();
+  ASSERT_EQ(request(REQ_MY_RESERVATIONS, [&] { return store()->requestMyReservations(&target, kPhone, kNumber); }),
+            REQUEST_OK);
+  EXPECT_EQ(store()->myReservationCount, 1);
+}
+
+TEST_F(TPageRsvPhoneStep2Test, NoPaymentIsSentWithTheBookingsFieldsEmpty) {
+  ASSERT_TRUE(holdSeats(1));
+  arrive();
+  certify();
+  store()->setUnitPrices(0, 0);  // the prices not fetched
+  standin->clearLog();
+  tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+  EXPECT_FALSE(phone()->isBusy());
+  EXPECT_TRUE(logOfPath("/RESERVE/ticket/booking/booking2.aspx").empty());
+  settle(2100);
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_PHONE_STEP2);
 }
 
 TEST_F(TPageRsvPhoneStep2Test, Screenshot) {
