@@ -397,7 +397,7 @@ class Services:
                 return fail("카드 승인이 거절되었습니다.")
             pay_type = "신용카드"
         row = self.state.pay(reserve_id, self.state.jumin_key(jumin), pay_type, expected,
-                             adults, kids, mob)
+                             adults, kids, mob, day=self.today().strftime("%Y%m%d"))
         if row is None:
             return fail("좌석 예약 정보가 없습니다. 다시 예매해 주세요.")
         body = self._kv([("answer", "ok"), ("msg", "결제가 완료되었습니다."), ("reserve_id", reserve_id),

@@ -260,9 +260,10 @@ class State:
                 (reserve_id,)).fetchone()
         return dict(row) if row else None
 
-    def pay(self, reserve_id, jumin_key, pay_type, total, adult_cnt, kid_cnt, mob_trans_no=None):
+    def pay(self, reserve_id, jumin_key, pay_type, total, adult_cnt, kid_cnt, mob_trans_no=None, day=None):
         """Turns a live hold into a booking; returns the booking row or None
-        when the hold is gone."""
+        when the hold is gone. The booking number starts with the service's
+        day (yyyymmdd), the wall date by default."""
         with self._lock:
             self._db.execute("BEGIN IMMEDIATE")
             try:
@@ -273,7 +274,7 @@ class State:
                 if row is None:
                     self._db.execute("ROLLBACK")
                     return None
-                booking_no = "%s%05d" % (time.strftime("%Y%m%d"), row["number"] % 100000)
+                booking_no = "%s%05d" % (day or time.strftime("%Y%m%d"), row["number"] % 100000)
                 pay_id = "P%08d" % row["number"]
                 self._db.execute(
                     "UPDATE reservations SET state = 'paid', jumin_key = ?, booking_no = ?, pay_id = ?, "

@@ -61,15 +61,6 @@ class BookingChoicesTest : public ChoicePagesFixture {
     for (auto& [k, v] : sent.back().at("query").items()) q[k] = v.get<std::string>();
     return q;
   }
-  // Today as the catalogue counts its show dates (the local date).
-  static std::string todayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
-    return text;
-  }
   void startPath(uint32_t button, int first) {
     show(PAGE_RSV);
     standin->clearLog();

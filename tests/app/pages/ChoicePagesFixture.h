@@ -7,6 +7,7 @@
 #include "MenuPagesFixture.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,15 @@ class ChoicePagesFixture : public MenuPagesFixture {
     store()->setCurrentMovie(movieIdx);
     show(PAGE_MOVIE_INFO_DETAIL);
     show(PAGE_RSV_MOV);
+  }
+  // Today as the catalogue counts its show dates (the local date).
+  static std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
   }
   // A handset key, both strokes, through the application.
   void press(ZimKeyValue value) {

@@ -1,0 +1,335 @@
+// The client end to end, headless against the stand-in, every page as the
+// application makes it (the start page aside, which only receives the user
+// at the end): each of the four booking paths paid each of the two ways, by
+// card and on the phone bill with the code the service texted, to the
+// payment-complete page with the booking paid in the service's own records;
+// then my reservations, reached from the reservation menu through the
+// resident-number check, listing the bookings made and cancelling one.
+#include "BookingPathsFixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/pages/TNumberPad.h"
+#include "base/TTimeSpan.h"
+#include "app/pages/TPagePayDone.h"
+#include "app/pages/TPageRsvList.h"
+#include "app/pages/TPageRsvPhoneStep2.h"
+#include "ids/PageMovieInfoDetail.h"
+#include "ids/PageRsvCard.h"
+#include "ids/PageRsvDate.h"
+#include "ids/PageRsvList.h"
+#include "ids/PageRsvMovieInfo.h"
+#include "ids/PageRsvPayInfo.h"
+#include "ids/PageRsvPhoneStep2.h"
+
+namespace pagestest {
+
+inline TPage* makeClientPages(int n) {
+  if (n == PAGE_MOVIE_INFO) return new RecordingPage(n);
+  return pageLine(n)->make();
+}
+
+namespace {
+
+enum class Path { ByFilm, ByTheater, ByDate, FromTheDetailPage };
+enum class Pay { Card, PhoneBill };
+
+constexpr const char* kJuminTyped = "9001011234568";  // what fromTheCheckToSeatsHeld types
+
+class ClientEndToEndTest : public BookingPathsFixture {
+ protected:
+  TPageManager::PageFactory pageFactory() const override { return &makeClientPages; }
+  bool revealPersonal() const override { return true; }  // the texted code in the log
+
+  int top() const { return stackPages().back(); }
+  bool reach(int page) { return until([&] { return top() == page; }); }
+
+  // From the reservation menu (or the detail page) to the summary with the
+  // seats held.
+  void book(Path path) {
+    switch (path) {
+      case Path::ByFilm:
+        startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
+        choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_PLACE);
+        choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+        choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
+        ASSERT_NO_FATAL_FAILURE(showFromTheTimetable());
+        break;
+      case Path::ByTheater:
+        startPath(PageRsv::ByTheater, PAGE_RSV_PLACE);
+        choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+        choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_MOV);
+        choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_DATE_TIME);
+        ASSERT_NO_FATAL_FAILURE(showFromTheTimetable());
+        break;
+      case Path::ByDate: {
+        // Today on the month shown: chosen, then pressed again.
+        startPath(PageRsv::ByDate, PAGE_RSV_DATE);
+        const uint32_t cell = PageRsvDate::Day0 + static_cast<uint32_t>(todayCell());
+        tap(PAGE_RSV_DATE, cell);
+        settle(100);
+        tap(PAGE_RSV_DATE, cell);
+        ASSERT_TRUE(reach(PAGE_RSV_PLACE));
+        reached(PAGE_RSV_PLACE);
+        choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+        choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_MOV);
+        choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_CUR_DATE_TIME);
+        ASSERT_NO_FATAL_FAILURE(chooseShowRow(PAGE_RSV_CUR_DATE_TIME, TPageRsvCurDateTime::kRowIdBase, 20));
+        break;
+      }
+      case Path::FromTheDetailPage: {
+        // The film lists loaded as the start page leaves them; the detail
+        // page of a running film, its reserve button.
+        datatest::Recorder lists;
+        store()->requestRunningMovies(&lists);
+        ASSERT_TRUE(datatest::runUntil([&] { return lists.hasType(REQ_CHART); }));
+        store()->clearCompletionTarget(&lists);
+        store()->setCurrentMovie("30103");
+        show(PAGE_MOVIE_INFO_DETAIL);
+        tap(PAGE_MOVIE_INFO_DETAIL, PageMovieInfoDetail::Reserve);
+        ASSERT_TRUE(reach(PAGE_RSV_MOV));
+        reached(PAGE_RSV_MOV);
+        choose(PAGE_RSV_MOV, 0, PAGE_RSV_PLACE);
+        choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+        choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
+        ASSERT_NO_FATAL_FAILURE(showFromTheTimetable());
+        break;
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(fromTheCheckToSeatsHeld());
+    ASSERT_TRUE(reach(PAGE_RSV_PAY_INFO));
+    reached(PAGE_RSV_PAY_INFO);
+  }
+  // The index of today's cell on the date page (weeks from Sunday), by the
+  // clock the pages read.
+  static int todayCell() {
+    const TTimeSpan now = TTimeSpan::now();
+    const int day = now.getDay();
+    return ((now.getDayOfWeek() - (day - 1) % 7) + 7) % 7 + day - 1;
+  }
+
+  // From the summary to the payment-complete page.
+  void pay(Pay way) {
+    if (way == Pay::Card) {
+      tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
+      ASSERT_TRUE(reach(PAGE_RSV_CARD_SORT));
+      reached(PAGE_RSV_CARD_SORT);
+      tap(PAGE_RSV_CARD_SORT, 57000);  // the first company, BC
+      ASSERT_TRUE(reach(PAGE_RSV_CARD));
+      reached(PAGE_RSV_CARD);
+      tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+      settle(600);  // the keypad slides up
+      typeKeys("1234567812345678102812");
+      tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
+      settle(600);
+      tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+    } else {
+      tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
+      ASSERT_TRUE(reach(PAGE_RSV_PHONE_STEP2));
+      reached(PAGE_RSV_PHONE_STEP2);
+      auto* phone = pageOf<TPageRsvPhoneStep2>(PAGE_RSV_PHONE_STEP2);
+      tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
+      ASSERT_TRUE(until([&] { return !phone->isBusy(); }));
+      ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
+      const std::string code = textedCode();
+      ASSERT_EQ(code.size(), 6u);
+      tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+      settle(600);
+      typeKeys(code.c_str());
+      tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
+      settle(600);
+      tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+    }
+    ASSERT_TRUE(reach(PAGE_PAY_DONE)) << store()->serverMessage;
+    reached(PAGE_PAY_DONE);
+    // The choices stay below the result; no payment page does (nothing
+    // filled in is kept), nor any page after the theater's.
+    for (int n : stackPages())
+      EXPECT_TRUE(n == PAGE_MOVIE_INFO || n == PAGE_MOVIE_INFO_DETAIL || (n >= PAGE_RSV && n <= PAGE_RSV_DATE) ||
+                  n == PAGE_PAY_DONE)
+          << n;
+    EXPECT_EQ(store()->paymentKind, way == Pay::Card ? PAGE_RSV_CARD : PAGE_RSV_PHONE_STEP2);
+    ASSERT_NE(store()->reservation.booking_no, nullptr);
+  }
+  // The code of the last certification, as the handset shows it.
+  std::string textedCode() const {
+    std::string code;
+    for (const datatest::Json& e : logOf(kBookingPath))
+      if (e.contains("note") && e.at("note").is_object() && e.at("note").contains("sms_code"))
+        code = e.at("note").at("sms_code").get<std::string>();
+    return code;
+  }
+  // The service's records: booking number -> held, paid or cancelled.
+  std::map<std::string, std::string> serviceBookings() const {
+    const std::string command =
+        "/usr/bin/python3 -c 'import sqlite3, sys\n"
+        "for n, s in sqlite3.connect(sys.argv[1]).execute(\"SELECT booking_no, state FROM reservations "
+        "WHERE booking_no IS NOT NULL\"): print(n, s)' '" +
+        folder_.path() + "standin-state.db'";
+    std::map<std::string, std::string> out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char no[128], state[32];
+    while (std::fscanf(p, "%127s %31s", no, state) == 2) out[no] = state;
+    pclose(p);
+    return out;
+  }
+  // Booked and paid along a path; the booking number.
+  std::string bookAndPay(Path path, Pay way) {
+    book(path);
+    if (HasFatalFailure()) return "";
+    pay(way);
+    if (HasFatalFailure()) return "";
+    const std::string no = store()->reservation.booking_no;
+    EXPECT_EQ(serviceBookings()[no], "paid");
+    EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+    return no;
+  }
+  // Reservation menu, my reservations, the resident number the bookings
+  // were made with: the list.
+  void openMyReservations() {
+    show(PAGE_RSV);
+    tap(PAGE_RSV, PageRsv::MyReservations);
+    ASSERT_TRUE(reach(PAGE_RSV_ID_CHECK));
+    typeKeys(kJuminTyped);
+    tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+    ASSERT_TRUE(reach(PAGE_RSV_LIST));
+  }
+  // The question on top answered yes by the select key, as a user does.
+  void answerYes() {
+    settle(1000);  // the box's opening zoom
+    TAppMessageBox* box = boxOnTop();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->focusButton(3));
+    press(ZIM_KEY_SELECT);
+  }
+  // The payment-complete page left by its button; the start page.
+  void leavePayDone() {
+    tap(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
+    ASSERT_TRUE(reach(PAGE_MOVIE_INFO));
+  }
+};
+
+struct Run {
+  Path path;
+  Pay pay;
+  const char* name;
+};
+
+class BookingPathByPayment : public ClientEndToEndTest, public ::testing::WithParamInterface<Run> {};
+
+TEST_P(BookingPathByPayment, FromTheFirstChoiceToThePaymentComplete) {
+  const std::string no = bookAndPay(GetParam().path, GetParam().pay);
+  ASSERT_FALSE(no.empty());
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BookingPathByPayment,
+    ::testing::Values(Run{Path::ByFilm, Pay::Card, "ByFilmByCard"}, Run{Path::ByFilm, Pay::PhoneBill, "ByFilmOnThePhoneBill"},
+                      Run{Path::ByTheater, Pay::Card, "ByTheaterByCard"},
+                      Run{Path::ByTheater, Pay::PhoneBill, "ByTheaterOnThePhoneBill"},
+                      Run{Path::ByDate, Pay::Card, "ByDateByCard"}, Run{Path::ByDate, Pay::PhoneBill, "ByDateOnThePhoneBill"},
+                      Run{Path::FromTheDetailPage, Pay::Card, "FromTheDetailPageByCard"},
+                      Run{Path::FromTheDetailPage, Pay::PhoneBill, "FromTheDetailPageOnThePhoneBill"}),
+    [](const ::testing::TestParamInfo<Run>& info) { return std::string(info.param.name); });
+
+TEST_F(ClientEndToEndTest, MyReservationsListsTheBookingsMadeAndCancelsOne) {
+  const std::string first = bookAndPay(Path::ByFilm, Pay::Card);
+  ASSERT_FALSE(first.empty());
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+  const std::string second = bookAndPay(Path::ByTheater, Pay::PhoneBill);
+  ASSERT_FALSE(second.empty());
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+
+  ASSERT_NO_FATAL_FAILURE(openMyReservations());
+  auto* list = pageOf<TPageRsvList>(PAGE_RSV_LIST);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(store()->myReservationCount, 2);
+  std::vector<std::string> listed;
+  for (int i = 0; i < store()->myReservationCount; ++i) listed.push_back(store()->myReservations[i].BookingNo);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::string> made{first, second};
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(listed, made);
+  const int shown = list->getShownIndex();
+  ASSERT_GE(shown, 0);
+  const std::string cancelled = store()->myReservations[shown].BookingNo;
+  EXPECT_EQ(std::string(list->find<TLabel>(PageRsvList::PanelABookingNo)->getText().c_str()), cancelled);
+
+  // The booking shown cancelled, after the question.
+  tap(PAGE_RSV_LIST, PageRsvList::Cancel);
+  ASSERT_NO_FATAL_FAILURE(answerYes());
+  ASSERT_TRUE(until([&] { return boxOnTop() && messageOf(boxOnTop()) == cp949("예매취소가\n완료되었습니다."); }));
+  settle(2600);
+  EXPECT_EQ(pageOf<TPageRsvList>(PAGE_RSV_LIST), nullptr);
+  EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_RSV}));
+  auto records = serviceBookings();
+  EXPECT_EQ(records[cancelled], "cancelled");
+  EXPECT_EQ(records[cancelled == first ? second : first], "paid");
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+class EveryPageWalk : public ClientEndToEndTest {
+ protected:
+  std::string standinToday() const override { return "20270114"; }
+  // Each page once, as it first shows; where a page's own test pins the
+  // same screen (the menu, the area and theater choice, the program
+  // information), its picture is the reference.
+  void reached(int page) override {
+    static const std::map<int, std::string> kNames = {
+        {PAGE_RSV, "page_rsv"},
+        {PAGE_RSV_DATE, "walk_rsv_date"},
+        {PAGE_RSV_PLACE, "page_rsv_place"},
+        {PAGE_RSV_PLACE_SEL, "page_rsv_place_sel"},
+        {PAGE_RSV_MOV, "walk_rsv_mov"},
+        {PAGE_RSV_CUR_DATE_TIME, "walk_rsv_cur_date_time"},
+        {PAGE_RSV_DATE_TIME, "walk_rsv_date_time"},
+        {PAGE_RSV_ID_CHECK, "walk_rsv_id_check"},
+        {PAGE_RSV_COUNT, "walk_rsv_count"},
+        {PAGE_RSV_SEATSEL, "walk_rsv_seatsel"},
+        {PAGE_RSV_PAY_INFO, "walk_rsv_pay_info"},
+        {PAGE_RSV_CARD_SORT, "walk_rsv_card_sort"},
+        {PAGE_RSV_CARD, "walk_rsv_card"},
+        {PAGE_RSV_PHONE_STEP2, "walk_rsv_phone"},
+        {PAGE_PAY_DONE, "walk_pay_done_card"},
+        {PAGE_RSV_LIST, "walk_rsv_list"},
+        {PAGE_QEV_INFO, "page_qev_info"}};
+    if (!snapped_.insert(page).second) return;
+    settle(600);
+    EXPECT_TRUE(screenMatches(kNames.at(page) + "_480x800")) << page;
+  }
+  std::set<int> snapped_;
+};
+
+// The pages of booking, payment and reservations walked on one fixed day
+// (the service's and the handset's): by date paid by card, by film on the
+// phone bill, my reservations, the program information. The browsing pages
+// (start, detail, favourites) are walked with their screenshots by
+// FilmBrowsingTest.
+TEST_F(EveryPageWalk, EachPageAsItShows) {
+  clock.set({.year = 2027, .month = 1, .day = 14, .hour = 10});
+  show(PAGE_RSV);
+  reached(PAGE_RSV);
+  ASSERT_NO_FATAL_FAILURE(book(Path::ByDate));
+  ASSERT_NO_FATAL_FAILURE(pay(Pay::Card));
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+  ASSERT_NO_FATAL_FAILURE(book(Path::ByFilm));
+  ASSERT_NO_FATAL_FAILURE(pay(Pay::PhoneBill));
+  ASSERT_NO_FATAL_FAILURE(leavePayDone());
+  ASSERT_NO_FATAL_FAILURE(openMyReservations());
+  reached(PAGE_RSV_LIST);
+  tap(PAGE_RSV_LIST, PageRsvList::Previous);
+  ASSERT_TRUE(reach(PAGE_RSV));
+  show(PAGE_QEV_INFO);
+  reached(PAGE_QEV_INFO);
+}
+
+}  // namespace
+}  // namespace pagestest
