@@ -94,6 +94,30 @@ inline ::testing::AssertionResult holdSeatsAt(datatest::Recorder& target, const 
   return ::testing::AssertionSuccess();
 }
 
+// The centre of a component of a page's form where it shows now, in form
+// coordinates: scroll panes above it move it by their scroll position.
+inline void shownCentre(TPage* page, uint32_t id, int& x, int& y) {
+  ASSERT_NE(page, nullptr);
+  TComponent* c = page->getForm()->findComponentById(id);
+  ASSERT_NE(c, nullptr) << std::hex << id;
+  TRectangle r;
+  c->getBounds(r);
+  x = r.getX() + r.getWidth() / 2;
+  y = r.getY() + r.getHeight() / 2;
+  for (TComponent* p = c->getParent(); p; p = p->getParent()) {
+    TRectangle pr;
+    p->getBounds(pr);
+    x += pr.getX();
+    y += pr.getY();
+    if (auto* pane = dynamic_cast<TScrollPane*>(p)) {
+      CZimPoint at;
+      pane->getScrollPosition(at);
+      x -= at.x;
+      y -= at.y;
+    }
+  }
+}
+
 class PaymentPagesFixture : public MenuPagesFixture {
  protected:
   static constexpr const char* kPhone = "01012345678";
@@ -156,25 +180,8 @@ class PaymentPagesFixture : public MenuPagesFixture {
   // A tap at the centre of a component of page n's form where it shows now:
   // scroll panes above it move it by their scroll position.
   void tapShown(int n, uint32_t id) {
-    TPage* page = manager_->getPage(n);
-    ASSERT_NE(page, nullptr) << n;
-    TComponent* c = page->getForm()->findComponentById(id);
-    ASSERT_NE(c, nullptr) << std::hex << id;
-    TRectangle r;
-    c->getBounds(r);
-    int x = r.getX() + r.getWidth() / 2, y = r.getY() + r.getHeight() / 2;
-    for (TComponent* p = c->getParent(); p; p = p->getParent()) {
-      TRectangle pr;
-      p->getBounds(pr);
-      x += pr.getX();
-      y += pr.getY();
-      if (auto* pane = dynamic_cast<TScrollPane*>(p)) {
-        CZimPoint at;
-        pane->getScrollPosition(at);
-        x -= at.x;
-        y -= at.y;
-      }
-    }
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(shownCentre(manager_->getPage(n), id, x, y));
     host::headless::stylusDown(x, y);
     host::headless::pump();
     host::headless::stylusUp(x, y);

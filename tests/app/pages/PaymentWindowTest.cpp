@@ -86,21 +86,10 @@ class Window {
         },
         ms);
   }
-  // A real click at the centre of a component of page n's form.
+  // A real click at the centre of a component of page n's form where it shows now.
   void click(int n, uint32_t id) {
-    TPage* page = manager_->getPage(n);
-    ASSERT_NE(page, nullptr) << n;
-    TComponent* c = page->getForm()->findComponentById(id);
-    ASSERT_NE(c, nullptr) << std::hex << id;
-    TRectangle r;
-    c->getBounds(r);
-    int x = r.getX() + r.getWidth() / 2, y = r.getY() + r.getHeight() / 2;
-    for (TComponent* p = c->getParent(); p; p = p->getParent()) {
-      TRectangle pr;
-      p->getBounds(pr);
-      x += pr.getX();
-      y += pr.getY();
-    }
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(shownCentre(manager_->getPage(n), id, x, y));
     runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " click 1");
     pump(300);
   }
