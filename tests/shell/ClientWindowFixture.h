@@ -46,25 +46,39 @@ class ClientWindowFixture : public ::testing::Test {
   // Starts scripts/run; false (with what it said) when no window shows.
   bool startClient(bool noticeSeen) {
     if (noticeSeen) folder_.write("MESSGABOX_ID_INIT", "OK");
-    int port = qevtest::freeLoopbackPort();
-    if (port <= 0) return false;
-    run_ = spawn({"bash", std::string(QEV_SOURCE_DIR) + "/scripts/run"},
-                 {"QEV_RUN_BUILD=" + std::string(QEV_BINARY_DIR), "QEV_HOME=" + folder_.path(),
-                  "QEV_STANDIN_PORT=" + std::to_string(port), "QEV_BACKEND=sdl", "SDL_VIDEODRIVER=x11",
-                  "DISPLAY=" + xvfb_.display(), "QEV_LOG=1",
-                  // the X and SDL libraries keep memory to the end
-                  "ASAN_OPTIONS=detect_leaks=0"},
-                 folder_.path() + "run.out");
-    if (run_ <= 0) return false;
-    bool shown = eventually(
-        [&] {
-          window_ = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
-          return !window_.empty();
-        },
-        60000);
-    if (!shown) {
-      ADD_FAILURE() << "no window; scripts/run said: " << said();
-      return false;
+    // The port was free when asked for; another test may take it before the
+    // stand-in listens, and the run then ends at once: try a fresh one.
+    for (int attempt = 1;; ++attempt) {
+      int port = qevtest::freeLoopbackPort();
+      if (port <= 0) return false;
+      run_ = spawn({"bash", std::string(QEV_SOURCE_DIR) + "/scripts/run"},
+                   {"QEV_RUN_BUILD=" + std::string(QEV_BINARY_DIR), "QEV_HOME=" + folder_.path(),
+                    "QEV_STANDIN_PORT=" + std::to_string(port), "QEV_BACKEND=sdl", "SDL_VIDEODRIVER=x11",
+                    "DISPLAY=" + xvfb_.display(), "QEV_LOG=1",
+                    // the X and SDL libraries keep memory to the end
+                    "ASAN_OPTIONS=detect_leaks=0"},
+                   folder_.path() + "run.out");
+      if (run_ <= 0) return false;
+      bool ended = false;
+      bool shown = eventually(
+          [&] {
+            int status = 0;
+            if (waitpid(run_, &status, WNOHANG) == run_) return ended = true;
+            window_ = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
+            return !window_.empty();
+          },
+          60000);
+      if (ended) {
+        run_ = -1;
+        if (attempt < 3 && said().find("Address already in use") != std::string::npos) continue;
+        ADD_FAILURE() << "scripts/run ended; it said: " << said();
+        return false;
+      }
+      if (!shown) {
+        ADD_FAILURE() << "no window; scripts/run said: " << said();
+        return false;
+      }
+      break;
     }
     window_ = window_.substr(0, window_.find('\n'));
     std::string info = runAndRead(dpy_ + "xwininfo -id " + window_);
