@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
@@ -57,6 +58,10 @@ class StandIn {
   pid_t pid_ = -1;
   int port_ = 0;
 };
+
+// The bookings a stand-in keeps in its state file (its --state): booking
+// number -> "held", "paid" or "cancelled".
+std::map<std::string, std::string> bookingStates(const std::string& stateFile);
 
 struct Recorder : IRequestTarget {
   std::vector<std::pair<int, int>> calls;
