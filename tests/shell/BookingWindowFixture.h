@@ -33,6 +33,7 @@
 #include "ids/PageRsv.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvCardSort.h"
+#include "ids/PageRsvCurDateTime.h"
 #include "ids/PageRsvDateTime.h"
 #include "ids/PageRsvIdCheck.h"
 #include "ids/PageRsvList.h"
@@ -134,7 +135,7 @@ class BookingWindowFixture : public ClientWindowFixture {
   }
   // The titles of the pages on the way.
   struct Titles {
-    int start = 0, menu = 0, datePage = 0, areas = 0, theaters = 0, films = 0, shows = 0, summary = 0;
+    int start = 0, menu = 0, datePage = 0, areas = 0, theaters = 0, films = 0, next = 0, summary = 0;
   };
   Titles t;
 
@@ -174,24 +175,23 @@ class BookingWindowFixture : public ClientWindowFixture {
     click(60, 752);  // the reservation menu
     t.menu = nextTitle(t.start);
   }
-  // The first area and theater, then the first film of the list (an
-  // adults-only notice closes by itself): the page after the films.
-  void areaTheaterFilm(int lastTitle, bool filmsLast) {
+  // The first area and theater: the page after the theaters.
+  void areaAndTheater(int areaTitle) {
+    t.areas = areaTitle;
     clickRow(PAGE_RSV_PLACE, PageRsvPlace::AreaList, 0, ChoiceRows::kRowHeight);
-    t.theaters = nextTitle(t.areas = lastTitle);
+    t.theaters = nextTitle(t.areas);
     clickRow(PAGE_RSV_PLACE_SEL, PageRsvPlaceSel::TheaterList, 0, ChoiceRows::kRowHeight);
-    nextTitle(t.theaters);
-    if (!filmsLast) return;
-    ASSERT_NO_FATAL_FAILURE(firstFilm());
+    t.next = nextTitle(t.theaters);
   }
+  // The first film of the list, each row with its rating icon (an
+  // adults-only notice closes by itself): the page after the films.
   void firstFilm() {
-    // The films of the theater, each with its rating icon.
     std::string screen;
     ASSERT_TRUE(eventually([&] { return colourPixels(screen = shot(), 436, 82, 464, 110) > 200; }, 30000)) << said();
     settled();
     t.films = titleSignature(shot());
     clickRow(PAGE_RSV_MOV, PageRsvMov::FilmList, 0, ChoiceRows::kRowHeight);
-    t.shows = nextTitle(t.films);
+    t.next = nextTitle(t.films);
   }
   // The booking by date from the start page: today's cell, the first area,
   // theater and film, up to the show times.
@@ -217,31 +217,44 @@ class BookingWindowFixture : public ClientWindowFixture {
     EXPECT_TRUE(eventually([&] { return accentPixels(shot(), x - 24, y - 20, x + 24, y + 20) > 800; }, 30000))
         << "today not selected";
     click(x, y);  // pressed again: the date is confirmed
-    ASSERT_NO_FATAL_FAILURE(areaTheaterFilm(nextTitle(t.datePage), true));
+    ASSERT_NO_FATAL_FAILURE(areaAndTheater(nextTitle(t.datePage)));
+    ASSERT_NO_FATAL_FAILURE(firstFilm());
   }
   // The booking by theater from the start page: the first area, theater and
-  // film, then today's timetable and its first show: the resident-number
-  // check.
+  // film, then the first show of the timetable: the resident-number check.
   void byTheaterToTheCheck() {
     ASSERT_NO_FATAL_FAILURE(toTheMenu());
     clickOn(PAGE_RSV, PageRsv::ByTheater);
-    ASSERT_NO_FATAL_FAILURE(areaTheaterFilm(nextTitle(t.menu), true));
-    // The timetable: today's date in the band; confirmed, the shows list
-    // below, each row with its screen's badge.
+    ASSERT_NO_FATAL_FAILURE(areaAndTheater(nextTitle(t.menu)));
+    ASSERT_NO_FATAL_FAILURE(firstFilm());
+    ASSERT_NO_FATAL_FAILURE(firstShowOfTheTimetable());
+  }
+  // The booking by film from the start page: the first film, area and
+  // theater, then the first show of the timetable: the resident-number check.
+  void byFilmToTheCheck() {
+    ASSERT_NO_FATAL_FAILURE(toTheMenu());
+    clickOn(PAGE_RSV, PageRsv::ByMovie);
+    ASSERT_NO_FATAL_FAILURE(firstFilm());
+    ASSERT_NO_FATAL_FAILURE(areaAndTheater(t.next));
+    ASSERT_NO_FATAL_FAILURE(firstShowOfTheTimetable());
+  }
+  // The timetable opens on today, or on the film's first play date there
+  // when it has no show today; confirmed, the shows list below, each row
+  // with its screen's badge; the first show (the sold-out one is the last
+  // of a screen) opens the resident-number check.
+  void firstShowOfTheTimetable() {
     clickOn(PAGE_RSV_DATE_TIME, PageRsvDateTime::Confirm);
     int x = 0, y = 0;
-    ASSERT_NO_FATAL_FAILURE(forms_.centre(PAGE_RSV_DATE_TIME, PageRsvDateTime::TimetableArea, x, y));
-    const int top = y - 220;
-    ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 16, top + 24, 80, top + 60) > 100; }, 30000))
-        << said();
+    ASSERT_NO_FATAL_FAILURE(forms_.rowCentre(PAGE_RSV_DATE_TIME, PageRsvDateTime::TimetableArea, 0,
+                                             ShowRows::kRowHeight, x, y));
+    ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 16, y - 18, 80, y + 18) > 100; }, 30000)) << said();
     settled();
-    // The first show (the sold-out one is the last of a screen).
-    clickRow(PAGE_RSV_DATE_TIME, PageRsvDateTime::TimetableArea, 0, ShowRows::kRowHeight);
+    click(x, y);
     ASSERT_NO_FATAL_FAILURE(padOpen());
   }
   // The second show of the show times (by date): the resident-number check.
   void secondShowTime() {
-    click(240, 124 + ShowRows::kRowHeight + ShowRows::kRowHeight / 2);
+    clickRow(PAGE_RSV_CUR_DATE_TIME, PageRsvCurDateTime::TimeList, 1, ShowRows::kRowHeight);
     ASSERT_NO_FATAL_FAILURE(padOpen());
   }
 
