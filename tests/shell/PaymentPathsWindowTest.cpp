@@ -2,8 +2,8 @@
 // Xvfb, real X clicks and key presses) from the start page to the
 // payment-complete page: by theater and by film paid by card, then my
 // reservations listing both and cancelling one; by date paid on the phone
-// bill with the code the service texted. Each checks the service's records (the stand-in's state)
-// and what the window shows at the end.
+// bill with the code the service texted. Each checks the service's records
+// (the stand-in's state and log) and what the window shows at the end.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,8 +19,8 @@ using namespace qevtest::process;
 
 class PaymentPathsWindowTest : public qevtest::BookingWindowFixture {
  protected:
-  // From the payment-complete page by one of its buttons to the start page,
-  // its ranking rows shown.
+  // From the payment-complete page by one of its buttons to the start page
+  // (its tabs as first seen).
   void home(uint32_t button) {
     clickOn(PAGE_PAY_DONE, button);
     ASSERT_TRUE(eventually([&] { return titleSignature(shot()) == t.start; }, 30000)) << said();
@@ -32,6 +32,12 @@ class PaymentPathsWindowTest : public qevtest::BookingWindowFixture {
     for (const auto& [no, state] : bookings())
       if (state == "paid") out.insert(no);
     return out;
+  }
+  // Every request the client sent had the form the services expect.
+  void noDeviations() const {
+    const std::string log = standinLog();
+    EXPECT_NE(log.find("\"deviation\": null"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find("\"deviation\": \""), std::string::npos) << log;
   }
   bool markerLeft() const {
     struct stat st {};
@@ -87,8 +93,11 @@ TEST_F(PaymentPathsWindowTest, ByTheaterAndByFilmPaidByCardThenOneCancelledOnMyR
       30000))
       << said();
   // One of the two cancelled, the other still paid.
-  EXPECT_EQ(states.size(), 2u);
+  std::set<std::string> listed;
+  for (const auto& b : states) listed.insert(b.first);
+  EXPECT_EQ(listed, paid);
   EXPECT_EQ(paidBookings().size(), 1u);
+  noDeviations();
   // The notice closes by itself and the list with the check: the menu.
   EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == t.menu; }, 30000)) << said();
   endTheRun();
@@ -103,6 +112,7 @@ TEST_F(PaymentPathsWindowTest, ByDatePaidOnThePhoneBill) {
   EXPECT_EQ(paidBookings().size(), 1u) << said();
   // The marker of the payment under way went with it.
   EXPECT_FALSE(markerLeft());
+  noDeviations();
   ASSERT_NO_FATAL_FAILURE(home(PageRsvMovieInfo::Home));
   endTheRun();
 }
