@@ -9,7 +9,6 @@
 #include "BookingPathsFixture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -170,21 +169,7 @@ class ClientEndToEndTest : public BookingPathsFixture {
         code = e.at("note").at("sms_code").get<std::string>();
     return code;
   }
-  // The service's records: booking number -> held, paid or cancelled.
-  std::map<std::string, std::string> serviceBookings() const {
-    const std::string command =
-        "/usr/bin/python3 -c 'import sqlite3, sys\n"
-        "for n, s in sqlite3.connect(sys.argv[1]).execute(\"SELECT booking_no, state FROM reservations "
-        "WHERE booking_no IS NOT NULL\"): print(n, s)' '" +
-        folder_.path() + "standin-state.db'";
-    std::map<std::string, std::string> out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char no[128], state[32];
-    while (std::fscanf(p, "%127s %31s", no, state) == 2) out[no] = state;
-    pclose(p);
-    return out;
-  }
+  std::map<std::string, std::string> serviceBookings() const { return standin->bookings(); }
   // Booked and paid along a path; the booking number.
   std::string bookAndPay(Path path, Pay way) {
     book(path);
