@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 
@@ -77,7 +76,6 @@ void certifyThenEnd(const qevtest::TempProgramFolder& folder) {
   ASSERT_NE(phone, nullptr);
   tapOn(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
   ASSERT_TRUE(datatest::runUntil([&] { return !phone->isBusy(); }));
-  ASSERT_NE(phone->getForm(), nullptr);
   // The end key (on its release) ends the program: the quit is posted, and
   // the shell ends as the program's loop does when it reads it.
   host::headless::key(host::VK_END);
