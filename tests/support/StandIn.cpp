@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -31,8 +31,8 @@ StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::stri
   int out[2];
   if (pipe(out) != 0) return;
   std::string script = std::string(QEV_SOURCE_DIR) + "/tools/standin/standin.py";
-  std::string state = folder + "standin-state.db";
-  std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--state", state};
+  state_ = folder + "standin-state.db";
+  std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--state", state_};
   if (revealPersonal) args.push_back("--reveal-personal");
   if (!today.empty()) {
     args.push_back("--today");
@@ -123,6 +123,8 @@ void StandIn::pointClientHere() const {
   setenv("QEV_PHONE_NUMBER", "01012345678", 1);
   host::reloadSettings();
 }
+
+std::map<std::string, std::string> StandIn::bookings() const { return bookingStates(state_); }
 
 bool Recorder::has(int type, int status) const {
   for (const auto& c : calls)
