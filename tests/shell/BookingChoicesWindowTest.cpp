@@ -26,7 +26,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateReachesTheShowTimesAndEscapeWal
     key("Escape");
     EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == expected; }, 30000)) << expected;
   }
-  endTheRun();
+  endByTheEndKey();
 }
 
 TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
@@ -43,7 +43,7 @@ TEST_F(BookingChoicesWindowTest, TheBookingByDateUpToSeatsHeld) {
   ASSERT_NE(seats, std::string::npos);
   const std::string held = log.substr(seats + 10, log.find('"', seats + 10) - seats - 10);
   EXPECT_EQ(std::count(held.begin(), held.end(), ','), 2) << held;
-  endTheRun();
+  endByTheEndKey();
 }
 
 TEST_F(BookingChoicesWindowTest, TheResidentNumberIsTypedOnTheDigitKeysUpToTheEmptyList) {
@@ -60,7 +60,7 @@ TEST_F(BookingChoicesWindowTest, TheResidentNumberIsTypedOnTheDigitKeysUpToTheEm
   clickOn(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
   // The notice of an empty list: the light box over the dimmed page.
   EXPECT_TRUE(eventually([&] { return whitePixels(shot(), 60, 300, 420, 420) > 30000; }, 30000)) << said();
-  endTheRun();
+  endByTheEndKey();
 }
 
 }  // namespace

@@ -156,13 +156,9 @@ class BookingWindowFixture : public ClientWindowFixture {
     ASSERT_NO_FATAL_FAILURE(forms_.padKeyCentre(key, x, y));
     click(x, y);
   }
-  void keys(const std::string& digits) const {
-    for (char d : digits) key(std::string(1, d));
-  }
-  // The numeric keypad stands open: its done key in the accent blue at the
-  // bottom right, the slide over.
+  // The numeric keypad stands open, the slide over.
   void padOpen() {
-    ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 330, 670, 460, 735) > 3000; }, 30000)) << said();
+    ASSERT_TRUE(eventually([&] { return padUp(shot()); }, 30000)) << said();
     settled();
   }
 
@@ -403,13 +399,6 @@ class BookingWindowFixture : public ClientWindowFixture {
       }
     return n;
   }
-  // The end key closes the client and the run ends well.
-  void endTheRun() {
-    key("End");
-    EXPECT_EQ(waitExit(run_, 30000), std::optional<int>(0)) << said();
-    run_ = -1;
-  }
-
   ClientForms forms_;
   std::string why_;
   std::map<std::string, std::vector<uint8_t>> references_;

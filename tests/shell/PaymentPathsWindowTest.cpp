@@ -100,7 +100,7 @@ TEST_F(PaymentPathsWindowTest, ByTheaterAndByFilmPaidByCardThenOneCancelledOnMyR
   noDeviations();
   // The notice closes by itself and the list with the check: the menu.
   EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == t.menu; }, 30000)) << said();
-  endTheRun();
+  endByTheEndKey();
 }
 
 TEST_F(PaymentPathsWindowTest, ByDatePaidOnThePhoneBill) {
@@ -114,7 +114,7 @@ TEST_F(PaymentPathsWindowTest, ByDatePaidOnThePhoneBill) {
   EXPECT_FALSE(markerLeft());
   noDeviations();
   ASSERT_NO_FATAL_FAILURE(home(PageRsvMovieInfo::Home));
-  endTheRun();
+  endByTheEndKey();
 }
 
 }  // namespace
