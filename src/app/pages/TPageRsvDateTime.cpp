@@ -1,5 +1,6 @@
 #include "app/pages/TPageRsvDateTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,8 @@ namespace {
 constexpr int kBandTop = 62;
 constexpr int kBandBottom = 168;
 constexpr int kTopEnd = 282;
+// Pixels beside a date text that its glyphs may still reach (bold overhang).
+constexpr int kInkMargin = 8;
 
 constexpr const char* kNoShowText =
     cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 날짜를 선택해 주세요.">;
@@ -127,9 +130,12 @@ void TPageRsvDateTime::buildDateStrip() {
   auto* strip = m_strip.as<TContainer>();
   TRef font(applook::font("Tahoma", 28, 1));
   m_dateLabels.clear();
+  int widest = 0;
   for (size_t i = 0; i < m_playDates.size(); ++i) {
     const TTimeSpan& d = m_playDates[i];
-    auto* label = new TLabel(TString(dateText(d.getMonth(), d.getDay(), d.getDayOfWeek()).c_str()));
+    const std::string text = dateText(d.getMonth(), d.getDay(), d.getDayOfWeek());
+    if (auto* f = font.as<TFont>()) widest = std::max(widest, f->getStringWidth(text.c_str(), static_cast<int>(text.size())));
+    auto* label = new TLabel(TString(text.c_str()));
     TRef held(label);
     label->setBounds(0, kChosenY - kPitch * m_selDate + kPitch * static_cast<int>(i), kLabelWidth, kLabelHeight);
     label->setAlignment(0x12);
@@ -142,6 +148,10 @@ void TPageRsvDateTime::buildDateStrip() {
     if (strip) strip->add(label);
     m_dateLabels.push_back(held);
   }
+  // The labels draw nothing but their centred texts: the columns of the
+  // widest one (with its margin) are all a move of the strip changes.
+  m_inkLeft = std::max(0, (kLabelWidth - widest) / 2 - kInkMargin);
+  m_inkRight = std::min(kLabelWidth, (kLabelWidth + widest + 1) / 2 + kInkMargin);
 }
 
 int TPageRsvDateTime::labelY(int i) const {
@@ -179,7 +189,11 @@ int TPageRsvDateTime::scrollDates(int direction) {
   } else if (direction > 0) {
     if (m_selDate < count - 1 && (y < kBandTop || (y > kBandBottom && m_selDate != 0))) ++m_selDate;
   }
-  if (auto* strip = m_strip.as<TComponent>()) strip->repaint();
+  if (auto* strip = m_strip.as<TComponent>()) {
+    TRectangle bounds;
+    strip->getBounds(bounds);
+    strip->repaintRect(TRectangle(m_inkLeft, 0, m_inkRight - m_inkLeft, bounds.getHeight()));
+  }
   return finish(1);
 }
 

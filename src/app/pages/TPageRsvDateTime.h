@@ -84,6 +84,8 @@ class TPageRsvDateTime : public TPage {
   int m_showCount = 0;
   std::vector<TTimeSpan> m_playDates;
   std::vector<TRef> m_dateLabels;
+  // The columns of the strip that its date texts cover (what a move repaints).
+  int m_inkLeft = 0, m_inkRight = kLabelWidth;
   int m_todayYear = 0, m_todayMonth = 0, m_todayDay = 0;
   PageTimer m_flingTimer{this, &TPageRsvDateTime::onFlingTimer};
   PageTimer m_dragTimer{this, &TPageRsvDateTime::onDragTimer};
