@@ -13,11 +13,14 @@
 #include "app/pages/ShowRows.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPageManager.h"
+#include "base/CZimPoint.h"
 #include "base/TEvent.h"
 #include "base/TFont.h"
 #include "base/TRectangle.h"
 #include "base/TString.h"
+#include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
+#include "graphics/TImage.h"
 #include "ids/CommonResource.h"
 #include "ids/PageRsvDateTime.h"
 #include "ui/TContainer.h"
@@ -25,6 +28,7 @@
 #include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
+#include "widgets/TTextLayout.h"
 
 namespace {
 
@@ -88,6 +92,7 @@ void TPageRsvDateTime::onCreate() {
     strip->setOptionFlag64(true);
   }
   if (TComponent* panel = find(PageRsvDateTime::DatePanel)) panel->setHasBehavior(true);
+  composePanelBackdrop();
   if (TComponent* confirm = m_confirm.as<TComponent>()) {
     TRef normal(applook::imageBackground(CommonResource::ConfirmButton, 5, 5, 5, 5));
     TRef focused(applook::imageBackground(CommonResource::ConfirmButtonFocused, 5, 5, 5, 5));
@@ -98,6 +103,32 @@ void TPageRsvDateTime::onCreate() {
 }
 
 void TPageRsvDateTime::onShow(int) { m_store = TDataStore::getInstance(); }
+
+void TPageRsvDateTime::composePanelBackdrop() {
+  // The date panel's fill and the band behind the chosen date never change:
+  // painted once into a picture of the panel (the strip has no labels yet),
+  // they are one copy at each move of the strip instead of a fill and a blend.
+  TComponent* panel = find(PageRsvDateTime::DatePanel);
+  TComponent* band = find(PageRsvDateTime::Band);
+  if (!panel || !band) return;
+  TRectangle bounds;
+  panel->getBounds(bounds);
+  TRef image(TImage::createImage(bounds.getWidth(), bounds.getHeight()));
+  auto* picture = image.as<TImage>();
+  TRef graphics(picture ? picture->createGraphics() : nullptr);
+  auto* g = graphics.as<CZimGraphics>();
+  if (!g) return;
+  g->translate(CZimPoint(-bounds.getX(), -bounds.getY()));
+  g->setClip(bounds);
+  panel->paint(g);
+  auto* backdrop = new TBackground();
+  TRef held(backdrop);
+  backdrop->setType(2);
+  backdrop->setImage(picture, TRectangle(0, 0, 0, 0));
+  backdrop->setImageMode(1);
+  panel->setBackgroundForState(backdrop, TComponent::BG_NORMAL);
+  band->setVisible(false);
+}
 
 // --- Modes and dates -------------------------------------------------------------
 
@@ -145,6 +176,8 @@ void TPageRsvDateTime::buildDateStrip() {
     applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
     label->setFocusable(true);
     label->setId(kDateIdBase + static_cast<uint32_t>(i));
+    // A drag paints the same texts at every step: each keeps its glyphs composed.
+    if (TTextLayout* layout = label->getTextLayout()) layout->setKeepsComposedLine(true);
     if (strip) strip->add(label);
     m_dateLabels.push_back(held);
   }

@@ -61,6 +61,7 @@ class TPageRsvDateTime : public TPage {
   void onTimetable(int status);
   void onOtherRequest(int type, int status);
 
+  void composePanelBackdrop();
   void setDateMode(int on);
   void loadPlayDates();
   void buildDateStrip();
