@@ -16,6 +16,7 @@
 #include "base/CZimPoint.h"
 #include "base/TEvent.h"
 #include "base/TFont.h"
+#include "base/TObjTString.h"
 #include "base/TRectangle.h"
 #include "base/TString.h"
 #include "graphics/CZimGraphics.h"
@@ -128,6 +129,15 @@ void TPageRsvDateTime::composePanelBackdrop() {
   backdrop->setImageMode(1);
   panel->setBackgroundForState(backdrop, TComponent::BG_NORMAL);
   band->setVisible(false);
+  // The title bar, the panel and the timetable area cover the form: with the
+  // form's white fill on the area instead, no paint fills the panel's pixels
+  // twice.
+  TWindow* form = getForm();
+  TComponent* area = find(PageRsvDateTime::TimetableArea);
+  TBackground* white = form ? form->getBackgroundForState(TComponent::BG_NORMAL) : nullptr;
+  if (!area || !white) return;
+  area->setBackgroundForState(white, TComponent::BG_NORMAL);
+  form->put(TString("bg.shows"), new TObjTString(TString("false")));
 }
 
 // --- Modes and dates -------------------------------------------------------------
