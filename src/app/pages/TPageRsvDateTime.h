@@ -6,6 +6,9 @@
 // confirm button asks for that date's timetable; in timetable mode the list
 // shows its shows, and choosing one with seats left stores it and hands over
 // to the resident-number check. Any change of the date returns to date mode.
+// A move of the strip repaints only the columns its texts cover: the labels
+// keep their glyphs composed, the panel's fill and band are one picture
+// painted once, and the form's white lies on the timetable area alone.
 #include <cstdint>
 #include <memory>
 #include <vector>
