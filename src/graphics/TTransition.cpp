@@ -257,9 +257,11 @@ QEV_AVX2 void sampleMapAvx2(uint16_t* map, int band, int full) {
 // at least half of full (and full below 2^15), without a map: the sixteen
 // source indices stepped in registers as sampleMapAvx2 steps them, each
 // eight of them taken from the sixteen source pixels from their first one
-// (they lie at most fourteen apart) with two byte shuffles; the end, where
-// those sixteen would pass the readable avail pixels, one by one.
-QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int band, int full) {
+// (they lie at most fourteen apart) with two byte shuffles. Whole blocks of
+// sixteen only: in must be readable for 48 pixels past full, and out
+// writable up to band rounded up to sixteen (the pixels past band are
+// garbage, for the caller to overwrite).
+QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, int band, int full) {
   alignas(32) int16_t q0[16], r0[16];
   firstSteps(q0, r0, 16, band, full);
   const int a = full / band, b = full % band;
@@ -273,10 +275,8 @@ QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int ba
   const __m256i firstOfHalf = _mm256_set1_epi16(0x0100);
   const __m256i pair = _mm256_set1_epi16(0x0100), seven = _mm256_set1_epi16(7);
   const __m256i high = _mm256_set1_epi16(static_cast<short>(0x8080)), sixteen = _mm256_set1_epi8(16);
-  int i = 0;
-  for (; i + 16 <= band; i += 16) {
+  for (int i = 0; i < band; i += 16) {
     const int first = _mm256_extract_epi16(q, 0), second = _mm256_extract_epi16(q, 8);
-    if (second + 16 > avail) break;
     const __m256i rel = _mm256_sub_epi16(q, _mm256_shuffle_epi8(q, firstOfHalf));
     const __m256i twice = _mm256_add_epi16(rel, rel);
     const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), pair);
@@ -294,7 +294,6 @@ QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int ba
     rest = _mm256_sub_epi16(rest, _mm256_and_si256(carry, bandV));
     q = _mm256_sub_epi16(q, carry);
   }
-  for (; i < band; ++i) out[i] = in[std::min(full - 1, i * full / band)];
 }
 
 QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
@@ -730,23 +729,32 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
 // screen row by row costs them a load per pixel.
 void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
+  const bool avx2 = TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2;
+  // Room past the last row of the strips for the whole blocks of
+  // scaledRowAvx2 (its reads and its writes).
+  constexpr size_t kPad = 64;
   // Kept from step to step: a frame-sized strip is too large to be fresh
   // memory every time.
   thread_local std::vector<Pixel> strip, side;
-  strip.resize(std::max(strip.size(), cols * rows));
-  side.resize(std::max(side.size(), cols * rows));
+  strip.resize(std::max(strip.size(), cols * rows + kPad));
   const uint16_t* column = &st.column[static_cast<size_t>(x0)];
   // Each face column's source column as a row of side: where the source
   // columns lie close enough together (not more than eight times as many
   // as the face has: turning a pixel costs far less than gathering one),
   // the source part they span turned whole; else the columns gathered
-  // first, one gather per source row.
+  // first, one gather per source row. The AVX2 turn takes the part in
+  // whole blocks of sixteen columns (widened to the left where it would
+  // pass the frame), so that it has no edge columns to turn one by one.
   const int least = *std::min_element(column, column + n), most = *std::max_element(column, column + n);
-  const int span = most - least + 1;
+  int span = most - least + 1, first = least;
+  if (avx2 && (span + 15) / 16 * 16 <= w) {
+    span = (span + 15) / 16 * 16;
+    first = std::min(least, w - span);
+  }
   const bool whole = span <= 8 * n;
-  side.resize(std::max(side.size(), static_cast<size_t>(whole ? span : n) * rows));
+  side.resize(std::max(side.size(), static_cast<size_t>(whole ? span : n) * rows + kPad));
   if (whole) {
-    transposePixels(src + least, static_cast<size_t>(w), side.data(), rows, h, span);
+    transposePixels(src + first, static_cast<size_t>(w), side.data(), rows, h, span);
   } else {
     for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
     transposePixels(strip.data(), cols, side.data(), rows, h, n);
@@ -759,17 +767,19 @@ void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint
     const int height = st.height[i], top = st.top[i];
     Pixel* out = rowOf(strip.data(), c, h);
     blackRow(out, top);
-    blackRow(out + top + height, h - top - height);
-    if (height == 0) continue;
-    // Face row j shows source row j * h / height.
-    const Pixel* line = rowOf(side.data(), whole ? column[c] - least : c, h);
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && height >= 16 && 2 * height >= h) {
-      scaledRowAvx2(out + top, line, h, height, h);
-      continue;
+    if (height > 0) {
+      // Face row j shows source row j * h / height.
+      const Pixel* line = rowOf(side.data(), whole ? column[c] - first : c, h);
+      if (avx2 && height >= 16 && 2 * height >= h) {
+        scaledRowAvx2(out + top, line, height, h);
+      } else {
+        if (height != mapped) sampleMap(map.data(), height, h);
+        mapped = height;
+        gatherRow(out + top, line, h, map.data(), height);
+      }
     }
-    if (height != mapped) sampleMap(map.data(), height, h);
-    mapped = height;
-    gatherRow(out + top, line, h, map.data(), height);
+    // After the face, over what its last block of sixteen wrote past it.
+    blackRow(out + top + height, h - top - height);
   }
   transposePixels(strip.data(), rows, d + x0, static_cast<size_t>(w), n, h);
 }
@@ -778,6 +788,135 @@ void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint
 void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   constexpr int kChunk = 32;
   for (int c = 0; c < n; c += kChunk) steepChunk(d, w, src, h, st, x0 + c, std::min(kChunk, n - c));
+}
+
+// floor(a / b) for b above zero.
+inline int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Sixteen screen columns [x, x + 16) of one face row by row, without
+// turning anything: columnRowPlain's pixels for those columns, for a face
+// whose columns are each over half the screen high (so that a screen row
+// steps each column's source row by one or two) and whose sixteen source
+// columns lie within sixteen pixels of the first of each eight (one
+// shuffle per eight). First the sixteen source columns of every source row
+// side by side in a strip (one gather per source row, shared by the
+// sixteen); then each screen row takes each column's pixel from the strip
+// row of its source row: the sixteen source rows lie close together, and
+// each strip row from the least to the most of them is blended in where it
+// is wanted. The source rows are stepped for every screen row, above and
+// below the face too (where they are out of the frame and only bound the
+// strip rows to look at), so that the stepping needs no mask. False (and
+// nothing drawn) where the columns do not fit this.
+QEV_AVX2 bool rowChunkAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x) {
+  const size_t i0 = static_cast<size_t>(x);
+  const uint16_t* column = &st.column[i0];
+  const uint16_t* heights = &st.height[i0];
+  const uint16_t* tops = &st.top[i0];
+  // The source rows and their rests stay within 16 bits below this height.
+  if (h >= 16384) return false;
+  for (int l = 0; l < 16; ++l)
+    if (2 * heights[l] <= h) return false;
+  const int first0 = column[0], first1 = column[8];
+  if (column[7] - first0 > 15 || column[15] - first1 > 15) return false;
+
+  // The shuffle of each eight from the sixteen source pixels from its first.
+  alignas(32) int16_t rel[16];
+  for (int l = 0; l < 16; ++l) rel[l] = static_cast<int16_t>(column[l] - (l < 8 ? first0 : first1));
+  const __m256i relv = _mm256_load_si256(reinterpret_cast<const __m256i*>(rel));
+  const __m256i twice = _mm256_add_epi16(relv, relv);
+  const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), _mm256_set1_epi16(0x0100));
+  const __m256i fromLow = _mm256_or_si256(
+      bytes, _mm256_and_si256(_mm256_cmpgt_epi16(relv, _mm256_set1_epi16(7)), _mm256_set1_epi16(static_cast<short>(0x8080))));
+  const __m256i fromHigh = _mm256_sub_epi8(bytes, _mm256_set1_epi8(16));
+
+  thread_local std::vector<Pixel> stripPixels;
+  stripPixels.resize(std::max(stripPixels.size(), static_cast<size_t>(h) * 16));
+  Pixel* const strip = stripPixels.data();
+  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
+  for (int r = 0; r < h; ++r) {
+    const Pixel* p = rowOf(src, r, w);
+    Pixel* out = strip + 16 * static_cast<size_t>(r);
+    if (static_cast<ptrdiff_t>(r) * w + first1 + 16 > frame) {
+      for (int l = 0; l < 16; ++l) out[l] = p[column[l]];
+      continue;
+    }
+    const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1),
+                                            reinterpret_cast<const __m128i*>(p + first0));
+    const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1 + 8),
+                                              reinterpret_cast<const __m128i*>(p + first0 + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(_mm256_shuffle_epi8(low, fromLow), _mm256_shuffle_epi8(upper, fromHigh)));
+  }
+
+  // Each column's source row floor((y - top) * h / height) and its rest,
+  // from the first screen row any of them shows on.
+  int minTop = h, maxTop = 0, minBottom = h, maxBottom = 0;
+  alignas(32) int16_t row0[16], rest0[16];
+  for (int l = 0; l < 16; ++l) {
+    minTop = std::min<int>(minTop, tops[l]);
+    maxTop = std::max<int>(maxTop, tops[l]);
+    minBottom = std::min(minBottom, tops[l] + heights[l]);
+    maxBottom = std::max(maxBottom, tops[l] + heights[l]);
+  }
+  for (int l = 0; l < 16; ++l) {
+    const int numerator = (minTop - tops[l]) * h, q = floorDiv(numerator, heights[l]);
+    row0[l] = static_cast<int16_t>(q);
+    rest0[l] = static_cast<int16_t>(numerator - q * heights[l]);
+  }
+  const __m256i heightv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heights));
+  const __m256i topv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops));
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i heightLess1 = _mm256_sub_epi16(heightv, one), topLess1 = _mm256_sub_epi16(topv, one);
+  const __m256i bottom = _mm256_add_epi16(topv, heightv);
+  const __m256i shortfall = _mm256_sub_epi16(_mm256_set1_epi16(static_cast<short>(h)), heightv);
+  const __m128i signBit = _mm_set1_epi16(static_cast<short>(0x8000)), notSign = _mm_set1_epi16(0x7FFF);
+  __m256i row = _mm256_load_si256(reinterpret_cast<const __m256i*>(row0));
+  __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest0));
+  Pixel* out = d + x;
+  for (int y = 0; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  for (int y = minTop; y < maxBottom; ++y, out += w) {
+    // The least and the most source row of the sixteen, within the frame.
+    const __m128i lo = _mm256_castsi256_si128(row), hi = _mm256_extracti128_si256(row, 1);
+    const int least = std::max(
+        0, static_cast<int>(static_cast<int16_t>(
+               _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_min_epi16(lo, hi), signBit))) ^ 0x8000)));
+    const int most = std::min(
+        h - 1, static_cast<int>(static_cast<int16_t>(
+                   _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_max_epi16(lo, hi), notSign))) ^ 0x7FFF)));
+    const Pixel* from = strip + 16 * static_cast<size_t>(least);
+    __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
+    for (int r = least + 1; r <= most; ++r) {
+      from += 16;
+      wanted = _mm256_add_epi16(wanted, one);
+      pixels = _mm256_blendv_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
+                                  _mm256_cmpeq_epi16(row, wanted));
+    }
+    // Black where a column's face has not begun or has ended.
+    if (y < maxTop || y >= minBottom) {
+      const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
+      pixels = _mm256_and_si256(pixels, _mm256_and_si256(_mm256_cmpgt_epi16(yv, topLess1), _mm256_cmpgt_epi16(bottom, yv)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    // One source row on, and one more where the rest reaches the height.
+    row = _mm256_add_epi16(row, one);
+    rest = _mm256_add_epi16(rest, shortfall);
+    const __m256i carry = _mm256_cmpgt_epi16(rest, heightLess1);
+    rest = _mm256_sub_epi16(rest, _mm256_and_si256(carry, heightv));
+    row = _mm256_sub_epi16(row, carry);
+  }
+  for (int y = maxBottom; y < h; ++y, out += w)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  return true;
+}
+// A face of at least sixteen columns in chunks of sixteen (the last one
+// overlapping the one before), row by row where rowChunkAvx2 takes the
+// chunk, else turned as steepChunk does.
+void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  for (int c = 0; c < n; c += 16) {
+    const int x = std::min(x0 + c, x0 + n - 16);
+    if (!rowChunkAvx2(d, w, src, h, st, x)) steepChunk(d, w, src, h, st, x, 16);
+  }
 }
 #endif
 
@@ -819,8 +958,19 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         }
         return;
       }
-      for (int f = 0; f < count; ++f)
-        if (faces[f].x1 > faces[f].x0) steepFace(d, w, faces[f].src, h, st, faces[f].x0, faces[f].x1 - faces[f].x0);
+      // Row by row where a face's heights change slowly across it (the
+      // sixteen columns of a chunk then read source rows close together),
+      // else turned.
+      for (int f = 0; f < count; ++f) {
+        const Face& face = faces[f];
+        const int n = face.x1 - face.x0;
+        if (n <= 0) continue;
+        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 &&
+            2 * std::abs(face.lastHeight - face.firstHeight) <= n)
+          rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
+        else
+          steepFace(d, w, face.src, h, st, face.x0, n);
+      }
       return;
     }
 #endif
