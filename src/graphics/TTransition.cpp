@@ -793,6 +793,98 @@ void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint1
 // floor(a / b) for b above zero.
 inline int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Sixteen columns of every source row side by side into strip (16 pixels a
+// row): out[r][l] = src[r][column[l]] for a column list that never falls.
+// Where each eight columns lie within sixteen pixels of the first of them,
+// two byte shuffles of the sixteen pixels from each eight's first; within
+// 32, a dword permute of each half of the 32 pixels from there, the odd
+// pixels shifted down; else (and in the last rows, where the pixels read
+// would pass the frame's end) one by one.
+QEV_AVX2 void fillStrip(Pixel* strip, const Pixel* src, int w, int h, const uint16_t* column) {
+  const int first0 = column[0], first1 = column[8];
+  const int reach = std::max(column[7] - first0, column[15] - first1);
+  alignas(32) int16_t rel[16];
+  for (int l = 0; l < 16; ++l) rel[l] = static_cast<int16_t>(column[l] - (l < 8 ? first0 : first1));
+  // The rows whose reads (read pixels from first1) stay within the frame.
+  const auto rowsWithin = [&](int read) {
+    const ptrdiff_t room = static_cast<ptrdiff_t>(w) * h - first1 - read;
+    return room < 0 ? 0 : static_cast<int>(std::min<ptrdiff_t>(room / w + 1, h));
+  };
+  int r = 0;
+  if (reach < 16) {
+    const __m256i relv = _mm256_load_si256(reinterpret_cast<const __m256i*>(rel));
+    const __m256i twice = _mm256_add_epi16(relv, relv);
+    const __m256i bytes =
+        _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), _mm256_set1_epi16(0x0100));
+    const __m256i fromLow = _mm256_or_si256(bytes, _mm256_and_si256(_mm256_cmpgt_epi16(relv, _mm256_set1_epi16(7)),
+                                                                    _mm256_set1_epi16(static_cast<short>(0x8080))));
+    const __m256i fromHigh = _mm256_sub_epi8(bytes, _mm256_set1_epi8(16));
+    for (const int within = rowsWithin(16); r < within; ++r) {
+      const Pixel* p = rowOf(src, r, w);
+      const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1),
+                                              reinterpret_cast<const __m128i*>(p + first0));
+      const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1 + 8),
+                                                reinterpret_cast<const __m128i*>(p + first0 + 8));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
+                          _mm256_or_si256(_mm256_shuffle_epi8(low, fromLow), _mm256_shuffle_epi8(upper, fromHigh)));
+    }
+  } else if (reach < 32) {
+    // Per eight: the dword of each pixel within its half of the 32, which
+    // half, and the shift that brings an odd pixel down.
+    __m256i index[2], upperHalf[2], shift[2];
+    for (int e = 0; e < 2; ++e) {
+      alignas(32) int32_t ix[8], up[8], sh[8];
+      for (int k = 0; k < 8; ++k) {
+        const int v = rel[8 * e + k];
+        ix[k] = (v >> 1) & 7;
+        up[k] = v >= 16 ? -1 : 0;
+        sh[k] = (v & 1) * 16;
+      }
+      index[e] = _mm256_load_si256(reinterpret_cast<const __m256i*>(ix));
+      upperHalf[e] = _mm256_load_si256(reinterpret_cast<const __m256i*>(up));
+      shift[e] = _mm256_load_si256(reinterpret_cast<const __m256i*>(sh));
+    }
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    for (const int within = rowsWithin(32); r < within; ++r) {
+      const Pixel* p = rowOf(src, r, w);
+      __m256i eight[2];
+      for (int e = 0; e < 2; ++e) {
+        const Pixel* from = p + (e ? first1 : first0);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 16));
+        const __m256i picked = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index[e]),
+                                                  _mm256_permutevar8x32_epi32(b, index[e]), upperHalf[e]);
+        eight[e] = _mm256_and_si256(_mm256_srlv_epi32(picked, shift[e]), low16);
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
+                          _mm256_permute4x64_epi64(_mm256_packus_epi32(eight[0], eight[1]), 0xD8));
+    }
+  }
+  for (; r < h; ++r) {
+    const Pixel* p = rowOf(src, r, w);
+    Pixel* out = strip + 16 * static_cast<size_t>(r);
+    for (int l = 0; l < 16; ++l) out[l] = p[column[l]];
+  }
+}
+
+// The least and the most of sixteen signed 16-bit lanes.
+QEV_AVX2 inline void rowRange(__m256i rows, int& least, int& most) {
+  const __m128i lo = _mm256_castsi256_si128(rows), hi = _mm256_extracti128_si256(rows, 1);
+  least = static_cast<int16_t>(
+      _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_min_epi16(lo, hi), _mm_set1_epi16(static_cast<short>(0x8000))))) ^
+      0x8000);
+  most = static_cast<int16_t>(
+      _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_max_epi16(lo, hi), _mm_set1_epi16(0x7FFF)))) ^ 0x7FFF);
+}
+// The strip row after from (sixteen pixels on) blended into pixels where
+// row names it (wanted, one more).
+QEV_AVX2 inline void blendNextRow(__m256i& pixels, __m256i& wanted, const Pixel*& from, __m256i row) {
+  from += 16;
+  wanted = _mm256_add_epi16(wanted, _mm256_set1_epi16(1));
+  pixels = _mm256_blendv_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
+                              _mm256_cmpeq_epi16(row, wanted));
+}
+
 // Sixteen screen columns [x, x + 16) of one face row by row, without
 // turning anything: columnRowPlain's pixels for those columns, for a face
 // whose columns are each over half the screen high (so that a screen row
@@ -807,47 +899,10 @@ inline int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b);
 // below the face too (where they are out of the frame and only bound the
 // strip rows to look at), so that the stepping needs no mask. False (and
 // nothing drawn) where the columns do not fit this.
-QEV_AVX2 bool rowChunkAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x) {
+QEV_AVX2 void rowChunkAvx2(Pixel* d, int w, int h, const ColumnState<uint16_t>& st, int x, const Pixel* strip) {
   const size_t i0 = static_cast<size_t>(x);
-  const uint16_t* column = &st.column[i0];
   const uint16_t* heights = &st.height[i0];
   const uint16_t* tops = &st.top[i0];
-  // The source rows and their rests stay within 16 bits below this height.
-  if (h >= 16384) return false;
-  for (int l = 0; l < 16; ++l)
-    if (2 * heights[l] <= h) return false;
-  const int first0 = column[0], first1 = column[8];
-  if (column[7] - first0 > 15 || column[15] - first1 > 15) return false;
-
-  // The shuffle of each eight from the sixteen source pixels from its first.
-  alignas(32) int16_t rel[16];
-  for (int l = 0; l < 16; ++l) rel[l] = static_cast<int16_t>(column[l] - (l < 8 ? first0 : first1));
-  const __m256i relv = _mm256_load_si256(reinterpret_cast<const __m256i*>(rel));
-  const __m256i twice = _mm256_add_epi16(relv, relv);
-  const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), _mm256_set1_epi16(0x0100));
-  const __m256i fromLow = _mm256_or_si256(
-      bytes, _mm256_and_si256(_mm256_cmpgt_epi16(relv, _mm256_set1_epi16(7)), _mm256_set1_epi16(static_cast<short>(0x8080))));
-  const __m256i fromHigh = _mm256_sub_epi8(bytes, _mm256_set1_epi8(16));
-
-  thread_local std::vector<Pixel> stripPixels;
-  stripPixels.resize(std::max(stripPixels.size(), static_cast<size_t>(h) * 16));
-  Pixel* const strip = stripPixels.data();
-  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
-  for (int r = 0; r < h; ++r) {
-    const Pixel* p = rowOf(src, r, w);
-    Pixel* out = strip + 16 * static_cast<size_t>(r);
-    if (static_cast<ptrdiff_t>(r) * w + first1 + 16 > frame) {
-      for (int l = 0; l < 16; ++l) out[l] = p[column[l]];
-      continue;
-    }
-    const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1),
-                                            reinterpret_cast<const __m128i*>(p + first0));
-    const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1 + 8),
-                                              reinterpret_cast<const __m128i*>(p + first0 + 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_or_si256(_mm256_shuffle_epi8(low, fromLow), _mm256_shuffle_epi8(upper, fromHigh)));
-  }
-
   // Each column's source row floor((y - top) * h / height) and its rest,
   // from the first screen row any of them shows on.
   int minTop = h, maxTop = 0, minBottom = h, maxBottom = 0;
@@ -869,29 +924,25 @@ QEV_AVX2 bool rowChunkAvx2(Pixel* d, int w, const Pixel* src, int h, const Colum
   const __m256i heightLess1 = _mm256_sub_epi16(heightv, one), topLess1 = _mm256_sub_epi16(topv, one);
   const __m256i bottom = _mm256_add_epi16(topv, heightv);
   const __m256i shortfall = _mm256_sub_epi16(_mm256_set1_epi16(static_cast<short>(h)), heightv);
-  const __m128i signBit = _mm_set1_epi16(static_cast<short>(0x8000)), notSign = _mm_set1_epi16(0x7FFF);
   __m256i row = _mm256_load_si256(reinterpret_cast<const __m256i*>(row0));
   __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest0));
   Pixel* out = d + x;
   for (int y = 0; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
   for (int y = minTop; y < maxBottom; ++y, out += w) {
-    // The least and the most source row of the sixteen, within the frame.
-    const __m128i lo = _mm256_castsi256_si128(row), hi = _mm256_extracti128_si256(row, 1);
-    const int least = std::max(
-        0, static_cast<int>(static_cast<int16_t>(
-               _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_min_epi16(lo, hi), signBit))) ^ 0x8000)));
-    const int most = std::min(
-        h - 1, static_cast<int>(static_cast<int16_t>(
-                   _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_max_epi16(lo, hi), notSign))) ^ 0x7FFF)));
+    // The least and the most source row of the sixteen, within the frame
+    // (a lane whose source row lies outside shows no face).
+    int least, most;
+    rowRange(row, least, most);
+    least = std::max(0, least);
+    most = std::min(h - 1, most);
+    // The two strip rows after the least always (no lane that shows wants
+    // one past the most), so that the usual spans need no branch.
     const Pixel* from = strip + 16 * static_cast<size_t>(least);
     __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
-    for (int r = least + 1; r <= most; ++r) {
-      from += 16;
-      wanted = _mm256_add_epi16(wanted, one);
-      pixels = _mm256_blendv_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
-                                  _mm256_cmpeq_epi16(row, wanted));
-    }
+    blendNextRow(pixels, wanted, from, row);
+    blendNextRow(pixels, wanted, from, row);
+    for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, row);
     // Black where a column's face has not begun or has ended.
     if (y < maxTop || y >= minBottom) {
       const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
@@ -907,15 +958,32 @@ QEV_AVX2 bool rowChunkAvx2(Pixel* d, int w, const Pixel* src, int h, const Colum
   }
   for (int y = maxBottom; y < h; ++y, out += w)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+}
+// Whether rowChunkAvx2 can take the sixteen columns from x: each over half
+// the screen high, and a screen below 16384 rows (the source rows and their
+// rests then stay within 16 bits).
+inline bool rowChunkFits(int h, const ColumnState<uint16_t>& st, int x) {
+  if (h >= 16384) return false;
+  for (int l = 0; l < 16; ++l)
+    if (2 * st.height[static_cast<size_t>(x + l)] <= h) return false;
   return true;
 }
 // A face of at least sixteen columns in chunks of sixteen (the last one
-// overlapping the one before), row by row where rowChunkAvx2 takes the
-// chunk, else turned as steepChunk does.
-void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+// overlapping the one before), row by row where rowChunkAvx2 takes a chunk,
+// else turned as steepChunk does. A chunk's strip (25.6 KB for 800 rows)
+// stays in the first-level cache from its filling to its use.
+QEV_AVX2 void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  // With room for the two rows read past the last one.
+  thread_local std::vector<Pixel> strip;
+  strip.resize(std::max(strip.size(), static_cast<size_t>(h + 2) * 16));
   for (int c = 0; c < n; c += 16) {
     const int x = std::min(x0 + c, x0 + n - 16);
-    if (!rowChunkAvx2(d, w, src, h, st, x)) steepChunk(d, w, src, h, st, x, 16);
+    if (!rowChunkFits(h, st, x)) {
+      steepChunk(d, w, src, h, st, x, 16);
+      continue;
+    }
+    fillStrip(strip.data(), src, w, h, &st.column[static_cast<size_t>(x)]);
+    rowChunkAvx2(d, w, h, st, x, strip.data());
   }
 }
 #endif
@@ -965,8 +1033,9 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         const Face& face = faces[f];
         const int n = face.x1 - face.x0;
         if (n <= 0) continue;
-        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 &&
-            2 * std::abs(face.lastHeight - face.firstHeight) <= n)
+        static const char* force = getenv("QEV_FORCE");
+        const bool rowOk = force ? force[0] == 'r' : std::abs(face.lastHeight - face.firstHeight) <= n;
+        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 && rowOk)
           rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
         else
           steepFace(d, w, face.src, h, st, face.x0, n);
