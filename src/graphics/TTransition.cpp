@@ -723,10 +723,10 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
 // A face column by column: the face's source columns gathered into a strip
 // (one gather per source row, shared by all the face's columns), turned so
 // that each becomes a row, scaled to its height there as a row is, and
-// turned back into the screen. The AVX-512 build takes it for steep faces
+// turned back into the screen. The vector builds take it for steep faces
 // (whose columns' heights change fast, so that neighbouring screen columns
-// read source rows far apart); the others for every face, as reading the
-// screen row by row costs them a load per pixel.
+// read source rows far apart: drawn row by row, a screen row would blend
+// many source rows); the plain build for every face.
 void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
   const bool avx2 = TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2;
@@ -885,20 +885,57 @@ QEV_AVX2 inline void blendNextRow(__m256i& pixels, __m256i& wanted, const Pixel*
                               _mm256_cmpeq_epi16(row, wanted));
 }
 
+// The source rows of sixteen columns (see rowChunkAvx2) and what steps
+// them and tells where their faces begin and end.
+struct RowLanes {
+  __m256i row, rest, height, heightLess1, shortfall, topLess1, bottom;
+};
+// Screen row y of rowChunkAvx2's sixteen columns into out, from the strip;
+// kEdge where some of the columns show no face on it.
+template <bool kEdge>
+QEV_AVX2 inline __attribute__((always_inline)) void rowOfChunk(Pixel* out, const Pixel* strip, int h, int y,
+                                                               RowLanes& k) {
+  // The least and the most source row of the sixteen; where a column shows
+  // no face, its source row may lie outside the frame: within it then.
+  int least, most;
+  rowRange(k.row, least, most);
+  if (kEdge) {
+    least = std::max(0, least);
+    most = std::min(h - 1, most);
+  }
+  // The two strip rows after the least always (no lane that shows wants
+  // one past the most), so that the usual spans need no branch.
+  const Pixel* from = strip + 16 * static_cast<size_t>(least);
+  __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
+  blendNextRow(pixels, wanted, from, k.row);
+  blendNextRow(pixels, wanted, from, k.row);
+  for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, k.row);
+  // Black where a column's face has not begun or has ended.
+  if (kEdge) {
+    const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
+    pixels = _mm256_and_si256(pixels, _mm256_and_si256(_mm256_cmpgt_epi16(yv, k.topLess1), _mm256_cmpgt_epi16(k.bottom, yv)));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+  // One source row on, and one more where the rest reaches the height.
+  k.row = _mm256_add_epi16(k.row, _mm256_set1_epi16(1));
+  k.rest = _mm256_add_epi16(k.rest, k.shortfall);
+  const __m256i carry = _mm256_cmpgt_epi16(k.rest, k.heightLess1);
+  k.rest = _mm256_sub_epi16(k.rest, _mm256_and_si256(carry, k.height));
+  k.row = _mm256_sub_epi16(k.row, carry);
+}
+
 // Sixteen screen columns [x, x + 16) of one face row by row, without
 // turning anything: columnRowPlain's pixels for those columns, for a face
 // whose columns are each over half the screen high (so that a screen row
-// steps each column's source row by one or two) and whose sixteen source
-// columns lie within sixteen pixels of the first of each eight (one
-// shuffle per eight). First the sixteen source columns of every source row
-// side by side in a strip (one gather per source row, shared by the
-// sixteen); then each screen row takes each column's pixel from the strip
-// row of its source row: the sixteen source rows lie close together, and
-// each strip row from the least to the most of them is blended in where it
-// is wanted. The source rows are stepped for every screen row, above and
-// below the face too (where they are out of the frame and only bound the
-// strip rows to look at), so that the stepping needs no mask. False (and
-// nothing drawn) where the columns do not fit this.
+// steps each column's source row by one or two), from the strip of their
+// source columns (fillStrip: one gather per source row, shared by the
+// sixteen). Each screen row takes each column's pixel from the strip row of
+// its source row: the sixteen source rows lie close together, and each
+// strip row from the least to the most of them is blended in where it is
+// wanted. The source rows are stepped for every screen row, above and below
+// the face too (where they fall outside the frame and only bound the strip
+// rows to look at), so that the stepping needs no mask.
 QEV_AVX2 void rowChunkAvx2(Pixel* d, int w, int h, const ColumnState<uint16_t>& st, int x, const Pixel* strip) {
   const size_t i0 = static_cast<size_t>(x);
   const uint16_t* heights = &st.height[i0];
@@ -924,40 +961,22 @@ QEV_AVX2 void rowChunkAvx2(Pixel* d, int w, int h, const ColumnState<uint16_t>& 
   const __m256i heightLess1 = _mm256_sub_epi16(heightv, one), topLess1 = _mm256_sub_epi16(topv, one);
   const __m256i bottom = _mm256_add_epi16(topv, heightv);
   const __m256i shortfall = _mm256_sub_epi16(_mm256_set1_epi16(static_cast<short>(h)), heightv);
-  __m256i row = _mm256_load_si256(reinterpret_cast<const __m256i*>(row0));
-  __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest0));
+  RowLanes lanes{_mm256_load_si256(reinterpret_cast<const __m256i*>(row0)),
+                 _mm256_load_si256(reinterpret_cast<const __m256i*>(rest0)),
+                 heightv,
+                 heightLess1,
+                 shortfall,
+                 topLess1,
+                 bottom};
+  // Black above and below every face; the rows where some columns show no
+  // face, and those where all do.
   Pixel* out = d + x;
-  for (int y = 0; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
-  for (int y = minTop; y < maxBottom; ++y, out += w) {
-    // The least and the most source row of the sixteen, within the frame
-    // (a lane whose source row lies outside shows no face).
-    int least, most;
-    rowRange(row, least, most);
-    least = std::max(0, least);
-    most = std::min(h - 1, most);
-    // The two strip rows after the least always (no lane that shows wants
-    // one past the most), so that the usual spans need no branch.
-    const Pixel* from = strip + 16 * static_cast<size_t>(least);
-    __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
-    blendNextRow(pixels, wanted, from, row);
-    blendNextRow(pixels, wanted, from, row);
-    for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, row);
-    // Black where a column's face has not begun or has ended.
-    if (y < maxTop || y >= minBottom) {
-      const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
-      pixels = _mm256_and_si256(pixels, _mm256_and_si256(_mm256_cmpgt_epi16(yv, topLess1), _mm256_cmpgt_epi16(bottom, yv)));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
-    // One source row on, and one more where the rest reaches the height.
-    row = _mm256_add_epi16(row, one);
-    rest = _mm256_add_epi16(rest, shortfall);
-    const __m256i carry = _mm256_cmpgt_epi16(rest, heightLess1);
-    rest = _mm256_sub_epi16(rest, _mm256_and_si256(carry, heightv));
-    row = _mm256_sub_epi16(row, carry);
-  }
-  for (int y = maxBottom; y < h; ++y, out += w)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  int y = 0;
+  for (; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  for (; y < std::min(maxTop, maxBottom); ++y, out += w) rowOfChunk<true>(out, strip, h, y, lanes);
+  for (; y < minBottom; ++y, out += w) rowOfChunk<false>(out, strip, h, y, lanes);
+  for (; y < maxBottom; ++y, out += w) rowOfChunk<true>(out, strip, h, y, lanes);
+  for (; y < h; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
 }
 // Whether rowChunkAvx2 can take the sixteen columns from x: each over half
 // the screen high, and a screen below 16384 rows (the source rows and their
@@ -971,7 +990,9 @@ inline bool rowChunkFits(int h, const ColumnState<uint16_t>& st, int x) {
 // A face of at least sixteen columns in chunks of sixteen (the last one
 // overlapping the one before), row by row where rowChunkAvx2 takes a chunk,
 // else turned as steepChunk does. A chunk's strip (25.6 KB for 800 rows)
-// stays in the first-level cache from its filling to its use.
+// stays in the first-level cache from its filling to its use; filling the
+// strips of several chunks together, or gathering straight from the source
+// rows on the screen rows that need only one or two, measured slower.
 QEV_AVX2 void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   // With room for the two rows read past the last one.
   thread_local std::vector<Pixel> strip;
@@ -1026,16 +1047,15 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         }
         return;
       }
-      // Row by row where a face's heights change slowly across it (the
+      // Row by row where a face's heights change by at most its width (the
       // sixteen columns of a chunk then read source rows close together),
-      // else turned.
+      // else turned: steeper faces measured faster turned.
       for (int f = 0; f < count; ++f) {
         const Face& face = faces[f];
         const int n = face.x1 - face.x0;
         if (n <= 0) continue;
-        static const char* force = getenv("QEV_FORCE");
-        const bool rowOk = force ? force[0] == 'r' : std::abs(face.lastHeight - face.firstHeight) <= n;
-        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 && rowOk)
+        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 &&
+            std::abs(face.lastHeight - face.firstHeight) <= n)
           rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
         else
           steepFace(d, w, face.src, h, st, face.x0, n);
