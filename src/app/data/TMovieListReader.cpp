@@ -4,10 +4,15 @@
 #include "app/data/TRowReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -48,6 +53,26 @@ const Genre kGenres[] = {
 
 constexpr size_t kMaxGenreText = 99;
 
+// The genre of a code (exact comparison), or null: the codes are 217 to 228,
+// 721 to 732 and 1228, in the table's order.
+const Genre* genreOf(const char* code, size_t n) {
+  if (n == 4) return std::string_view(code, 4) == kGenres[24].code ? &kGenres[24] : nullptr;
+  if (n != 3) return nullptr;
+  int v = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const unsigned d = static_cast<unsigned char>(code[i]) - '0';
+    if (d > 9) return nullptr;
+    v = v * 10 + static_cast<int>(d);
+  }
+  if (v >= 217 && v <= 228) return &kGenres[v - 217];
+  if (v >= 721 && v <= 732) return &kGenres[12 + v - 721];
+  return nullptr;
+}
+
+// The searches below are over short values, mostly shorter than a library
+// call's set-up.
+const char* findByte(const char* p, const char* end, char c) { return TReplyScanner::findByte(p, end, c); }
+
 const TRowReader::Field<TMovieIndexRow> kIndexTexts[] = {
     {"<MovieIdx>", "</MovieIdx>", &TMovieIndexRow::MovieIdx},
     {"<QEVCode>", "</QEVCode>", &TMovieIndexRow::QEVCode},
@@ -78,91 +103,99 @@ bool sameEntity(const char* p, const char (&what)[N]) {
   return same;
 }
 
-// True when the text s[0, length) holds the entity: only a ';' it holds
-// needs a look.
-template <size_t N>
-bool holdsEntity(const char* s, size_t length, const size_t* semicolons, int count, const char (&what)[N]) {
-  for (int i = 0; i < count; ++i)
-    if (semicolons[i] + 2 >= N && sameEntity(s + semicolons[i] + 2 - N, what)) return true;
-  return false;
-}
+// The places of the ';' in s[0, n) (a value holds at most kMaxValue bytes,
+// so places fit 16 bits and there are fewer than kMarks); their count.
+constexpr size_t kMarks = TReplyScanner::kMaxValue + 8;
+using Marks = uint16_t[kMarks];
+static_assert(kMarks <= 65536);
 
-// First occurrence of the N - 1 bytes of an entity (its only ';' the last
-// byte) in [from, end), or end: the entities are found by their ';', which
-// the service's texts seldom hold.
-template <size_t N>
-const char* findIn(const char* from, const char* end, const char (&what)[N]) {
-  constexpr size_t n = N - 1;
-  if (static_cast<size_t>(end - from) < n) return end;
-  for (const char* q = from + n - 1; q < end; ++q) {
-    q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(end - q)));
-    if (!q) break;
-    if (sameEntity(q - (n - 1), what)) return q - (n - 1);
+int semicolonsOf(const char* s, size_t n, Marks& marks) {
+  int count = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  for (; i + 16 <= n; i += 16) {
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), semicolon)));
+    for (; mask; mask &= mask - 1) marks[count++] = static_cast<uint16_t>(i + static_cast<size_t>(__builtin_ctz(mask)));
   }
-  return end;
+#endif
+  for (; i < n; ++i) {
+    marks[count] = static_cast<uint16_t>(i);
+    count += s[i] == ';';
+  }
+  return count;
 }
 
-// Replaces every occurrence of from in the text s[0, length) left to right,
-// optionally eating the one byte before each, in place: every replacement is
-// no longer than what it replaces, so the text written never overtakes the
-// text still to be searched.
+// The start of the first entity what (its only ';' its last byte) that
+// begins at or behind from, looking at the marks from *k on (which moves to
+// that entity's mark); -1 when there is none.
+template <size_t N>
+long nextEntity(const char* s, const Marks& marks, int count, int* k, size_t from, const char (&what)[N]) {
+  for (; *k < count; ++*k) {
+    const size_t m = marks[*k];
+    if (m >= from + N - 2 && sameEntity(s + m - (N - 2), what)) return static_cast<long>(m - (N - 2));
+  }
+  return -1;
+}
+
+// Replaces every entity from in the text s[0, length) left to right (its
+// ';' among the marks), optionally eating the one byte before each, in
+// place: every replacement is no longer than what it replaces, so the text
+// written never overtakes the text still to be read. Entities end in their
+// only ';', so no two overlap. False when there was none.
 template <size_t N, size_t M>
-void replaceAll(char* s, size_t& length, const char (&from)[N], const char (&to)[M], bool eatBefore = false) {
+bool replaceAll(char* s, size_t& length, const Marks& marks, int count, const char (&from)[N], const char (&to)[M],
+                bool eatBefore) {
   static_assert(M <= N);
-  const char* end = s + length;
-  const char* hit = findIn(s, end, from);
-  if (hit == end) return;
-  size_t w = 0;
-  const char* pos = s;
-  for (; hit != end; hit = findIn(pos, end, from)) {
-    const size_t keep = static_cast<size_t>(hit - pos);
-    std::memmove(s + w, pos, keep);
+  int k = 0;
+  long hit = nextEntity(s, marks, count, &k, 0, from);
+  if (hit < 0) return false;
+  size_t w = 0, pos = 0;
+  for (; hit >= 0; hit = nextEntity(s, marks, count, &k, pos, from)) {
+    const size_t keep = static_cast<size_t>(hit) - pos;
+    std::memmove(s + w, s + pos, keep);
     w += keep;
     if (eatBefore && w) --w;
     std::memcpy(s + w, to, M - 1);
     w += M - 1;
-    pos = hit + N - 1;
+    pos = static_cast<size_t>(hit) + N - 1;
   }
-  const size_t rest = static_cast<size_t>(end - pos);
-  std::memmove(s + w, pos, rest);
-  length = w + rest;
+  std::memmove(s + w, s + pos, length - pos);
+  length = w + (length - pos);
+  return true;
 }
 
 size_t genreNamesInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
-  const char* hat = static_cast<const char*>(std::memchr(text.begin, '^', text.size()));
+  const char* hat = findByte(text.begin, text.end, '^');
   if (!hat) {
     const size_t k = TReplyScanner::boundedLength(text.begin, text.size(), kMaxGenreText);
     std::memcpy(out, text.begin, k);
     return k;
   }
   size_t o = 0;
-  for (const char* pos = text.begin; hat; pos = hat + 1,
-                  hat = static_cast<const char*>(std::memchr(pos, '^', static_cast<size_t>(text.end - pos)))) {
-    const size_t codeLength = static_cast<size_t>(hat - pos);
-    for (const Genre& g : kGenres) {
-      if (g.code != std::string_view(pos, codeLength)) continue;
-      const size_t nameLength = g.name.size();
-      if (o + nameLength + (o ? 1 : 0) > kMaxGenreText) return o;
-      if (o) out[o++] = ',';
-      std::memcpy(out + o, g.name.data(), nameLength);
-      o += nameLength;
-      break;
-    }
+  for (const char* pos = text.begin; hat; pos = hat + 1, hat = findByte(pos, text.end, '^')) {
+    const Genre* g = genreOf(pos, static_cast<size_t>(hat - pos));
+    if (!g) continue;
+    const size_t nameLength = g->name.size();
+    if (o + nameLength + (o ? 1 : 0) > kMaxGenreText) return o;
+    if (o) out[o++] = ',';
+    std::memcpy(out + o, g->name.data(), nameLength);
+    o += nameLength;
   }
   return o;
 }
 
 size_t nameListInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
-  const char* hat = static_cast<const char*>(std::memchr(text.begin, '^', text.size()));
+  const char* hat = findByte(text.begin, text.end, '^');
   if (!hat) {
     std::memcpy(out, text.begin, text.size());
     return text.size();
   }
   size_t o = 0;
-  for (const char* pos = text.begin; hat; pos = hat + 1,
-                  hat = static_cast<const char*>(std::memchr(pos, '^', static_cast<size_t>(text.end - pos)))) {
+  for (const char* pos = text.begin; hat; pos = hat + 1, hat = findByte(pos, text.end, '^')) {
     if (pos != text.begin) out[o++] = ',';
     std::memcpy(out + o, pos, static_cast<size_t>(hat - pos));
     o += static_cast<size_t>(hat - pos);
@@ -172,40 +205,28 @@ size_t nameListInto(const char* value, size_t n, char* out) {
 
 size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
+  const char* s = text.begin;
+  const size_t length = text.size();
+  // Every entity below ends in its only ';', and no replacement brings one:
+  // the ';' of the text tell where each step has anything to do.
+  Marks marks;
+  int count = semicolonsOf(s, length, marks);
   // Escaped tags: every "&lt;" up to the next "&gt;" goes.
-  size_t o = 0;
-  const char* pos = text.begin;
-  for (;;) {
-    const char* lt = findIn(pos, text.end, "&lt;");
-    if (lt == text.end) break;
-    std::memcpy(out + o, pos, static_cast<size_t>(lt - pos));
-    o += static_cast<size_t>(lt - pos);
-    const char* gt = findIn(lt + 4, text.end, "&gt;");
-    pos = gt == text.end ? lt + 4 : gt + 4;
+  size_t o = 0, pos = 0;
+  int k = 0;
+  for (long lt; (lt = nextEntity(s, marks, count, &k, pos, "&lt;")) >= 0;) {
+    std::memcpy(out + o, s + pos, static_cast<size_t>(lt) - pos);
+    o += static_cast<size_t>(lt) - pos;
+    int g = k + 1;
+    const long gt = nextEntity(s, marks, count, &g, static_cast<size_t>(lt) + 4, "&gt;");
+    pos = static_cast<size_t>(gt < 0 ? lt : gt) + 4;
+    if (gt >= 0) k = g;
   }
-  std::memcpy(out + o, pos, static_cast<size_t>(text.end - pos));
-  o += static_cast<size_t>(text.end - pos);
-  // Every entity below ends in its only ';' and no replacement brings one:
-  // the ';' of the text (found again after each replacement that changed
-  // it) tell which of the replacements have anything to do.
-  constexpr int kMarks = 32;
-  size_t marks[kMarks];
-  int count = 0;
-  auto mark = [&] {
-    count = 0;
-    for (const char* q = out; count <= kMarks; ++q) {
-      q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(out + o - q)));
-      if (!q) return;
-      if (count < kMarks) marks[count] = static_cast<size_t>(q - out);
-      ++count;
-    }
-  };
-  mark();
-  // With more ';' than marks every replacement looks for itself.
+  std::memcpy(out + o, s + pos, length - pos);
+  o += length - pos;
+  if (o != length) count = semicolonsOf(out, o, marks);
   auto step = [&](const auto& from, const auto& to, bool eatBefore) {
-    if (!count || (count <= kMarks && !holdsEntity(out, o, marks, count, from))) return;
-    replaceAll(out, o, from, to, eatBefore);
-    mark();
+    if (count && replaceAll(out, o, marks, count, from, to, eatBefore)) count = semicolonsOf(out, o, marks);
   };
   step("&amp;", "\n", false);
   step("nbsp;", " ", false);
@@ -224,7 +245,7 @@ size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
 size_t cutDecimalInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
   size_t k = text.size();
-  const char* dot = static_cast<const char*>(std::memchr(text.begin, '.', k));
+  const char* dot = findByte(text.begin, text.end, '.');
   if (dot && k > static_cast<size_t>(dot - text.begin) + 2) k = static_cast<size_t>(dot - text.begin) + 2;
   std::memcpy(out, text.begin, k);
   return k;
@@ -296,8 +317,8 @@ bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
 
 namespace {
 
-bool readIndexRow(Span record, TMovieIndexRow& row) {
-  TReplyScanner::Fields fields(record);
+template <class Fields>
+bool readIndexRow(Fields& fields, TMovieIndexRow& row) {
   if (!TRowReader::readTexts(fields, row, kIndexTexts)) return false;
   Span v;
   bool found = false;
@@ -308,8 +329,8 @@ bool readIndexRow(Span record, TMovieIndexRow& row) {
   return true;
 }
 
-bool readDetailRow(Span record, TMovieDetailRow& row) {
-  TReplyScanner::Fields fields(record);
+template <class Fields>
+bool readDetailRow(Fields& fields, TMovieDetailRow& row) {
   Span v;
   bool found = false;
   bool complete = true;
@@ -339,8 +360,8 @@ bool readDetailRow(Span record, TMovieDetailRow& row) {
   return complete;
 }
 
-bool readChartRow(Span record, TMovieDetailRow& row) {
-  TReplyScanner::Fields fields(record);
+template <class Fields>
+bool readChartRow(Fields& fields, TMovieDetailRow& row) {
   Span v;
   bool found = false;
   if (!fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found)) return false;
@@ -356,19 +377,24 @@ void clearIndexRow(TMovieIndexRow& row) { TRowReader::clear(row, kIndexTexts); }
 
 }  // namespace
 
+// The tables are read in one walk over their '<' (every tag of these
+// replies begins with '<' and holds no other).
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
-  Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr");
-  return TRowReader::readWith(table, "<Table diffgr", "</Table>", out, readIndexRow, clearIndexRow);
+  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr",
+                                 "<Table diffgr", "</Table>", out, readIndexRow<TReplyScanner::WalkedFields>,
+                                 clearIndexRow);
 }
 
 int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
-  Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr");
-  return TRowReader::readWith(table, "<Table1 diffgr", "</Table1>", out, readDetailRow, clearDetailRow);
+  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr",
+                                 "<Table1 diffgr", "</Table1>", out, readDetailRow<TReplyScanner::WalkedFields>,
+                                 clearDetailRow);
 }
 
 int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
-  Span set = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>");
-  return TRowReader::readWith(set, "<Table diffgr:", "</Table>", out, readChartRow, clearDetailRow);
+  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>",
+                                 "<Table diffgr:", "</Table>", out, readChartRow<TReplyScanner::WalkedFields>,
+                                 clearDetailRow);
 }
 
 std::string TMovieListReader::genreNames(const char* value, size_t n) {

@@ -71,7 +71,100 @@ const char* findTag(const char* from, const char* end, const char* tag, size_t n
   return nullptr;
 }
 
+// The first c in [p, end), or null.
+inline const char* nextByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted)));
+    if (mask) return p + __builtin_ctz(mask);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == c) return p;
+  return nullptr;
+}
+
+// The n (at least 2) bytes of tag stand at q, inside the text.
+inline bool standsAt(const char* q, const char* end, const char* tag, size_t n) {
+  return static_cast<size_t>(end - q) >= n && sameBytes(q, tag, n);
+}
+
 }  // namespace
+
+const char* TReplyScanner::findByte(const char* p, const char* end, char c) {
+  return p && p < end ? static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p))) : nullptr;
+}
+
+TReplyScanner::Walk::Stop TReplyScanner::Walk::seek(const char* p, const char* tag, size_t n, const char* stop,
+                                                    size_t stopLength, const char** at) const {
+  for (const char* q = nextByte(p, end_, '<'); q; q = nextByte(q + 1, end_, '<')) {
+    // In the order the bounded searches give: a tag is only found where it
+    // ends before the bound (or the stop tag) begins.
+    if (q >= boundFrom_ && standsAt(q, end_, bound_, boundLength_)) return kBound;
+    if (stop && standsAt(q, end_, stop, stopLength)) {
+      *at = q;
+      return kStopTag;
+    }
+    if (standsAt(q, end_, tag, n)) {
+      *at = q;
+      return kFound;
+    }
+  }
+  return kEnd;
+}
+
+bool TReplyScanner::WalkedFields::span(const char* open, size_t openLength, const char* close, size_t closeLength,
+                                       Span* out, bool* found) {
+  *found = false;
+  if (!open) return true;
+  if (end_) {
+    // The record's end is known (a field before was missing): as Fields.
+    Fields rest(Span{pos_, end_});
+    if (!rest.span(open, openLength, close, closeLength, out, found)) return false;
+    if (*found) pos_ = out->end + closeLength;
+    return true;
+  }
+  if (!close) return false;
+  const char* a = nullptr;
+  reached_ = walk_.seek(pos_, open, openLength, close_, closeLength_, &a);
+  if (reached_ == Walk::kStopTag) {
+    // Not in this record; the next field is searched from the same place.
+    end_ = a;
+    return true;
+  }
+  if (reached_ != Walk::kFound) return false;
+  const char* inside = a + openLength;
+  const char* b = nullptr;
+  reached_ = walk_.seek(inside, close, closeLength, close_, closeLength_, &b);
+  if (reached_ != Walk::kFound) {
+    if (reached_ == Walk::kStopTag) end_ = b;
+    return false;
+  }
+  out->begin = inside;
+  out->end = b;
+  pos_ = b + closeLength;
+  *found = true;
+  return true;
+}
+
+bool TReplyScanner::WalkedFields::read(const char* open, size_t openLength, const char* close, size_t closeLength,
+                                       char** out, size_t maxValue) {
+  Span value;
+  bool found = false;
+  if (!span(open, openLength, close, closeLength, &value, &found)) return false;
+  if (found) *out = TDataText::copy(value.begin, boundedLength(value.begin, value.size(), maxValue));
+  return true;
+}
+
+const char* TReplyScanner::WalkedFields::recordEnd() {
+  if (end_) return end_;
+  const char* at = nullptr;
+  reached_ = walk_.seek(pos_, close_, closeLength_, nullptr, 0, &at);
+  if (reached_ == Walk::kFound) end_ = at;
+  return end_;
+}
 
 const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
   return tag ? findTag(from, end, tag, std::strlen(tag)) : nullptr;
