@@ -95,12 +95,15 @@ Span valueText(const char* value, size_t n) {
   return TReplyScanner::whole(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
 }
 
-// The N - 1 bytes at p are the entity's (a short loop the compiler unrolls).
+// The N - 1 (at most 8) bytes at p are the entity's: compared as one word
+// of exactly those bytes.
 template <size_t N>
 bool sameEntity(const char* p, const char (&what)[N]) {
-  bool same = true;
-  for (size_t i = 0; i + 1 < N; ++i) same &= p[i] == what[i];
-  return same;
+  static_assert(N - 1 <= 8);
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, p, N - 1);
+  std::memcpy(&b, what, N - 1);
+  return a == b;
 }
 
 // The places of the ';' in s[0, n) (a value holds at most kMaxValue bytes,

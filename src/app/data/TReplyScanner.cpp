@@ -97,22 +97,35 @@ const char* TReplyScanner::findByte(const char* p, const char* end, char c) {
   return p && p < end ? static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p))) : nullptr;
 }
 
-TReplyScanner::Walk::Stop TReplyScanner::Walk::seek(const char* p, const char* tag, size_t n, const char* stop,
-                                                    size_t stopLength, const char** at) const {
-  for (const char* q = nextByte(p, end_, '<'); q; q = nextByte(q + 1, end_, '<')) {
+// Walk::seek, inlined where the fields are read. The tag is looked for
+// first: where it stands, the bound or the stop tag can stand at the same
+// '<' only when their second and third bytes are the tag's.
+static inline TReplyScanner::Walk::Stop seekIn(const char* p, const char* end, const char* bound, size_t boundLength,
+                                        const char* boundFrom, const char* tag, size_t n, const char* stop,
+                                        size_t stopLength, const char** at) {
+  using Walk = TReplyScanner::Walk;
+  const bool boundLikeTag = bound[1] == tag[1] && bound[2] == tag[2];
+  const bool stopLikeTag = stop && stop[1] == tag[1] && stop[2] == tag[2];
+  for (const char* q = nextByte(p, end, '<'); q; q = nextByte(q + 1, end, '<')) {
     // In the order the bounded searches give: a tag is only found where it
     // ends before the bound (or the stop tag) begins.
-    if (q >= boundFrom_ && standsAt(q, end_, bound_, boundLength_)) return kBound;
-    if (stop && standsAt(q, end_, stop, stopLength)) {
+    const bool isTag = standsAt(q, end, tag, n);
+    if ((!isTag || boundLikeTag) && q >= boundFrom && standsAt(q, end, bound, boundLength)) return Walk::kBound;
+    if ((!isTag || stopLikeTag) && stop && standsAt(q, end, stop, stopLength)) {
       *at = q;
-      return kStopTag;
+      return Walk::kStopTag;
     }
-    if (standsAt(q, end_, tag, n)) {
+    if (isTag) {
       *at = q;
-      return kFound;
+      return Walk::kFound;
     }
   }
-  return kEnd;
+  return Walk::kEnd;
+}
+
+TReplyScanner::Walk::Stop TReplyScanner::Walk::seek(const char* p, const char* tag, size_t n, const char* stop,
+                                                    size_t stopLength, const char** at) const {
+  return seekIn(p, end_, bound_, boundLength_, boundFrom_, tag, n, stop, stopLength, at);
 }
 
 bool TReplyScanner::WalkedFields::span(const char* open, size_t openLength, const char* close, size_t closeLength,
@@ -128,7 +141,8 @@ bool TReplyScanner::WalkedFields::span(const char* open, size_t openLength, cons
   }
   if (!close) return false;
   const char* a = nullptr;
-  reached_ = walk_.seek(pos_, open, openLength, close_, closeLength_, &a);
+  reached_ = seekIn(pos_, walk_.end(), walk_.bound(), walk_.boundLength(), walk_.boundFrom(), open, openLength, close_,
+                    closeLength_, &a);
   if (reached_ == Walk::kStopTag) {
     // Not in this record; the next field is searched from the same place.
     end_ = a;
@@ -137,7 +151,8 @@ bool TReplyScanner::WalkedFields::span(const char* open, size_t openLength, cons
   if (reached_ != Walk::kFound) return false;
   const char* inside = a + openLength;
   const char* b = nullptr;
-  reached_ = walk_.seek(inside, close, closeLength, close_, closeLength_, &b);
+  reached_ = seekIn(inside, walk_.end(), walk_.bound(), walk_.boundLength(), walk_.boundFrom(), close, closeLength,
+                    close_, closeLength_, &b);
   if (reached_ != Walk::kFound) {
     if (reached_ == Walk::kStopTag) end_ = b;
     return false;

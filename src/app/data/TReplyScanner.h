@@ -95,6 +95,7 @@ class TReplyScanner {
     Stop seek(const char* p, const char* tag, size_t n, const char* stop, size_t stopLength, const char** at) const;
     const char* end() const { return end_; }
     const char* bound() const { return bound_; }
+    size_t boundLength() const { return boundLength_; }
     const char* boundFrom() const { return boundFrom_; }
 
    private:
