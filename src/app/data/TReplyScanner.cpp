@@ -97,10 +97,11 @@ const char* TReplyScanner::findByte(const char* p, const char* end, char c) {
   return p && p < end ? static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p))) : nullptr;
 }
 
-// Walk::seek, inlined where the fields are read. The tag is looked for
+// Walk::seek, inlined where the fields are read (a call of ten arguments
+// costs about as much as the step it makes). The tag is looked for
 // first: where it stands, the bound or the stop tag can stand at the same
 // '<' only when their second and third bytes are the tag's.
-static inline TReplyScanner::Walk::Stop seekIn(const char* p, const char* end, const char* bound, size_t boundLength,
+__attribute__((always_inline)) static inline TReplyScanner::Walk::Stop seekIn(const char* p, const char* end, const char* bound, size_t boundLength,
                                         const char* boundFrom, const char* tag, size_t n, const char* stop,
                                         size_t stopLength, const char** at) {
   using Walk = TReplyScanner::Walk;
