@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -260,21 +261,66 @@ char* copyCleaned(size_t (*clean)(const char*, size_t, char*), Span v) {
   return TDataText::copy(c.data, clean(v.begin, v.size(), c.data));
 }
 
+// A row's sort key: absent (null) before every text, texts by their bytes
+// as strcmp orders them, the first eight taken as one number (most keys
+// differ there).
+struct SortKey {
+  uint64_t head;
+  const char* text;
+  int index;
+};
+
+SortKey sortKey(const char* text, int index) {
+  uint64_t head = 0;
+  for (int i = 0; text && i < 8 && text[i]; ++i) head |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+  return {head, text, index};
+}
+
+bool keyBefore(const SortKey& a, const SortKey& b) {
+  if (!a.text || !b.text) return !a.text && b.text;
+  if (a.head != b.head) return a.head < b.head;
+  return std::strcmp(a.text, b.text) < 0;
+}
+
 // The order the exchange rule gives (for each row i, for every row j after
 // it, the two exchanged when exchange(i, j)). Where every key is usable and
-// no two tie, that is the one sorted order, found in n log n; otherwise the
-// rule runs itself, since it leaves ties and unusable keys where it alone
-// puts them.
-template <class Usable, class Before, class Exchange>
-void exchangeOrder(TMovieDetailRow* rows, int count, Usable usable, Before before, Exchange exchange) {
+// no two tie, that is the one sorted order (ascending keys, or descending),
+// found in n log n over the keys and then taken by the rows in one move
+// each; otherwise the rule runs itself, since it leaves ties and unusable
+// keys where it alone puts them.
+template <class Usable, class Exchange>
+void exchangeOrder(TMovieDetailRow* rows, int count, char* TMovieDetailRow::*key, bool descending, Usable usable,
+                   Exchange exchange) {
   if (count < 2) return;
-  bool sortable = std::all_of(rows, rows + count, usable);
-  if (sortable) {
-    std::vector<TMovieDetailRow> original(rows, rows + count);
-    std::sort(rows, rows + count, before);
-    for (int i = 1; i < count && sortable; ++i) sortable = before(rows[i - 1], rows[i]);
-    if (sortable) return;
-    std::copy(original.begin(), original.end(), rows);
+  if (std::all_of(rows, rows + count, usable)) {
+    SortKey held[TReplyScanner::kMaxRecords];
+    std::unique_ptr<SortKey[]> more;
+    SortKey* keys = count <= TReplyScanner::kMaxRecords ? held : (more.reset(new SortKey[count]), more.get());
+    for (int i = 0; i < count; ++i) keys[i] = sortKey(rows[i].*key, i);
+    const auto before = [descending](const SortKey& a, const SortKey& b) {
+      return descending ? keyBefore(b, a) : keyBefore(a, b);
+    };
+    std::sort(keys, keys + count, before);
+    bool sortable = true;
+    for (int i = 1; i < count && sortable; ++i) sortable = before(keys[i - 1], keys[i]);
+    if (sortable) {
+      // Row i becomes the row keys[i].index was, cycle by cycle.
+      for (int i = 0; i < count; ++i) {
+        if (keys[i].index == i) continue;
+        const TMovieDetailRow first = rows[i];
+        for (int j = i;;) {
+          const int k = keys[j].index;
+          keys[j].index = j;
+          if (k == i) {
+            rows[j] = first;
+            break;
+          }
+          rows[j] = rows[k];
+          j = k;
+        }
+      }
+      return;
+    }
   }
   for (int i = 0; i < count; ++i)
     for (int j = i + 1; j < count; ++j)
@@ -421,18 +467,14 @@ std::string TMovieListReader::cutDecimal(const char* value, size_t n) {
 }
 
 void TMovieListReader::sortRunning(TMovieDetailRow* rows, int count) {
-  const auto later = [](const TMovieDetailRow& a, const TMovieDetailRow& b) {
-    return TDataText::compare(a.MovieIdx, b.MovieIdx) > 0;
-  };
   exchangeOrder(
-      rows, count, [](const TMovieDetailRow&) { return true; }, later,
-      [&](const TMovieDetailRow& i, const TMovieDetailRow& j) { return later(j, i); });
+      rows, count, &TMovieDetailRow::MovieIdx, true, [](const TMovieDetailRow&) { return true; },
+      [](const TMovieDetailRow& i, const TMovieDetailRow& j) { return TDataText::compare(i.MovieIdx, j.MovieIdx) < 0; });
 }
 
 void TMovieListReader::sortComing(TMovieDetailRow* rows, int count) {
   exchangeOrder(
-      rows, count, [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
-      [](const TMovieDetailRow& a, const TMovieDetailRow& b) { return std::strcmp(a.OpenDate, b.OpenDate) < 0; },
+      rows, count, &TMovieDetailRow::OpenDate, false, [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
       [](const TMovieDetailRow& i, const TMovieDetailRow& j) {
         const char* a = i.OpenDate ? i.OpenDate : "";
         const char* b = j.OpenDate ? j.OpenDate : "";
