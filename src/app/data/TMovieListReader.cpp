@@ -366,59 +366,71 @@ bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
 
 namespace {
 
-template <class Fields>
-bool readIndexRow(Fields& fields, TMovieIndexRow& row) {
-  if (!TRowReader::readTexts(fields, row, kIndexTexts)) return false;
-  Span v;
-  bool found = false;
-  if (!fields.span("<isTicket>", "</isTicket>", &v, &found)) return false;
-  if (found) row.isTicket = TReplyScanner::toInt(v) == 1;
-  if (!fields.span("<Isindi>", "</Isindi>", &v, &found)) return false;
-  if (found) row.Isindi = TReplyScanner::toInt(v) == 1;
+using Walked = TReplyScanner::WalkedFields;
+using Tag = Walked::Tag;
+
+// Each record's fields are found first (all in order, as the rules search
+// them), then taken: a record that ends early is dropped whole.
+constexpr Tag kIndexTags[] = {
+    Walked::tag("<MovieIdx>", "</MovieIdx>"), Walked::tag("<QEVCode>", "</QEVCode>"),
+    Walked::tag("<KoreaTitle>", "</KoreaTitle>"), Walked::tag("<isTicket>", "</isTicket>"),
+    Walked::tag("<Isindi>", "</Isindi>")};
+
+constexpr Tag kDetailTags[] = {
+    Walked::tag("<MovieIdx>", "</MovieIdx>"),         Walked::tag("<GroupTitle>", "</GroupTitle>"),
+    Walked::tag("<Genre>", "</Genre>"),               Walked::tag("<Grade>", "</Grade>"),
+    Walked::tag("<RunningTime>", "</RunningTime>"),   Walked::tag("<OpenDate>", "</OpenDate>"),
+    Walked::tag("<MakingYear>", "</MakingYear>"),     Walked::tag("<HomepageURL>", "</HomepageURL>"),
+    Walked::tag("<Synopsis>", "</Synopsis>"),         Walked::tag("<DirectorName>", "</DirectorName>"),
+    Walked::tag("<HeroName>", "</HeroName>"),         Walked::tag("<NationName>", "</NationName>"),
+    Walked::tag("<AverageSpoint>", "</AverageSpoint>"), Walked::tag("<NowTicketRank>", "</NowTicketRank>"),
+    Walked::tag("<NowViewerRank>", "</NowViewerRank>")};
+
+constexpr Tag kChartTags[] = {Walked::tag("<MOVIEIDX>", "</MOVIEIDX>"), Walked::tag("<TICKETRATE>", "</TICKETRATE>"),
+                              Walked::tag("<RANK>", "</RANK>")};
+
+bool found(Span v) { return v.begin != nullptr; }
+char* textOf(Span v) { return found(v) ? copySpan(v) : nullptr; }
+char* cleanedOf(size_t (*clean)(const char*, size_t, char*), Span v) { return found(v) ? copyCleaned(clean, v) : nullptr; }
+
+bool readIndexRow(Walked& fields, TMovieIndexRow& row) {
+  Span v[5];
+  if (!fields.spans(kIndexTags, 5, v)) return false;
+  row.MovieIdx = textOf(v[0]);
+  row.QEVCode = textOf(v[1]);
+  row.KoreaTitle = textOf(v[2]);
+  row.isTicket = found(v[3]) && TReplyScanner::toInt(v[3]) == 1;
+  row.Isindi = found(v[4]) && TReplyScanner::toInt(v[4]) == 1;
   return true;
 }
 
-template <class Fields>
-bool readDetailRow(Fields& fields, TMovieDetailRow& row) {
-  Span v;
-  bool found = false;
-  bool complete = true;
-  // Reads one field; false once a field has lacked its closing tag.
-  auto field = [&](const char* open, const char* close) {
-    if (!complete) return false;
-    complete = fields.span(open, close, &v, &found);
-    return complete && found;
-  };
-  if (field("<MovieIdx>", "</MovieIdx>")) row.MovieIdx = copySpan(v);
-  if (field("<GroupTitle>", "</GroupTitle>")) row.GroupTitle = copySpan(v);
-  if (field("<Genre>", "</Genre>")) row.Genre = copyCleaned(genreNamesInto, v);
-  if (field("<Grade>", "</Grade>")) row.Grade = copySpan(v);
-  if (field("<RunningTime>", "</RunningTime>")) row.RunningTime = TReplyScanner::toInt(v);
-  if (field("<OpenDate>", "</OpenDate>")) row.OpenDate = copySpan(v);
-  if (field("<MakingYear>", "</MakingYear>")) row.MakingYear = copySpan(v);
-  if (field("<HomepageURL>", "</HomepageURL>")) row.HomepageURL = copySpan(v);
-  if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyCleaned(cleanSynopsisInto, v);
-  if (field("<DirectorName>", "</DirectorName>"))
-    row.DirectorName = copyCleaned(nameListInto, v);
-  if (field("<HeroName>", "</HeroName>")) row.HeroName = copyCleaned(nameListInto, v);
-  if (field("<NationName>", "</NationName>")) row.NationName = copySpan(v);
-  if (field("<AverageSpoint>", "</AverageSpoint>"))
-    row.AverageSpoint = copyCleaned(cutDecimalInto, v);
-  if (field("<NowTicketRank>", "</NowTicketRank>")) row.NowTicketRank = TReplyScanner::toInt(v);
-  if (field("<NowViewerRank>", "</NowViewerRank>")) row.NowViewerRank = TReplyScanner::toInt(v);
-  return complete;
+bool readDetailRow(Walked& fields, TMovieDetailRow& row) {
+  Span v[15];
+  if (!fields.spans(kDetailTags, 15, v)) return false;
+  row.MovieIdx = textOf(v[0]);
+  row.GroupTitle = textOf(v[1]);
+  row.Genre = cleanedOf(genreNamesInto, v[2]);
+  row.Grade = textOf(v[3]);
+  row.RunningTime = TReplyScanner::toInt(v[4]);
+  row.OpenDate = textOf(v[5]);
+  row.MakingYear = textOf(v[6]);
+  row.HomepageURL = textOf(v[7]);
+  row.Synopsis = cleanedOf(cleanSynopsisInto, v[8]);
+  row.DirectorName = cleanedOf(nameListInto, v[9]);
+  row.HeroName = cleanedOf(nameListInto, v[10]);
+  row.NationName = textOf(v[11]);
+  row.AverageSpoint = cleanedOf(cutDecimalInto, v[12]);
+  row.NowTicketRank = TReplyScanner::toInt(v[13]);
+  row.NowViewerRank = TReplyScanner::toInt(v[14]);
+  return true;
 }
 
-template <class Fields>
-bool readChartRow(Fields& fields, TMovieDetailRow& row) {
-  Span v;
-  bool found = false;
-  if (!fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found)) return false;
-  if (found) row.MovieIdx = copySpan(v);
-  if (!fields.span("<TICKETRATE>", "</TICKETRATE>", &v, &found)) return false;
-  if (found) row.TICKETRATE = copyCleaned(cutDecimalInto, v);
-  if (!fields.span("<RANK>", "</RANK>", &v, &found)) return false;
-  if (found) row.RANK = TReplyScanner::toInt(v);
+bool readChartRow(Walked& fields, TMovieDetailRow& row) {
+  Span v[3];
+  if (!fields.spans(kChartTags, 3, v)) return false;
+  row.MovieIdx = textOf(v[0]);
+  row.TICKETRATE = cleanedOf(cutDecimalInto, v[1]);
+  row.RANK = TReplyScanner::toInt(v[2]);
   return true;
 }
 
@@ -430,19 +442,19 @@ void clearIndexRow(TMovieIndexRow& row) { TRowReader::clear(row, kIndexTexts); }
 // replies begins with '<' and holds no other).
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
   return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr",
-                                 "<Table diffgr", "</Table>", out, readIndexRow<TReplyScanner::WalkedFields>,
+                                 "<Table diffgr", "</Table>", out, readIndexRow,
                                  clearIndexRow);
 }
 
 int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
   return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr",
-                                 "<Table1 diffgr", "</Table1>", out, readDetailRow<TReplyScanner::WalkedFields>,
+                                 "<Table1 diffgr", "</Table1>", out, readDetailRow,
                                  clearDetailRow);
 }
 
 int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
   return TRowReader::readWalking(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>",
-                                 "<Table diffgr:", "</Table>", out, readChartRow<TReplyScanner::WalkedFields>,
+                                 "<Table diffgr:", "</Table>", out, readChartRow,
                                  clearDetailRow);
 }
 

@@ -129,8 +129,9 @@ TReplyScanner::Walk::Stop TReplyScanner::Walk::seek(const char* p, const char* t
   return seekIn(p, end_, bound_, boundLength_, boundFrom_, tag, n, stop, stopLength, at);
 }
 
-bool TReplyScanner::WalkedFields::span(const char* open, size_t openLength, const char* close, size_t closeLength,
-                                       Span* out, bool* found) {
+__attribute__((always_inline)) inline bool TReplyScanner::WalkedFields::step(const char* open, size_t openLength,
+                                                                            const char* close, size_t closeLength,
+                                                                            Span* out, bool* found) {
   *found = false;
   if (!open) return true;
   if (end_) {
@@ -165,12 +166,12 @@ bool TReplyScanner::WalkedFields::span(const char* open, size_t openLength, cons
   return true;
 }
 
-bool TReplyScanner::WalkedFields::read(const char* open, size_t openLength, const char* close, size_t closeLength,
-                                       char** out, size_t maxValue) {
-  Span value;
-  bool found = false;
-  if (!span(open, openLength, close, closeLength, &value, &found)) return false;
-  if (found) *out = TDataText::copy(value.begin, boundedLength(value.begin, value.size(), maxValue));
+bool TReplyScanner::WalkedFields::spans(const Tag* tags, int n, Span* values) {
+  for (int k = 0; k < n; ++k) {
+    bool found = false;
+    if (!step(tags[k].open, tags[k].openLength, tags[k].close, tags[k].closeLength, &values[k], &found)) return false;
+    if (!found) values[k] = Span{};
+  }
   return true;
 }
 

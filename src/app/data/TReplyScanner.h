@@ -107,22 +107,28 @@ class TReplyScanner {
 
   // Reads the fields of one record found by a Walk (as Fields does for a
   // record whose end is known), stepping from '<' to '<': the record's end
-  // is the first place of its close tag. read and span answer false, as
-  // Fields does, when a field lacks its close tag, and also when the record
-  // has no close before the bound or the end of the text (reached()).
+  // is the first place of its close tag. spans answers false, as Fields
+  // does, when a field lacks its close tag, and also when the record has no
+  // close before the bound or the end of the text (reached()).
   class WalkedFields {
    public:
     WalkedFields(const Walk& walk, const char* inside, const char* close)
         : walk_(walk), pos_(inside), close_(close), closeLength_(std::strlen(close)) {}
-    bool read(const char* open, const char* close, char** out, size_t maxValue = kMaxValue) {
-      return read(open, std::strlen(open), close, std::strlen(close), out, maxValue);
+    // A field's tags with their lengths.
+    struct Tag {
+      const char* open;
+      size_t openLength;
+      const char* close;
+      size_t closeLength;
+    };
+    template <size_t A, size_t B>
+    static constexpr Tag tag(const char (&open)[A], const char (&close)[B]) {
+      return {open, A - 1, close, B - 1};
     }
-    bool span(const char* open, const char* close, Span* out, bool* found) {
-      return span(open, std::strlen(open), close, std::strlen(close), out, found);
-    }
-    bool read(const char* open, size_t openLength, const char* close, size_t closeLength, char** out,
-              size_t maxValue);
-    bool span(const char* open, size_t openLength, const char* close, size_t closeLength, Span* out, bool* found);
+    // The fields tags[0, n) read in order (each searched behind the close
+    // of the previous one found) into values: a missing field's begin is
+    // null, a present one's never.
+    bool spans(const Tag* tags, int n, Span* values);
     // Where the record's close tag stands (found now when no field has
     // needed it); null when the record has none before the bound or the end
     // of the text.
@@ -131,6 +137,8 @@ class TReplyScanner {
     Walk::Stop reached() const { return reached_; }
 
    private:
+    bool step(const char* open, size_t openLength, const char* close, size_t closeLength, Span* out, bool* found);
+
     const Walk& walk_;
     const char* pos_;
     const char* close_;
@@ -139,9 +147,8 @@ class TReplyScanner {
     Walk::Stop reached_ = Walk::kFound;
   };
 
-  // First place of c in [p, end), or null (sixteen bytes at a time: the
-  // texts searched are mostly short, where a library call costs more than
-  // the search).
+  // First place of c in [p, end), or null (also for a null p or an empty
+  // range).
   static const char* findByte(const char* p, const char* end, char c);
 
   // The value of attribute name (name="value") inside an element; null when

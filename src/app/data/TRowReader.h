@@ -160,8 +160,8 @@ class TRowReader {
 
   // Reads the text fields of one row in order; false when one lacks its
   // closing tag.
-  template <class Row, size_t N, class Fields>
-  static bool readTexts(Fields& reader, Row& row, const Field<Row> (&fields)[N]) {
+  template <class Row, size_t N>
+  static bool readTexts(TReplyScanner::Fields& reader, Row& row, const Field<Row> (&fields)[N]) {
     for (const Field<Row>& f : fields)
       if (!reader.read(f.open, f.close, &(row.*f.member))) return false;
     return true;
