@@ -147,24 +147,34 @@ long nextEntity(const char* s, const Marks& marks, int count, int* k, size_t fro
 // ';' among the marks), optionally eating the one byte before each, in
 // place: every replacement is no longer than what it replaces, so the text
 // written never overtakes the text still to be read. Entities end in their
-// only ';', so no two overlap. False when there was none.
+// only ';', so no two overlap, and no replacement brings one: the marks are
+// moved with the text (the entities' own and an eaten one dropped). False
+// when there was none.
 template <size_t N, size_t M>
-bool replaceAll(char* s, size_t& length, const Marks& marks, int count, const char (&from)[N], const char (&to)[M],
+bool replaceAll(char* s, size_t& length, Marks& marks, int& count, const char (&from)[N], const char (&to)[M],
                 bool eatBefore) {
   static_assert(M <= N);
   int k = 0;
   long hit = nextEntity(s, marks, count, &k, 0, from);
   if (hit < 0) return false;
   size_t w = 0, pos = 0;
+  int kept = 0, next = 0;  // marks rewritten below the one read next
   for (; hit >= 0; hit = nextEntity(s, marks, count, &k, pos, from)) {
+    for (; next < k; ++next) marks[kept++] = static_cast<uint16_t>(marks[next] - (pos - w));
     const size_t keep = static_cast<size_t>(hit) - pos;
     std::memmove(s + w, s + pos, keep);
     w += keep;
-    if (eatBefore && w) --w;
+    if (eatBefore && w) {
+      --w;
+      if (kept && marks[kept - 1] == w) --kept;
+    }
     std::memcpy(s + w, to, M - 1);
     w += M - 1;
     pos = static_cast<size_t>(hit) + N - 1;
+    next = ++k;
   }
+  for (; next < count; ++next) marks[kept++] = static_cast<uint16_t>(marks[next] - (pos - w));
+  count = kept;
   std::memmove(s + w, s + pos, length - pos);
   length = w + (length - pos);
   return true;
@@ -230,7 +240,7 @@ size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
   o += length - pos;
   if (o != length) count = semicolonsOf(out, o, marks);
   auto step = [&](const auto& from, const auto& to, bool eatBefore) {
-    if (count && replaceAll(out, o, marks, count, from, to, eatBefore)) count = semicolonsOf(out, o, marks);
+    if (count) replaceAll(out, o, marks, count, from, to, eatBefore);
   };
   step("&amp;", "\n", false);
   step("nbsp;", " ", false);

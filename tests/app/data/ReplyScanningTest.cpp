@@ -253,4 +253,53 @@ TEST(ReplyScanning, FilmListsReadInOneWalkAsTheRulesWrittenOutRead) {
   EXPECT_GT(rowsSeen, 4000);
 }
 
+// The synopsis steps written out with plain searches over whole strings.
+std::string referenceSynopsis(std::string s) {
+  s.resize(TReplyScanner::boundedLength(s.data(), s.size(), TReplyScanner::kMaxValue));
+  std::string r;
+  size_t pos = 0;
+  for (size_t lt; (lt = s.find("&lt;", pos)) != std::string::npos;) {
+    r += s.substr(pos, lt - pos);
+    const size_t gt = s.find("&gt;", lt + 4);
+    pos = gt == std::string::npos ? lt + 4 : gt + 4;
+  }
+  r += s.substr(pos);
+  auto replace = [&r](const std::string& from, const std::string& to, bool eatBefore) {
+    std::string out;
+    size_t at = 0;
+    for (size_t hit; (hit = r.find(from, at)) != std::string::npos; at = hit + from.size()) {
+      out += r.substr(at, hit - at);
+      if (eatBefore && !out.empty()) out.pop_back();
+      out += to;
+    }
+    r = out + r.substr(at);
+  };
+  replace("&amp;", "\n", false);
+  replace("nbsp;", " ", false);
+  replace("rsquo;", "", true);
+  replace("lsquo;", "", true);
+  replace("ldquo;", "\"", false);
+  replace("rdquo;", "\"", false);
+  replace("hellip;", "...", true);
+  replace("gt;", "", false);
+  replace("lt;", "", false);
+  return r + "\n\n";
+}
+
+TEST(ReplyScanning, SynopsisStepsByTheirSemicolonsAsWrittenOut) {
+  // Entities, their parts and stray ';' in every order; some texts longer
+  // than the longest value kept.
+  const char* const pieces[] = {";",      "&",      "amp;",   "lt;",     "gt;",   "rsquo;", "lsquo;", "ldquo;",
+                                "rdquo;", "hellip;", "nbsp;", "x",       "&lt;",  "&gt;",   "&amp;",  "\xB0\xA1"};
+  unsigned seed = 31;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::string text;
+    for (int i = 0, n = static_cast<int>(next() % (trial % 50 == 0 ? 400 : 30)); i < n; ++i) text += pieces[next() % 16];
+    std::unique_ptr<char[]> value(new char[text.size() + 1]);
+    text.copy(value.get(), text.size());
+    ASSERT_EQ(TMovieListReader::cleanSynopsis(value.get(), text.size()), referenceSynopsis(text)) << text;
+  }
+}
+
 }  // namespace
