@@ -12,9 +12,10 @@
 // films it does not keep: that share is shown beside it.
 // Where our time goes (perf, 200 films): the allocator about a third (every
 // kept text is its own allocation, which the store, its callers and tests
-// free one by one), the re-encoding of the whole reply about a sixth, the
-// walk over the tables' '<' about a fifth; pugixml neither re-encodes nor
-// copies.
+// free one by one; the first large request after frees merges the freed
+// small blocks), the walk over the tables' '<' about a quarter, the
+// re-encoding of the whole reply about a sixth, the synopsis steps about a
+// tenth; pugixml neither re-encodes nor copies.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>

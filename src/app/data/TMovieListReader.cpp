@@ -282,7 +282,8 @@ struct SortKey {
 
 SortKey sortKey(const char* text, int index) {
   uint64_t head = 0;
-  for (int i = 0; text && i < 8 && text[i]; ++i) head |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+  for (int i = 0; text && i < 8 && text[i]; ++i)
+    head |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
   return {head, text, index};
 }
 
@@ -401,7 +402,9 @@ constexpr Tag kChartTags[] = {Walked::tag("<MOVIEIDX>", "</MOVIEIDX>"), Walked::
 
 bool found(Span v) { return v.begin != nullptr; }
 char* textOf(Span v) { return found(v) ? copySpan(v) : nullptr; }
-char* cleanedOf(size_t (*clean)(const char*, size_t, char*), Span v) { return found(v) ? copyCleaned(clean, v) : nullptr; }
+char* cleanedOf(size_t (*clean)(const char*, size_t, char*), Span v) {
+  return found(v) ? copyCleaned(clean, v) : nullptr;
+}
 
 bool readIndexRow(Walked& fields, TMovieIndexRow& row) {
   Span v[5];
@@ -491,12 +494,15 @@ std::string TMovieListReader::cutDecimal(const char* value, size_t n) {
 void TMovieListReader::sortRunning(TMovieDetailRow* rows, int count) {
   exchangeOrder(
       rows, count, &TMovieDetailRow::MovieIdx, true, [](const TMovieDetailRow&) { return true; },
-      [](const TMovieDetailRow& i, const TMovieDetailRow& j) { return TDataText::compare(i.MovieIdx, j.MovieIdx) < 0; });
+      [](const TMovieDetailRow& i, const TMovieDetailRow& j) {
+        return TDataText::compare(i.MovieIdx, j.MovieIdx) < 0;
+      });
 }
 
 void TMovieListReader::sortComing(TMovieDetailRow* rows, int count) {
   exchangeOrder(
-      rows, count, &TMovieDetailRow::OpenDate, false, [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
+      rows, count, &TMovieDetailRow::OpenDate, false,
+      [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
       [](const TMovieDetailRow& i, const TMovieDetailRow& j) {
         const char* a = i.OpenDate ? i.OpenDate : "";
         const char* b = j.OpenDate ? j.OpenDate : "";

@@ -101,9 +101,9 @@ const char* TReplyScanner::findByte(const char* p, const char* end, char c) {
 // costs about as much as the step it makes). The tag is looked for
 // first: where it stands, the bound or the stop tag can stand at the same
 // '<' only when their second and third bytes are the tag's.
-__attribute__((always_inline)) static inline TReplyScanner::Walk::Stop seekIn(const char* p, const char* end, const char* bound, size_t boundLength,
-                                        const char* boundFrom, const char* tag, size_t n, const char* stop,
-                                        size_t stopLength, const char** at) {
+__attribute__((always_inline)) static inline TReplyScanner::Walk::Stop seekIn(
+    const char* p, const char* end, const char* bound, size_t boundLength, const char* boundFrom, const char* tag,
+    size_t n, const char* stop, size_t stopLength, const char** at) {
   using Walk = TReplyScanner::Walk;
   const bool boundLikeTag = bound[1] == tag[1] && bound[2] == tag[2];
   const bool stopLikeTag = stop && stop[1] == tag[1] && stop[2] == tag[2];

@@ -135,9 +135,9 @@ std::string flag(const std::string& v) { return v != "-" && TReplyScanner::toInt
 std::string mutatedReply(unsigned& seed) {
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   static const char* const kIndex[] = {"MovieIdx", "QEVCode", "KoreaTitle", "isTicket", "Isindi"};
-  static const char* const kDetail[] = {"MovieIdx",     "GroupTitle", "Genre",      "Grade",         "RunningTime",
-                                        "OpenDate",     "MakingYear", "HomepageURL", "Synopsis",     "DirectorName",
-                                        "HeroName",     "NationName", "AverageSpoint", "NowTicketRank", "NowViewerRank"};
+  static const char* const kDetail[] = {"MovieIdx",   "GroupTitle", "Genre",         "Grade",         "RunningTime",
+                                        "OpenDate",   "MakingYear", "HomepageURL",   "Synopsis",      "DirectorName",
+                                        "HeroName",   "NationName", "AverageSpoint", "NowTicketRank", "NowViewerRank"};
   static const char* const kNoise[] = {"<Table diffgr", "<Table1 diffgr", "<Table2 diffgr", "</Table>", "</Table1>",
                                        "</NewDataSet>", "<MovieIdx>", "</Genre>", "<Synopsis>", "<", "</", ">",
                                        "&lt;br&gt;", "&amp;nbsp;", "224^723^", "8.75", "\r\n", "<Table diffgr:"};
@@ -162,7 +162,8 @@ std::string mutatedReply(unsigned& seed) {
   };
   std::string s = "<?xml version=\"1.0\" encoding=\"euc-kr\"?><NewDataSet>";
   // Sometimes a chart record first (the chart's table is the whole data set).
-  if (next() % 4 == 0) s += "<Table diffgr:1\"><MOVIEIDX>7</MOVIEIDX><TICKETRATE>3.33</TICKETRATE><RANK>2</RANK></Table>";
+  if (next() % 4 == 0)
+    s += "<Table diffgr:1\"><MOVIEIDX>7</MOVIEIDX><TICKETRATE>3.33</TICKETRATE><RANK>2</RANK></Table>";
   for (int i = 0, n = static_cast<int>(next() % 6); i < n; ++i) s += record(false);
   for (int i = 0, n = static_cast<int>(next() % 6); i < n; ++i) s += record(true);
   s += "<Table2 diffgr:id=\"x\"></Table2></NewDataSet>";
@@ -295,7 +296,8 @@ TEST(ReplyScanning, SynopsisStepsByTheirSemicolonsAsWrittenOut) {
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   for (int trial = 0; trial < 20000; ++trial) {
     std::string text;
-    for (int i = 0, n = static_cast<int>(next() % (trial % 50 == 0 ? 400 : 30)); i < n; ++i) text += pieces[next() % 16];
+    const int n = static_cast<int>(next() % (trial % 50 == 0 ? 400 : 30));
+    for (int i = 0; i < n; ++i) text += pieces[next() % 16];
     std::unique_ptr<char[]> value(new char[text.size() + 1]);
     text.copy(value.get(), text.size());
     ASSERT_EQ(TMovieListReader::cleanSynopsis(value.get(), text.size()), referenceSynopsis(text)) << text;
