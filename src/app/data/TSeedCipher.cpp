@@ -143,6 +143,28 @@ void wipe(void* p, size_t n) {
   if (n) explicit_bzero(p, n);
 }
 
+// Copies 1 to 16 bytes with at most two loads and two stores (which may
+// overlap), reading nothing past the bytes given.
+inline void copyShort(uint8_t* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    to[0] = static_cast<uint8_t>(from[0]);
+    to[n / 2] = static_cast<uint8_t>(from[n / 2]);
+    to[n - 1] = static_cast<uint8_t>(from[n - 1]);
+  }
+}
+
 // A one-block value's buffer, cleared in place by two stores that the
 // compiler may not drop (the buffer is seen as read afterwards).
 inline void wipeBlock(uint8_t* p) {
@@ -302,8 +324,9 @@ const char* TSeedCipher::encryptToBase64(const char* text) {
   if (!text) return nullptr;
   const size_t length = std::strlen(text);
   const size_t padded = (length + 15) / 16 * 16;
+  if (padded == 16) return encryptOneBlock(text, length);
 
-  // Short values (all the program sends) stay on the stack.
+  // Longer values stay on the stack up to 256 bytes.
   uint8_t local[256];
   std::unique_ptr<uint8_t[]> heap;
   uint8_t* buffer = local;
@@ -325,10 +348,22 @@ const char* TSeedCipher::encryptToBase64(const char* text) {
     m_encrypted.resize(size);
   }
   base64Encode(buffer, padded, m_encrypted.data());
-  if (padded == 16)
-    wipeBlock(buffer);
-  else
-    wipe(buffer, padded);
+  wipe(buffer, padded);
+  return m_encrypted.c_str();
+}
+
+const char* TSeedCipher::encryptOneBlock(const char* text, size_t length) {
+  uint8_t block[16] = {};
+  copyShort(block, text, length);
+  if (length < 16) block[15] = static_cast<uint8_t>(16 - length);  // the count of padding bytes
+  encryptBlock(block);
+  constexpr size_t kSize = base64Size(16);
+  if (m_encrypted.size() != kSize) {
+    wipe(m_encrypted);
+    m_encrypted.resize(kSize);
+  }
+  base64Encode(block, 16, m_encrypted.data());
+  wipeBlock(block);
   return m_encrypted.c_str();
 }
 
