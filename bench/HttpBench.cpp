@@ -111,8 +111,8 @@ double abFigure(const std::string& out, const char* label) {
 }
 
 // Runs ab and answers its rate from its mean "Time per request", or -1 when
-// it did not run or not every request got the whole body.
-double abRate(const std::string& url, int requests) {
+// it did not run or not every request got the whole body (why says which).
+double abRate(const std::string& url, int requests, std::string& why) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -136,11 +136,17 @@ double abRate(const std::string& url, int requests) {
   close(pipeFd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "ab did not run";
+    return -1;
+  }
   if (abFigure(out, "Complete requests:") != requests || abFigure(out, "Failed requests:") != 0 ||
       out.find("Non-2xx responses:") != std::string::npos ||
-      abFigure(out, "Document Length:") != static_cast<double>(kBodySize))
+      abFigure(out, "Document Length:") != static_cast<double>(kBodySize)) {
+    why = "not every request of ab got the 2 KiB body: " + std::to_string(static_cast<long long>(abFigure(out, "Complete requests:"))) +
+          " complete, " + std::to_string(static_cast<long long>(abFigure(out, "Failed requests:"))) + " failed";
     return -1;
+  }
   const double ms = abFigure(out, "Time per request:");  // the first is the mean per request
   return ms > 0 ? 1000 / ms : -1;
 }
@@ -172,17 +178,18 @@ void BM_HttpSequentialVsAb(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       double seconds = 0, ab = 0, spinSeconds = 0;
+      std::string why;
       // Odd rounds start with ab; the polling caller's round comes last.
-      if (round % 2) ab = abRate(url, kPerRound);
+      if (round % 2) ab = abRate(url, kPerRound, why);
       seconds = clientRound(url, hostHeader, false);
-      if (round % 2 == 0) ab = abRate(url, kPerRound);
+      if (round % 2 == 0) ab = abRate(url, kPerRound, why);
       if (seconds > 0) spinSeconds = clientRound(url, hostHeader, true);
       if (seconds <= 0 || spinSeconds <= 0) {
         state.SkipWithError("requests failed");
         return;
       }
       if (ab <= 0) {
-        state.SkipWithError("ab did not run or not every request got the 2 KiB body");
+        state.SkipWithError(why.c_str());
         return;
       }
       clientRates.push_back(kPerRound / seconds);
