@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -143,8 +144,9 @@ double abRate(const std::string& url, int requests, std::string& why) {
   if (abFigure(out, "Complete requests:") != requests || abFigure(out, "Failed requests:") != 0 ||
       out.find("Non-2xx responses:") != std::string::npos ||
       abFigure(out, "Document Length:") != static_cast<double>(kBodySize)) {
-    why = "not every request of ab got the 2 KiB body: " + std::to_string(static_cast<long long>(abFigure(out, "Complete requests:"))) +
-          " complete, " + std::to_string(static_cast<long long>(abFigure(out, "Failed requests:"))) + " failed";
+    const auto count = [&out](const char* label) { return std::to_string(std::lround(abFigure(out, label))); };
+    why = "not every request of ab got the 2 KiB body: " + count("Complete requests:") + " complete, " +
+          count("Failed requests:") + " failed";
     return -1;
   }
   const double ms = abFigure(out, "Time per request:");  // the first is the mean per request
