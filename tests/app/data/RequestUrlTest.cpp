@@ -304,6 +304,53 @@ TEST_F(RequestUrls, PhonePaymentSendsTheUnitPriceFromOneTicketOn) {
   }
 }
 
+// A unit price not read yet (0) stops a payment for that kind of ticket from
+// one ticket on; a kind with no ticket pays nothing and needs no price.
+TEST_F(RequestUrls, PhonePaymentNeedsTheUnitPriceOfEveryKindBooked) {
+  struct Case {
+    const char* adults;
+    const char* youths;
+    int adultPrice, youthPrice;
+    int result;
+  } cases[] = {
+      {"1", "0", 0, 7000, -1}, {"1", "0", 1, 0, 0},  {"0", "0", 0, 0, 0},
+      {"0", "1", 9000, 0, -1}, {"0", "1", 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.adults << " adults at " << c.adultPrice << ", " << c.youths
+                                    << " youths at " << c.youthPrice);
+    TDataStore::destroyInstance();
+    store = TDataStore::getInstance();
+    fillReservation(store);
+    store->setAdultCount(c.adults);
+    store->setKidCount(c.youths);
+    store->adultUnitPrice = c.adultPrice;
+    store->youthUnitPrice = c.youthPrice;
+    EXPECT_EQ(store->requestPhonePayment(&page, "123456"), c.result);
+    EXPECT_EQ(store->webClient->currentUrl().empty(), c.result != 0);
+  }
+}
+
+// A poster by its list index: the first and the last row of the list are
+// asked for, the places before and after it are refused.
+TEST_F(RequestUrls, APosterByIndexIsAskedOnlyInsideItsList) {
+  const int count = 3;
+  auto* rows = static_cast<TMovieDetailRow*>(calloc(count + 1, sizeof(TMovieDetailRow)));
+  for (int i = 0; i <= count; ++i) rows[i].MovieIdx = strdup(("3010" + std::to_string(i)).c_str());
+  store->runningMovies = rows;
+  store->runningMovieCount = count;
+  for (int index : {-1, 0, count - 1, count}) {
+    SCOPED_TRACE(index);
+    const bool inside = index >= 0 && index < count;
+    EXPECT_EQ(store->requestPosterByIndex(&page, REQ_POSTER_RUNNING, index), inside ? 0 : -1);
+    EXPECT_EQ(store->webClient->currentUrl(),
+              inside ? "http://p.example/Upload/Movie/3010" + std::to_string(index) + "/bp.gif" : "");
+    store->releaseConnection();
+  }
+  free(rows[count].MovieIdx);  // the row past the count is the test's own
+  rows[count].MovieIdx = nullptr;
+}
+
 // What the client sent, deciphered values included.
 class RequestUrlsAtTheStandIn : public StandInFixture {
  protected:

@@ -191,6 +191,7 @@ TEST_F(Store, TheRankingShownIsTheLeadingRowsRankedOneToTen) {
   for (const Case& c : cases) {
     auto* rows = static_cast<TMovieDetailRow*>(calloc(c.ranks.size() + 1, sizeof(TMovieDetailRow)));
     for (size_t i = 0; i < c.ranks.size(); ++i) rows[i].RANK = c.ranks[i];
+    rows[c.ranks.size()].RANK = 1;  // a ranked row past the count is not the chart's
     store->setChart(rows, static_cast<int>(c.ranks.size()));
     EXPECT_EQ(store->rankedChartCount(), c.shown) << c.ranks.size();
   }
