@@ -40,6 +40,19 @@ TEST_F(ReplyReaders, AreasAreConvertedAndReadWithMissingFieldsNull) {
   EXPECT_EQ(store->areaCount, 3);
 }
 
+// A reply that converts to no text at all (one character neither ASCII nor
+// Hangul) was converted: it reads as empty, which is no refusal.
+TEST_F(ReplyReaders, AReplyConvertedToNothingIsReadAsEmpty) {
+  for (int type : {REQ_AREAS, REQ_SCHEDULES, REQ_SCHEDULES_AREA, REQ_SCHEDULES_THEATER_DATE, REQ_CHART, REQ_CANCEL}) {
+    SCOPED_TRACE(type);
+    page.calls.clear();
+    reply(type, "\xE2\x80\xA2");  // a bullet
+    ASSERT_FALSE(page.calls.empty());
+    EXPECT_EQ(page.calls.back(), std::make_pair(type, 100));
+  }
+  EXPECT_EQ(store->areaCount, 0);
+}
+
 TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {
   reply(REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName>x</AreaName></CArea>", 1500));
   EXPECT_EQ(store->areaCount, 1000);
@@ -459,6 +472,42 @@ TEST_F(ReplyReaders, SeatMapStatusesAndBounds) {
   EXPECT_EQ(store->seatMap.status[24][98], 'Y');
   store->freeSeatMap();
   EXPECT_EQ(store->seatMap.rows, 0);
+}
+
+// The size a seat map may have (either side 0 to 256) and the places of a
+// 2 x 3 map, each at its ends and one past them.
+TEST_F(ReplyReaders, SeatMapSizesAndPlacesAtTheirEnds) {
+  auto size = [](int rows, int columns) {
+    return "<NumOfRows>" + std::to_string(rows) + "</NumOfRows><NumOfColumns>" + std::to_string(columns) +
+           "</NumOfColumns>";
+  };
+  struct Size {
+    int rows, columns;
+    bool taken;
+  } sizes[] = {{0, 5, true}, {5, 0, true}, {256, 1, true}, {257, 1, false}, {1, 256, true}, {1, 257, false}};
+  for (const Size& c : sizes) {
+    SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
+    reply(REQ_SEAT_MAP, size(7, 7));
+    reply(REQ_SEAT_MAP, size(c.rows, c.columns));
+    EXPECT_EQ(store->seatMap.rows, c.taken ? c.rows : 7);
+    EXPECT_EQ(store->seatMap.columns, c.taken ? c.columns : 7);
+  }
+  struct Place {
+    int row, column;
+    bool inMap;
+  } places[] = {{0, 1, false}, {1, 0, false}, {1, 1, true}, {2, 3, true}, {3, 1, false}, {1, 4, false}};
+  for (const Place& c : places) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.column);
+    reply(REQ_SEAT_MAP, size(2, 3) + "<CSeat><Row>" + std::to_string(c.row) + "</Row><Column>" +
+                            std::to_string(c.column) + "</Column><SeatCd>X01</SeatCd><Available>true</Available></CSeat>");
+    int seats = 0;
+    for (int r = 0; r < 2; ++r) {
+      for (int col = 0; col < 3; ++col) seats += store->seatMap.status[r][col] == 'Y';
+      EXPECT_EQ(store->seatMap.status[r][3], 0);  // nothing behind a row's last seat
+    }
+    EXPECT_EQ(seats, c.inMap ? 1 : 0);
+    if (c.inMap) EXPECT_EQ(store->seatMap.status[c.row - 1][c.column - 1], 'Y');
+  }
 }
 
 TEST_F(ReplyReaders, StringResultsOfTheSeatHoldAndTheCancellation) {
