@@ -272,6 +272,11 @@ TEST(FilmValues, GenreNamesAndNameLists) {
       {"723", "723", "723"},
       {"", "", ""},
       {"^", "", ""},
+      // Both ends of each run of codes and one past them; codes with a 9.
+      {"216^217^228^229^", cp949("호러,느와르"), "216,217,228,229"},
+      {"720^721^732^733^", cp949("SF,코미디"), "720,721,732,733"},
+      {"1227^1228^1229^", cp949("멜로"), "1227,1228,1229"},
+      {"219^729^", cp949("미스터리,에로"), "219,729"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TMovieListReader::genreNames(c.value, strlen(c.value)), c.genres) << c.value;
@@ -542,6 +547,7 @@ TEST_F(ReplyReaders, PaymentReplies) {
       {"answer=error&msg=declined&reserve_id=&pay_id=&booking_no=", -1, "declined", "B78&"},
       {"answer=ok&msg=   ", 100, " ", "(null)"},  // msg without "&": booking_no unread
       {"answer=ok&booking_no=B9", 100, "", "B9"},
+      {"msg=paid&booking_no=B10", 100, "paid", "B10"},  // no answer: read on
   };
   for (const Case& c : cases) {
     reply(REQ_PAYMENT, c.body);
@@ -561,6 +567,10 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_PRICE, "nothing");
   EXPECT_EQ(store->adultUnitPrice, 0);
   EXPECT_TRUE(page.has(REQ_PRICE, 100));
+  // An absent key ends nothing: only a present one without its "&" does.
+  reply(REQ_PRICE, "studentCost0=5000&");
+  EXPECT_EQ(store->adultUnitPrice, 0);
+  EXPECT_EQ(store->youthUnitPrice, 5000);
 
   reply(REQ_MOBILE_AUTH, "answer=ok&msg=sent  &mob_trans_no=T123&phoneid=PH9&van_cd=V1");
   EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
@@ -572,6 +582,14 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_MOBILE_AUTH, "answer=error&msg=bad number&");
   EXPECT_EQ(page.calls.back().second, -1);
   EXPECT_EQ(str(store->reservation.MobTransNo), "");
+  reply(REQ_MOBILE_AUTH, "answer=ok&van_cd=V6");  // absent keys end nothing
+  EXPECT_EQ(str(store->reservation.MobTransNo), "");
+  EXPECT_EQ(str(store->reservation.VanCode), "V6");
+  reply(REQ_MOBILE_AUTH, "msg=sent&mob_trans_no=T5&phoneid=PH5&van_cd=V5");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
+  EXPECT_EQ(str(store->reservation.CertiResult), "");
+  EXPECT_EQ(str(store->reservation.MobTransNo), "T5");
+  EXPECT_EQ(str(store->reservation.VanCode), "V5");
 }
 
 TEST(CertificationValues, AreWipedWhenTheReadingGoes) {
