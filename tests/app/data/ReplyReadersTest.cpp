@@ -347,12 +347,17 @@ TEST(FilmValues, SortsKeepTheExchangeRulesOrderWithTiesAndEmptyKeys) {
       // Few keys: ties; many: mostly distinct. Some trials add missing and empty keys.
       const int keys = trial % 3 == 0 ? 5 : 100000;
       const bool holes = trial % 2 == 1;
+      // Some trials make keys longer than eight bytes, some with bytes of 0x80 and more.
+      const bool longer = trial % 4 == 2;
+      const char* const tails[] = {"", "0", "z", "\x80", "\xB0\xA1"};
       std::vector<TMovieDetailRow> rows(static_cast<size_t>(count)), expected;
       for (int i = 0; i < count; ++i) {
         const int pick = static_cast<int>(next() % 12);
         char* key = holes && pick == 0 ? nullptr
                     : holes && pick == 1 ? strdup("")
-                                         : strdup(std::to_string(20090000 + next() % keys).c_str());
+                                         : strdup((std::to_string(20090000 + next() % keys) +
+                                                   (longer ? tails[next() % 5] : ""))
+                                                      .c_str());
         (coming ? rows[i].OpenDate : rows[i].MovieIdx) = key;
         rows[i].GroupTitle = strdup(std::to_string(i).c_str());
       }
