@@ -56,6 +56,20 @@ TEST_F(ReplyReaders, AReplyConvertedToNothingIsReadAsEmpty) {
 TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {
   reply(REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName>x</AreaName></CArea>", 1500));
   EXPECT_EQ(store->areaCount, 1000);
+  // Lists read by counting first, at the limit and one past it.
+  for (int n : {1000, 1001}) {
+    SCOPED_TRACE(n);
+    std::string dates = "<PlayYYYYMMDD>", movies = "<Reserve>";
+    for (int i = 0; i < n; ++i) {
+      dates += "<string>20090515</string>";
+      movies += "<Movie MovieCD=\"" + std::to_string(i) + "\" />";
+    }
+    reply(REQ_ALL_SCHEDULES, dates + "</PlayYYYYMMDD>");
+    EXPECT_EQ(store->playDateCount, 1000);
+    reply(REQ_MY_RESERVATIONS, movies + "</Reserve>");
+    ASSERT_EQ(store->myReservationCount, 1000);
+    EXPECT_EQ(str(store->myReservations[999].MovieCD), "999");
+  }
 }
 
 TEST_F(ReplyReaders, ValuesAreKeptUpTo1023BytesAndCutBeyond) {
