@@ -278,6 +278,24 @@ TEST_F(RequestUrls, AUrlOfTheLimitIsSentAndOneCharacterMoreRefused) {
   }
 }
 
+// The client itself takes a URL and a "HOST" value of up to 1023 characters
+// each and refuses one more, whoever built them.
+TEST_F(RequestUrls, TheClientTakesAUrlAndAHostOfTheLimitAndRefusesOneMore) {
+  const std::string head = "http://r.example/";
+  struct Case {
+    size_t url, host;
+    int result;
+  } cases[] = {{1023, 9, 0}, {1024, 9, -1}, {30, 1023, 0}, {30, 1024, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "URL " << c.url << ", host " << c.host);
+    const std::string url = head + std::string(c.url - head.size(), 'a');
+    const std::string host(c.host, 'h');
+    EXPECT_EQ(store->webClient->send(url.c_str(), host.c_str()), c.result);
+    EXPECT_EQ(store->webClient->currentUrl(), c.result == 0 ? url : "");
+    store->releaseConnection();
+  }
+}
+
 // The phone-bill payment sends a unit price for every kind of ticket of
 // which at least one is booked, down to exactly one, and "0" for none.
 TEST_F(RequestUrls, PhonePaymentSendsTheUnitPriceFromOneTicketOn) {
