@@ -215,6 +215,12 @@ TEST(DialogBoxOnScreen, ABoxOffTheScreenIsCentredAndCappedOnIt) {
   } cases[] = {
       {"on the screen: as given", {24, 190, 432, 420}, upright, {24, 190, 432, 420}},
       {"filling the screen: as given", {0, 0, 480, 800}, upright, {0, 0, 480, 800}},
+      {"touching the left edge: as given", {0, 100, 432, 420}, upright, {0, 100, 432, 420}},
+      {"touching the top edge: as given", {10, 0, 432, 420}, upright, {10, 0, 432, 420}},
+      {"touching the right edge: as given", {48, 100, 432, 420}, upright, {48, 100, 432, 420}},
+      {"one past the right edge: centred", {49, 100, 432, 420}, upright, {24, 190, 432, 420}},
+      {"touching the bottom edge: as given", {10, 380, 432, 420}, upright, {10, 380, 432, 420}},
+      {"one past the bottom edge: centred", {10, 381, 432, 420}, upright, {24, 190, 432, 420}},
       {"past the bottom: centred", {24, 190, 432, 420}, turned, {184, 30, 432, 420}},
       {"taller than the screen: capped", {24, 130, 432, 540}, turned, {184, 0, 432, 480}},
       {"wider than the screen: capped", {0, 100, 900, 200}, turned, {0, 140, 800, 200}},

@@ -106,6 +106,52 @@ TEST_F(LookBehaviourTest, ShortenedTextFitsIsClearedWhenTheTextFitsAndNeverSplit
   EXPECT_EQ(std::string(narrow->getAltText().c_str()), "..");
 }
 
+// The shortening's edges, measured in the label's own font: a text exactly
+// as wide as the rectangle fits; a last line exactly filled with "..";
+// a line exactly W wide keeps its last character; the lines a height gives,
+// rounded up.
+TEST_F(LookBehaviourTest, ShortenedTextAtTheExactWidths) {
+  auto* label = place(new TLabel(TString("ABCDEFGH")), TRectangle(0, 0, 300, 32));
+  label->setAltTextEnabled(true);
+  paint();
+  auto* look = static_cast<YuxsUiLabel*>(label->getUi());
+  TFont* font = label->getTextLayout()->getFontAt(0);
+  ASSERT_NE(font, nullptr);
+  auto width = [&](const std::string& s) { return font->getStringWidth(s.c_str(), static_cast<int>(s.size())); };
+  auto shortened = [&](const std::string& text, int w, int h) {
+    label->setText(TString(text.c_str()));
+    label->setAltText(TString("?"));
+    EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, w, h)), 1);
+    return std::string(label->getAltText().c_str());
+  };
+  const int dots = width("..");
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCDEFGH"), 32), "") << "exactly as wide: fits";
+  EXPECT_NE(shortened("ABCDEFGH", width("ABCDEFGH") - 1, 32), "") << "one pixel short";
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCD") + dots, 32), "ABCD..") << "the last line exactly full";
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCD") + dots - 1, 32), "ABC..");
+  EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, 0, 32)), 0) << "an empty rectangle";
+  EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, 100, 0)), 0);
+
+  label->setMultiLine(true);
+  const int step = font->getHeight() + label->getLineSpacing();
+  ASSERT_GT(step, 0);
+  // Multi-line, the text fits with the width of "가나다" to spare.
+  const std::string sample = "\xB0\xA1\xB3\xAA\xB4\xD9";
+  const int spare = width(sample);
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCDEFGH") + spare, step), "");
+  EXPECT_NE(shortened("ABCDEFGH", width("ABCDEFGH") + spare - 1, step), "");
+  // A height of one step is one line, one pixel more is two.
+  const int w = (width("ABCDEFGH") + spare + 1) / 2;
+  EXPECT_NE(shortened("ABCDEFGH", w, step), "");
+  EXPECT_EQ(shortened("ABCDEFGH", w, step + 1), "");
+  // Two lines W = width("ABCD") wide: "ABCD" fills the first exactly and
+  // stays on it; the second holds as many narrow letters as fit before "..".
+  const std::string narrow(40, 'i');
+  int k = 0;
+  while (width(std::string(k + 1, 'i')) + dots <= width("ABCD")) ++k;
+  EXPECT_EQ(shortened("ABCD" + narrow, width("ABCD"), step + 1), "ABCD" + std::string(k, 'i') + "..");
+}
+
 TEST_F(LookBehaviourTest, ImageLabelPlacementsPutTheTextBesideTheImage) {
   struct Case {
     int placement;
