@@ -194,6 +194,10 @@ TEST_F(ScrollListLookTest, SheetCellsByRowIndexAndNoneWithoutColumns) {
   set(lookprop::kListSheetColumns, 0);
   look()->layout(list);
   EXPECT_EQ(bounds(imagePart(list, 0)).getWidth(), 0);
+  set(lookprop::kListSheetColumns, 2);
+  set(lookprop::kListSheetRows, 0);
+  look()->layout(list);
+  EXPECT_EQ(bounds(imagePart(list, 0)).getWidth(), 0) << "zero rows";
   paint();
 }
 
@@ -292,6 +296,23 @@ TEST_F(ScrollListLookTest, ListRowsAndScrollBarFollowTheRowHeight) {
   small->getScrollPosition(at);
   EXPECT_FALSE(small->isScrollBarEnabled());
   EXPECT_EQ(at.getY(), 30);
+}
+
+// A list of a single row is laid out like any other; images on the right
+// that have no width take no room from the text.
+TEST_F(ScrollListLookTest, ASingleRowAndRightImagesOfNoWidth) {
+  TList* list = textList(1, TRectangle(0, 0, 480, 400));
+  list->setItemStyle(3);
+  list->setOption5(true);
+  set(lookprop::kListImageMargin, 7);
+  const int gap = *static_cast<int*>(look()->getProperty(lookprop::kListTextGap));
+  look()->layout(list);
+  auto* row = static_cast<TContainer*>(list->getChildAt(0));
+  EXPECT_EQ(bounds(row), TRectangle(0, 0, 480, 84));
+  ASSERT_EQ(bounds(imagePart(list, 0)).getWidth(), 0);
+  const TRectangle text = bounds(row->getChildAt(1));
+  EXPECT_EQ(text.getX(), gap);
+  EXPECT_EQ(text.getWidth(), 480 - gap - gap) << "no image margin reserved";
 }
 
 TEST_F(ScrollListLookTest, EmptyListPaintsItsBackgroundOnly) {
