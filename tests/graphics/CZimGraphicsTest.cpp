@@ -165,6 +165,15 @@ TEST_F(Canvas, NearestPixelScaling) {
   // Halving samples every second pixel, half a step in.
   g_->drawImageRect(CZimPoint(0, 6), img, TRectangle(0, 0, 2, 1), 0, true);
   EXPECT_EQ((std::vector<uint16_t>{2, 4, 0xFFFF}), row(6, 0, 3));
+  // Scaled pixels mix by the coarse level of the graphics alpha: 28 is the
+  // first alpha of level 1, 27 still level 0 (nothing drawn).
+  g_->setAlpha(28);
+  g_->drawImageRect(CZimPoint(0, 8), img, TRectangle(0, 0, 2, 1), 0, true);
+  g_->setAlpha(27);
+  g_->drawImageRect(CZimPoint(0, 9), img, TRectangle(0, 0, 2, 1), 0, true);
+  g_->setAlpha(255);
+  EXPECT_EQ((std::vector<uint16_t>{TRgb565::mix8(2, 0xFFFF, 1), TRgb565::mix8(4, 0xFFFF, 1)}), row(8, 0, 2));
+  EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0xFFFF}), row(9, 0, 2));
   img->release();
 }
 
@@ -178,6 +187,8 @@ TEST_F(Canvas, RawBlocksOfAllThreeFormats) {
       {'0', {}, {0xF800, 0x07E0, 0x001F}},
       {'1', {0x02}, {0xF800, 0xFFFF, 0x001F}},
       {'2', {8, 4, 0}, {0xF800, TRgb565::mix8(0x07E0, 0xFFFF, 4), 0xFFFF}},
+      // Levels 1 and 8 are the ends that draw; 9 and above draw nothing.
+      {'2', {1, 9, 255}, {TRgb565::mix8(0xF800, 0xFFFF, 1), 0xFFFF, 0xFFFF}},
   };
   int y = 0;
   for (const Case& c : cases) {
