@@ -165,6 +165,13 @@ TEST_F(Canvas, NearestPixelScaling) {
   // Halving samples every second pixel, half a step in.
   g_->drawImageRect(CZimPoint(0, 6), img, TRectangle(0, 0, 2, 1), 0, true);
   EXPECT_EQ((std::vector<uint16_t>{2, 4, 0xFFFF}), row(6, 0, 3));
+  // A target size of 0 draws nothing; a negative one takes the image's own.
+  g_->drawImageRect(CZimPoint(0, 11), img, TRectangle(0, 0, 0, 1), 0, true);
+  g_->drawImageRect(CZimPoint(0, 11), img, TRectangle(0, 0, 8, 0), 0, true);
+  EXPECT_EQ(row(11, 0, 9), std::vector<uint16_t>(9, 0xFFFF));
+  g_->drawImageRect(CZimPoint(0, 12), img, TRectangle(0, 0, -1, 2), 0, true);
+  EXPECT_EQ((std::vector<uint16_t>{1, 2, 3, 4, 0xFFFF}), row(12, 0, 5));
+  EXPECT_EQ(row(12, 0, 5), row(13, 0, 5));
   // Scaled pixels mix by the coarse level of the graphics alpha: 28 is the
   // first alpha of level 1, 27 still level 0 (nothing drawn).
   g_->setAlpha(28);
