@@ -383,17 +383,20 @@ TEST_F(MenubarLookTest, CellsAndHitTests) {
     int cells, cellWidth;
     int x;       // a point's x
     int answer;  // its cell
+    int width = 240;
   } cases[] = {
       {4, true, 5, 48, 200, 4},    // the more button's cell
       {4, true, 5, 48, 47, 0},
       {4, false, 4, 60, 130, 2},
+      {4, false, 4, 60, 239, 3},
+      {4, false, 4, 60, 240, -1, 242},  // right of the last cell, in the bar's odd pixels
       {1, false, 1, 120, 60, -1},  // a single cell is the right half
       {1, false, 1, 120, 180, 0},
       {0, false, 0, 0, 10, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.items << (c.more ? " + more" : ""));
-    TMenubar* b = bar(c.items, c.more, 240);
+    TMenubar* b = bar(c.items, c.more, c.width);
     auto* look = dynamic_cast<YuxsUiMenubar*>(b->getUi());
     ASSERT_NE(look, nullptr);
     look->layout(b);
@@ -428,6 +431,15 @@ TEST_F(MenubarLookTest, PaintShowsSeparatorsAndThePressedMoreButton) {
   EXPECT_EQ(count(0, 190, 0x3175C6), 0);
   EXPECT_GT(count(47, 49, 0x3A4E70), 0) << "a separator at each cell boundary";
   EXPECT_GT(count(143, 145, 0x3A4E70), 0);
+  // The first cell held down.
+  TEvent release = uitest::touchEvent(ZIM_TOUCH_RELEASE, 216, 20);
+  b->processTouchEvent(release);
+  TEvent first = uitest::touchEvent(ZIM_TOUCH_PRESS, 10, 20);
+  b->processTouchEvent(first);
+  ASSERT_EQ(b->getPressedIndex(), 0);
+  stack_.paint(screen, false, false);
+  EXPECT_GT(count(0, 46, 0x3175C6), 46 * 56 / 2) << "the first cell is held down";
+  EXPECT_EQ(count(50, 240, 0x3175C6), 0);
 }
 
 TEST(MenubarLookBeforeLayout, AHitTestBeforeAnyLayoutFindsNoCell) {
