@@ -315,6 +315,32 @@ TEST_F(ScrollListLookTest, ASingleRowAndRightImagesOfNoWidth) {
   EXPECT_EQ(text.getWidth(), 480 - gap - gap) << "no image margin reserved";
 }
 
+// A copy of the list look holds every reference of the original, the first
+// (focus bar) and the last (frame of a disabled list) included; a list of a
+// single row paints it.
+TEST_F(ScrollListLookTest, ACopyKeepsTheFirstAndLastReferencesAndOneRowPaints) {
+  TList* one = textList(1, TRectangle(0, 0, 480, 200));
+  one->setItemStyle(3);
+  TRef frame(new TBackground());
+  frame.as<TBackground>()->setColor(TColor(0x123456));
+  ASSERT_TRUE(look()->setProperty(lookprop::kListFrameDisabled, frame.get()));
+  TRef copy(look()->getInstance(true));
+  auto* other = copy.as<YuxsUiList>();
+  ASSERT_NE(other, look());
+  for (int id : {lookprop::kListFocusBar, lookprop::kListFrameDisabled}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(look()->getProperty(id), nullptr);
+    EXPECT_EQ(other->getProperty(id), look()->getProperty(id));
+  }
+  // The row's text is painted: the row differs from the same list emptied.
+  paint();
+  const std::vector<uint16_t> withRow(stack_.getGraphics()->lockBuffer(), stack_.getGraphics()->lockBuffer() + 480 * 800);
+  one->removeAllChildren();
+  paint();
+  const std::vector<uint16_t> without(stack_.getGraphics()->lockBuffer(), stack_.getGraphics()->lockBuffer() + 480 * 800);
+  EXPECT_NE(withRow, without);
+}
+
 TEST_F(ScrollListLookTest, EmptyListPaintsItsBackgroundOnly) {
   auto* list = new TList();
   list->setBounds(TRectangle(0, 0, 480, 400));
