@@ -77,6 +77,30 @@ class DialogLooksTest : public skintest::SkinFixture {
   TRef look_;
 };
 
+// A box rectangle of zero width or height leaves the box where it is; one
+// pixel each way is a box of its own.
+TEST_F(DialogLooksTest, AMessageBoxRectangleOfZeroSizeLeavesTheBoxWhereItIs) {
+  const TRectangle own(0, 100, 480, 600);
+  struct Case {
+    TRectangle rect, placed;
+  } cases[] = {
+      {{0, 0, 0, 0}, own}, {{10, 20, 0, 300}, own}, {{10, 20, 300, 0}, own},
+      {{10, 20, 1, 1}, {10, 20, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.getWidth() << "x" << c.rect.getHeight());
+    TMessageBox* b = box(1, c.rect);
+    b->setFlag2(false);
+    b->setFlag3(false);
+    b->setMessage(cp("확인"));
+    b->setBounds(own);
+    look()->layout(b);
+    EXPECT_EQ(boundsOf(b).getX(), c.placed.getX());
+    EXPECT_EQ(boundsOf(b).getWidth(), c.placed.getWidth());
+    stack_.removeAllWindows();
+  }
+}
+
 TEST_F(DialogLooksTest, MessageBoxButtonsAreCentredAndKeptInsideTheGap) {
   struct Case {
     int type, one, two, gap;
