@@ -56,6 +56,7 @@ TEST(ScrollBarGeometry, ThumbRectangleByTable) {
       {"visible equals total", {0, 0, 12, 200}, true, 0, 0, 500, 500, {0, 0, 12, 200}},
       {"tiny visible: one pixel", {0, 0, 12, 200}, true, 0, 0, 100000, 1, {0, 0, 12, 1}},
       {"reaches the end: stretched", {0, 0, 12, 200}, true, 0, 2, 3, 1, {0, 133, 12, 67}},
+      {"rounds to the top and reaches the end: stretched", {0, 0, 12, 200}, true, 0, 1, 1000, 999, {0, 0, 12, 200}},
       {"past the end: cut", {0, 0, 12, 200}, true, 0, 350, 400, 100, {0, 175, 12, 25}},
       {"inset moves across", {0, 0, 12, 200}, true, 3, 0, 400, 200, {3, 0, 12, 100}},
       {"horizontal", {10, 5, 300, 12}, false, 2, 150, 600, 300, {85, 7, 150, 12}},
