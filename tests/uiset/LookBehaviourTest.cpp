@@ -129,6 +129,8 @@ TEST_F(LookBehaviourTest, ShortenedTextAtTheExactWidths) {
   EXPECT_NE(shortened("ABCDEFGH", width("ABCDEFGH") - 1, 32), "") << "one pixel short";
   EXPECT_EQ(shortened("ABCDEFGH", width("ABCD") + dots, 32), "ABCD..") << "the last line exactly full";
   EXPECT_EQ(shortened("ABCDEFGH", width("ABCD") + dots - 1, 32), "ABC..");
+  EXPECT_EQ(shortened("ABCDEFGH", dots + 1, 32), "..") << "no room for the first character";
+  EXPECT_EQ(shortened("ABCDEFGH", dots - 1, 32), "..") << "not even for the dots";
   EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, 0, 32)), 0) << "an empty rectangle";
   EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, 100, 0)), 0);
 
