@@ -173,6 +173,20 @@ TEST_F(ScrollListLookTest, PaneShiftsChildrenOnceAndKeepsTheOffsetInRange) {
   pane->getScrollPosition(at);
   EXPECT_FALSE(pane->isScrollBarEnabled());
   EXPECT_EQ(at, CZimPoint(0, 0));
+  // Content exactly as long as the view (total 6 + 182 = 188) still fits.
+  child->setBounds(TRectangle(4, 6, 280, 182));
+  look->layout(pane);
+  EXPECT_FALSE(pane->isScrollBarEnabled());
+  child->setBounds(TRectangle(4, 6, 280, 183));
+  look->layout(pane);
+  EXPECT_TRUE(pane->isScrollBarEnabled());
+  // A pane of a single child paints it.
+  paint();
+  const uint16_t* px = stack_.getGraphics()->lockBuffer();
+  const std::vector<uint16_t> with(px, px + 480 * 800);
+  pane->removeAllChildren();
+  paint();
+  EXPECT_NE(std::vector<uint16_t>(px, px + 480 * 800), with);
 }
 
 TEST_F(ScrollListLookTest, SheetCellsByRowIndexAndNoneWithoutColumns) {
