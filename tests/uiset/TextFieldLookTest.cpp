@@ -166,6 +166,22 @@ TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   plain->setButtonShown(1);
   paint();
   EXPECT_EQ(plain->getUi(), static_cast<TComponentUi*>(shared));
+  // A right inset exactly as wide as the 40-pixel button holds it; one
+  // pixel less does not.
+  int y = 300;
+  for (int inset : {40, 39}) {
+    SCOPED_TRACE(inset);
+    TRef exact(shared->getInstance(true));
+    TRectangle in = *static_cast<TRectangle*>(exact.as<TComponentUi>()->getProperty(lookprop::kTextFieldTextInsets));
+    in.setWidth(inset);
+    ASSERT_TRUE(exact.as<TComponentUi>()->setProperty(lookprop::kTextFieldTextInsets, &in));
+    auto* f = place(new TSearchField(), TRectangle(0, y, 400, 56));
+    y += 60;
+    f->setButtonShown(1);
+    f->setUi(exact.as<TComponentUi>(), true);
+    paint();
+    EXPECT_EQ(f->getUi() == exact.get(), inset == 40);
+  }
   // Hit answers: outside -1, the button (40 + 4 at the right) -2, else 0.
   struct Case {
     int x, y, answer;
