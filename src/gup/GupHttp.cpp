@@ -22,6 +22,7 @@
 #include <netinet/in.h>
 #include <new>
 #include <poll.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -99,6 +100,9 @@ struct TGupHttpConnection {
 
 using Record = std::shared_ptr<TGupHttpConnection>;
 
+// The request table's lock (the table is below).
+std::mutex g_mutex;
+
 // Worker threads are kept for the next request instead of being made anew
 // for each one. A request never waits for a busy worker: when fewer are
 // idle than there is work waiting for them, a new thread is started; at most
@@ -115,11 +119,45 @@ using Record = std::shared_ptr<TGupHttpConnection>;
 class WorkerPool {
  public:
   static WorkerPool& instance() {
-    static WorkerPool* pool = new WorkerPool;  // lives to the end of the process
+    static WorkerPool* pool = [] {
+      auto* p = new WorkerPool;  // lives to the end of the process
+      ::pthread_atfork(&beforeFork, &afterForkInParent, &afterForkInChild);
+      return p;
+    }();
     return *pool;
   }
 
-  WorkerPool() {
+  WorkerPool() { openWakeUps(); }
+
+ private:
+  // A process forked from this one (a test's child) has none of the
+  // workers: without this it would count the parent's idle workers as its
+  // own and hand its jobs to threads that are not there, over the parent's
+  // epoll and eventfd. The child starts with an empty pool of its own; the
+  // locks are held across the fork so that none is copied held by a worker.
+  static void beforeFork() {
+    g_mutex.lock();
+    instance().mutex_.lock();
+  }
+  static void afterForkInParent() {
+    instance().mutex_.unlock();
+    g_mutex.unlock();
+  }
+  static void afterForkInChild() {
+    WorkerPool& p = instance();
+    if (p.epoll_ >= 0) ::close(p.epoll_);
+    if (p.event_ >= 0) ::close(p.event_);
+    p.jobs_.clear();
+    p.waiting_.clear();
+    p.sleepers_.clear();
+    p.idle_ = 0;
+    // Waiters of the parent may be recorded in it; none are here.
+    new (&p.cv_) std::condition_variable;
+    p.openWakeUps();
+    p.mutex_.unlock();
+    g_mutex.unlock();
+  }
+  void openWakeUps() {
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
     event_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     epoll_event ev = {};
@@ -132,6 +170,7 @@ class WorkerPool {
     }
   }
 
+ public:
   bool run(std::function<void()> job) {
     std::unique_lock<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -297,7 +336,6 @@ class WorkerPool {
   int event_ = -1;
 };
 
-std::mutex g_mutex;
 Record g_slots[GUP_HTTP_MAX_REQUESTS];
 int g_used = 0;
 uint64_t g_nextGeneration = 1;

@@ -60,14 +60,7 @@ class ClientWindowFixture : public ::testing::Test {
                    folder_.path() + "run.out");
       if (run_ <= 0) return false;
       bool ended = false;
-      bool shown = eventually(
-          [&] {
-            int status = 0;
-            if (waitpid(run_, &status, WNOHANG) == run_) return ended = true;
-            window_ = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
-            return !window_.empty();
-          },
-          60000);
+      bool shown = windowShows(ended);
       if (ended) {
         run_ = -1;
         if (attempt < 3 && said().find("Address already in use") != std::string::npos) continue;
@@ -80,6 +73,24 @@ class ClientWindowFixture : public ::testing::Test {
       }
       break;
     }
+    return placeWindow();
+  }
+
+  // Waits (at most 60 s) for the window of the program that run_ names;
+  // false, with `ended` set, when the program ended first.
+  bool windowShows(bool& ended) {
+    ended = false;
+    return eventually(
+        [&] {
+          int status = 0;
+          if (waitpid(run_, &status, WNOHANG) == run_) return ended = true;
+          window_ = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
+          return !window_.empty();
+        },
+        60000);
+  }
+  // Where the window found stands on the display; it must be 480 x 800.
+  bool placeWindow() {
     window_ = window_.substr(0, window_.find('\n'));
     std::string info = runAndRead(dpy_ + "xwininfo -id " + window_);
     auto field = [&](const char* name) {

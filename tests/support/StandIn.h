@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <ostream>
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -53,7 +54,12 @@ class StandIn {
   // Points the client's three hosts at this server (environment settings).
   void pointClientHere() const;
 
+  // The service's own records of its bookings: booking number -> "held",
+  // "paid" or "cancelled".
+  std::map<std::string, std::string> bookings() const;
+
  private:
+  std::string state_;  // the SQLite file of its state
   pid_t pid_ = -1;
   int port_ = 0;
 };
