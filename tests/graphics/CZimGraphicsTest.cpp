@@ -376,6 +376,20 @@ TEST_F(Canvas, RectangleOutlineCoversItsBorder) {
   EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0, 0xFFFF, 0xFFFF, 0, 0xFFFF}), row(3, 1, 6));
   EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0, 0, 0, 0, 0xFFFF}), row(4, 1, 6));
   EXPECT_EQ(10, inkCount(0xFFFF));
+  // Zero width or height: no outline at all.
+  g_->drawRect(10, 2, 0, 5);
+  g_->drawRect(10, 9, 5, 0);
+  EXPECT_EQ(10, inkCount(0xFFFF));
+}
+
+// An arc is drawn to its end: the segment before the end point is there
+// (the end point itself is left out, as by every line).
+TEST_F(Canvas, ArcsReachTheirEndAngle) {
+  open(48, 48, 0xFFFFFF);
+  g_->drawArc(TRectangle(0, 0, 40, 40), 0, 90);
+  EXPECT_EQ(0, at(40, 20)) << "three o'clock, the start";
+  EXPECT_EQ(0, at(21, 0)) << "just before twelve o'clock";
+  EXPECT_EQ(0xFFFF, at(19, 0)) << "nothing past the end";
 }
 
 // A 6 x 6 image of distinct pixels for background tests.
