@@ -137,6 +137,26 @@ TEST_F(TextFieldLookTest, TextAreaCaretLinesAndScrolling) {
   EXPECT_EQ(last.getY(), top + text->getLineTop(text->lineOfPosition(area->getCaretPosition())) - scroll);
 }
 
+// Text exactly as tall as the text box needs no scroll bar; one pixel less
+// of box and it shows.
+TEST_F(TextFieldLookTest, TextExactlyFillingTheAreaNeedsNoScrollBar) {
+  auto* area = place(new TTextArea(), TRectangle(0, 0, 300, 60));
+  area->setScrollBarEnabled(true);
+  area->setText(TString("one\ntwo\nthree"));
+  paint();
+  ASSERT_TRUE(area->isScrollBarVisible());
+  TTextLayout* text = area->getTextLayout();
+  const int margin = 60 - text->getBounds().getHeight();
+  const int exact = text->getTextHeight() + margin;
+  area->setBounds(TRectangle(0, 0, 300, exact));
+  paint();
+  ASSERT_EQ(text->getBounds().getHeight(), text->getTextHeight());
+  EXPECT_FALSE(area->isScrollBarVisible());
+  area->setBounds(TRectangle(0, 0, 300, exact - 1));
+  paint();
+  EXPECT_TRUE(area->isScrollBarVisible());
+}
+
 TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   auto* field = place(new TSearchField(), TRectangle(0, 0, 400, 56));
   field->setButtonShown(1);
