@@ -441,6 +441,19 @@ TEST_F(Canvas, NinePieceWithMarginsLargerThanTheTargetDrawsClippedCorners) {
   g_->drawBackgroundRect(bg, TRectangle(0, 8, 4, 0));  // zero height: nothing
   EXPECT_EQ(0xFFFF, at(0, 8));
   bg->release();
+  // Images one pixel high or wide are repeated like any other.
+  for (const auto& [w, h] : {std::pair{3, 1}, std::pair{1, 3}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    TBackground* thin = new TBackground;
+    thin->addRef();
+    thin->setImage(makeImage(w, h, std::vector<uint16_t>(static_cast<size_t>(w * h), 0x1234)), TRectangle(0, 0, 0, 0));
+    g_->drawBackgroundRect(thin, TRectangle(8, 10, 5, 4));
+    EXPECT_EQ(row(10, 8, 5), std::vector<uint16_t>(5, 0x1234));
+    EXPECT_EQ(row(13, 8, 5), std::vector<uint16_t>(5, 0x1234));
+    g_->setColor(TColor(0xFFFFFF));
+    g_->fillRect(TRectangle(8, 10, 5, 4));
+    thin->release();
+  }
 }
 
 TEST_F(Canvas, AlignedAndStretchedBackgrounds) {
