@@ -157,6 +157,22 @@ TEST_F(TextFieldLookTest, TextExactlyFillingTheAreaNeedsNoScrollBar) {
   EXPECT_TRUE(area->isScrollBarVisible());
 }
 
+// Below the last line of a short text: the last line's bottom row still
+// finds a position in it, one pixel lower is the end of the text.
+TEST_F(TextFieldLookTest, TextAreaHitsBelowTheLastLine) {
+  auto* area = place(new TTextArea(), TRectangle(0, 0, 300, 400));
+  area->setText(TString("one\ntwo\nsix"));
+  paint();
+  auto* look = dynamic_cast<YuxsUiTextArea*>(area->getUi());
+  ASSERT_NE(look, nullptr);
+  TTextLayout* text = area->getTextLayout();
+  ASSERT_EQ(text->getLineCount(), 3);
+  const int step = text->getLineTop(1) - text->getLineTop(0);
+  ASSERT_GT(step, 0);
+  EXPECT_EQ(look->contains(area, CZimPoint(0, 3 * step)), 8) << "the start of the last line";
+  EXPECT_EQ(look->contains(area, CZimPoint(0, 3 * step + 1)), 11) << "the end of the text";
+}
+
 TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   auto* field = place(new TSearchField(), TRectangle(0, 0, 400, 56));
   field->setButtonShown(1);
