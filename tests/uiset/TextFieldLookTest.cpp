@@ -71,6 +71,17 @@ TEST_F(TextFieldLookTest, ALongLineKeepsTheCaretInViewWithArrowsOnHiddenSides) {
   EXPECT_EQ(field->getSideImages(), 0u);
   EXPECT_EQ(text->getOffsetX(), 0);
   paint();
+  // A line exactly as wide as the text box fits: no arrows; one pixel
+  // narrower and it scrolls.
+  const int margin = 200 - text->getBounds().getWidth();
+  const int lw = text->getLineWidth(0);
+  field->setBounds(TRectangle(0, 0, lw + margin, 48));
+  look->layout(field);
+  ASSERT_EQ(text->getBounds().getWidth(), lw);
+  EXPECT_EQ(field->getSideImages(), 0u);
+  field->setBounds(TRectangle(0, 0, lw + margin - 1, 48));
+  look->layout(field);
+  EXPECT_NE(field->getSideImages(), 0u);
 }
 
 TEST_F(TextFieldLookTest, ContainsAnswersTheBytePositionUnderX) {
