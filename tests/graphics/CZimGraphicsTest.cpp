@@ -515,6 +515,10 @@ TEST_F(Canvas, ImagesInMarginsStartFromTheInnerBox) {
   int before = inkCount(0xFFFF);
   g_->drawImageInMargins(TRectangle(0, 0, 10, 8), TRectangle(-1, 0, 0, 0), 0, 0, img);
   EXPECT_EQ(before, inkCount(0xFFFF));
+  // Margins of 0 are allowed: the image at the rectangle's own corner.
+  g_->drawImageInMargins(TRectangle(0, 12, 4, 4), TRectangle(0, 0, 0, 0), 0, 0, img);
+  EXPECT_EQ(1, at(0, 12));
+  EXPECT_EQ(4, at(1, 13));
   img->release();
 }
 
