@@ -240,6 +240,30 @@ TEST(RawBlock, OnlySoundBlocksMakeImages) {
   EXPECT_FALSE(make(std::vector<uint8_t>(good.begin(), good.begin() + 15)));
 }
 
+// Blocks take sides up to 16384 pixels, each way.
+TEST(RawBlock, SidesUpToTheLargestAccepted) {
+  struct Case {
+    int w, h;
+    bool accepted;
+  } cases[] = {{16384, 1, true}, {16385, 1, false}, {1, 16384, true}, {1, 16385, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(TRawBlock::requiredSize('0', c.w, c.h) > 0, c.accepted);
+    const size_t total = TRawBlock::kHeaderSize + 2 * static_cast<size_t>(c.w) * c.h;
+    std::vector<uint8_t> b(total, 0);
+    TRawBlock::writeHeader(b.data(), '0', c.w, c.h, static_cast<uint32_t>(total));
+    TImage* img = TImage::createImage(b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(img != nullptr, c.accepted);
+    if (img) {
+      img->addRef();
+      EXPECT_EQ(img->getWidth(), c.w);
+      img->release();
+    }
+  }
+  EXPECT_EQ(TRawBlock::requiredSize('0', 0, 1), 0u);
+  EXPECT_EQ(TRawBlock::requiredSize('0', 1, 0), 0u);
+}
+
 TEST_F(Canvas, OnePixelLinesLeaveOutTheEndPoint) {
   g_->drawLine(CZimPoint(1, 1), CZimPoint(5, 1));
   EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0, 0, 0, 0, 0xFFFF}), row(1, 0, 6));
