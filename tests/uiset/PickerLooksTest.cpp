@@ -87,6 +87,7 @@ TEST_F(PickerLooksTest, TimePickerHitsTheHighlightArrowsCellsAndButtons) {
   const int x0 = look->getRowX(), y0 = look->getRowY();
   // Skin: cells of 72, a 24-pixel separator, a 64 x 72 highlight, arrows 24 high 8 away.
   EXPECT_EQ(look->highlightX(0), x0 + 4);
+  EXPECT_EQ(look->highlightX(2), x0 + 2 * 72 + 4) << "the hour's ones, before the separator";
   EXPECT_EQ(look->highlightX(3), x0 + 3 * 72 + 24 + 4);
   struct Case {
     int x, y, part;
