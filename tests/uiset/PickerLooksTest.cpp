@@ -202,6 +202,11 @@ TEST_F(PickerLooksTest, CalendarTurnsATapIntoADayOnlyInsideTheGrid) {
     EXPECT_EQ(look->contains(calendar, CZimPoint(c.column * 60 + 5, c.row * 52 + 5)), c.day)
         << c.column << "," << c.row;
   EXPECT_EQ(look->contains(calendar, CZimPoint(-5, 5)), -1);
+  // The grid's first pixel column and row belong to it.
+  EXPECT_EQ(look->contains(calendar, CZimPoint(0, 52)), 7);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(60, 0)), 1);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(-1, 52)), -1);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(60, -1)), -1);
 }
 
 // The OK and Cancel buttons sit gap / 2 either side of the grid's middle;
