@@ -141,6 +141,10 @@ TEST(TImage, BlankImagesAreWhiteAndTakeDrawing) {
   EXPECT_EQ(R, blank->getPixels()[5]);
   g->present(TRectangle(0, 0, 3, 2));  // presenting is disabled: nothing happens
   EXPECT_EQ(nullptr, TImage::createImage(0, 5));
+  // Up to the largest pixel count, not one row of pixels more.
+  Held<TImage> largest(TImage::createImage(8192, 2048));
+  EXPECT_NE(nullptr, largest.ptr);
+  EXPECT_EQ(nullptr, TImage::createImage(4097, 4096));
 }
 
 TEST(TImage, FromFilesBelowTheProgramFolderOrAbsolute) {
