@@ -141,6 +141,7 @@ TEST(TImage, BlankImagesAreWhiteAndTakeDrawing) {
   EXPECT_EQ(R, blank->getPixels()[5]);
   g->present(TRectangle(0, 0, 3, 2));  // presenting is disabled: nothing happens
   EXPECT_EQ(nullptr, TImage::createImage(0, 5));
+  EXPECT_EQ(nullptr, TImage::createImage(5, 0));
   // Up to the largest pixel count, not one row of pixels more.
   Held<TImage> largest(TImage::createImage(8192, 2048));
   EXPECT_NE(nullptr, largest.ptr);
