@@ -366,6 +366,11 @@ bool TList::removeChildAt(int index) {
   getChildAt(index)->getBounds(removed);
   int first = 0, last = -1;
   getVisibleRange(first, last);
+  // The rows close up over the removed one once they are laid out again; the
+  // rows' bounds still stand where they were until then.
+  TRectangle before;
+  getChildrenBounds(before);
+  const int childrenHeight = before.getHeight() - (getChildAt(index)->isVisible() ? removed.getHeight() : 0);
   m_items.as<TObjectVector>()->removeAt(index);
   TScrollPane::removeChildAt(index);
   if (getItemCount() == 0) {
@@ -397,11 +402,7 @@ bool TList::removeChildAt(int index) {
         getChildAt(i)->getBounds(b);
         rest += b.getHeight();
       }
-      if (rest < visibleHeight()) {
-        TRectangle all;
-        getChildrenBounds(all);
-        y = std::max(0, all.getHeight() - visibleHeight());
-      }
+      if (rest < visibleHeight()) y = std::max(0, childrenHeight - visibleHeight());
     }
     setScrollPosition(CZimPoint(0, y));
   }
