@@ -920,18 +920,20 @@ bool TList::sideKey(TEvent& event, bool right) {
   }
   target = std::clamp(target, 0, count - 1);
   auto focusable = [&](int i) { return getChildAt(i) && getChildAt(i)->isFocusable(); };
+  // Left looks forward from the target as far as the view's last row, then
+  // back from it; right back as far as the view's first row, then forward.
+  // After a wrap the view lies beyond the target on the other side: the
+  // target itself is still taken when it can hold the focus.
   int found = -1;
-  const int pageFirst = target - target % per;
-  const int pageLast = std::min(pageFirst + per - 1, count - 1);
   if (!right) {
-    for (int i = target; i <= pageLast && found < 0; ++i)
+    for (int i = target; i <= std::max(last, target) && found < 0; ++i)
       if (focusable(i)) found = i;
-    for (int i = target - 1; i >= pageFirst && found < 0; --i)
+    for (int i = target - 1; i >= 0 && found < 0; --i)
       if (focusable(i)) found = i;
   } else {
-    for (int i = target; i >= pageFirst && found < 0; --i)
+    for (int i = target; i >= std::min(first, target) && found < 0; --i)
       if (focusable(i)) found = i;
-    for (int i = target + 1; i <= pageLast && found < 0; ++i)
+    for (int i = target + 1; i < count && found < 0; ++i)
       if (focusable(i)) found = i;
   }
   if (found < 0) return false;
