@@ -306,7 +306,8 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
   const struct {
     uint32_t fileKey;
     int key;
-  } keys[] = {{0xFF, 5}, {0x1FF, 5}, {0xFB, 9}, {0xF0, 3}, {0xF5, 2}, {'#', '#'}, {'7', '7'}, {0x41, 0}, {0xEF, 16}};
+  } keys[] = {{0xFF, 5}, {0x1FF, 5}, {0xFB, 9}, {0xF0, 3}, {0xF5, 2}, {'#', '#'}, {'7', '7'}, {0x41, 0}, {0xEF, 16},
+              {'0', '0'}, {'9', '9'}, {'/', 0},   {':', 0}};
   for (const auto& k : keys) EXPECT_EQ(TComponentReader::behaviorKeyFor(k.fileKey), k.key) << k.fileKey;
 
   const struct {
@@ -320,6 +321,8 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
       {"s:only", true, "only", "only", "only"},
       {"s:a;b", true, "a", "b", "b"},
       {"s:", true, "", "", ""},
+      {"s:;b;c", true, "", "b", "c"},     // an empty first part
+      {"s:a;b;c;d", true, "a", "b", "c"},  // a fourth part is not a soft key
       {"s", false, "", "", ""},
       {"", false, "", "", ""},
   };
@@ -335,6 +338,9 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
   EXPECT_TRUE(TComponentReader::isActionTextSound(TString("p")));
   EXPECT_FALSE(TComponentReader::isActionTextSound(TString("w")));
   EXPECT_FALSE(TComponentReader::isActionTextSound(TString("x:1;f")));
+  EXPECT_TRUE(TComponentReader::isActionTextSound(TString("w:")));   // the separator, an empty argument
+  EXPECT_FALSE(TComponentReader::isActionTextSound(TString(";w")));  // after an empty command
+  EXPECT_TRUE(TComponentReader::isActionTextSound(TString("p;")));
 }
 
 }  // namespace
