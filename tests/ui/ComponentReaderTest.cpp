@@ -322,7 +322,8 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
       {"s:a;b", true, "a", "b", "b"},
       {"s:", true, "", "", ""},
       {"s:;b;c", true, "", "b", "c"},     // an empty first part
-      {"s:a;b;c;d", true, "a", "b", "c"},  // a fourth part is not a soft key
+      {"s:a;b;c;d", true, "a", "b", "c"},  // parts past the third are no soft keys
+      {"s:a;b;c;d;e", true, "a", "b", "c"},
       {"s", false, "", "", ""},
       {"", false, "", "", ""},
   };
