@@ -35,6 +35,10 @@ TEST(KeypadText, TypingKeepsTheByteLimitInWholeCharacters) {
       {10, true, "12", "a", false},
       {10, true, "12", "7", true},
       {0, false, "", "A", false},
+      {10, false, "", " ", true},                   // the lowest character that is no control
+      {10, false, "", "\xF0\x90\x80\x80", false},  // U+10000, the first beyond 16 bits: no CP949 form
+      {10, true, "", "0", true},
+      {10, true, "", "9", true},
   };
   for (const Case& c : cases) {
     KeypadText text;
@@ -70,6 +74,15 @@ TEST(KeypadText, StartingTextIsCutAtItsLastWholeCharacter) {
   std::string mixed = cp("1a2가3");
   text.setCp949(mixed.data(), mixed.size());
   EXPECT_EQ(text.cp949(), "123");
+
+  // Only the n bytes given are read, and a terminator ends the text early,
+  // also right behind a lead byte.
+  text.reset(10, false);
+  text.setCp949("abcdef", 3);
+  EXPECT_EQ(text.cp949(), "abc");
+  const char cut[] = {'a', 'b', '\xB0', '\0', 'c', 'd'};
+  text.setCp949(cut, sizeof cut);
+  EXPECT_EQ(text.cp949(), "ab");
 }
 
 TEST(KeypadText, BackspaceRemovesWholeCharacters) {
