@@ -136,7 +136,11 @@ TEST(ImageDecode, TheWidestScreenAndOnePixelMore) {
   wider[7] = static_cast<uint8_t>((host::kMaxImageSide + 1) >> 8);
   EXPECT_EQ(host::decodeImage(wider.data(), wider.size()).width, 0);
   EXPECT_EQ(host::imageInfo(wider.data(), wider.size()).width, 0);
-  // Turned on its side: the same limit for the height.
+  // Turned on its side: the same limits for the height.
+  std::vector<uint8_t> tall = gif;
+  std::swap(tall[6], tall[8]);
+  std::swap(tall[7], tall[9]);
+  EXPECT_EQ(host::decodeImage(tall.data(), tall.size()).height, host::kMaxImageSide);
   std::swap(wider[6], wider[8]);
   std::swap(wider[7], wider[9]);
   EXPECT_EQ(host::decodeImage(wider.data(), wider.size()).height, 0);
