@@ -4,6 +4,8 @@
 // resources across readers, and damaged records.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
@@ -300,6 +302,51 @@ TEST_F(ComponentRecordTest, DamagedRecordsYieldNoComponent) {
   };
   EXPECT_NE(read(nested(TResourceFileReader::kMaxDepth)), nullptr);
   EXPECT_EQ(read(nested(TResourceFileReader::kMaxDepth + 1)), nullptr);
+}
+
+// A record of a type that no reader knows is read past whole: an image
+// background, a list of state backgrounds, a child; the sibling behind it is
+// read, also behind many such records. One that cannot be read past (its
+// children nested beyond the bound) ends the reading of children there.
+TEST_F(ComponentRecordTest, ARecordOfNoKnownTypeIsReadPastWithItsValuesAndDepth) {
+  auto imageBackground = [](Bytes& b) { b.u32(0).i16(1).i16(2).i16(3).i16(4); };
+  auto sibling = [](Bytes& b) { b.raw(header(1, 0, 1).data()).u32(10).u32(77).u32(0xFFFFFFFF); };
+  auto childIds = [](TComponent* c) {
+    std::vector<uint32_t> ids;
+    auto* container = dynamic_cast<TContainer*>(c);
+    for (int i = 0; container && i < container->getChildCount(); ++i) ids.push_back(container->getChildAt(i)->getId());
+    return ids;
+  };
+  Bytes b = header(1, 2, 1);
+  b.u32(0xFFFFFFFF);
+  b.raw(header(99, 1, 1).data());
+  b.u32(15);
+  imageBackground(b);
+  b.u32(1001).u8(1).u8(1).u8(1).u32(0xFF0000).u32(255);
+  imageBackground(b);
+  b.u8(0).u8(0).u8(18);
+  b.u32(0xFFFFFFFF);
+  b.raw(header(1, 0, 1).data()).u32(0xFFFFFFFF);  // the unknown record's child
+  sibling(b);
+  EXPECT_EQ(childIds(read(b)), std::vector<uint32_t>{77});
+
+  const int many = TResourceFileReader::kMaxDepth + 8;
+  Bytes m = header(1, many + 1, 1);
+  m.u32(0xFFFFFFFF);
+  for (int i = 0; i < many; ++i) m.raw(header(99, 1, 1).data()).u32(0xFFFFFFFF).raw(header(1, 0, 1).data()).u32(0xFFFFFFFF);
+  sibling(m);
+  EXPECT_EQ(childIds(read(m)), std::vector<uint32_t>{77});
+
+  // {container, unknown, containers ... to the depth given, sibling}
+  auto nested = [&](int depth) {
+    Bytes n = header(1, 2, 1);
+    n.u32(0xFFFFFFFF);
+    for (int i = 1; i < depth; ++i) n.raw(header(i == 1 ? 99 : 1, i + 1 < depth ? 1 : 0, 1).data()).u32(0xFFFFFFFF);
+    sibling(n);
+    return n;
+  };
+  EXPECT_EQ(childIds(read(nested(TResourceFileReader::kMaxDepth))), std::vector<uint32_t>{77});
+  EXPECT_EQ(childIds(read(nested(TResourceFileReader::kMaxDepth + 1))), std::vector<uint32_t>{});
 }
 
 TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
