@@ -329,6 +329,12 @@ TEST_F(ComponentRecordTest, ARecordOfNoKnownTypeIsReadPastWithItsValuesAndDepth)
   b.raw(header(1, 0, 1).data()).u32(0xFFFFFFFF);  // the unknown record's child
   sibling(b);
   EXPECT_EQ(childIds(read(b)), std::vector<uint32_t>{77});
+  Bytes one = header(1, 2, 1);  // an image background alone
+  one.u32(0xFFFFFFFF).raw(header(99, 0, 1).data()).u32(15);
+  imageBackground(one);
+  one.u32(0xFFFFFFFF);
+  sibling(one);
+  EXPECT_EQ(childIds(read(one)), std::vector<uint32_t>{77});
 
   const int many = TResourceFileReader::kMaxDepth + 8;
   Bytes m = header(1, many + 1, 1);
