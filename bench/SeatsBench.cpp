@@ -8,7 +8,9 @@
 //  - one stylus move on the timetable's date strip, routed and painted as the
 //    window procedure does (goal: at most 2);
 //  - one stylus move on a count wheel, the same way (goal: at most 2).
-// Figures: ours_us, peer_us, times_copy = ours / peer and ratio = peer / ours.
+// Figures: ours_us, peer_us, times_copy = ours / peer and ratio = peer / ours;
+// the two stylus moves as the median of alternating runs (BenchSupport.h),
+// ratio with its least and most run, at the vector level in force.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/data/TBookingReader.h"
 #include "app/data/TDataStore.h"
 #include "app/data/TRequestType.h"
@@ -29,6 +32,7 @@
 #include "app/pages/TPageRsvSeatsel.h"
 #include "base/TRectangle.h"
 #include "graphics/CZimGraphics.h"
+#include "graphics/TRgb565.h"
 #include "host/Headless.h"
 #include "host/Host.h"
 #include "host/Settings.h"
@@ -123,6 +127,18 @@ void measure(benchmark::State& state, const std::function<void()>& ours,
   state.counters["peer_us"] = bestPeer * 1e6;
   state.counters["ratio"] = bestPeer / best;
   state.counters["times_copy"] = best / bestPeer;
+}
+
+// One stylus move (routed and painted) against the full-frame copy in
+// alternating runs: the medians, and the ratio of each run (goal: the move
+// takes at most two copies).
+void measureSteps(benchmark::State& state, const std::function<void()>& step) {
+  qevbench::FrameCopies copies(W, H, 2);
+  qevbench::Runs runs;
+  for (auto _ : state) runs = qevbench::alternate(20, step, copies);
+  copies.perCopy(runs);
+  qevbench::report(state, runs, 0.5, TRgb565::vectorLevel());
+  state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
 }
 
 void BM_ZoomViewOfAFullHallOneFrame(benchmark::State& state) {
@@ -228,7 +244,7 @@ void BM_TimetableStripDragStep(benchmark::State& state) {
   host::headless::stylusDown(x, y);
   host::headless::pump();
   int step = 0;
-  measure(state, [&] {
+  measureSteps(state, [&] {
     // Up and down by 6 pixels a move, the clock standing still.
     step = (step + 1) % 20;
     host::headless::stylusMove(x, y - 6 * (step < 10 ? step : 20 - step));
@@ -257,7 +273,7 @@ void BM_CountWheelDragStep(benchmark::State& state) {
   host::headless::stylusDown(x, y);
   host::headless::pump();
   int at = x;
-  measure(state, [&] {
+  measureSteps(state, [&] {
     // Left by 8 pixels a move: the wheel turns on and wraps.
     at -= 8;
     if (at < wheel.x) {

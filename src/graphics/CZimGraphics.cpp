@@ -37,6 +37,10 @@ void CZimGraphics::getOrigin(CZimPoint& out) { out = CZimPoint(0, 0); }
 void CZimGraphics::getClip(TRectangle& out) { out = TRectangle(0, 0, 0, 0); }
 void CZimGraphics::drawImageRect(const CZimPoint&, TImage*, const TRectangle&, int, bool) {}
 void CZimGraphics::drawString(const CZimPoint&, const char*, int) {}
+
+void CZimGraphics::drawComposedLine(const CZimPoint& at, const char* text, int count, TComposedLine&) {
+  drawString(at, text, count);
+}
 void CZimGraphics::drawLine(const CZimPoint&, const CZimPoint&) {}
 void CZimGraphics::drawRect(int x, int y, int width, int height) { drawRect(TRectangle(x, y, width, height)); }
 void CZimGraphics::drawArc(const TRectangle&, int, int) {}

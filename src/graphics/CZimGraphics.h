@@ -14,6 +14,7 @@
 
 class TBackground;
 class TComponent;
+class TComposedLine;
 class TFont;
 class TImage;
 
@@ -48,6 +49,9 @@ class CZimGraphics : public TObject {
   // drawImageRect gives.
   virtual void drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source);
   virtual void drawString(const CZimPoint& at, const char* text, int count);
+  // The text as drawString draws it, from the line composed for it (which
+  // is composed again first when it holds another text or font).
+  virtual void drawComposedLine(const CZimPoint& at, const char* text, int count, TComposedLine& line);
   virtual void setTaskBarVisible(bool visible) { (void)visible; }
   virtual int getTaskBarHeight() { return 0; }
   virtual void present(const TRectangle& rect) { (void)rect; }

@@ -2,6 +2,7 @@
 
 #include "base/TFont.h"
 #include "graphics/TBackground.h"
+#include "graphics/TComposedLine.h"
 #include "graphics/TImage.h"
 #include "graphics/TRawBlock.h"
 #include "graphics/TRgb565.h"
@@ -832,12 +833,56 @@ void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int cou
   int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, placeGlyph, &glyphs);
   if (!blendLine(ctx, glyphs))
     for (const PlacedGlyph& p : glyphs) blendGlyph(&ctx, *p.image, p.x - p.image->left, p.y + p.image->top);
-  if ((m_font->getFontStyle() & 4) && advance > 0) {
-    const int uy = baseline + 1;
-    if (uy >= c.y0 && uy < c.y1) {
-      for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
-    }
+  underline(x, baseline, advance, colour);
+}
+
+void CZimGraphicsImpl::underline(int x, int baseline, int advance, uint16_t colour) {
+  if (!(m_font->getFontStyle() & 4) || advance <= 0) return;
+  const Box c = surfaceClip();
+  uint16_t* px = pixels();
+  const int uy = baseline + 1;
+  if (uy >= c.y0 && uy < c.y1) {
+    for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
   }
+}
+
+void CZimGraphicsImpl::drawComposedLine(const CZimPoint& at, const char* text, int count, TComposedLine& line) {
+  if (count < 1 || !text || !m_font) return;
+  uint16_t* px = pixels();
+  const int font = m_font->getNativeFont();
+  if (!px || font < 0) return;
+  if (!line.holds(font, text, count)) line.compose(font, text, count);
+  if (!line.holds(font, text, count)) {
+    drawString(at, text, count);
+    return;
+  }
+  const Box c = surfaceClip();
+  if (c.empty()) return;
+  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  const int x = at.getX() + m_originX;
+  const int baseline = at.getY() + m_originY + m_font->getAscent();
+  const BlendRowsFn blend = blendRowsForm();
+  // The part of a box of coverage (pitch values a row, its corner at
+  // (bx, by)) inside the clip, blended as drawString blends its line and
+  // glyphs (coverage 0 leaves a pixel as it is).
+  auto blendBox = [&](const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
+    const int x0 = std::max(bx, c.x0), x1 = std::min(bx + bw, c.x1);
+    const int y0 = std::max(by, c.y0), y1 = std::min(by + bh, c.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int w = x1 - x0, h = y1 - y0;
+    blend(BlendRows{px + static_cast<size_t>(y0) * m_width + x0, m_width, nullptr,
+                    a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
+                    colour, false});
+  };
+  const int lx = x + line.left, ly = baseline - line.top;
+  if (line.overlaps) {
+    // Glyph by glyph, each over what the one before drew.
+    for (const TComposedLine::Glyph& g : line.glyphs)
+      blendBox(line.coverage.data() + g.offset, g.width, lx + g.x, ly + g.y, g.width, g.height);
+  } else if (line.width > 0) {
+    blendBox(line.coverage.data(), line.width, lx, ly, line.width, line.height);
+  }
+  underline(x, baseline, line.advance, colour);
 }
 
 void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {

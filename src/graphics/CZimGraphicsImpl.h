@@ -32,6 +32,7 @@ class CZimGraphicsImpl : public CZimGraphics {
                      bool scaled) override;
   void drawImageTiled(const TRectangle& target, TImage* image, const TRectangle& source) override;
   void drawString(const CZimPoint& at, const char* text, int count) override;
+  void drawComposedLine(const CZimPoint& at, const char* text, int count, TComposedLine& line) override;
   void setTaskBarVisible(bool visible) override;
   int getTaskBarHeight() override;
   void present(const TRectangle& rect) override;
@@ -65,6 +66,8 @@ class CZimGraphicsImpl : public CZimGraphics {
   Box clipped(long long x, long long y, long long w, long long h) const;
   uint16_t* pixels();
   void drawScaled(int x, int y, TImage* image, const TRectangle& target);
+  // The underline of a text of the underlined style, from the pen start on the baseline.
+  void underline(int x, int baseline, int advance, uint16_t colour);
 
   TFont* m_font = nullptr;
   TColor m_color;

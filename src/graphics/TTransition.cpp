@@ -257,9 +257,11 @@ QEV_AVX2 void sampleMapAvx2(uint16_t* map, int band, int full) {
 // at least half of full (and full below 2^15), without a map: the sixteen
 // source indices stepped in registers as sampleMapAvx2 steps them, each
 // eight of them taken from the sixteen source pixels from their first one
-// (they lie at most fourteen apart) with two byte shuffles; the end, where
-// those sixteen would pass the readable avail pixels, one by one.
-QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int band, int full) {
+// (they lie at most fourteen apart) with two byte shuffles. Whole blocks of
+// sixteen only: in must be readable for 48 pixels past full, and out
+// writable up to band rounded up to sixteen (the pixels past band are
+// garbage, for the caller to overwrite).
+QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, int band, int full) {
   alignas(32) int16_t q0[16], r0[16];
   firstSteps(q0, r0, 16, band, full);
   const int a = full / band, b = full % band;
@@ -273,10 +275,8 @@ QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int ba
   const __m256i firstOfHalf = _mm256_set1_epi16(0x0100);
   const __m256i pair = _mm256_set1_epi16(0x0100), seven = _mm256_set1_epi16(7);
   const __m256i high = _mm256_set1_epi16(static_cast<short>(0x8080)), sixteen = _mm256_set1_epi8(16);
-  int i = 0;
-  for (; i + 16 <= band; i += 16) {
+  for (int i = 0; i < band; i += 16) {
     const int first = _mm256_extract_epi16(q, 0), second = _mm256_extract_epi16(q, 8);
-    if (second + 16 > avail) break;
     const __m256i rel = _mm256_sub_epi16(q, _mm256_shuffle_epi8(q, firstOfHalf));
     const __m256i twice = _mm256_add_epi16(rel, rel);
     const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), pair);
@@ -294,7 +294,6 @@ QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, int ba
     rest = _mm256_sub_epi16(rest, _mm256_and_si256(carry, bandV));
     q = _mm256_sub_epi16(q, carry);
   }
-  for (; i < band; ++i) out[i] = in[std::min(full - 1, i * full / band)];
 }
 
 QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
@@ -724,29 +723,38 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
 // A face column by column: the face's source columns gathered into a strip
 // (one gather per source row, shared by all the face's columns), turned so
 // that each becomes a row, scaled to its height there as a row is, and
-// turned back into the screen. The AVX-512 build takes it for steep faces
+// turned back into the screen. The vector builds take it for steep faces
 // (whose columns' heights change fast, so that neighbouring screen columns
-// read source rows far apart); the others for every face, as reading the
-// screen row by row costs them a load per pixel.
+// read source rows far apart: drawn row by row, a screen row would blend
+// many source rows); the plain build for every face.
 void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
+  const bool avx2 = TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2;
+  // Room past the last row of the strips for the whole blocks of
+  // scaledRowAvx2 (its reads and its writes).
+  constexpr size_t kPad = 64;
   // Kept from step to step: a frame-sized strip is too large to be fresh
   // memory every time.
   thread_local std::vector<Pixel> strip, side;
-  strip.resize(std::max(strip.size(), cols * rows));
-  side.resize(std::max(side.size(), cols * rows));
+  strip.resize(std::max(strip.size(), cols * rows + kPad));
   const uint16_t* column = &st.column[static_cast<size_t>(x0)];
   // Each face column's source column as a row of side: where the source
   // columns lie close enough together (not more than eight times as many
   // as the face has: turning a pixel costs far less than gathering one),
   // the source part they span turned whole; else the columns gathered
-  // first, one gather per source row.
+  // first, one gather per source row. The AVX2 turn takes the part in
+  // whole blocks of sixteen columns (widened to the left where it would
+  // pass the frame), so that it has no edge columns to turn one by one.
   const int least = *std::min_element(column, column + n), most = *std::max_element(column, column + n);
-  const int span = most - least + 1;
+  int span = most - least + 1, first = least;
+  if (avx2 && (span + 15) / 16 * 16 <= w) {
+    span = (span + 15) / 16 * 16;
+    first = std::min(least, w - span);
+  }
   const bool whole = span <= 8 * n;
-  side.resize(std::max(side.size(), static_cast<size_t>(whole ? span : n) * rows));
+  side.resize(std::max(side.size(), static_cast<size_t>(whole ? span : n) * rows + kPad));
   if (whole) {
-    transposePixels(src + least, static_cast<size_t>(w), side.data(), rows, h, span);
+    transposePixels(src + first, static_cast<size_t>(w), side.data(), rows, h, span);
   } else {
     for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
     transposePixels(strip.data(), cols, side.data(), rows, h, n);
@@ -759,17 +767,19 @@ void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint
     const int height = st.height[i], top = st.top[i];
     Pixel* out = rowOf(strip.data(), c, h);
     blackRow(out, top);
-    blackRow(out + top + height, h - top - height);
-    if (height == 0) continue;
-    // Face row j shows source row j * h / height.
-    const Pixel* line = rowOf(side.data(), whole ? column[c] - least : c, h);
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && height >= 16 && 2 * height >= h) {
-      scaledRowAvx2(out + top, line, h, height, h);
-      continue;
+    if (height > 0) {
+      // Face row j shows source row j * h / height.
+      const Pixel* line = rowOf(side.data(), whole ? column[c] - first : c, h);
+      if (avx2 && height >= 16 && 2 * height >= h) {
+        scaledRowAvx2(out + top, line, height, h);
+      } else {
+        if (height != mapped) sampleMap(map.data(), height, h);
+        mapped = height;
+        gatherRow(out + top, line, h, map.data(), height);
+      }
     }
-    if (height != mapped) sampleMap(map.data(), height, h);
-    mapped = height;
-    gatherRow(out + top, line, h, map.data(), height);
+    // After the face, over what its last block of sixteen wrote past it.
+    blackRow(out + top + height, h - top - height);
   }
   transposePixels(strip.data(), rows, d + x0, static_cast<size_t>(w), n, h);
 }
@@ -778,6 +788,224 @@ void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint
 void steepFace(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   constexpr int kChunk = 32;
   for (int c = 0; c < n; c += kChunk) steepChunk(d, w, src, h, st, x0 + c, std::min(kChunk, n - c));
+}
+
+// floor(a / b) for b above zero.
+inline int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Sixteen columns of every source row side by side into strip (16 pixels a
+// row): out[r][l] = src[r][column[l]] for a column list that never falls.
+// Where each eight columns lie within sixteen pixels of the first of them,
+// two byte shuffles of the sixteen pixels from each eight's first; within
+// 32, a dword permute of each half of the 32 pixels from there, the odd
+// pixels shifted down; else (and in the last rows, where the pixels read
+// would pass the frame's end) one by one.
+QEV_AVX2 void fillStrip(Pixel* strip, const Pixel* src, int w, int h, const uint16_t* column) {
+  const int first0 = column[0], first1 = column[8];
+  const int reach = std::max(column[7] - first0, column[15] - first1);
+  alignas(32) int16_t rel[16];
+  for (int l = 0; l < 16; ++l) rel[l] = static_cast<int16_t>(column[l] - (l < 8 ? first0 : first1));
+  // The rows whose reads (read pixels from first1) stay within the frame.
+  const auto rowsWithin = [&](int read) {
+    const ptrdiff_t room = static_cast<ptrdiff_t>(w) * h - first1 - read;
+    return room < 0 ? 0 : static_cast<int>(std::min<ptrdiff_t>(room / w + 1, h));
+  };
+  int r = 0;
+  if (reach < 16) {
+    const __m256i relv = _mm256_load_si256(reinterpret_cast<const __m256i*>(rel));
+    const __m256i twice = _mm256_add_epi16(relv, relv);
+    const __m256i bytes =
+        _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), _mm256_set1_epi16(0x0100));
+    const __m256i fromLow = _mm256_or_si256(bytes, _mm256_and_si256(_mm256_cmpgt_epi16(relv, _mm256_set1_epi16(7)),
+                                                                    _mm256_set1_epi16(static_cast<short>(0x8080))));
+    const __m256i fromHigh = _mm256_sub_epi8(bytes, _mm256_set1_epi8(16));
+    for (const int within = rowsWithin(16); r < within; ++r) {
+      const Pixel* p = rowOf(src, r, w);
+      const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1),
+                                              reinterpret_cast<const __m128i*>(p + first0));
+      const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + first1 + 8),
+                                                reinterpret_cast<const __m128i*>(p + first0 + 8));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
+                          _mm256_or_si256(_mm256_shuffle_epi8(low, fromLow), _mm256_shuffle_epi8(upper, fromHigh)));
+    }
+  } else if (reach < 32) {
+    // Per eight: the dword of each pixel within its half of the 32, which
+    // half, and the shift that brings an odd pixel down.
+    __m256i index[2], upperHalf[2], shift[2];
+    for (int e = 0; e < 2; ++e) {
+      alignas(32) int32_t ix[8], up[8], sh[8];
+      for (int k = 0; k < 8; ++k) {
+        const int v = rel[8 * e + k];
+        ix[k] = (v >> 1) & 7;
+        up[k] = v >= 16 ? -1 : 0;
+        sh[k] = (v & 1) * 16;
+      }
+      index[e] = _mm256_load_si256(reinterpret_cast<const __m256i*>(ix));
+      upperHalf[e] = _mm256_load_si256(reinterpret_cast<const __m256i*>(up));
+      shift[e] = _mm256_load_si256(reinterpret_cast<const __m256i*>(sh));
+    }
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    for (const int within = rowsWithin(32); r < within; ++r) {
+      const Pixel* p = rowOf(src, r, w);
+      __m256i eight[2];
+      for (int e = 0; e < 2; ++e) {
+        const Pixel* from = p + (e ? first1 : first0);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 16));
+        const __m256i picked = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index[e]),
+                                                  _mm256_permutevar8x32_epi32(b, index[e]), upperHalf[e]);
+        eight[e] = _mm256_and_si256(_mm256_srlv_epi32(picked, shift[e]), low16);
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
+                          _mm256_permute4x64_epi64(_mm256_packus_epi32(eight[0], eight[1]), 0xD8));
+    }
+  }
+  for (; r < h; ++r) {
+    const Pixel* p = rowOf(src, r, w);
+    Pixel* out = strip + 16 * static_cast<size_t>(r);
+    for (int l = 0; l < 16; ++l) out[l] = p[column[l]];
+  }
+}
+
+// The least and the most of sixteen signed 16-bit lanes.
+QEV_AVX2 inline void rowRange(__m256i rows, int& least, int& most) {
+  const __m128i lo = _mm256_castsi256_si128(rows), hi = _mm256_extracti128_si256(rows, 1);
+  least = static_cast<int16_t>(
+      _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_min_epi16(lo, hi), _mm_set1_epi16(static_cast<short>(0x8000))))) ^
+      0x8000);
+  most = static_cast<int16_t>(
+      _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_max_epi16(lo, hi), _mm_set1_epi16(0x7FFF)))) ^ 0x7FFF);
+}
+// The strip row after from (sixteen pixels on) blended into pixels where
+// row names it (wanted, one more).
+QEV_AVX2 inline void blendNextRow(__m256i& pixels, __m256i& wanted, const Pixel*& from, __m256i row) {
+  from += 16;
+  wanted = _mm256_add_epi16(wanted, _mm256_set1_epi16(1));
+  pixels = _mm256_blendv_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
+                              _mm256_cmpeq_epi16(row, wanted));
+}
+
+// The source rows of sixteen columns (see rowChunkAvx2) and what steps
+// them and tells where their faces begin and end.
+struct RowLanes {
+  __m256i row, rest, height, heightLess1, shortfall, topLess1, bottom;
+};
+// Screen row y of rowChunkAvx2's sixteen columns into out, from the strip;
+// kEdge where some of the columns show no face on it.
+template <bool kEdge>
+QEV_AVX2 inline __attribute__((always_inline)) void rowOfChunk(Pixel* out, const Pixel* strip, int h, int y,
+                                                               RowLanes& k) {
+  // The least and the most source row of the sixteen; where a column shows
+  // no face, its source row may lie outside the frame: within it then.
+  int least, most;
+  rowRange(k.row, least, most);
+  if (kEdge) {
+    least = std::max(0, least);
+    most = std::min(h - 1, most);
+  }
+  // The two strip rows after the least always (no lane that shows wants
+  // one past the most), so that the usual spans need no branch.
+  const Pixel* from = strip + 16 * static_cast<size_t>(least);
+  __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
+  blendNextRow(pixels, wanted, from, k.row);
+  blendNextRow(pixels, wanted, from, k.row);
+  for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, k.row);
+  // Black where a column's face has not begun or has ended.
+  if (kEdge) {
+    const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
+    pixels = _mm256_and_si256(pixels, _mm256_and_si256(_mm256_cmpgt_epi16(yv, k.topLess1), _mm256_cmpgt_epi16(k.bottom, yv)));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+  // One source row on, and one more where the rest reaches the height.
+  k.row = _mm256_add_epi16(k.row, _mm256_set1_epi16(1));
+  k.rest = _mm256_add_epi16(k.rest, k.shortfall);
+  const __m256i carry = _mm256_cmpgt_epi16(k.rest, k.heightLess1);
+  k.rest = _mm256_sub_epi16(k.rest, _mm256_and_si256(carry, k.height));
+  k.row = _mm256_sub_epi16(k.row, carry);
+}
+
+// Sixteen screen columns [x, x + 16) of one face row by row, without
+// turning anything: columnRowPlain's pixels for those columns, for a face
+// whose columns are each over half the screen high (so that a screen row
+// steps each column's source row by one or two), from the strip of their
+// source columns (fillStrip: one gather per source row, shared by the
+// sixteen). Each screen row takes each column's pixel from the strip row of
+// its source row: the sixteen source rows lie close together, and each
+// strip row from the least to the most of them is blended in where it is
+// wanted. The source rows are stepped for every screen row, above and below
+// the face too (where they fall outside the frame and only bound the strip
+// rows to look at), so that the stepping needs no mask.
+QEV_AVX2 void rowChunkAvx2(Pixel* d, int w, int h, const ColumnState<uint16_t>& st, int x, const Pixel* strip) {
+  const size_t i0 = static_cast<size_t>(x);
+  const uint16_t* heights = &st.height[i0];
+  const uint16_t* tops = &st.top[i0];
+  // Each column's source row floor((y - top) * h / height) and its rest,
+  // from the first screen row any of them shows on.
+  int minTop = h, maxTop = 0, minBottom = h, maxBottom = 0;
+  alignas(32) int16_t row0[16], rest0[16];
+  for (int l = 0; l < 16; ++l) {
+    minTop = std::min<int>(minTop, tops[l]);
+    maxTop = std::max<int>(maxTop, tops[l]);
+    minBottom = std::min(minBottom, tops[l] + heights[l]);
+    maxBottom = std::max(maxBottom, tops[l] + heights[l]);
+  }
+  for (int l = 0; l < 16; ++l) {
+    const int numerator = (minTop - tops[l]) * h, q = floorDiv(numerator, heights[l]);
+    row0[l] = static_cast<int16_t>(q);
+    rest0[l] = static_cast<int16_t>(numerator - q * heights[l]);
+  }
+  const __m256i heightv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heights));
+  const __m256i topv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops));
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i heightLess1 = _mm256_sub_epi16(heightv, one), topLess1 = _mm256_sub_epi16(topv, one);
+  const __m256i bottom = _mm256_add_epi16(topv, heightv);
+  const __m256i shortfall = _mm256_sub_epi16(_mm256_set1_epi16(static_cast<short>(h)), heightv);
+  RowLanes lanes{_mm256_load_si256(reinterpret_cast<const __m256i*>(row0)),
+                 _mm256_load_si256(reinterpret_cast<const __m256i*>(rest0)),
+                 heightv,
+                 heightLess1,
+                 shortfall,
+                 topLess1,
+                 bottom};
+  // Black above and below every face; the rows where some columns show no
+  // face, and those where all do.
+  Pixel* out = d + x;
+  int y = 0;
+  for (; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  for (; y < std::min(maxTop, maxBottom); ++y, out += w) rowOfChunk<true>(out, strip, h, y, lanes);
+  for (; y < minBottom; ++y, out += w) rowOfChunk<false>(out, strip, h, y, lanes);
+  for (; y < maxBottom; ++y, out += w) rowOfChunk<true>(out, strip, h, y, lanes);
+  for (; y < h; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+}
+// Whether rowChunkAvx2 can take the sixteen columns from x: each over half
+// the screen high, and a screen below 16384 rows (the source rows and their
+// rests then stay within 16 bits).
+inline bool rowChunkFits(int h, const ColumnState<uint16_t>& st, int x) {
+  if (h >= 16384) return false;
+  for (int l = 0; l < 16; ++l)
+    if (2 * st.height[static_cast<size_t>(x + l)] <= h) return false;
+  return true;
+}
+// A face of at least sixteen columns in chunks of sixteen (the last one
+// overlapping the one before), row by row where rowChunkAvx2 takes a chunk,
+// else turned as steepChunk does. A chunk's strip (25.6 KB for 800 rows)
+// stays in the first-level cache from its filling to its use; filling the
+// strips of several chunks together, or gathering straight from the source
+// rows on the screen rows that need only one or two, measured slower.
+QEV_AVX2 void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  // With room for the two rows read past the last one.
+  thread_local std::vector<Pixel> strip;
+  strip.resize(std::max(strip.size(), static_cast<size_t>(h + 2) * 16));
+  for (int c = 0; c < n; c += 16) {
+    const int x = std::min(x0 + c, x0 + n - 16);
+    if (!rowChunkFits(h, st, x)) {
+      steepChunk(d, w, src, h, st, x, 16);
+      continue;
+    }
+    fillStrip(strip.data(), src, w, h, &st.column[static_cast<size_t>(x)]);
+    rowChunkAvx2(d, w, h, st, x, strip.data());
+  }
 }
 #endif
 
@@ -819,8 +1047,19 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         }
         return;
       }
-      for (int f = 0; f < count; ++f)
-        if (faces[f].x1 > faces[f].x0) steepFace(d, w, faces[f].src, h, st, faces[f].x0, faces[f].x1 - faces[f].x0);
+      // Row by row where a face's heights change by at most its width (the
+      // sixteen columns of a chunk then read source rows close together),
+      // else turned: steeper faces measured faster turned.
+      for (int f = 0; f < count; ++f) {
+        const Face& face = faces[f];
+        const int n = face.x1 - face.x0;
+        if (n <= 0) continue;
+        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 &&
+            std::abs(face.lastHeight - face.firstHeight) <= n)
+          rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
+        else
+          steepFace(d, w, face.src, h, st, face.x0, n);
+      }
       return;
     }
 #endif

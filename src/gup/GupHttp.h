@@ -18,6 +18,10 @@
 // again, so the body is read with GUPNet_recv only. When the header callback
 // has taken the whole body ("Content-Length") and returned, the worker shuts
 // the connection down; the id is still to be closed.
+//
+// Workers are kept for later requests. A process forked from this one (and
+// not exec'd: a test's child) starts with no workers and wake-ups of its
+// own; requests of the parent still under way are not carried over.
 
 // status 0: the head has been read; -1: the request failed. Runs on the
 // worker thread, which ends when it returns. A request closed before its head

@@ -170,7 +170,11 @@ void TComponent::getBounds(TRectangle& out) {
 void TComponent::setBounds(const TRectangle& rect) {
   TRectangle& bounds = m_record->bounds;
   if (rect.getX() != bounds.getX() || rect.getY() != bounds.getY()) {
-    put(TString(kOutlineMargin), new TObjTString(TString("NotApplied")));
+    // A moved component loses a scroll pane's outline margin; one that lost
+    // it already keeps its mark (a drag moves many components every step).
+    const TString key(kOutlineMargin);
+    auto* margin = static_cast<TObjTString*>(get(key));
+    if (!margin || margin->getString() != "NotApplied") put(key, new TObjTString(TString("NotApplied")));
   }
   bool resized = rect.getWidth() != bounds.getWidth() || rect.getHeight() != bounds.getHeight();
   bounds = rect;

@@ -235,19 +235,24 @@ int TMultiLineTextLayout::deleteCharBefore(int position) {
 
 // ---------------------------------------------------------------- painting
 
-void TMultiLineTextLayout::drawWithEffect(CZimGraphics* graphics, int x, int y, int start, int count) {
+void TMultiLineTextLayout::drawWithEffect(CZimGraphics* graphics, int x, int y, int start, int count,
+                                          TComposedLine* composed) {
   if (count <= 0) return;
   TColor entry;
   graphics->getColor(entry);
   uint32_t color = 0;
   int dy = 0;
   const char* text = m_text.c_str() + start;
+  auto draw = [&](int at) {
+    if (composed) graphics->drawComposedLine(CZimPoint(x, at), text, count, *composed);
+    else graphics->drawString(CZimPoint(x, at), text, count);
+  };
   if (effectFor(firstFont(), color, dy)) {
     graphics->setColor(TColor(color));
-    graphics->drawString(CZimPoint(x, y + dy), text, count);
+    draw(y + dy);
     graphics->setColor(entry);
   }
-  graphics->drawString(CZimPoint(x, y), text, count);
+  draw(y);
 }
 
 void TMultiLineTextLayout::paintSingleLine(CZimGraphics* graphics) {
@@ -260,7 +265,7 @@ void TMultiLineTextLayout::paintSingleLine(CZimGraphics* graphics) {
   if (m_scrolling) x = m_rect.getX() + m_offsetX;
   const int y = m_rect.getY() + m_offsetY + (m_lineHeight - font->getHeight()) / 2;
   graphics->setFont(font);
-  drawWithEffect(graphics, x, y, line->start, line->end - line->start + 1);
+  drawWithEffect(graphics, x, y, line->start, line->end - line->start + 1, m_composed.get());
 }
 
 void TMultiLineTextLayout::paintMultiLine(CZimGraphics* graphics) {
@@ -282,7 +287,7 @@ void TMultiLineTextLayout::paintMultiLine(CZimGraphics* graphics) {
     const bool onlyBreak = l->start == l->end && l->start < n && isLineBreak(t[l->start], 0, len) && len == 1;
     if (onlyBreak || l->end < l->start) continue;
     if (l->y + m_offsetY + l->height < 1) continue;
-    drawWithEffect(graphics, x, y, l->start, l->end - l->start + 1);
+    drawWithEffect(graphics, x, y, l->start, l->end - l->start + 1, nullptr);
     if (l->y + m_offsetY > m_rect.getHeight()) break;
   }
 }

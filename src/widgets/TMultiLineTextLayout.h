@@ -27,6 +27,7 @@ class TMultiLineTextLayout : public TTextLayout {
 
  private:
   // Draws count bytes from start at (x, y): the effect copy, then the text
-  // in the colour the graphics had on entry.
-  void drawWithEffect(CZimGraphics* graphics, int x, int y, int start, int count);
+  // in the colour the graphics had on entry; from the composed line when
+  // one is given.
+  void drawWithEffect(CZimGraphics* graphics, int x, int y, int start, int count, TComposedLine* composed);
 };

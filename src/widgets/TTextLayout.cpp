@@ -401,6 +401,11 @@ bool TTextLayout::effectFor(TFont* font, uint32_t& color, int& dy) const {
   return false;
 }
 
+void TTextLayout::setKeepsComposedLine(bool keep) {
+  if (!keep) m_composed.reset();
+  else if (!m_composed) m_composed = std::make_unique<TComposedLine>();
+}
+
 void TTextLayout::paint(CZimGraphics* graphics) {
   if (!graphics || !firstFont()) return;
   ensureLayout();

@@ -6,12 +6,14 @@
 // leads a two-byte character. The base lays out one line; the multi-line
 // class (the one that is made) adds wrapping, painters and editing.
 #include <cstdint>
+#include <memory>
 
 #include "base/TObject.h"
 #include "base/TPtrArray.h"
 #include "base/TRectangle.h"
 #include "base/TRef.h"
 #include "base/TString.h"
+#include "graphics/TComposedLine.h"
 
 class CZimGraphics;
 class TFont;
@@ -58,6 +60,11 @@ class TTextLayout : public TObject {
   virtual int insertText(const TString& s, int position, int length);
   virtual int deleteText(int from, int to);
   virtual void setExtraValue(int value);
+  // Whether a single line painted keeps its glyphs composed for the paints
+  // that follow (for a label that paints one text often, as a moving one
+  // does); the line is composed again when the text or the font changes.
+  void setKeepsComposedLine(bool keep);
+  bool keepsComposedLine() const { return m_composed != nullptr; }
   virtual int getExtraValue();
   virtual TRectangle getCaretRect(int position);
   virtual int deleteCharBefore(int position);
@@ -157,4 +164,5 @@ class TTextLayout : public TObject {
   TRectangle m_rect;
   TPtrArray m_lines;
   TPtrArray m_runs;
+  std::unique_ptr<TComposedLine> m_composed;
 };

@@ -1,6 +1,7 @@
 #include "base/TFont.h"
 
 #include "graphics/CZimGraphics.h"
+#include "graphics/TComposedLine.h"
 #include "host/CodePage.h"
 #include "host/Settings.h"
 #include "host/Text.h"
@@ -113,6 +114,80 @@ TEST_F(Fonts, MeasuredWidthIsTheDrawnAdvance) {
   std::string two = host::utf8ToCp949("\xec\x98\x81\xec\x98\x81");
   EXPECT_EQ(2 * f.getStringWidth(two.c_str(), 2), f.getStringWidth(two.c_str(), 4));
   f.release();
+}
+
+// A composed line draws the pixels drawString draws: over a patterned
+// surface, clipped on every side, for a line whose glyph boxes stand apart
+// and one whose boxes overlap (blended glyph by glyph); the same line given
+// another text or font composes again (a stale line would show the old
+// text), and holds its font while it keeps it.
+TEST_F(Fonts, AComposedLineDrawsWhatDrawStringDraws) {
+  constexpr int W = 160, H = 40;
+  auto* plain = new TFont("DEFAULT", 20, TFont::FONT_STYLE_PLAIN, 0);
+  auto* bold = new TFont("Tahoma", 28, TFont::FONT_STYLE_BOLD, 0);
+  plain->addRef();
+  bold->addRef();
+  CZimGraphics* a = CZimGraphics::getGraphics(W, H);
+  CZimGraphics* b = CZimGraphics::getGraphics(W, H);
+  a->addRef();
+  b->addRef();
+  auto pattern = [&](CZimGraphics* g) {
+    g->setClip(TRectangle(0, 0, W, H));
+    for (int i = 0; i < W * H; ++i) g->lockBuffer()[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+  };
+  auto same = [&] { return std::memcmp(a->lockBuffer(), b->lockBuffer(), sizeof(uint16_t) * W * H) == 0; };
+  TComposedLine line;
+  bool apart = false, overlapping = false;
+  struct Case {
+    TFont* font;
+    const char* utf8;
+  } cases[] = {{plain, "Ticket 4,500"}, {bold, "12ì 28ì¼ íìì¼"},
+               {bold, "1ì 5ì¼ ììì¼"}, {plain, "AVAWAY fij"}};
+  const TRectangle clips[] = {{0, 0, W, H}, {13, 9, 60, 14}, {-5, -5, 40, 30}, {100, 20, 80, 40}};
+  for (const Case& c : cases) {
+    const std::string text = host::utf8ToCp949(c.utf8);
+    const int n = static_cast<int>(text.size());
+    const long composed = TComposedLine::composeCount();
+    for (const TRectangle& clip : clips) {
+      for (const CZimPoint& at : {CZimPoint(2, 3), CZimPoint(-7, 12), CZimPoint(31, -4)}) {
+        for (CZimGraphics* g : {a, b}) {
+          pattern(g);
+          g->setClip(clip);
+          g->setFont(c.font);
+          g->setColor(TColor(0x204080));
+        }
+        a->drawString(at, text.c_str(), n);
+        b->drawComposedLine(at, text.c_str(), n, line);
+        EXPECT_TRUE(same()) << c.utf8 << " at " << at.x << "," << at.y << " clip " << clip.getX() << "," << clip.getY();
+      }
+    }
+    // Composed once for all those draws.
+    EXPECT_EQ(TComposedLine::composeCount(), composed + 1) << c.utf8;
+    EXPECT_TRUE(line.holds(c.font->getNativeFont(), text.c_str(), n));
+    (line.overlaps ? overlapping : apart) = true;
+  }
+  EXPECT_TRUE(apart);
+  EXPECT_TRUE(overlapping);
+  // The same text of another font composes again.
+  const std::string last = host::utf8ToCp949(cases[3].utf8);
+  for (CZimGraphics* g : {a, b}) {
+    pattern(g);
+    g->setFont(bold);
+  }
+  a->drawString(CZimPoint(2, 3), last.c_str(), static_cast<int>(last.size()));
+  b->drawComposedLine(CZimPoint(2, 3), last.c_str(), static_cast<int>(last.size()), line);
+  EXPECT_TRUE(same());
+  // The line keeps its font: the handle names it while the line holds it.
+  const int handle = bold->getNativeFont();
+  const int references = host::fontReferences(handle);
+  EXPECT_GE(references, 2);
+  line.clear();
+  EXPECT_EQ(host::fontReferences(handle), references - 1);
+  for (CZimGraphics* g : {a, b}) g->setFont(nullptr);
+  a->release();
+  b->release();
+  plain->release();
+  bold->release();
 }
 
 TEST_F(Fonts, CopyDataSharesTheNativeFont) {

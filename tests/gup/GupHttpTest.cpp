@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -679,6 +680,32 @@ TEST(GupHttpTest, AURLWithoutAPortConnectsToPort80) {
   }
   ASSERT_TRUE(server.waitForConnections(5));
   EXPECT_EQ(server.requests().at(1), "GET /x HTTP/1.0\r\nHOST: h\r\n\r\n\r\n");
+}
+
+// A process forked after requests ran here (a test's child) has none of
+// the workers that idle on here: its requests still get their answers, on
+// workers of its own, and the workers here still serve this process.
+TEST(GupHttpTest, AForkedProcessSendsOnWorkersOfItsOwn) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  const std::string url = localUrl(server.port(), "/x");
+  ASSERT_EQ(get(url, "h").body, "ok");  // a worker now idles here
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(30);
+    Fetch f;
+    const int id = GUPNet_httpCreate(url.c_str());
+    const bool sent = id > 0 && GUPNet_httpSetRequest(id, "GET", nullptr, 0) == 0 && GUPNet_httpSend(id, onHead, &f) == 0;
+    const bool answered = sent && f.wait();
+    _exit(answered && f.out.status == 200 && f.out.body == "ok" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's request got no answer";
+  EXPECT_EQ(get(url, "h").body, "ok");
 }
 
 }  // namespace

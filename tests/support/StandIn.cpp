@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,8 +31,8 @@ StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::stri
   int out[2];
   if (pipe(out) != 0) return;
   std::string script = std::string(QEV_SOURCE_DIR) + "/tools/standin/standin.py";
-  std::string state = folder + "standin-state.db";
-  std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--state", state};
+  state_ = folder + "standin-state.db";
+  std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--state", state_};
   if (revealPersonal) args.push_back("--reveal-personal");
   if (!today.empty()) {
     args.push_back("--today");
@@ -123,6 +124,8 @@ void StandIn::pointClientHere() const {
   host::reloadSettings();
 }
 
+std::map<std::string, std::string> StandIn::bookings() const { return bookingStates(state_); }
+
 bool Recorder::has(int type, int status) const {
   for (const auto& c : calls)
     if (c.first == type && c.second == status) return true;
@@ -175,6 +178,21 @@ std::string percentDecode(const std::string& s) {
       out += s[i];
     }
   }
+  return out;
+}
+
+std::map<std::string, std::string> bookingStates(const std::string& stateFile) {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sqlite3, sys\n"
+      "for n, s in sqlite3.connect(sys.argv[1]).execute(\"SELECT booking_no, state FROM reservations "
+      "WHERE booking_no IS NOT NULL\"): print(n, s)' '" +
+      stateFile + "'";
+  std::map<std::string, std::string> out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char no[128], state[32];
+  while (std::fscanf(p, "%127s %31s", no, state) == 2) out[no] = state;
+  pclose(p);
   return out;
 }
 

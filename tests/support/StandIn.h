@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <ostream>
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -53,10 +54,19 @@ class StandIn {
   // Points the client's three hosts at this server (environment settings).
   void pointClientHere() const;
 
+  // The service's own records of its bookings: booking number -> "held",
+  // "paid" or "cancelled".
+  std::map<std::string, std::string> bookings() const;
+
  private:
+  std::string state_;  // the SQLite file of its state
   pid_t pid_ = -1;
   int port_ = 0;
 };
+
+// The same records read from a stand-in's state file (its --state), for a
+// stand-in that another program started (scripts/run).
+std::map<std::string, std::string> bookingStates(const std::string& stateFile);
 
 struct Recorder : IRequestTarget {
   std::vector<std::pair<int, int>> calls;

@@ -1,5 +1,6 @@
 #include "app/pages/TPageRsvDateTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,15 @@
 #include "app/pages/ShowRows.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPageManager.h"
+#include "base/CZimPoint.h"
 #include "base/TEvent.h"
 #include "base/TFont.h"
+#include "base/TObjTString.h"
 #include "base/TRectangle.h"
 #include "base/TString.h"
+#include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
+#include "graphics/TImage.h"
 #include "ids/CommonResource.h"
 #include "ids/PageRsvDateTime.h"
 #include "ui/TContainer.h"
@@ -24,6 +29,7 @@
 #include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
+#include "widgets/TTextLayout.h"
 
 namespace {
 
@@ -32,6 +38,8 @@ namespace {
 constexpr int kBandTop = 62;
 constexpr int kBandBottom = 168;
 constexpr int kTopEnd = 282;
+// Pixels beside a date text that its glyphs may still reach (bold overhang).
+constexpr int kInkMargin = 8;
 
 constexpr const char* kNoShowText =
     cp949::text<"선택 가능한 영화시간이 없습니다.\n다른 날짜를 선택해 주세요.">;
@@ -85,6 +93,7 @@ void TPageRsvDateTime::onCreate() {
     strip->setOptionFlag64(true);
   }
   if (TComponent* panel = find(PageRsvDateTime::DatePanel)) panel->setHasBehavior(true);
+  composePanelBackdrop();
   if (TComponent* confirm = m_confirm.as<TComponent>()) {
     TRef normal(applook::imageBackground(CommonResource::ConfirmButton, 5, 5, 5, 5));
     TRef focused(applook::imageBackground(CommonResource::ConfirmButtonFocused, 5, 5, 5, 5));
@@ -95,6 +104,41 @@ void TPageRsvDateTime::onCreate() {
 }
 
 void TPageRsvDateTime::onShow(int) { m_store = TDataStore::getInstance(); }
+
+void TPageRsvDateTime::composePanelBackdrop() {
+  // The date panel's fill and the band behind the chosen date never change:
+  // painted once into a picture of the panel (the strip has no labels yet),
+  // they are one copy at each move of the strip instead of a fill and a blend.
+  TComponent* panel = find(PageRsvDateTime::DatePanel);
+  TComponent* band = find(PageRsvDateTime::Band);
+  if (!panel || !band) return;
+  TRectangle bounds;
+  panel->getBounds(bounds);
+  TRef image(TImage::createImage(bounds.getWidth(), bounds.getHeight()));
+  auto* picture = image.as<TImage>();
+  TRef graphics(picture ? picture->createGraphics() : nullptr);
+  auto* g = graphics.as<CZimGraphics>();
+  if (!g) return;
+  g->translate(CZimPoint(-bounds.getX(), -bounds.getY()));
+  g->setClip(bounds);
+  panel->paint(g);
+  auto* backdrop = new TBackground();
+  TRef held(backdrop);
+  backdrop->setType(2);
+  backdrop->setImage(picture, TRectangle(0, 0, 0, 0));
+  backdrop->setImageMode(1);
+  panel->setBackgroundForState(backdrop, TComponent::BG_NORMAL);
+  band->setVisible(false);
+  // The title bar, the panel and the timetable area cover the form: with the
+  // form's white fill on the area instead, no paint fills the panel's pixels
+  // twice.
+  TWindow* form = getForm();
+  TComponent* area = find(PageRsvDateTime::TimetableArea);
+  TBackground* white = form ? form->getBackgroundForState(TComponent::BG_NORMAL) : nullptr;
+  if (!area || !white) return;
+  area->setBackgroundForState(white, TComponent::BG_NORMAL);
+  form->put(TString("bg.shows"), new TObjTString(TString("false")));
+}
 
 // --- Modes and dates -------------------------------------------------------------
 
@@ -127,9 +171,12 @@ void TPageRsvDateTime::buildDateStrip() {
   auto* strip = m_strip.as<TContainer>();
   TRef font(applook::font("Tahoma", 28, 1));
   m_dateLabels.clear();
+  int widest = 0;
   for (size_t i = 0; i < m_playDates.size(); ++i) {
     const TTimeSpan& d = m_playDates[i];
-    auto* label = new TLabel(TString(dateText(d.getMonth(), d.getDay(), d.getDayOfWeek()).c_str()));
+    const std::string text = dateText(d.getMonth(), d.getDay(), d.getDayOfWeek());
+    if (auto* f = font.as<TFont>()) widest = std::max(widest, f->getStringWidth(text.c_str(), static_cast<int>(text.size())));
+    auto* label = new TLabel(TString(text.c_str()));
     TRef held(label);
     label->setBounds(0, kChosenY - kPitch * m_selDate + kPitch * static_cast<int>(i), kLabelWidth, kLabelHeight);
     label->setAlignment(0x12);
@@ -139,9 +186,15 @@ void TPageRsvDateTime::buildDateStrip() {
     applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
     label->setFocusable(true);
     label->setId(kDateIdBase + static_cast<uint32_t>(i));
+    // A drag paints the same texts at every step: each keeps its glyphs composed.
+    if (TTextLayout* layout = label->getTextLayout()) layout->setKeepsComposedLine(true);
     if (strip) strip->add(label);
     m_dateLabels.push_back(held);
   }
+  // The labels draw nothing but their centred texts: the columns of the
+  // widest one (with its margin) are all a move of the strip changes.
+  m_inkLeft = std::max(0, (kLabelWidth - widest) / 2 - kInkMargin);
+  m_inkRight = std::min(kLabelWidth, (kLabelWidth + widest + 1) / 2 + kInkMargin);
 }
 
 int TPageRsvDateTime::labelY(int i) const {
@@ -179,7 +232,11 @@ int TPageRsvDateTime::scrollDates(int direction) {
   } else if (direction > 0) {
     if (m_selDate < count - 1 && (y < kBandTop || (y > kBandBottom && m_selDate != 0))) ++m_selDate;
   }
-  if (auto* strip = m_strip.as<TComponent>()) strip->repaint();
+  if (auto* strip = m_strip.as<TComponent>()) {
+    TRectangle bounds;
+    strip->getBounds(bounds);
+    strip->repaintRect(TRectangle(m_inkLeft, 0, m_inkRight - m_inkLeft, bounds.getHeight()));
+  }
   return finish(1);
 }
 

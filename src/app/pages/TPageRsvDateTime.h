@@ -6,6 +6,9 @@
 // confirm button asks for that date's timetable; in timetable mode the list
 // shows its shows, and choosing one with seats left stores it and hands over
 // to the resident-number check. Any change of the date returns to date mode.
+// A move of the strip repaints only the columns its texts cover: the labels
+// keep their glyphs composed, the panel's fill and band are one picture
+// painted once, and the form's white lies on the timetable area alone.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,6 +64,7 @@ class TPageRsvDateTime : public TPage {
   void onTimetable(int status);
   void onOtherRequest(int type, int status);
 
+  void composePanelBackdrop();
   void setDateMode(int on);
   void loadPlayDates();
   void buildDateStrip();
@@ -84,6 +88,8 @@ class TPageRsvDateTime : public TPage {
   int m_showCount = 0;
   std::vector<TTimeSpan> m_playDates;
   std::vector<TRef> m_dateLabels;
+  // The columns of the strip that its date texts cover (what a move repaints).
+  int m_inkLeft = 0, m_inkRight = kLabelWidth;
   int m_todayYear = 0, m_todayMonth = 0, m_todayDay = 0;
   PageTimer m_flingTimer{this, &TPageRsvDateTime::onFlingTimer};
   PageTimer m_dragTimer{this, &TPageRsvDateTime::onDragTimer};

@@ -6,12 +6,15 @@
 // the back key; the page's screenshots.
 #include "BookingPagesFixture.h"
 
+#include <vector>
+
 #include "app/pages/ShowRows.h"
 #include "app/pages/TPageRsvDateTime.h"
 #include "ids/PageRsvDateTime.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
+#include "widgets/TTextLayout.h"
 
 namespace pagestest {
 namespace {
@@ -277,6 +280,70 @@ TEST_F(TPageRsvDateTimeTest, TheBackButtonFreesTheShowTheBackKeyKeepsIt) {
   tap(PAGE_RSV_DATE_TIME, PageRsvDateTime::Home);
   EXPECT_EQ(stackPages(), (std::vector<int>{1}));
   EXPECT_EQ(store()->reservation.TheaterCode, nullptr);
+}
+
+// A move of the strip repaints only the columns of its texts, from the
+// labels' composed lines over the panel's painted backdrop: at every step of
+// a drag, through the snap and with another set of play dates on a new
+// strip, the screen is what a whole paint with plain text gives.
+TEST_F(TPageRsvDateTimeTest, AMoveRepaintsWhatAWholePaintWithPlainTextShows) {
+  TRectangle whole;
+  stack_->getScreenRect(whole);
+  const size_t pixels = static_cast<size_t>(whole.getWidth()) * whole.getHeight();
+  auto shot = [&] {
+    const uint16_t* p = stack_->getGraphics()->lockBuffer();
+    return std::vector<uint16_t>(p, p + pixels);
+  };
+  auto labels = [&] {
+    std::vector<TTextLayout*> out;
+    auto* s = dynamic_cast<TContainer*>(timetable()->getForm()->findComponentById(PageRsvDateTime::DateStrip));
+    for (int i = 0; s && i < s->getChildCount(); ++i)
+      if (auto* label = dynamic_cast<TLabel*>(s->getChildAt(i))) out.push_back(label->getTextLayout());
+    return out;
+  };
+  // Pixels that differ from the whole screen painted with plain text.
+  auto differing = [&] {
+    const std::vector<uint16_t> moved = shot();
+    for (TTextLayout* layout : labels()) {
+      EXPECT_TRUE(layout->keepsComposedLine());
+      layout->setKeepsComposedLine(false);
+    }
+    stack_->paint(whole, false, false);
+    const std::vector<uint16_t> plain = shot();
+    for (TTextLayout* layout : labels()) layout->setKeepsComposedLine(true);
+    size_t n = 0;
+    for (size_t i = 0; i < pixels; ++i) n += moved[i] != plain[i];
+    return n;
+  };
+  const std::initializer_list<const char*> sets[] = {
+      {"20271228", "20271229", "20271230", "20271231", "20280101", "20280102", "20280103"},
+      {"20271130", "20271201", "20271219", "20271230", "20280211", "20281024", "20281125", "20281231"}};
+  for (const auto& dates : sets) {
+    openTimetable(dates);
+    ASSERT_EQ(timetable()->getDateCount(), static_cast<int>(dates.size()));
+    ASSERT_EQ(differing(), 0u);
+    const CZimPoint p = strip(195, 171);
+    host::headless::stylusDown(p.x, p.y);
+    host::headless::pump();
+    // Up by 9 pixels a move, then down past the start.
+    for (int step = 1; step <= 24; ++step) {
+      host::headless::stylusMove(p.x, p.y - 9 * (step <= 14 ? step : 28 - step));
+      host::headless::pump();
+      ASSERT_EQ(differing(), 0u) << "move " << step;
+    }
+    // Resting snaps the chosen date into the band, step by step.
+    for (int t = 0; t < 400; t += 10) {
+      run(10);
+      ASSERT_EQ(differing(), 0u) << t << " ms into the rest";
+    }
+    EXPECT_EQ(timetable()->labelY(timetable()->getSelectedDate()), TPageRsvDateTime::kChosenY);
+    host::headless::stylusUp(p.x, p.y);
+    host::headless::pump();
+    settle(200);
+    EXPECT_EQ(differing(), 0u);
+    manager_->closePage(PAGE_RSV_DATE_TIME, 0);
+    settle(kTransitionMs);
+  }
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ TEST_F(PendingPhonePaymentTest, TheNumberAndThePricesTakenAgainMakeThePaymentWho
   const std::string code = smsCode();
   ASSERT_EQ(code.size(), 6u);
   // The client ends: its pages and everything the store held go; the marker
-  // stays.
+  // stays. (PendingPaymentRestartTest ends the process itself and starts
+  // the program again.)
   manager_->closeAll();
   host::headless::pump();
   store()->clearReservation();
