@@ -11,7 +11,6 @@
 #include "host/Text.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -461,11 +460,11 @@ struct TextContext {
 };
 
 // The part of a box of coverage (pitch values a row, its corner at
-// (bx, by)) inside the clip, in one call. A line of text is blended so over
-// a line-high strip: the glyphs' coverage side by side in a plane
-// (TComposedLine::composeGlyphs), so that the rows are as long as the line
-// rather than as narrow as a glyph. Glyphs whose boxes overlap are blended
-// one by one, as each blends over what the one before drew.
+// (bx, by)) inside the clip, in one call. A line of text is blended in one
+// such call over a line-high strip, its glyphs' coverage side by side in a
+// plane (TComposedLine::composeGlyphs), so that the rows are as long as the
+// line rather than as narrow as a glyph; glyphs whose boxes overlap are
+// blended one by one, as each blends over what the one before drew.
 void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
   const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
   const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
@@ -792,7 +791,7 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
     // A line that could not hold the font draws as drawString does.
     if (!kept->holds(font, text, count)) kept = nullptr;
   }
-  Box c = surfaceClip();
+  const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
   const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
@@ -800,12 +799,12 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance;
   if (kept) {
-    const int lx = x + kept->left, ly = baseline - kept->top;
     if (kept->overlaps) {
       for (const TComposedLine::Glyph& g : kept->glyphs)
         blendCoverage(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
     } else if (kept->width > 0) {
-      blendCoverage(ctx, kept->coverage.data(), kept->width, lx, ly, kept->width, kept->height);
+      blendCoverage(ctx, kept->coverage.data(), kept->width, x + kept->left, baseline - kept->top, kept->width,
+                    kept->height);
     }
     advance = kept->advance;
   } else {
