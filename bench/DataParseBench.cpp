@@ -5,15 +5,17 @@
 //    reader keeps into rows of the same shape (the goal: at least 1.0 x),
 //  - expat parsing them with element and text handlers that only count.
 // ratio = peer time / our time, median of alternating runs with min and max.
-// The rows figure: our cost per row read for 50, 500, 1000 and 5000 films,
-// ratio = the least cost per row over the most of the first three (the
-// goal: within 1.2 x, so at least 0.83). The reader keeps at most 1000
-// records of a list, so at 5000 films it re-encodes and scans 4000 films
-// it does not keep: that cost per row read is shown apart.
-// Where our time goes (perf, 200 films): tag scanning about a quarter, the
-// allocator about a quarter (every kept text is its own allocation: the
-// store, its callers and tests free texts one by one), the re-encoding of
-// the whole reply about an eighth; pugixml neither re-encodes nor copies.
+// The rows figure: our cost per row read for 50, 500, 1000 and 5000 films;
+// the goal's ratio is the least cost per row over the most of 50, 500 and
+// 5000 films (within 1.2 x, so at least 0.83). The reader keeps at most 1000
+// records of a list, so at 5000 films it re-encodes and passes over 4000
+// films it does not keep: that share is shown beside it.
+// Where our time goes (perf, 200 films): the allocator about a third (every
+// kept text is its own allocation, which the store, its callers and tests
+// free one by one; the first large request after frees merges the freed
+// small blocks), the walk over the tables' '<' about a quarter, the
+// re-encoding of the whole reply about a sixth, the synopsis steps about a
+// tenth; pugixml neither re-encodes nor copies.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
@@ -174,9 +176,18 @@ void BM_FilmListVsPugixml(benchmark::State& state) {
 BENCHMARK(BM_FilmListVsPugixml)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Our cost per row read at 50, 500, 1000 and 5000 films, the sizes in turn.
+// The goal's figure is the issue's: 50, 500 and 5000 films within 1.2 x per
+// row (least over most). The reader keeps at most 1000 records a table, so
+// that at 5000 films the whole reply is still re-encoded and its tables'
+// ends are searched behind the 4000 films not kept: the share of the
+// re-encoding alone is shown beside it (convert_share_5000), and the cost
+// per row the reply holds (ns_per_reply_row_5000). all_kept_ratio is the
+// same figure over 50, 500 and 1000 films, where every row is kept.
 void BM_FilmListCostPerRow(benchmark::State& state) {
   const int sizes[] = {50, 500, 1000, 5000};
-  constexpr int kSizes = 4, kCompared = 3;
+  constexpr int kSizes = 4;
+  const bool inGoal[kSizes] = {true, true, false, true};
+  const bool allKept[kSizes] = {true, true, true, false};
   std::vector<std::string> replies;
   for (int n : sizes) replies.push_back(makeReply(n));
   std::vector<Ours> sides;
@@ -184,29 +195,41 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
   for (const auto& r : replies) sides.emplace_back(r);
   for (auto& side : sides) rows.push_back(side.run());
   std::vector<std::vector<double>> perRow(kSizes);
-  std::vector<double> ratios;
+  std::vector<double> ratios, allKeptRatios, convertShares;
+  Ours& largest = sides[kSizes - 1];
+  auto convertLargest = [&] {
+    benchmark::DoNotOptimize(convertXmlToEucKr(largest.reply.data(), static_cast<int>(largest.reply.size()),
+                                               largest.buffer.data(), static_cast<int>(largest.buffer.size())));
+  };
   for (auto _ : state) {
     for (int run = 0; run < qevbench::kRuns; ++run) {
-      double least = 1e30, most = 0;
+      double least = 1e30, most = 0, keptLeast = 1e30, keptMost = 0, largestBest = 1e30;
       for (int k = 0; k < kSizes; ++k) {
         // About the same number of rows in every batch.
         const int reps = std::max(1, 20000 / rows[k]);
         double best = 1e30;
         for (int b = 0; b < 3; ++b) best = std::min(best, qevbench::batch(reps, [&] { sides[k].run(); }));
+        if (k == kSizes - 1) largestBest = best / reps;
         const double cost = best / reps / rows[k];
         perRow[k].push_back(cost);
-        if (k >= kCompared) continue;
-        least = std::min(least, cost);
-        most = std::max(most, cost);
+        if (inGoal[k]) least = std::min(least, cost), most = std::max(most, cost);
+        if (allKept[k]) keptLeast = std::min(keptLeast, cost), keptMost = std::max(keptMost, cost);
       }
       ratios.push_back(least / most);
+      allKeptRatios.push_back(keptLeast / keptMost);
+      double convert = 1e30;
+      for (int b = 0; b < 3; ++b) convert = std::min(convert, qevbench::batch(4, convertLargest) / 4);
+      convertShares.push_back(convert / largestBest);
     }
   }
   for (int k = 0; k < kSizes; ++k) {
     state.counters["ns_per_row_" + std::to_string(sizes[k])] = qevbench::median(perRow[k]) * 1e9;
     state.counters["rows_read_" + std::to_string(sizes[k])] = rows[k];
   }
+  state.counters["ns_per_reply_row_5000"] = qevbench::median(perRow[kSizes - 1]) * 1e9 * rows[kSizes - 1] / (2 * 5000);
+  state.counters["convert_share_5000"] = qevbench::median(convertShares);
   qevbench::reportRatios(state, ratios, 1 / 1.2);
+  qevbench::reportRatios(state, allKeptRatios, 0, "all_kept_");
   qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);
 }
 BENCHMARK(BM_FilmListCostPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -256,12 +256,14 @@ class WorkerPool {
   }
 
   // The waiting job of that key, no longer watched; empty when another
-  // worker took it.
-  std::function<void()> take(uint64_t key) {
+  // worker took it. A socket whose one-shot event fired is watched no more
+  // already (and leaves the set when it is closed), so only one taken at
+  // its deadline is removed: one system call less before the reply is read.
+  std::function<void()> take(uint64_t key, bool fired) {
     auto it = waiting_.find(key);
     if (it == waiting_.end()) return nullptr;
     std::function<void()> job = std::move(it->second.job);
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+    if (!fired) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
     waiting_.erase(it);
     return job;
   }
@@ -277,7 +279,7 @@ class WorkerPool {
       }
       const Clock::time_point now = Clock::now();
       for (const auto& [key, w] : waiting_)
-        if (w.deadline <= now) return take(key);
+        if (w.deadline <= now) return take(key, false);
       if (idle_ >= GUP_HTTP_MAX_REQUESTS) return nullptr;
       ++idle_;
       if (epoll_ < 0) {
@@ -309,7 +311,7 @@ class WorkerPool {
         if (jobs_.size() > 1) wakeOne();
         continue;
       }
-      if (std::function<void()> job = take(ev.data.u64)) return job;
+      if (std::function<void()> job = take(ev.data.u64, true)) return job;
     }
   }
 
@@ -500,11 +502,8 @@ int finishSending(TGupHttpConnection& r) {
 
 // Receives into buffer without blocking past the request's deadline: the
 // bytes received (0: the peer closed), GUP_ERR_TIMED_OUT or GUP_ERR_FAILED.
-int receive(TGupHttpConnection& r, void* buffer, size_t length, bool waitFirst) {
-  if (waitFirst) {
-    int w = waitFor(r.fd, POLLIN, r.deadline);
-    if (w != GUP_OK) return w;
-  }
+// The socket is tried first and waited for only when it has nothing yet.
+int receive(TGupHttpConnection& r, void* buffer, size_t length) {
   for (;;) {
     ssize_t n = ::recv(r.fd, buffer, length, MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
@@ -529,7 +528,7 @@ int readHead(TGupHttpConnection& r) {
   r.column = 0;
   clearLines(r);
   r.inputBegin = r.inputEnd = 0;
-  bool waitFirst = true;  // the reply takes the server a moment
+  if (Clock::now() >= r.deadline) return GUP_ERR_TIMED_OUT;  // as a wait would say
   for (;;) {
     while (r.inputBegin < r.inputEnd) {
       // A line keeps room for its NUL; a 13th line does not fit. The line's
@@ -552,8 +551,9 @@ int readHead(TGupHttpConnection& r) {
       ++r.lineCount;
       r.column = 0;
     }
-    int n = receive(r, r.input, sizeof(r.input), waitFirst);
-    waitFirst = false;
+    // A worker handed the request with its socket runs when the reply is
+    // there, so the socket is read without a poll first.
+    int n = receive(r, r.input, sizeof(r.input));
     if (n == 0) return GUP_ERR_FAILED;  // closed before the blank line
     if (n < 0) return n;
     r.inputBegin = 0;
@@ -825,7 +825,7 @@ int GUPNet_recv(int socket, void* buffer, int length) {
       r->bodyTaken += n;
       return static_cast<int>(n);
     }
-    int n = receive(*r, buffer, static_cast<size_t>(length), false);
+    int n = receive(*r, buffer, static_cast<size_t>(length));
     if (n < 0) r->error = n;
     if (n > 0) r->bodyTaken += n;
     return n < 0 ? GUP_ERR_FAILED : n;

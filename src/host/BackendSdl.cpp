@@ -6,6 +6,7 @@
 #include "host/MessageQueue.h"
 #include "host/Settings.h"
 #include "host/WindowSystem.h"
+#include "host/X11Errors.h"
 
 #include <SDL.h>
 
@@ -102,6 +103,7 @@ BackendSdl::~BackendSdl() {
     g_running = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+    x11::restoreErrorHandler();
   }
 }
 
@@ -111,7 +113,11 @@ bool BackendSdl::start() {
   // The window's surface is filled in software; left alone, SDL would put a
   // GPU renderer (and with it a whole OpenGL stack) behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Before SDL's X driver starts: it keeps this handler as the one it
+  // passes errors on to (X11Errors.h).
+  x11::dropLateWakeErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    x11::restoreErrorHandler();
     logSdl(noDisplayReason().c_str());
     return false;
   }

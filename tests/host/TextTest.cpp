@@ -61,6 +61,12 @@ TEST(Text, MetricsGrowWithTheHeight) {
   EXPECT_GT(a.descent, 0);
   EXPECT_GT(b.height, a.height);
   EXPECT_EQ(-1, host::createFont("DEFAULT", 0, 0));
+  EXPECT_EQ(-1, host::createFont("DEFAULT", 1001, 0));
+  for (int height : {1, 1000}) {  // the smallest and the largest height taken
+    int font = host::createFont("DEFAULT", height, 0);
+    EXPECT_GE(font, 0) << height;
+    host::releaseFont(font);
+  }
   host::releaseFont(small);
   host::releaseFont(large);
   EXPECT_FALSE(host::fontMetrics(small, &a));

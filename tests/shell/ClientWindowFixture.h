@@ -162,6 +162,9 @@ class ClientWindowFixture : public ::testing::Test {
       }
     return n;
   }
+  // Whether the numeric keypad stands open: its done key at the bottom
+  // right in the accent blue.
+  bool padUp(const std::string& dump) const { return accentPixels(dump, 330, 670, 460, 735) > 3000; }
   // Whether the tab's face (the top strip) is the light face of the selected tab.
   bool tabSelected(const std::string& dump, int tab) const {
     std::optional<uint32_t> p = at(dump, tab * 160 + 8, 8);
@@ -174,6 +177,16 @@ class ClientWindowFixture : public ::testing::Test {
                " click 1");
   }
   void key(const std::string& name) const { runAndRead(dpy_ + "xdotool key --window " + window_ + " " + name); }
+  // Digits typed one key press each (the handset's digit keys).
+  void keys(const std::string& digits) const {
+    for (char d : digits) key(std::string(1, d));
+  }
+  // The end key closes the client; the run ends with status 0.
+  void endByTheEndKey() {
+    key("End");
+    EXPECT_EQ(waitExit(run_, 30000), std::optional<int>(0)) << said();
+    run_ = -1;
+  }
   // A press held down (released by release()).
   void hold(int x, int y) const {
     runAndRead(dpy_ + "xdotool mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +

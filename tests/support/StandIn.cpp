@@ -124,20 +124,7 @@ void StandIn::pointClientHere() const {
   host::reloadSettings();
 }
 
-std::map<std::string, std::string> StandIn::bookings() const {
-  const std::string command =
-      "/usr/bin/python3 -c 'import sqlite3, sys\n"
-      "for n, s in sqlite3.connect(sys.argv[1]).execute(\"SELECT booking_no, state FROM reservations "
-      "WHERE booking_no IS NOT NULL\"): print(n, s)' '" +
-      state_ + "'";
-  std::map<std::string, std::string> out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char no[128], state[32];
-  while (std::fscanf(p, "%127s %31s", no, state) == 2) out[no] = state;
-  pclose(p);
-  return out;
-}
+std::map<std::string, std::string> StandIn::bookings() const { return bookingStates(state_); }
 
 bool Recorder::has(int type, int status) const {
   for (const auto& c : calls)
@@ -191,6 +178,21 @@ std::string percentDecode(const std::string& s) {
       out += s[i];
     }
   }
+  return out;
+}
+
+std::map<std::string, std::string> bookingStates(const std::string& stateFile) {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sqlite3, sys\n"
+      "for n, s in sqlite3.connect(sys.argv[1]).execute(\"SELECT booking_no, state FROM reservations "
+      "WHERE booking_no IS NOT NULL\"): print(n, s)' '" +
+      stateFile + "'";
+  std::map<std::string, std::string> out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char no[128], state[32];
+  while (std::fscanf(p, "%127s %31s", no, state) == 2) out[no] = state;
+  pclose(p);
   return out;
 }
 

@@ -64,6 +64,10 @@ class StandIn {
   int port_ = 0;
 };
 
+// The same records read from a stand-in's state file (its --state), for a
+// stand-in that another program started (scripts/run).
+std::map<std::string, std::string> bookingStates(const std::string& stateFile);
+
 struct Recorder : IRequestTarget {
   std::vector<std::pair<int, int>> calls;
   void onRequestComplete(int type, int status) override { calls.emplace_back(type, status); }

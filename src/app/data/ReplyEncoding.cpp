@@ -75,12 +75,29 @@ int convertXmlToEucKr(const char* text, int length, char* output, int outputSize
     const int ascii = __builtin_ctz(high);
     i += ascii;
     o += ascii;
-    while (length - i >= 3 && in[i] >= 0x80 && o + 2 < outputSize) {
-      const uint16_t code = utf8HangulToCp949(in[i], in[i + 1], in[i + 2]);
+    // The groups of three from here, and the lone ASCII bytes between them
+    // (the blanks between words), while three bytes remain and the output
+    // has room for two more and the NUL: o grows no more than i does, so
+    // that holds while i is below room.
+    const int room = i + (outputSize - 2 - o);
+    while (i + 3 <= length && i < room) {
+      if (in[i] < 0x80) {
+        if (in[i + 1] < 0x80) break;
+        output[o++] = static_cast<char>(in[i++]);
+        continue;
+      }
+      // As utf8HangulToCp949, deciding on the bytes alone (every syllable
+      // has a code), so that the next group need not wait for the table.
+      const unsigned b0 = in[i], b1 = in[i + 1], b2 = in[i + 2];
+      const unsigned syllable = ((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)) - 0xAC00;
       i += 3;
-      if (!code) continue;
-      output[o++] = static_cast<char>(code >> 8);
-      output[o++] = static_cast<char>(code & 0xFF);
+      if (((b0 & 0xF0) << 16 | (b1 & 0xC0) << 8 | (b2 & 0xC0)) != 0xE08080 ||
+          syllable >= static_cast<unsigned>(cp949::kSyllables))
+        continue;
+      const uint16_t code = cp949::kHangul[syllable];
+      output[o] = static_cast<char>(code >> 8);
+      output[o + 1] = static_cast<char>(code & 0xFF);
+      o += 2;
     }
     if (i < length && in[i] >= 0x80) break;
   }

@@ -4,10 +4,16 @@
 #include "app/data/TRowReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -48,6 +54,26 @@ const Genre kGenres[] = {
 
 constexpr size_t kMaxGenreText = 99;
 
+// The genre of a code (exact comparison), or null: the codes are 217 to 228,
+// 721 to 732 and 1228, in the table's order.
+const Genre* genreOf(const char* code, size_t n) {
+  if (n == 4) return std::string_view(code, 4) == kGenres[24].code ? &kGenres[24] : nullptr;
+  if (n != 3) return nullptr;
+  int v = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const unsigned d = static_cast<unsigned char>(code[i]) - '0';
+    if (d > 9) return nullptr;
+    v = v * 10 + static_cast<int>(d);
+  }
+  if (v >= 217 && v <= 228) return &kGenres[v - 217];
+  if (v >= 721 && v <= 732) return &kGenres[12 + v - 721];
+  return nullptr;
+}
+
+// The searches below are over short values, mostly shorter than a library
+// call's set-up.
+const char* findByte(const char* p, const char* end, char c) { return TReplyScanner::findByte(p, end, c); }
+
 const TRowReader::Field<TMovieIndexRow> kIndexTexts[] = {
     {"<MovieIdx>", "</MovieIdx>", &TMovieIndexRow::MovieIdx},
     {"<QEVCode>", "</QEVCode>", &TMovieIndexRow::QEVCode},
@@ -70,99 +96,120 @@ Span valueText(const char* value, size_t n) {
   return TReplyScanner::whole(value ? value : "", value ? TReplyScanner::boundedLength(value, n, TReplyScanner::kMaxValue) : 0);
 }
 
-// The N - 1 bytes at p are the entity's (a short loop the compiler unrolls).
+// The N - 1 (at most 8) bytes at p are the entity's: compared as one word
+// of exactly those bytes.
 template <size_t N>
 bool sameEntity(const char* p, const char (&what)[N]) {
-  bool same = true;
-  for (size_t i = 0; i + 1 < N; ++i) same &= p[i] == what[i];
-  return same;
+  static_assert(N - 1 <= 8);
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, p, N - 1);
+  std::memcpy(&b, what, N - 1);
+  return a == b;
 }
 
-// True when the text s[0, length) holds the entity: only a ';' it holds
-// needs a look.
-template <size_t N>
-bool holdsEntity(const char* s, size_t length, const size_t* semicolons, int count, const char (&what)[N]) {
-  for (int i = 0; i < count; ++i)
-    if (semicolons[i] + 2 >= N && sameEntity(s + semicolons[i] + 2 - N, what)) return true;
-  return false;
-}
+// The places of the ';' in s[0, n) (a value holds at most kMaxValue bytes,
+// so places fit 16 bits and there are fewer than kMarks); their count.
+constexpr size_t kMarks = TReplyScanner::kMaxValue + 8;
+using Marks = uint16_t[kMarks];
+static_assert(kMarks <= 65536);
 
-// First occurrence of the N - 1 bytes of an entity (its only ';' the last
-// byte) in [from, end), or end: the entities are found by their ';', which
-// the service's texts seldom hold.
-template <size_t N>
-const char* findIn(const char* from, const char* end, const char (&what)[N]) {
-  constexpr size_t n = N - 1;
-  if (static_cast<size_t>(end - from) < n) return end;
-  for (const char* q = from + n - 1; q < end; ++q) {
-    q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(end - q)));
-    if (!q) break;
-    if (sameEntity(q - (n - 1), what)) return q - (n - 1);
+int semicolonsOf(const char* s, size_t n, Marks& marks) {
+  int count = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  for (; i + 16 <= n; i += 16) {
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), semicolon)));
+    for (; mask; mask &= mask - 1) marks[count++] = static_cast<uint16_t>(i + static_cast<size_t>(__builtin_ctz(mask)));
   }
-  return end;
+#endif
+  for (; i < n; ++i) {
+    marks[count] = static_cast<uint16_t>(i);
+    count += s[i] == ';';
+  }
+  return count;
 }
 
-// Replaces every occurrence of from in the text s[0, length) left to right,
-// optionally eating the one byte before each, in place: every replacement is
-// no longer than what it replaces, so the text written never overtakes the
-// text still to be searched.
+// The start of the first entity what (its only ';' its last byte) that
+// begins at or behind from, looking at the marks from *k on (which moves to
+// that entity's mark); -1 when there is none.
+template <size_t N>
+long nextEntity(const char* s, const Marks& marks, int count, int* k, size_t from, const char (&what)[N]) {
+  for (; *k < count; ++*k) {
+    const size_t m = marks[*k];
+    if (m >= from + N - 2 && sameEntity(s + m - (N - 2), what)) return static_cast<long>(m - (N - 2));
+  }
+  return -1;
+}
+
+// Replaces every entity from in the text s[0, length) left to right (its
+// ';' among the marks), optionally eating the one byte before each, in
+// place: every replacement is no longer than what it replaces, so the text
+// written never overtakes the text still to be read. Entities end in their
+// only ';', so no two overlap, and no replacement brings one: the marks are
+// moved with the text (the entities' own and an eaten one dropped). False
+// when there was none.
 template <size_t N, size_t M>
-void replaceAll(char* s, size_t& length, const char (&from)[N], const char (&to)[M], bool eatBefore = false) {
+bool replaceAll(char* s, size_t& length, Marks& marks, int& count, const char (&from)[N], const char (&to)[M],
+                bool eatBefore) {
   static_assert(M <= N);
-  const char* end = s + length;
-  const char* hit = findIn(s, end, from);
-  if (hit == end) return;
-  size_t w = 0;
-  const char* pos = s;
-  for (; hit != end; hit = findIn(pos, end, from)) {
-    const size_t keep = static_cast<size_t>(hit - pos);
-    std::memmove(s + w, pos, keep);
+  int k = 0;
+  long hit = nextEntity(s, marks, count, &k, 0, from);
+  if (hit < 0) return false;
+  size_t w = 0, pos = 0;
+  int kept = 0, next = 0;  // marks rewritten below the one read next
+  for (; hit >= 0; hit = nextEntity(s, marks, count, &k, pos, from)) {
+    for (; next < k; ++next) marks[kept++] = static_cast<uint16_t>(marks[next] - (pos - w));
+    const size_t keep = static_cast<size_t>(hit) - pos;
+    std::memmove(s + w, s + pos, keep);
     w += keep;
-    if (eatBefore && w) --w;
+    if (eatBefore && w) {
+      --w;
+      if (kept && marks[kept - 1] == w) --kept;
+    }
     std::memcpy(s + w, to, M - 1);
     w += M - 1;
-    pos = hit + N - 1;
+    pos = static_cast<size_t>(hit) + N - 1;
+    next = ++k;
   }
-  const size_t rest = static_cast<size_t>(end - pos);
-  std::memmove(s + w, pos, rest);
-  length = w + rest;
+  for (; next < count; ++next) marks[kept++] = static_cast<uint16_t>(marks[next] - (pos - w));
+  count = kept;
+  std::memmove(s + w, s + pos, length - pos);
+  length = w + (length - pos);
+  return true;
 }
 
 size_t genreNamesInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
-  const char* hat = static_cast<const char*>(std::memchr(text.begin, '^', text.size()));
+  const char* hat = findByte(text.begin, text.end, '^');
   if (!hat) {
     const size_t k = TReplyScanner::boundedLength(text.begin, text.size(), kMaxGenreText);
     std::memcpy(out, text.begin, k);
     return k;
   }
   size_t o = 0;
-  for (const char* pos = text.begin; hat; pos = hat + 1,
-                  hat = static_cast<const char*>(std::memchr(pos, '^', static_cast<size_t>(text.end - pos)))) {
-    const size_t codeLength = static_cast<size_t>(hat - pos);
-    for (const Genre& g : kGenres) {
-      if (g.code != std::string_view(pos, codeLength)) continue;
-      const size_t nameLength = g.name.size();
-      if (o + nameLength + (o ? 1 : 0) > kMaxGenreText) return o;
-      if (o) out[o++] = ',';
-      std::memcpy(out + o, g.name.data(), nameLength);
-      o += nameLength;
-      break;
-    }
+  for (const char* pos = text.begin; hat; pos = hat + 1, hat = findByte(pos, text.end, '^')) {
+    const Genre* g = genreOf(pos, static_cast<size_t>(hat - pos));
+    if (!g) continue;
+    const size_t nameLength = g->name.size();
+    if (o + nameLength + (o ? 1 : 0) > kMaxGenreText) return o;
+    if (o) out[o++] = ',';
+    std::memcpy(out + o, g->name.data(), nameLength);
+    o += nameLength;
   }
   return o;
 }
 
 size_t nameListInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
-  const char* hat = static_cast<const char*>(std::memchr(text.begin, '^', text.size()));
+  const char* hat = findByte(text.begin, text.end, '^');
   if (!hat) {
     std::memcpy(out, text.begin, text.size());
     return text.size();
   }
   size_t o = 0;
-  for (const char* pos = text.begin; hat; pos = hat + 1,
-                  hat = static_cast<const char*>(std::memchr(pos, '^', static_cast<size_t>(text.end - pos)))) {
+  for (const char* pos = text.begin; hat; pos = hat + 1, hat = findByte(pos, text.end, '^')) {
     if (pos != text.begin) out[o++] = ',';
     std::memcpy(out + o, pos, static_cast<size_t>(hat - pos));
     o += static_cast<size_t>(hat - pos);
@@ -172,40 +219,28 @@ size_t nameListInto(const char* value, size_t n, char* out) {
 
 size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
+  const char* s = text.begin;
+  const size_t length = text.size();
+  // Every entity below ends in its only ';', and no replacement brings one:
+  // the ';' of the text tell where each step has anything to do.
+  Marks marks;
+  int count = semicolonsOf(s, length, marks);
   // Escaped tags: every "&lt;" up to the next "&gt;" goes.
-  size_t o = 0;
-  const char* pos = text.begin;
-  for (;;) {
-    const char* lt = findIn(pos, text.end, "&lt;");
-    if (lt == text.end) break;
-    std::memcpy(out + o, pos, static_cast<size_t>(lt - pos));
-    o += static_cast<size_t>(lt - pos);
-    const char* gt = findIn(lt + 4, text.end, "&gt;");
-    pos = gt == text.end ? lt + 4 : gt + 4;
+  size_t o = 0, pos = 0;
+  int k = 0;
+  for (long lt; (lt = nextEntity(s, marks, count, &k, pos, "&lt;")) >= 0;) {
+    std::memcpy(out + o, s + pos, static_cast<size_t>(lt) - pos);
+    o += static_cast<size_t>(lt) - pos;
+    int g = k + 1;
+    const long gt = nextEntity(s, marks, count, &g, static_cast<size_t>(lt) + 4, "&gt;");
+    pos = static_cast<size_t>(gt < 0 ? lt : gt) + 4;
+    if (gt >= 0) k = g;
   }
-  std::memcpy(out + o, pos, static_cast<size_t>(text.end - pos));
-  o += static_cast<size_t>(text.end - pos);
-  // Every entity below ends in its only ';' and no replacement brings one:
-  // the ';' of the text (found again after each replacement that changed
-  // it) tell which of the replacements have anything to do.
-  constexpr int kMarks = 32;
-  size_t marks[kMarks];
-  int count = 0;
-  auto mark = [&] {
-    count = 0;
-    for (const char* q = out; count <= kMarks; ++q) {
-      q = static_cast<const char*>(std::memchr(q, ';', static_cast<size_t>(out + o - q)));
-      if (!q) return;
-      if (count < kMarks) marks[count] = static_cast<size_t>(q - out);
-      ++count;
-    }
-  };
-  mark();
-  // With more ';' than marks every replacement looks for itself.
+  std::memcpy(out + o, s + pos, length - pos);
+  o += length - pos;
+  if (o != length) count = semicolonsOf(out, o, marks);
   auto step = [&](const auto& from, const auto& to, bool eatBefore) {
-    if (!count || (count <= kMarks && !holdsEntity(out, o, marks, count, from))) return;
-    replaceAll(out, o, from, to, eatBefore);
-    mark();
+    if (count) replaceAll(out, o, marks, count, from, to, eatBefore);
   };
   step("&amp;", "\n", false);
   step("nbsp;", " ", false);
@@ -224,7 +259,7 @@ size_t cleanSynopsisInto(const char* value, size_t n, char* out) {
 size_t cutDecimalInto(const char* value, size_t n, char* out) {
   const Span text = valueText(value, n);
   size_t k = text.size();
-  const char* dot = static_cast<const char*>(std::memchr(text.begin, '.', k));
+  const char* dot = findByte(text.begin, text.end, '.');
   if (dot && k > static_cast<size_t>(dot - text.begin) + 2) k = static_cast<size_t>(dot - text.begin) + 2;
   std::memcpy(out, text.begin, k);
   return k;
@@ -236,21 +271,67 @@ char* copyCleaned(size_t (*clean)(const char*, size_t, char*), Span v) {
   return TDataText::copy(c.data, clean(v.begin, v.size(), c.data));
 }
 
+// A row's sort key: absent (null) before every text, texts by their bytes
+// as strcmp orders them, the first eight taken as one number (most keys
+// differ there).
+struct SortKey {
+  uint64_t head;
+  const char* text;
+  int index;
+};
+
+SortKey sortKey(const char* text, int index) {
+  uint64_t head = 0;
+  for (int i = 0; text && i < 8 && text[i]; ++i)
+    head |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+  return {head, text, index};
+}
+
+bool keyBefore(const SortKey& a, const SortKey& b) {
+  if (!a.text || !b.text) return !a.text && b.text;
+  if (a.head != b.head) return a.head < b.head;
+  return std::strcmp(a.text, b.text) < 0;
+}
+
 // The order the exchange rule gives (for each row i, for every row j after
 // it, the two exchanged when exchange(i, j)). Where every key is usable and
-// no two tie, that is the one sorted order, found in n log n; otherwise the
-// rule runs itself, since it leaves ties and unusable keys where it alone
-// puts them.
-template <class Usable, class Before, class Exchange>
-void exchangeOrder(TMovieDetailRow* rows, int count, Usable usable, Before before, Exchange exchange) {
+// no two tie, that is the one sorted order (ascending keys, or descending),
+// found in n log n over the keys and then taken by the rows in one move
+// each; otherwise the rule runs itself, since it leaves ties and unusable
+// keys where it alone puts them.
+template <class Usable, class Exchange>
+void exchangeOrder(TMovieDetailRow* rows, int count, char* TMovieDetailRow::*key, bool descending, Usable usable,
+                   Exchange exchange) {
   if (count < 2) return;
-  bool sortable = std::all_of(rows, rows + count, usable);
-  if (sortable) {
-    std::vector<TMovieDetailRow> original(rows, rows + count);
-    std::sort(rows, rows + count, before);
-    for (int i = 1; i < count && sortable; ++i) sortable = before(rows[i - 1], rows[i]);
-    if (sortable) return;
-    std::copy(original.begin(), original.end(), rows);
+  if (std::all_of(rows, rows + count, usable)) {
+    SortKey held[TReplyScanner::kMaxRecords];
+    std::unique_ptr<SortKey[]> more;
+    SortKey* keys = count <= TReplyScanner::kMaxRecords ? held : (more.reset(new SortKey[count]), more.get());
+    for (int i = 0; i < count; ++i) keys[i] = sortKey(rows[i].*key, i);
+    const auto before = [descending](const SortKey& a, const SortKey& b) {
+      return descending ? keyBefore(b, a) : keyBefore(a, b);
+    };
+    std::sort(keys, keys + count, before);
+    bool sortable = true;
+    for (int i = 1; i < count && sortable; ++i) sortable = before(keys[i - 1], keys[i]);
+    if (sortable) {
+      // Row i becomes the row keys[i].index was, cycle by cycle.
+      for (int i = 0; i < count; ++i) {
+        if (keys[i].index == i) continue;
+        const TMovieDetailRow first = rows[i];
+        for (int j = i;;) {
+          const int k = keys[j].index;
+          keys[j].index = j;
+          if (k == i) {
+            rows[j] = first;
+            break;
+          }
+          rows[j] = rows[k];
+          j = k;
+        }
+      }
+      return;
+    }
   }
   for (int i = 0; i < count; ++i)
     for (int j = i + 1; j < count; ++j)
@@ -296,59 +377,73 @@ bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
 
 namespace {
 
-bool readIndexRow(Span record, TMovieIndexRow& row) {
-  TReplyScanner::Fields fields(record);
-  if (!TRowReader::readTexts(fields, row, kIndexTexts)) return false;
-  Span v;
-  bool found = false;
-  if (!fields.span("<isTicket>", "</isTicket>", &v, &found)) return false;
-  if (found) row.isTicket = TReplyScanner::toInt(v) == 1;
-  if (!fields.span("<Isindi>", "</Isindi>", &v, &found)) return false;
-  if (found) row.Isindi = TReplyScanner::toInt(v) == 1;
+using Walked = TReplyScanner::WalkedFields;
+using Tag = Walked::Tag;
+
+// Each record's fields are found first (all in order, as the rules search
+// them), then taken: a record that ends early is dropped whole.
+constexpr Tag kIndexTags[] = {
+    Walked::tag("<MovieIdx>", "</MovieIdx>"), Walked::tag("<QEVCode>", "</QEVCode>"),
+    Walked::tag("<KoreaTitle>", "</KoreaTitle>"), Walked::tag("<isTicket>", "</isTicket>"),
+    Walked::tag("<Isindi>", "</Isindi>")};
+
+constexpr Tag kDetailTags[] = {
+    Walked::tag("<MovieIdx>", "</MovieIdx>"),         Walked::tag("<GroupTitle>", "</GroupTitle>"),
+    Walked::tag("<Genre>", "</Genre>"),               Walked::tag("<Grade>", "</Grade>"),
+    Walked::tag("<RunningTime>", "</RunningTime>"),   Walked::tag("<OpenDate>", "</OpenDate>"),
+    Walked::tag("<MakingYear>", "</MakingYear>"),     Walked::tag("<HomepageURL>", "</HomepageURL>"),
+    Walked::tag("<Synopsis>", "</Synopsis>"),         Walked::tag("<DirectorName>", "</DirectorName>"),
+    Walked::tag("<HeroName>", "</HeroName>"),         Walked::tag("<NationName>", "</NationName>"),
+    Walked::tag("<AverageSpoint>", "</AverageSpoint>"), Walked::tag("<NowTicketRank>", "</NowTicketRank>"),
+    Walked::tag("<NowViewerRank>", "</NowViewerRank>")};
+
+constexpr Tag kChartTags[] = {Walked::tag("<MOVIEIDX>", "</MOVIEIDX>"), Walked::tag("<TICKETRATE>", "</TICKETRATE>"),
+                              Walked::tag("<RANK>", "</RANK>")};
+
+bool found(Span v) { return v.begin != nullptr; }
+char* textOf(Span v) { return found(v) ? copySpan(v) : nullptr; }
+char* cleanedOf(size_t (*clean)(const char*, size_t, char*), Span v) {
+  return found(v) ? copyCleaned(clean, v) : nullptr;
+}
+
+bool readIndexRow(Walked& fields, TMovieIndexRow& row) {
+  Span v[5];
+  if (!fields.spans(kIndexTags, 5, v)) return false;
+  row.MovieIdx = textOf(v[0]);
+  row.QEVCode = textOf(v[1]);
+  row.KoreaTitle = textOf(v[2]);
+  row.isTicket = found(v[3]) && TReplyScanner::toInt(v[3]) == 1;
+  row.Isindi = found(v[4]) && TReplyScanner::toInt(v[4]) == 1;
   return true;
 }
 
-bool readDetailRow(Span record, TMovieDetailRow& row) {
-  TReplyScanner::Fields fields(record);
-  Span v;
-  bool found = false;
-  bool complete = true;
-  // Reads one field; false once a field has lacked its closing tag.
-  auto field = [&](const char* open, const char* close) {
-    if (!complete) return false;
-    complete = fields.span(open, close, &v, &found);
-    return complete && found;
-  };
-  if (field("<MovieIdx>", "</MovieIdx>")) row.MovieIdx = copySpan(v);
-  if (field("<GroupTitle>", "</GroupTitle>")) row.GroupTitle = copySpan(v);
-  if (field("<Genre>", "</Genre>")) row.Genre = copyCleaned(genreNamesInto, v);
-  if (field("<Grade>", "</Grade>")) row.Grade = copySpan(v);
-  if (field("<RunningTime>", "</RunningTime>")) row.RunningTime = TReplyScanner::toInt(v);
-  if (field("<OpenDate>", "</OpenDate>")) row.OpenDate = copySpan(v);
-  if (field("<MakingYear>", "</MakingYear>")) row.MakingYear = copySpan(v);
-  if (field("<HomepageURL>", "</HomepageURL>")) row.HomepageURL = copySpan(v);
-  if (field("<Synopsis>", "</Synopsis>")) row.Synopsis = copyCleaned(cleanSynopsisInto, v);
-  if (field("<DirectorName>", "</DirectorName>"))
-    row.DirectorName = copyCleaned(nameListInto, v);
-  if (field("<HeroName>", "</HeroName>")) row.HeroName = copyCleaned(nameListInto, v);
-  if (field("<NationName>", "</NationName>")) row.NationName = copySpan(v);
-  if (field("<AverageSpoint>", "</AverageSpoint>"))
-    row.AverageSpoint = copyCleaned(cutDecimalInto, v);
-  if (field("<NowTicketRank>", "</NowTicketRank>")) row.NowTicketRank = TReplyScanner::toInt(v);
-  if (field("<NowViewerRank>", "</NowViewerRank>")) row.NowViewerRank = TReplyScanner::toInt(v);
-  return complete;
+bool readDetailRow(Walked& fields, TMovieDetailRow& row) {
+  Span v[15];
+  if (!fields.spans(kDetailTags, 15, v)) return false;
+  row.MovieIdx = textOf(v[0]);
+  row.GroupTitle = textOf(v[1]);
+  row.Genre = cleanedOf(genreNamesInto, v[2]);
+  row.Grade = textOf(v[3]);
+  row.RunningTime = TReplyScanner::toInt(v[4]);
+  row.OpenDate = textOf(v[5]);
+  row.MakingYear = textOf(v[6]);
+  row.HomepageURL = textOf(v[7]);
+  row.Synopsis = cleanedOf(cleanSynopsisInto, v[8]);
+  row.DirectorName = cleanedOf(nameListInto, v[9]);
+  row.HeroName = cleanedOf(nameListInto, v[10]);
+  row.NationName = textOf(v[11]);
+  row.AverageSpoint = cleanedOf(cutDecimalInto, v[12]);
+  row.NowTicketRank = TReplyScanner::toInt(v[13]);
+  row.NowViewerRank = TReplyScanner::toInt(v[14]);
+  return true;
 }
 
-bool readChartRow(Span record, TMovieDetailRow& row) {
-  TReplyScanner::Fields fields(record);
-  Span v;
-  bool found = false;
-  if (!fields.span("<MOVIEIDX>", "</MOVIEIDX>", &v, &found)) return false;
-  if (found) row.MovieIdx = copySpan(v);
-  if (!fields.span("<TICKETRATE>", "</TICKETRATE>", &v, &found)) return false;
-  if (found) row.TICKETRATE = copyCleaned(cutDecimalInto, v);
-  if (!fields.span("<RANK>", "</RANK>", &v, &found)) return false;
-  if (found) row.RANK = TReplyScanner::toInt(v);
+bool readChartRow(Walked& fields, TMovieDetailRow& row) {
+  Span v[3];
+  if (!fields.spans(kChartTags, 3, v)) return false;
+  row.MovieIdx = textOf(v[0]);
+  row.TICKETRATE = cleanedOf(cutDecimalInto, v[1]);
+  row.RANK = TReplyScanner::toInt(v[2]);
   return true;
 }
 
@@ -356,19 +451,24 @@ void clearIndexRow(TMovieIndexRow& row) { TRowReader::clear(row, kIndexTexts); }
 
 }  // namespace
 
+// The tables are read in one walk over their '<' (every tag of these
+// replies begins with '<' and holds no other).
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
-  Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr");
-  return TRowReader::readWith(table, "<Table diffgr", "</Table>", out, readIndexRow, clearIndexRow);
+  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr",
+                                 "<Table diffgr", "</Table>", out, readIndexRow,
+                                 clearIndexRow);
 }
 
 int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
-  Span table = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr");
-  return TRowReader::readWith(table, "<Table1 diffgr", "</Table1>", out, readDetailRow, clearDetailRow);
+  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr",
+                                 "<Table1 diffgr", "</Table1>", out, readDetailRow,
+                                 clearDetailRow);
 }
 
 int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
-  Span set = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>");
-  return TRowReader::readWith(set, "<Table diffgr:", "</Table>", out, readChartRow, clearDetailRow);
+  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>",
+                                 "<Table diffgr:", "</Table>", out, readChartRow,
+                                 clearDetailRow);
 }
 
 std::string TMovieListReader::genreNames(const char* value, size_t n) {
@@ -392,18 +492,17 @@ std::string TMovieListReader::cutDecimal(const char* value, size_t n) {
 }
 
 void TMovieListReader::sortRunning(TMovieDetailRow* rows, int count) {
-  const auto later = [](const TMovieDetailRow& a, const TMovieDetailRow& b) {
-    return TDataText::compare(a.MovieIdx, b.MovieIdx) > 0;
-  };
   exchangeOrder(
-      rows, count, [](const TMovieDetailRow&) { return true; }, later,
-      [&](const TMovieDetailRow& i, const TMovieDetailRow& j) { return later(j, i); });
+      rows, count, &TMovieDetailRow::MovieIdx, true, [](const TMovieDetailRow&) { return true; },
+      [](const TMovieDetailRow& i, const TMovieDetailRow& j) {
+        return TDataText::compare(i.MovieIdx, j.MovieIdx) < 0;
+      });
 }
 
 void TMovieListReader::sortComing(TMovieDetailRow* rows, int count) {
   exchangeOrder(
-      rows, count, [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
-      [](const TMovieDetailRow& a, const TMovieDetailRow& b) { return std::strcmp(a.OpenDate, b.OpenDate) < 0; },
+      rows, count, &TMovieDetailRow::OpenDate, false,
+      [](const TMovieDetailRow& r) { return r.OpenDate && *r.OpenDate; },
       [](const TMovieDetailRow& i, const TMovieDetailRow& j) {
         const char* a = i.OpenDate ? i.OpenDate : "";
         const char* b = j.OpenDate ? j.OpenDate : "";

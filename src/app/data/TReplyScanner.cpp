@@ -71,7 +71,117 @@ const char* findTag(const char* from, const char* end, const char* tag, size_t n
   return nullptr;
 }
 
+// The first c in [p, end), or null.
+inline const char* nextByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted)));
+    if (mask) return p + __builtin_ctz(mask);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == c) return p;
+  return nullptr;
+}
+
+// The n (at least 2) bytes of tag stand at q, inside the text.
+inline bool standsAt(const char* q, const char* end, const char* tag, size_t n) {
+  return static_cast<size_t>(end - q) >= n && sameBytes(q, tag, n);
+}
+
 }  // namespace
+
+const char* TReplyScanner::findByte(const char* p, const char* end, char c) {
+  return p && p < end ? static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p))) : nullptr;
+}
+
+// Walk::seek, inlined where the fields are read (a call of ten arguments
+// costs about as much as the step it makes). The tag is looked for
+// first: where it stands, the bound or the stop tag can stand at the same
+// '<' only when their second and third bytes are the tag's.
+__attribute__((always_inline)) static inline TReplyScanner::Walk::Stop seekIn(
+    const char* p, const char* end, const char* bound, size_t boundLength, const char* boundFrom, const char* tag,
+    size_t n, const char* stop, size_t stopLength, const char** at) {
+  using Walk = TReplyScanner::Walk;
+  const bool boundLikeTag = bound[1] == tag[1] && bound[2] == tag[2];
+  const bool stopLikeTag = stop && stop[1] == tag[1] && stop[2] == tag[2];
+  for (const char* q = nextByte(p, end, '<'); q; q = nextByte(q + 1, end, '<')) {
+    // In the order the bounded searches give: a tag is only found where it
+    // ends before the bound (or the stop tag) begins.
+    const bool isTag = standsAt(q, end, tag, n);
+    if ((!isTag || boundLikeTag) && q >= boundFrom && standsAt(q, end, bound, boundLength)) return Walk::kBound;
+    if ((!isTag || stopLikeTag) && stop && standsAt(q, end, stop, stopLength)) {
+      *at = q;
+      return Walk::kStopTag;
+    }
+    if (isTag) {
+      *at = q;
+      return Walk::kFound;
+    }
+  }
+  return Walk::kEnd;
+}
+
+TReplyScanner::Walk::Stop TReplyScanner::Walk::seek(const char* p, const char* tag, size_t n, const char* stop,
+                                                    size_t stopLength, const char** at) const {
+  return seekIn(p, end_, bound_, boundLength_, boundFrom_, tag, n, stop, stopLength, at);
+}
+
+__attribute__((always_inline)) inline bool TReplyScanner::WalkedFields::step(const char* open, size_t openLength,
+                                                                            const char* close, size_t closeLength,
+                                                                            Span* out, bool* found) {
+  *found = false;
+  if (!open) return true;
+  if (end_) {
+    // The record's end is known (a field before was missing): as Fields.
+    Fields rest(Span{pos_, end_});
+    if (!rest.span(open, openLength, close, closeLength, out, found)) return false;
+    if (*found) pos_ = out->end + closeLength;
+    return true;
+  }
+  if (!close) return false;
+  const char* a = nullptr;
+  reached_ = seekIn(pos_, walk_.end(), walk_.bound(), walk_.boundLength(), walk_.boundFrom(), open, openLength, close_,
+                    closeLength_, &a);
+  if (reached_ == Walk::kStopTag) {
+    // Not in this record; the next field is searched from the same place.
+    end_ = a;
+    return true;
+  }
+  if (reached_ != Walk::kFound) return false;
+  const char* inside = a + openLength;
+  const char* b = nullptr;
+  reached_ = seekIn(inside, walk_.end(), walk_.bound(), walk_.boundLength(), walk_.boundFrom(), close, closeLength,
+                    close_, closeLength_, &b);
+  if (reached_ != Walk::kFound) {
+    if (reached_ == Walk::kStopTag) end_ = b;
+    return false;
+  }
+  out->begin = inside;
+  out->end = b;
+  pos_ = b + closeLength;
+  *found = true;
+  return true;
+}
+
+bool TReplyScanner::WalkedFields::spans(const Tag* tags, int n, Span* values) {
+  for (int k = 0; k < n; ++k) {
+    bool found = false;
+    if (!step(tags[k].open, tags[k].openLength, tags[k].close, tags[k].closeLength, &values[k], &found)) return false;
+    if (!found) values[k] = Span{};
+  }
+  return true;
+}
+
+const char* TReplyScanner::WalkedFields::recordEnd() {
+  if (end_) return end_;
+  const char* at = nullptr;
+  reached_ = walk_.seek(pos_, close_, closeLength_, nullptr, 0, &at);
+  if (reached_ == Walk::kFound) end_ = at;
+  return end_;
+}
 
 const char* TReplyScanner::find(const char* from, const char* end, const char* tag) {
   return tag ? findTag(from, end, tag, std::strlen(tag)) : nullptr;

@@ -76,6 +76,81 @@ class TReplyScanner {
     const char* pos_;
   };
 
+  // One walk over the '<' of a text, for tags that begin with '<' and hold
+  // no other '<' (every tag of the services' tables): such a tag first
+  // stands at the first '<' where its bytes stand, so a reader that looks at
+  // each '<' in turn finds fields, the end of their record and the end of
+  // the table exactly where the searches of the rules find them, without
+  // searching the same text again for each of them. The table ends at the
+  // first place of the bound tag at or behind boundFrom.
+  class Walk {
+   public:
+    Walk(const char* end, const char* bound, const char* boundFrom)
+        : end_(end), bound_(bound), boundLength_(std::strlen(bound)), boundFrom_(boundFrom) {}
+    enum Stop { kFound, kStopTag, kBound, kEnd };
+    // The first '<' at or behind p where tag stands (kFound), unless the
+    // bound (kBound) or the stop tag (kStopTag; may be null) stands at an
+    // earlier '<' or at the same one, or the text ends first (kEnd). *at is
+    // that '<' (for kFound and kStopTag).
+    Stop seek(const char* p, const char* tag, size_t n, const char* stop, size_t stopLength, const char** at) const;
+    const char* end() const { return end_; }
+    const char* bound() const { return bound_; }
+    size_t boundLength() const { return boundLength_; }
+    const char* boundFrom() const { return boundFrom_; }
+
+   private:
+    const char* end_;
+    const char* bound_;
+    size_t boundLength_;
+    const char* boundFrom_;
+  };
+
+  // Reads the fields of one record found by a Walk (as Fields does for a
+  // record whose end is known), stepping from '<' to '<': the record's end
+  // is the first place of its close tag. spans answers false, as Fields
+  // does, when a field lacks its close tag, and also when the record has no
+  // close before the bound or the end of the text (reached()).
+  class WalkedFields {
+   public:
+    WalkedFields(const Walk& walk, const char* inside, const char* close)
+        : walk_(walk), pos_(inside), close_(close), closeLength_(std::strlen(close)) {}
+    // A field's tags with their lengths.
+    struct Tag {
+      const char* open;
+      size_t openLength;
+      const char* close;
+      size_t closeLength;
+    };
+    template <size_t A, size_t B>
+    static constexpr Tag tag(const char (&open)[A], const char (&close)[B]) {
+      return {open, A - 1, close, B - 1};
+    }
+    // The fields tags[0, n) read in order (each searched behind the close
+    // of the previous one found) into values: a missing field's begin is
+    // null, a present one's never.
+    bool spans(const Tag* tags, int n, Span* values);
+    // Where the record's close tag stands (found now when no field has
+    // needed it); null when the record has none before the bound or the end
+    // of the text.
+    const char* recordEnd();
+    // How the last step ended where it ended the record early.
+    Walk::Stop reached() const { return reached_; }
+
+   private:
+    bool step(const char* open, size_t openLength, const char* close, size_t closeLength, Span* out, bool* found);
+
+    const Walk& walk_;
+    const char* pos_;
+    const char* close_;
+    size_t closeLength_;
+    const char* end_ = nullptr;  // the record's end, once a step has met it
+    Walk::Stop reached_ = Walk::kFound;
+  };
+
+  // First place of c in [p, end), or null (also for a null p or an empty
+  // range).
+  static const char* findByte(const char* p, const char* end, char c);
+
   // The value of attribute name (name="value") inside an element; null when
   // absent.
   static char* attribute(Span element, const char* name, size_t maxValue = kMaxValue);

@@ -5,7 +5,9 @@
 #include "app/data/TDataText.h"
 #include "app/data/TReplyScanner.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 class TRowReader {
  public:
@@ -50,6 +52,98 @@ class TRowReader {
     *out = rows;
     return done;
   }
+
+  // The same rows as readWith over the table from the first first to the
+  // first bound behind it (TReplyScanner::enclosed), read in one walk over
+  // the text's '<' (TReplyScanner::Walk): the table's end is met where it
+  // stands rather than searched first, and each record's fields and end are
+  // found in the same steps. Every tag (first, bound, open, close and the
+  // fields readRow asks for) begins with '<' and holds no other '<'.
+  // readRow(fields, row) takes a TReplyScanner::WalkedFields.
+  // The rows are gathered in pieces below a kilobyte and allocated once, with
+  // their exact number, when all are read: the allocator merges its freed
+  // small blocks at the first large request, so that texts allocated after
+  // it would all take its slow path.
+  template <class Row, class ReadRow, class ClearRow>
+  static int readWalking(TReplyScanner::Span text, const char* first, const char* bound, const char* open,
+                         const char* close, Row** out, ReadRow readRow, ClearRow clearRow) {
+    *out = nullptr;
+    if (text.empty()) return 0;
+    const char* table = TReplyScanner::find(text.begin, text.end, first);
+    if (!table) return 0;
+    const size_t openLength = std::strlen(open), closeLength = std::strlen(close);
+    const TReplyScanner::Walk walk(text.end, bound, table + std::strlen(first));
+    Pieces<Row> rows;
+    bool bounded = false;
+    const char* pos = table;  // behind the last complete record
+    while (rows.count < TReplyScanner::kMaxRecords) {
+      const char* at = nullptr;
+      const TReplyScanner::Walk::Stop stop = walk.seek(pos, open, openLength, nullptr, 0, &at);
+      if (stop != TReplyScanner::Walk::kFound) {
+        bounded = stop == TReplyScanner::Walk::kBound;
+        break;
+      }
+      Row* row = rows.add();
+      if (!row) {
+        rows.clear(clearRow);
+        return 0;
+      }
+      TReplyScanner::WalkedFields fields(walk, at + openLength, close);
+      const char* end = readRow(fields, *row) ? fields.recordEnd() : nullptr;
+      if (!end) {
+        clearRow(*row);
+        --rows.count;
+        bounded = fields.reached() == TReplyScanner::Walk::kBound;
+        break;
+      }
+      pos = end + closeLength;
+    }
+    // Without its bound there is no table.
+    if (!bounded && !TReplyScanner::find(std::max(pos, walk.boundFrom()), text.end, bound)) rows.clear(clearRow);
+    if (rows.count == 0) return 0;
+    Row* block = rows.gather();
+    if (!block) {
+      rows.clear(clearRow);
+      return 0;
+    }
+    *out = block;
+    return rows.count;
+  }
+
+  // Rows in pieces of less than a kilobyte each (zero-filled as added).
+  template <class Row>
+  struct Pieces {
+    static constexpr int kPerPiece = sizeof(Row) < 1000 ? static_cast<int>(1000 / sizeof(Row)) : 1;
+    static constexpr int kPieces = (TReplyScanner::kMaxRecords + kPerPiece - 1) / kPerPiece;
+    Row* piece[kPieces] = {};
+    int count = 0;
+    ~Pieces() {
+      for (Row* p : piece) std::free(p);
+    }
+    Row* add() {
+      const int k = count / kPerPiece;
+      if (!piece[k] && !(piece[k] = static_cast<Row*>(std::malloc(kPerPiece * sizeof(Row))))) return nullptr;
+      Row* row = &piece[k][count++ % kPerPiece];
+      std::memset(static_cast<void*>(row), 0, sizeof(Row));
+      return row;
+    }
+    Row& operator[](int i) { return piece[i / kPerPiece][i % kPerPiece]; }
+    template <class ClearRow>
+    void clear(ClearRow clearRow) {
+      for (int i = 0; i < count; ++i) clearRow((*this)[i]);
+      count = 0;
+    }
+    // All rows in one block of their exact number (the pieces keep theirs
+    // until freed); null when memory is short.
+    Row* gather() {
+      Row* block = static_cast<Row*>(std::malloc(static_cast<size_t>(count) * sizeof(Row)));
+      if (!block) return nullptr;
+      for (int k = 0; k * kPerPiece < count; ++k)
+        std::memcpy(static_cast<void*>(block + k * kPerPiece), piece[k],
+                    static_cast<size_t>(std::min(kPerPiece, count - k * kPerPiece)) * sizeof(Row));
+      return block;
+    }
+  };
 
   // The same for rows of text fields only.
   template <class Row, size_t N>

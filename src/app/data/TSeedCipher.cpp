@@ -104,27 +104,34 @@ inline void store32(uint8_t* p, uint32_t v) {
   p[3] = uint8_t(v);
 }
 
-// One round: (l0, l1) ^= F(k, (r0, r1)).
-inline void seedRound(uint32_t& l0, uint32_t& l1, uint32_t r0, uint32_t r1, const uint32_t* k) {
-  const uint32_t a = r0 ^ k[0];
-  const uint32_t b = r1 ^ k[1];
-  const uint32_t g1 = G(a ^ b);
-  const uint32_t t0 = G(g1 + a);
-  const uint32_t d = G(t0 + g1);
-  l0 ^= d + t0;
-  l1 ^= d;
-}
-
-// Runs the 16 rounds with the round keys in the given order (step +2 or
-// -2; fixed at compile time, so that the rounds unroll with fixed key places).
+// The 16 rounds with the round keys in the given order (step +2 or -2; fixed
+// at compile time, so that the rounds unroll with fixed key places). Round i
+// does (l0, l1) ^= F(k, (r0, r1)) and swaps the halves; F starts from
+// G(r0 ^ r1 ^ k0 ^ k1). One block is a single chain of 48 G lookups, so the
+// time is the chain's length: the next round's G input is taken from the
+// last two sums as s ^ (d ^ c), c = l0 ^ l1 ^ k0' ^ k1' known in advance,
+// two steps after d instead of four through the new halves.
 template <int kStep>
 void cipherBlock(uint8_t block[16], const uint32_t* keys) {
   uint32_t l0 = load32(block), l1 = load32(block + 4);
   uint32_t r0 = load32(block + 8), r1 = load32(block + 12);
-#pragma GCC unroll 8
-  for (int i = 0; i < 16; i += 2) {
-    seedRound(l0, l1, r0, r1, keys + i * kStep);
-    seedRound(r0, r1, l0, l1, keys + (i + 1) * kStep);
+  uint32_t x = r0 ^ r1 ^ (keys[0] ^ keys[1]);
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t* k = keys + i * kStep;
+    const uint32_t g1 = G(x);
+    const uint32_t t0 = G(g1 + (r0 ^ k[0]));
+    const uint32_t d = G(t0 + g1);
+    const uint32_t s = d + t0;
+    if (i < 15) {
+      const uint32_t* next = k + kStep;
+      x = s ^ (d ^ (l0 ^ l1 ^ (next[0] ^ next[1])));
+    }
+    const uint32_t n0 = l0 ^ s, n1 = l1 ^ d;
+    l0 = r0;
+    l1 = r1;
+    r0 = n0;
+    r1 = n1;
   }
   store32(block, r0);
   store32(block + 4, r1);
@@ -134,6 +141,35 @@ void cipherBlock(uint8_t block[16], const uint32_t* keys) {
 
 void wipe(void* p, size_t n) {
   if (n) explicit_bzero(p, n);
+}
+
+// Copies 1 to 16 bytes with at most two loads and two stores (which may
+// overlap), reading nothing past the bytes given.
+inline void copyShort(uint8_t* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    to[0] = static_cast<uint8_t>(from[0]);
+    to[n / 2] = static_cast<uint8_t>(from[n / 2]);
+    to[n - 1] = static_cast<uint8_t>(from[n - 1]);
+  }
+}
+
+// A one-block value's buffer, cleared in place by two stores that the
+// compiler may not drop (the buffer is seen as read afterwards).
+inline void wipeBlock(uint8_t* p) {
+  std::memset(p, 0, 16);
+  asm volatile("" : : "r"(p) : "memory");
 }
 
 void wipe(std::string& s) {
@@ -157,30 +193,39 @@ constexpr std::array<uint8_t, 256> makeDecodeTable() {
 
 constexpr std::array<uint8_t, 256> kDecode = makeDecodeTable();
 
-void base64Encode(const uint8_t* data, size_t n, std::string& out) {
-  out.resize((n + 2) / 3 * 4);
-  char* o = out.data();
+// Two characters for every 12 bits, so that three bytes take two look-ups.
+constexpr std::array<std::array<char, 2>, 4096> makePairs() {
+  std::array<std::array<char, 2>, 4096> t{};
+  for (int i = 0; i < 4096; ++i) t[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return t;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> kPairs = makePairs();
+
+constexpr size_t base64Size(size_t n) { return (n + 2) / 3 * 4; }
+
+// Writes base64Size(n) characters (no terminator) to o.
+void base64Encode(const uint8_t* data, size_t n, char* o) {
   size_t i = 0;
-  for (; i + 3 <= n; i += 3) {
+  for (; i + 3 <= n; i += 3, o += 4) {
     const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-    *o++ = kAlphabet[v >> 18];
-    *o++ = kAlphabet[(v >> 12) & 63];
-    *o++ = kAlphabet[(v >> 6) & 63];
-    *o++ = kAlphabet[v & 63];
+    std::memcpy(o, kPairs[v >> 12].data(), 2);
+    std::memcpy(o + 2, kPairs[v & 0xFFF].data(), 2);
   }
   if (n - i == 1) {
-    const uint32_t v = uint32_t(data[i]) << 16;
-    *o++ = kAlphabet[v >> 18];
-    *o++ = kAlphabet[(v >> 12) & 63];
-    *o++ = '=';
-    *o++ = '=';
+    std::memcpy(o, kPairs[uint32_t(data[i]) << 4].data(), 2);
+    o[2] = o[3] = '=';
   } else if (n - i == 2) {
     const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8;
-    *o++ = kAlphabet[v >> 18];
-    *o++ = kAlphabet[(v >> 12) & 63];
-    *o++ = kAlphabet[(v >> 6) & 63];
-    *o++ = '=';
+    std::memcpy(o, kPairs[v >> 12].data(), 2);
+    o[2] = kAlphabet[(v >> 6) & 63];
+    o[3] = '=';
   }
+}
+
+void base64Encode(const uint8_t* data, size_t n, std::string& out) {
+  out.resize(base64Size(n));
+  base64Encode(data, n, out.data());
 }
 
 // Decodes into out (sized exactly once, so that no copy of the bytes is left
@@ -279,8 +324,9 @@ const char* TSeedCipher::encryptToBase64(const char* text) {
   if (!text) return nullptr;
   const size_t length = std::strlen(text);
   const size_t padded = (length + 15) / 16 * 16;
+  if (padded == 16) return encryptOneBlock(text, length);
 
-  // Short values (all the program sends) stay on the stack.
+  // Longer values stay on the stack up to 256 bytes.
   uint8_t local[256];
   std::unique_ptr<uint8_t[]> heap;
   uint8_t* buffer = local;
@@ -294,8 +340,30 @@ const char* TSeedCipher::encryptToBase64(const char* text) {
     buffer[padded - 1] = static_cast<uint8_t>(padded - length);
   }
   for (size_t i = 0; i < padded; i += 16) encryptBlock(buffer + i);
-  base64Encode(buffer, padded, m_encrypted);
+  // The text of the same length as the last one (as every value of one kind
+  // is) is written over it in place; any other replaces it wiped.
+  const size_t size = base64Size(padded);
+  if (m_encrypted.size() != size) {
+    wipe(m_encrypted);
+    m_encrypted.resize(size);
+  }
+  base64Encode(buffer, padded, m_encrypted.data());
   wipe(buffer, padded);
+  return m_encrypted.c_str();
+}
+
+const char* TSeedCipher::encryptOneBlock(const char* text, size_t length) {
+  uint8_t block[16] = {};
+  copyShort(block, text, length);
+  if (length < 16) block[15] = static_cast<uint8_t>(16 - length);  // the count of padding bytes
+  encryptBlock(block);
+  constexpr size_t kSize = base64Size(16);
+  if (m_encrypted.size() != kSize) {
+    wipe(m_encrypted);
+    m_encrypted.resize(kSize);
+  }
+  base64Encode(block, 16, m_encrypted.data());
+  wipeBlock(block);
   return m_encrypted.c_str();
 }
 

@@ -53,6 +53,8 @@ class TSeedCipher {
 
  private:
   void schedule();
+  // A value of 1 to 16 bytes: one block.
+  const char* encryptOneBlock(const char* text, size_t length);
 
   std::string m_key;
   std::string m_encrypted;

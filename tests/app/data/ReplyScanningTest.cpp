@@ -1,8 +1,10 @@
 // The fast paths of reply reading against plain reference forms: the tag
-// search (sixteen places at a time) and the re-encoding (ASCII runs at
-// once), each through buffers of exactly their size on the heap, so that a
-// sanitized build sees any read or write past them.
+// search (sixteen places at a time), the re-encoding (ASCII runs at once)
+// and the film lists read in one walk over the reply's '<', each through
+// buffers of exactly their size on the heap, so that a sanitized build sees
+// any read or write past them.
 #include "app/data/ReplyEncoding.h"
+#include "app/data/TMovieListReader.h"
 #include "app/data/TReplyScanner.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,232 @@ TEST(ReplyScanning, ReEncodingNeedsExactlyItsBytesAndTheNul) {
       EXPECT_EQ(std::string(out.get(), static_cast<size_t>(got)), expected);
       EXPECT_EQ(out[static_cast<size_t>(got)], '\0');
     }
+  }
+}
+
+// The film-list tables read by the rules written out with plain searches:
+// the table from the first first to the first bound behind it, at most 1000
+// records open ... close found in turn, each record's fields searched in
+// order behind the previous field found; a field without its close ends the
+// reading. Each row as the texts of its fields ("-" for a missing one).
+std::vector<std::vector<std::string>> referenceTable(const std::string& text, const std::string& first,
+                                                     const std::string& bound, const std::string& open,
+                                                     const std::string& close,
+                                                     const std::vector<std::string>& fields) {
+  std::vector<std::vector<std::string>> rows;
+  const size_t a = text.find(first);
+  if (a == std::string::npos) return rows;
+  const size_t b = text.find(bound, a + first.size());
+  if (b == std::string::npos) return rows;
+  const std::string table = text.substr(a, b - a);
+  size_t pos = 0;
+  while (rows.size() < 1000) {
+    const size_t r = table.find(open, pos);
+    if (r == std::string::npos) break;
+    const size_t e = table.find(close, r + open.size());
+    if (e == std::string::npos) break;
+    const std::string record = table.substr(r + open.size(), e - r - open.size());
+    std::vector<std::string> row;
+    size_t at = 0;
+    bool complete = true;
+    for (const std::string& f : fields) {
+      const size_t o = record.find("<" + f + ">", at);
+      if (o == std::string::npos) {
+        row.push_back("-");
+        continue;
+      }
+      const size_t v = o + f.size() + 2, c = record.find("</" + f + ">", v);
+      if (c == std::string::npos) {
+        complete = false;
+        break;
+      }
+      row.push_back(record.substr(v, c - v));
+      at = c + f.size() + 3;
+    }
+    if (!complete) break;
+    rows.push_back(row);
+    pos = e + close.size();
+  }
+  return rows;
+}
+
+std::string shown(const char* t) { return t ? t : "-"; }
+std::string number(const std::string& v) { return v == "-" ? "0" : std::to_string(TReplyScanner::toInt(v.c_str())); }
+std::string flag(const std::string& v) { return v != "-" && TReplyScanner::toInt(v.c_str()) == 1 ? "1" : "0"; }
+
+// Replies built of the tables' own tags and near misses: records with
+// fields missing, doubled, out of place or unclosed, stray and cut tags,
+// the tables' bounds inside records and values, values with '<' and the
+// synopsis escapes, and values around the longest kept.
+std::string mutatedReply(unsigned& seed) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  static const char* const kIndex[] = {"MovieIdx", "QEVCode", "KoreaTitle", "isTicket", "Isindi"};
+  static const char* const kDetail[] = {"MovieIdx",   "GroupTitle", "Genre",         "Grade",         "RunningTime",
+                                        "OpenDate",   "MakingYear", "HomepageURL",   "Synopsis",      "DirectorName",
+                                        "HeroName",   "NationName", "AverageSpoint", "NowTicketRank", "NowViewerRank"};
+  static const char* const kNoise[] = {"<Table diffgr", "<Table1 diffgr", "<Table2 diffgr", "</Table>", "</Table1>",
+                                       "</NewDataSet>", "<MovieIdx>", "</Genre>", "<Synopsis>", "<", "</", ">",
+                                       "&lt;br&gt;", "&amp;nbsp;", "224^723^", "8.75", "\r\n", "<Table diffgr:"};
+  auto record = [&](bool detail) {
+    const int n = detail ? 15 : 5;
+    std::string s = detail ? "<Table1 diffgr:id=\"T\">" : "<Table diffgr:id=\"T\">";
+    for (int i = 0; i < n; ++i) {
+      const std::string f = detail ? kDetail[i] : kIndex[i];
+      if (next() % 9 == 0) continue;
+      std::string v = std::to_string(next() % 100000);
+      if (next() % 3 == 0) v += "&lt;b&gt;x&amp;nbsp;y&amp;rsquo;s 224^999^723^ 1.234";
+      if (next() % 13 == 0) v = std::string(1000 + next() % 40, 'v') + "\xB0\xA1";
+      std::string e = "\r\n<" + f + ">" + v + "</" + f + ">";
+      if (next() % 11 == 0) {
+        const std::string g = detail ? kDetail[next() % 15] : kIndex[next() % 5];
+        e += "<" + g + ">again</" + g + ">";
+      }
+      if (next() % 17 == 0) e = "<Extra>q</Extra>" + e;
+      s += e;
+    }
+    return s + "\r\n" + (detail ? "</Table1>" : "</Table>");
+  };
+  std::string s = "<?xml version=\"1.0\" encoding=\"euc-kr\"?><NewDataSet>";
+  // Sometimes a chart record first (the chart's table is the whole data set).
+  if (next() % 4 == 0)
+    s += "<Table diffgr:1\"><MOVIEIDX>7</MOVIEIDX><TICKETRATE>3.33</TICKETRATE><RANK>2</RANK></Table>";
+  for (int i = 0, n = static_cast<int>(next() % 6); i < n; ++i) s += record(false);
+  for (int i = 0, n = static_cast<int>(next() % 6); i < n; ++i) s += record(true);
+  s += "<Table2 diffgr:id=\"x\"></Table2></NewDataSet>";
+  for (int i = 0, n = static_cast<int>(next() % 7); i < n; ++i) {
+    const size_t at = next() % (s.size() + 1);
+    switch (next() % 3) {
+      case 0: s.insert(at, kNoise[next() % (sizeof kNoise / sizeof *kNoise)]); break;
+      case 1: s.erase(at, next() % 12); break;
+      default:
+        if (at < s.size()) s[at] = "<>/x;^"[next() % 6];
+    }
+  }
+  return s;
+}
+
+TEST(ReplyScanning, FilmListsReadInOneWalkAsTheRulesWrittenOutRead) {
+  const std::vector<std::string> indexFields = {"MovieIdx", "QEVCode", "KoreaTitle", "isTicket", "Isindi"};
+  const std::vector<std::string> detailFields = {
+      "MovieIdx", "GroupTitle", "Genre",    "Grade",      "RunningTime",   "OpenDate",      "MakingYear",
+      "HomepageURL", "Synopsis", "DirectorName", "HeroName", "NationName", "AverageSpoint", "NowTicketRank",
+      "NowViewerRank"};
+  const std::vector<std::string> chartFields = {"MOVIEIDX", "TICKETRATE", "RANK"};
+  // A value as the reader keeps it: cut to the longest kept, then cleaned.
+  auto kept = [](const std::string& v, std::string (*clean)(const char*, size_t)) {
+    if (v == "-") return v;
+    const size_t n = TReplyScanner::boundedLength(v.data(), v.size(), TReplyScanner::kMaxValue);
+    return clean ? clean(v.data(), n) : v.substr(0, n);
+  };
+  unsigned seed = 2009;
+  int rowsSeen = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::string reply = mutatedReply(seed);
+    std::unique_ptr<char[]> text(new char[reply.size()]);
+    reply.copy(text.get(), reply.size());
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << reply);
+
+    auto index = referenceTable(reply, "<Table diffgr", "<Table1 diffgr", "<Table diffgr", "</Table>", indexFields);
+    TMovieIndexRow* ix = nullptr;
+    int n = TMovieListReader::readIndexRows(text.get(), reply.size(), &ix);
+    ASSERT_EQ(n, static_cast<int>(index.size()));
+    for (int i = 0; i < n; ++i) {
+      const auto& r = index[static_cast<size_t>(i)];
+      EXPECT_EQ(shown(ix[i].MovieIdx), kept(r[0], nullptr));
+      EXPECT_EQ(shown(ix[i].QEVCode), kept(r[1], nullptr));
+      EXPECT_EQ(shown(ix[i].KoreaTitle), kept(r[2], nullptr));
+      EXPECT_EQ(std::to_string(ix[i].isTicket) + std::to_string(ix[i].Isindi), flag(r[3]) + flag(r[4]));
+    }
+    TMovieListReader::freeIndexRows(ix, n);
+
+    for (bool chart : {false, true}) {
+      auto details = chart ? referenceTable(reply, "<NewDataSet", "</NewDataSet>", "<Table diffgr:", "</Table>",
+                                            chartFields)
+                           : referenceTable(reply, "<Table1 diffgr", "<Table2 diffgr", "<Table1 diffgr",
+                                            "</Table1>", detailFields);
+      TMovieDetailRow* d = nullptr;
+      n = chart ? TMovieListReader::readChart(text.get(), reply.size(), &d)
+                : TMovieListReader::readDetailRows(text.get(), reply.size(), &d);
+      ASSERT_EQ(n, static_cast<int>(details.size())) << "chart " << chart;
+      for (int i = 0; i < n; ++i) {
+        const auto& r = details[static_cast<size_t>(i)];
+        const TMovieDetailRow& row = d[i];
+        std::vector<std::string> got, want;
+        if (chart) {
+          got = {shown(row.MovieIdx), shown(row.TICKETRATE), std::to_string(row.RANK)};
+          want = {kept(r[0], nullptr), kept(r[1], TMovieListReader::cutDecimal), number(r[2])};
+        } else {
+          got = {shown(row.MovieIdx), shown(row.GroupTitle), shown(row.Genre), shown(row.Grade),
+                 std::to_string(row.RunningTime), shown(row.OpenDate), shown(row.MakingYear), shown(row.HomepageURL),
+                 shown(row.Synopsis), shown(row.DirectorName), shown(row.HeroName), shown(row.NationName),
+                 shown(row.AverageSpoint), std::to_string(row.NowTicketRank), std::to_string(row.NowViewerRank)};
+          want = {kept(r[0], nullptr),  kept(r[1], nullptr),
+                  kept(r[2], TMovieListReader::genreNames), kept(r[3], nullptr),
+                  number(r[4]),         kept(r[5], nullptr),
+                  kept(r[6], nullptr),  kept(r[7], nullptr),
+                  kept(r[8], TMovieListReader::cleanSynopsis), kept(r[9], TMovieListReader::nameList),
+                  kept(r[10], TMovieListReader::nameList), kept(r[11], nullptr),
+                  kept(r[12], TMovieListReader::cutDecimal), number(r[13]),
+                  number(r[14])};
+        }
+        EXPECT_EQ(got, want) << "chart " << chart << ", row " << i;
+      }
+      rowsSeen += n;
+      TMovieListReader::freeDetailRows(d, n);
+    }
+    if (HasFailure()) return;
+  }
+  // The replies are mostly readable, so that the rows are compared at all.
+  EXPECT_GT(rowsSeen, 4000);
+}
+
+// The synopsis steps written out with plain searches over whole strings.
+std::string referenceSynopsis(std::string s) {
+  s.resize(TReplyScanner::boundedLength(s.data(), s.size(), TReplyScanner::kMaxValue));
+  std::string r;
+  size_t pos = 0;
+  for (size_t lt; (lt = s.find("&lt;", pos)) != std::string::npos;) {
+    r += s.substr(pos, lt - pos);
+    const size_t gt = s.find("&gt;", lt + 4);
+    pos = gt == std::string::npos ? lt + 4 : gt + 4;
+  }
+  r += s.substr(pos);
+  auto replace = [&r](const std::string& from, const std::string& to, bool eatBefore) {
+    std::string out;
+    size_t at = 0;
+    for (size_t hit; (hit = r.find(from, at)) != std::string::npos; at = hit + from.size()) {
+      out += r.substr(at, hit - at);
+      if (eatBefore && !out.empty()) out.pop_back();
+      out += to;
+    }
+    r = out + r.substr(at);
+  };
+  replace("&amp;", "\n", false);
+  replace("nbsp;", " ", false);
+  replace("rsquo;", "", true);
+  replace("lsquo;", "", true);
+  replace("ldquo;", "\"", false);
+  replace("rdquo;", "\"", false);
+  replace("hellip;", "...", true);
+  replace("gt;", "", false);
+  replace("lt;", "", false);
+  return r + "\n\n";
+}
+
+TEST(ReplyScanning, SynopsisStepsByTheirSemicolonsAsWrittenOut) {
+  // Entities, their parts and stray ';' in every order; some texts longer
+  // than the longest value kept.
+  const char* const pieces[] = {";",      "&",      "amp;",   "lt;",     "gt;",   "rsquo;", "lsquo;", "ldquo;",
+                                "rdquo;", "hellip;", "nbsp;", "x",       "&lt;",  "&gt;",   "&amp;",  "\xB0\xA1"};
+  unsigned seed = 31;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::string text;
+    const int n = static_cast<int>(next() % (trial % 50 == 0 ? 400 : 30));
+    for (int i = 0; i < n; ++i) text += pieces[next() % 16];
+    std::unique_ptr<char[]> value(new char[text.size() + 1]);
+    text.copy(value.get(), text.size());
+    ASSERT_EQ(TMovieListReader::cleanSynopsis(value.get(), text.size()), referenceSynopsis(text)) << text;
   }
 }
 

@@ -188,15 +188,16 @@ class PaymentPagesFixture : public MenuPagesFixture {
     host::headless::pump();
   }
   // Answers the box on top with its button `part` (3 yes, 4 no) by the
-  // select key, as a user does.
-  void answer(int part) {
+  // select key, as a user does. `thenRun` false returns straight after the
+  // key, before any reply the answer sent can be taken in.
+  void answer(int part, bool thenRun = true) {
     settle(1000);  // the box's opening zoom
     TAppMessageBox* box = boxOnTop();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->focusButton(part));
     key(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
     key(TEvent::KEY_UP, ZIM_KEY_SELECT);
-    run(100);
+    if (thenRun) run(100);
   }
 
   std::unique_ptr<datatest::StandIn> standin;

@@ -136,11 +136,6 @@ class PendingPaymentRestartTest : public qevtest::ClientWindowFixture {
     EXPECT_TRUE(eventually([&] { return shot() != before; }, 30000)) << said();
     settled();
   }
-  // The number pad's done key at the bottom right, in the accent blue.
-  bool padUp(const std::string& dump) const { return accentPixels(dump, 330, 670, 460, 735) > 3000; }
-  void typeDigits(const std::string& digits) {
-    for (char d : digits) key(std::string(1, d));
-  }
   // What the stand-in logged for the booking path (prices, certification,
   // payment).
   std::vector<datatest::Json> bookingLog() const {
@@ -148,11 +143,6 @@ class PendingPaymentRestartTest : public qevtest::ClientWindowFixture {
     for (const datatest::Json& e : standin_->log())
       if (e.at("path").get<std::string>() == kBookingPath) out.push_back(e);
     return out;
-  }
-  void endByTheEndKey() {
-    key("End");
-    EXPECT_EQ(waitExit(run_, 30000), std::optional<int>(0)) << said();
-    run_ = -1;
   }
   std::unique_ptr<datatest::StandIn> standin_;
 };
@@ -186,7 +176,7 @@ TEST_F(PendingPaymentRestartTest, TheMarkerOfTheFirstRunIsOfferedAfterTheRestart
   ASSERT_TRUE(eventually([&] { return padUp(shot()); }, 30000)) << said();
   settled();
   standin_->clearLog();
-  typeDigits(kNumber);
+  keys(kNumber);
   click(240, 324);  // confirm
   // The prices fetched for the number typed, then page 21.
   ASSERT_TRUE(eventually(
@@ -205,7 +195,7 @@ TEST_F(PendingPaymentRestartTest, TheMarkerOfTheFirstRunIsOfferedAfterTheRestart
   click(240, 290);  // the code field
   ASSERT_TRUE(eventually([&] { return padUp(shot()); }, 30000)) << said();
   settled();
-  typeDigits(code);
+  keys(code);
   click(396, 701);  // the pad's done key
   settled();
   click(398, 752);  // pay

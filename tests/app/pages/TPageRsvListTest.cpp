@@ -215,7 +215,7 @@ TEST_F(TPageRsvListTest, CancellingTheShownBookingThenOnceMore) {
 
   // Yes: the booking shown is cancelled; the notice closes the page.
   tap(PAGE_RSV_LIST, PageRsvList::Cancel);
-  answer(3);
+  answer(3, false);
   EXPECT_TRUE(busyShown());
   ASSERT_TRUE(until([&] { return boxOnTop() && messageOf(boxOnTop()) == cp949("예매취소가\n완료되었습니다."); }));
   EXPECT_FALSE(busyShown());
