@@ -35,6 +35,10 @@ TEST(KeypadText, TypingKeepsTheByteLimitInWholeCharacters) {
       {10, true, "12", "a", false},
       {10, true, "12", "7", true},
       {0, false, "", "A", false},
+      {10, false, "", " ", true},                   // the lowest character that is no control
+      {10, false, "", "\xF0\x90\x80\x80", false},  // U+10000, the first beyond 16 bits: no CP949 form
+      {10, true, "", "0", true},
+      {10, true, "", "9", true},
   };
   for (const Case& c : cases) {
     KeypadText text;
@@ -70,6 +74,15 @@ TEST(KeypadText, StartingTextIsCutAtItsLastWholeCharacter) {
   std::string mixed = cp("1a2가3");
   text.setCp949(mixed.data(), mixed.size());
   EXPECT_EQ(text.cp949(), "123");
+
+  // Only the n bytes given are read, and a terminator ends the text early,
+  // also right behind a lead byte.
+  text.reset(10, false);
+  text.setCp949("abcdef", 3);
+  EXPECT_EQ(text.cp949(), "abc");
+  const char cut[] = {'a', 'b', '\xB0', '\0', 'c', 'd'};
+  text.setCp949(cut, sizeof cut);
+  EXPECT_EQ(text.cp949(), "ab");
 }
 
 TEST(KeypadText, BackspaceRemovesWholeCharacters) {
@@ -257,6 +270,62 @@ TEST_F(KeypadDialogTest, WrappedLinesStayInsideTheEdit) {
       for (int x = l.edit.right - 6; x < l.edit.right; ++x) inked += pixels[y * pitch + x] != 0xFFFF;
     EXPECT_EQ(inked, 0) << n << " letters";
   }
+}
+
+// Taps on the first and last pixels of the soft keys and just beside them:
+// {x, y, 1 accepted, 2 cancelled, 0 still open}.
+TEST_F(KeypadDialogTest, SoftKeysReachToTheirEdgesAndNoFurther) {
+  const int w = primaryWidth(), h = primaryHeight();
+  KeypadDialog::Layout l = KeypadDialog::layout(w, h);
+  const int y = (l.ok.top + l.ok.bottom) / 2;
+  const struct {
+    int x, y, answer;
+  } taps[] = {
+      {0, y, 1},          {w / 2 - 1, y, 1}, {w / 2, y, 2}, {w - 1, y, 2},
+      {10, l.ok.top, 1},  {10, h - 1, 1},    {10, l.ok.top - 1, 0},
+  };
+  for (const auto& t : taps) {
+    payloads().clear();
+    seen().clear();
+    ASSERT_TRUE(openKeypad(request("t")));
+    headless::pump();
+    headless::advance(1000);  // no double click
+    headless::stylusDown(t.x, t.y);
+    headless::stylusUp(t.x, t.y);
+    headless::pump();
+    EXPECT_EQ(payloads().size(), t.answer == 1 ? 1u : 0u) << t.x << "," << t.y;
+    EXPECT_EQ(seenOf(MSG_KEYPAD_CLOSED).size(), t.answer == 2 ? 1u : 0u) << t.x << "," << t.y;
+    EXPECT_EQ(isKeypadOpen(), t.answer == 0) << t.x << "," << t.y;
+  }
+}
+
+// The title keeps at most 31 bytes in whole characters: {title, kept}.
+TEST_F(KeypadDialogTest, TheTitleKeepsThirtyOneBytesInWholeCharacters) {
+  const std::string hangul15 = cp("가나다라마바사아자차카타파하가");  // 30 bytes
+  const struct {
+    std::string title, kept;
+  } cases[] = {
+      {"a" + hangul15, "a" + hangul15},                          // exactly 31 bytes
+      {"ab" + hangul15, "ab" + hangul15.substr(0, 28)},          // 32: the last character goes whole
+      {std::string(31, 'x') + "y", std::string(31, 'x')},
+      {"ab\xB0", "ab"},                                        // a lead byte without its follower
+  };
+  for (const auto& c : cases) {
+    KeypadRequest r = request("");
+    r.titleCp949 = c.title;
+    ASSERT_TRUE(openKeypad(r));
+    headless::pump();
+    EXPECT_EQ(KeypadDialog::instance().titleCp949(), c.kept) << c.title.size();
+    headless::keypadCancel();
+    headless::pump();
+  }
+}
+
+TEST(KeypadLayout, ScreensUpTo240PixelsWideGetTheSmallBars) {
+  EXPECT_EQ(KeypadDialog::layout(240, 320).header.bottom, 42);
+  EXPECT_EQ(KeypadDialog::layout(240, 320).ok.top, 290);
+  EXPECT_EQ(KeypadDialog::layout(241, 320).header.bottom, 84);
+  EXPECT_EQ(KeypadDialog::layout(241, 320).ok.top, 260);
 }
 
 TEST_F(KeypadDialogTest, RefusesAnOwnerThatIsNotALiveWindow) {

@@ -232,6 +232,31 @@ TEST_F(MenuComboLookTest, AnEmptyMenuLaysOutNothingAndStandsAtTheOrigin) {
   EXPECT_EQ(at.y, 0);
 }
 
+// The title height counts from 1 pixel; a title bar without title text or
+// image adds nothing.
+TEST_F(MenuComboLookTest, ATitleOfOnePixelCountsAndAnEmptyTitleAddsNothing) {
+  TMenu* menu = build(kTop);
+  TRef copy(menu->getUi()->getInstance(true));
+  auto* look = copy.as<YuxsUiMenu>();
+  ASSERT_NE(look, nullptr);
+  const int one = 1;
+  ASSERT_TRUE(look->setProperty(lookprop::kMenuTitleHeight, &one));
+  menu->setUi(look, true);
+  ASSERT_NE(menu->getTitleBar(), nullptr);
+  auto height = [&] {
+    look->layout(menu);
+    TRectangle b;
+    menu->getBounds(b);
+    return b.getHeight();
+  };
+  height();  // the first layout sizes the rows' labels; from the second on the height stands
+  const int bare = height();
+  menu->setTitle(cp("메뉴"));
+  EXPECT_EQ(height(), bare + 1);
+  menu->setTitle(TString());
+  EXPECT_EQ(height(), bare);
+}
+
 TEST_F(MenuComboLookTest, ComboBoxPartsClosedAndOpen) {
   auto* box = new TComboBox();
   box->setBounds(TRectangle(20, 100, 300, 56));
