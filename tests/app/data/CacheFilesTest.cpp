@@ -241,6 +241,19 @@ TEST_F(CacheFiles, PostersLoadFittedAndNeverOverwritten) {
   ASSERT_NE(image, nullptr);  // one pixel wide at 200 pixels high
   EXPECT_EQ(image->getWidth(), 1);
   delete image;
+  // So does one so flat that it fits zero pixels high.
+  ASSERT_TRUE(host::writePng565(folder->path() + "PosterImage/flat.gif", pixels.data(), 200, 1, 200));
+  EXPECT_EQ(store->loadPoster("flat", 40, 40), nullptr);
+}
+
+// A body is taken for an image by its signature: the eight bytes of a PNG's
+// are enough, seven are not.
+TEST(ImageData, IsKnownByItsWholeSignature) {
+  const char png[] = "\x89PNG\r\n\x1A\n";
+  EXPECT_TRUE(isImageData(png, 8));
+  EXPECT_FALSE(isImageData(png, 7));
+  EXPECT_TRUE(isImageData("GIF89a\x01\x00", 8));
+  EXPECT_FALSE(isImageData("GIF89a\x01", 7));
 }
 
 }  // namespace

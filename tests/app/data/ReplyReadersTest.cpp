@@ -51,6 +51,17 @@ TEST_F(ReplyReaders, AReplyConvertedToNothingIsReadAsEmpty) {
     EXPECT_EQ(page.calls.back(), std::make_pair(type, 100));
   }
   EXPECT_EQ(store->areaCount, 0);
+  // The shortest reply, one byte, is converted too.
+  reply(REQ_AREAS, "x");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100));
+  // A film list converted to nothing is an empty list (the chain goes on
+  // with its next request, which nothing answers here).
+  reply(REQ_RUNNING_MOVIES, readFixture("running.xml"));
+  ASSERT_GT(store->runningMovieCount, 0);
+  reply(REQ_RUNNING_MOVIES, "\xE2\x80\xA2");
+  EXPECT_EQ(store->runningMovieCount, 0);
+  EXPECT_EQ(store->runningIndexCount, 0);
+  store->releaseConnection();
 }
 
 TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {
@@ -275,6 +286,26 @@ TEST_F(FilmLists, DetailRowsAreCleanedAndSortedByDescendingMovieIdx) {
   EXPECT_EQ(str(night.Synopsis), "\n\"" + cp949("질주") + "\n\"\n " + cp949("시작") + "\n\n");
 }
 
+// The film tables stop at a thousand records like every list.
+TEST(FilmValues, TablesStopAtAThousandRecords) {
+  for (int n : {1000, 1001}) {
+    SCOPED_TRACE(n);
+    std::string text = "<NewDataSet>";
+    for (int i = 0; i < n; ++i) text += "<Table diffgr:id=\"T\"><MovieIdx>" + std::to_string(i) + "</MovieIdx></Table>";
+    for (int i = 0; i < n; ++i) text += "<Table1 diffgr:id=\"D\"><MovieIdx>" + std::to_string(i) + "</MovieIdx></Table1>";
+    text += "<Table2 diffgr:id=\"E\"></Table2></NewDataSet>";
+    TMovieIndexRow* index = nullptr;
+    TMovieDetailRow* details = nullptr;
+    int indexCount = TMovieListReader::readIndexRows(text.data(), text.size(), &index);
+    int detailCount = TMovieListReader::readDetailRows(text.data(), text.size(), &details);
+    EXPECT_EQ(indexCount, 1000);
+    ASSERT_EQ(detailCount, 1000);
+    EXPECT_EQ(str(details[999].MovieIdx), "999");
+    TMovieListReader::freeIndexRows(index, indexCount);
+    TMovieListReader::freeDetailRows(details, detailCount);
+  }
+}
+
 TEST(FilmValues, GenreNamesAndNameLists) {
   struct Case {
     const char* value;
@@ -302,6 +333,13 @@ TEST(FilmValues, GenreNamesAndNameLists) {
   std::string g = TMovieListReader::genreNames(many.data(), many.size());
   EXPECT_LE(g.size(), 99u);
   EXPECT_EQ(g.size() % 11, 10u);  // n names of 10 bytes and n - 1 commas
+  // Ten names that make exactly 99 bytes are kept; the next one is not.
+  std::string full;
+  for (int i = 0; i < 8; ++i) full += "727^";
+  full += "730^217^721^";
+  g = TMovieListReader::genreNames(full.data(), full.size());
+  EXPECT_EQ(g.size(), 99u);
+  EXPECT_EQ(g.substr(g.size() - 4), cp949("호러"));
 }
 
 TEST(FilmValues, SynopsisSteps) {
@@ -567,6 +605,7 @@ TEST_F(ReplyReaders, PaymentReplies) {
       {"answer=ok&msg=   ", 100, " ", "(null)"},  // msg without "&": booking_no unread
       {"answer=ok&booking_no=B9", 100, "", "B9"},
       {"msg=paid&booking_no=B10", 100, "paid", "B10"},  // no answer: read on
+      {"answer=ok&msg=m&", 100, "m", "(null)"},          // no booking_no: none kept
   };
   for (const Case& c : cases) {
     reply(REQ_PAYMENT, c.body);

@@ -169,6 +169,8 @@ TEST_F(Lookups, FilmByReservationCode) {
 TEST(SafeFileCode, OnlyPlainShortCodesNameFiles) {
   EXPECT_TRUE(TDataStore::isSafeFileCode("30101"));
   EXPECT_TRUE(TDataStore::isSafeFileCode("a_B-9"));
+  EXPECT_TRUE(TDataStore::isSafeFileCode("09AZaz"));  // the ends of each range
+  EXPECT_TRUE(TDataStore::isSafeFileCode("x"));
   EXPECT_TRUE(TDataStore::isSafeFileCode(std::string(32, 'x').c_str()));
   for (const char* bad : {"", "../x", "a/b", "a.gif", "a b", "%2e", "x\\y"}) EXPECT_FALSE(TDataStore::isSafeFileCode(bad)) << bad;
   EXPECT_FALSE(TDataStore::isSafeFileCode(std::string(33, 'x').c_str()));
