@@ -6,6 +6,7 @@
 #include "host/CodePage.h"
 #include "host/Text.h"
 #include "HostFixture.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -598,6 +599,19 @@ TEST_F(KeypadPaintTest, TheSoftKeyHeldDownShowsLighter) {
     headless::pump();
     EXPECT_EQ(at(l_.ok.left + 2, l_.ok.top + 2), kBarPixel);
   }
+}
+
+// The whole dialog: a header too long for the screen cut at its right edge,
+// wrapped lines, the composition underlined and the caret behind it.
+TEST_F(KeypadPaintTest, TheDialogAsItShows) {
+  KeypadRequest r = request("이번 주말에 볼 영화를 고르고 좌석을 예매합니다 Keypad wrapping", 200);
+  r.titleCp949 = cp("가나다라마바사아자차카타파하가");
+  ASSERT_TRUE(openKeypad(r));
+  KeypadDialog::instance().setComposition("나");
+  headless::pump();
+  EXPECT_GT(width(cp949ToUtf8(KeypadDialog::instance().headerCp949())), primaryWidth()) << "runs past the edge";
+  EXPECT_TRUE(qevtest::matchesGolden("keypad_dialog_480x800", primarySurface(), primaryWidth(), primaryHeight(),
+                                     primaryPitchPixels()));
 }
 
 }  // namespace
