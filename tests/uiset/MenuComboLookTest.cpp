@@ -249,7 +249,7 @@ TEST_F(MenuComboLookTest, ATitleOfOnePixelCountsAndAnEmptyTitleAddsNothing) {
     menu->getBounds(b);
     return b.getHeight();
   };
-  height();  // the first layout sizes the rows' labels; from the second on the height stands
+  height();  // a first layout sizes the rows' labels; the height stands all the same
   const int bare = height();
   menu->setTitle(cp("메뉴"));
   EXPECT_EQ(height(), bare + 1);
