@@ -182,26 +182,47 @@ TEST_F(TPageRsvCountTest, PricesAndTotalsThenConfirmStoresTheCountsAndOpensTheSe
 
 TEST_F(TPageRsvCountTest, TheLimitsShowTheirNoticesAndSendNothing) {
   openCounts();
+  // Totals of 1 and 8 are sent (the seat map then fails, so the page stays
+  // and shows the network text); 0 and 9 are refused with their notices and
+  // store nothing.
   struct Case {
     int adults, youths;
     const char* text;
   };
-  const Case cases[] = {{0, 0, "인원수가 1명 이상 되어야 합니다."}, {5, 4, "총 인원수는 8명을 넘을 수 없습니다."}};
-  standin->clearLog();
+  const char* sent = "네트워크 접속에 실패했습니다.";
+  const Case cases[] = {{0, 0, "인원수가 1명 이상 되어야 합니다."},
+                        {1, 0, sent},
+                        {0, 1, sent},
+                        {8, 0, sent},
+                        {0, 8, sent},
+                        {5, 4, "총 인원수는 8명을 넘을 수 없습니다."},
+                        {8, 1, "총 인원수는 8명을 넘을 수 없습니다."}};
+  standin->fault("/RESERVE/SrvGetinfo.asmx/GetMap", "404", 10);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(std::to_string(c.adults) + "+" + std::to_string(c.youths));
+    store()->clearAdultCount();
+    store()->clearKidCount();
+    store()->clearTotalMoney();
     turnTo(0, c.adults);
     turnTo(1, c.youths);
+    standin->clearLog();
     tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
-    ASSERT_NE(boxOnTop(), nullptr);
+    ASSERT_TRUE(datatest::runUntil([&] { return boxOnTop() != nullptr; }));
     EXPECT_EQ(messageOf(boxOnTop()), cp949(c.text));
     EXPECT_FALSE(counts()->isRequestRunning());
     settle(TPageRsvCount::kNoticeMs + 200);
     EXPECT_EQ(boxOnTop(), nullptr);
+    if (c.text == sent) {
+      EXPECT_STREQ(store()->reservation.AdultCount, std::to_string(c.adults).c_str());
+      EXPECT_STREQ(store()->reservation.KidCount, std::to_string(c.youths).c_str());
+      EXPECT_EQ(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").size(), 1u);
+    } else {
+      EXPECT_EQ(store()->reservation.AdultCount, nullptr);
+      EXPECT_EQ(store()->reservation.TotalMoney, nullptr);
+      EXPECT_TRUE(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").empty());
+    }
   }
-  EXPECT_EQ(store()->reservation.AdultCount, nullptr);
-  EXPECT_EQ(store()->reservation.TotalMoney, nullptr);
-  EXPECT_TRUE(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").empty());
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_SEATSEL), nullptr);
 }
 
 TEST_F(TPageRsvCountTest, AFailedSeatMapShowsItsOwnTextAndTheNextOkSendsAgain) {
