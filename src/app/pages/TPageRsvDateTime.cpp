@@ -303,6 +303,7 @@ int TPageRsvDateTime::onStripTouch(TEvent& event) {
   const CZimPoint p = input->getPoint();
   switch (input->getSubType()) {
     case ZIM_TOUCH_PRESS:
+    case ZIM_TOUCH_DOUBLE_CLICK:  // a quick second stroke starts like any other
       m_flingTimer.stop();
       m_flingAction = NONE;
       m_pressX = m_prevX = m_lastX = p.x;

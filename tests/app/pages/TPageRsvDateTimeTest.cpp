@@ -136,6 +136,27 @@ TEST_F(TPageRsvDateTimeTest, ADragMovesTheStripItsEndsStopItAndAPauseSnaps) {
   EXPECT_EQ(timetable()->getSelectedDate(), 8);
 }
 
+TEST_F(TPageRsvDateTimeTest, AQuickSecondStrokeFromTheSamePointMovesTheStripLikeTheFirst) {
+  openTimetable();
+  // The second press comes within half a second at the same point: the
+  // host reports it as a double click.
+  const CZimPoint p = strip(195, 140);
+  stroke(p.x, p.y, p.x, p.y - 40, 4, 30);
+  host::headless::stylusDown(p.x, p.y);
+  host::headless::pump();
+  const int before = timetable()->labelY(0);
+  for (int i = 1; i <= 4; ++i) {
+    run(30);
+    host::headless::stylusMove(p.x, p.y - 10 * i);
+    host::headless::pump();
+  }
+  EXPECT_EQ(timetable()->labelY(0), before - 40);
+  host::headless::stylusUp(p.x, p.y - 40);
+  host::headless::pump();
+  settle(400);
+  EXPECT_EQ(timetable()->labelY(timetable()->getSelectedDate()), 112);
+}
+
 TEST_F(TPageRsvDateTimeTest, TheReleaseSpeedSetsTheFlingThenItSnaps) {
   openTimetable();
   // 90 pixels up in 300 ms: 300 pixels a second.

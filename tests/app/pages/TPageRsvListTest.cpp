@@ -111,8 +111,13 @@ TEST_F(TPageRsvListTest, TheCountShowsOneTwoOrThreeDigits) {
     int closeX;
   };
   const Case cases[] = {
+      {0, {PageRsvList::CountTens}, 325},
       {7, {PageRsvList::CountTens}, 325},
+      {9, {PageRsvList::CountTens}, 325},
+      {10, {PageRsvList::CountTens, PageRsvList::CountUnits}, 346},
       {12, {PageRsvList::CountTens, PageRsvList::CountUnits}, 346},
+      {99, {PageRsvList::CountTens, PageRsvList::CountUnits}, 346},
+      {100, {PageRsvList::CountHundreds, PageRsvList::CountTens, PageRsvList::CountUnits}, 367},
       {123, {PageRsvList::CountHundreds, PageRsvList::CountTens, PageRsvList::CountUnits}, 367},
   };
   for (const Case& c : cases) {
