@@ -189,6 +189,27 @@ TEST_F(TPageRsvSeatselTest, TheStrokeLimitsOfTheOverviewAndTheZoomView) {
   }
 }
 
+TEST_F(TPageRsvSeatselTest, TheFirstRowAndTheFirstColumnOfTheHallCanBeChosen) {
+  openSeats();
+  openZoom();
+  // The view dragged down and right: the top left corner of the hall shows.
+  const CZimPoint v = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::ZoomView);
+  stroke(v.x + 300, v.y + 400, v.x + 400, v.y + 600, 4, 10);
+  std::vector<Cell> corner;
+  for (const Cell& c : cells('Y'))
+    if ((c.row == 0 && c.column <= 3) || (c.column == 0 && c.row <= 4)) corner.push_back(c);
+  ASSERT_FALSE(corner.empty());
+  std::vector<std::string> chosen;
+  for (const Cell& c : corner) {
+    if (chosen.size() == 3) break;
+    SCOPED_TRACE(c.code);
+    tapZoom(c.row, c.column);
+    chosen.push_back(c.code);
+    EXPECT_EQ(seats()->chosenCodes(), chosen);
+    settle(600);
+  }
+}
+
 TEST_F(TPageRsvSeatselTest, SeatsAreChosenAndDroppedUpToThePersonCountAndHeldOnConfirm) {
   openSeats();
   openZoom();
