@@ -212,7 +212,7 @@ void TPageRsvList::previous() {
 }
 
 void TPageRsvList::startSlide(int direction) {
-  if (m_count <= 1) return;
+  if (m_count < 1) return;
   TComponent* panelA = find(PageRsvList::PanelA);
   TComponent* panelB = find(PageRsvList::PanelB);
   TWindow* form = getForm();
