@@ -212,7 +212,7 @@ void TPageRsvList::previous() {
 }
 
 void TPageRsvList::startSlide(int direction) {
-  if (m_count < 1) return;
+  if (m_count <= 1) return;
   TComponent* panelA = find(PageRsvList::PanelA);
   TComponent* panelB = find(PageRsvList::PanelB);
   TWindow* form = getForm();
@@ -260,7 +260,7 @@ TImage* TPageRsvList::getDigitImage(int d) const {
 }
 
 void TPageRsvList::showCount(int n) {
-  if (n < 0) n = 0;
+  if (n <= 0) n = 0;
   if (n > 999) n = 999;
   const int digits = n >= 100 ? 3 : n >= 10 ? 2 : 1;
   // One digit stands in the tens label, two in the tens and units labels,

@@ -117,6 +117,35 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
 }
 
+TEST_F(TPageRsvCardTest, EachFieldHandsOnExactlyWhenFull) {
+  arrive();
+  struct Case {
+    int index;
+    uint32_t id;
+    int length;
+  };
+  const Case cases[] = {
+      {0, PageRsvCard::CardNumber1, 4}, {1, PageRsvCard::CardNumber2, 4}, {2, PageRsvCard::CardNumber3, 4},
+      {3, PageRsvCard::CardNumber4, 4}, {4, PageRsvCard::ExpiryMonth, 2}, {5, PageRsvCard::ExpiryYear, 2},
+      {6, PageRsvCard::Password1, 1},   {7, PageRsvCard::Password2, 1},   {8, PageRsvCard::OtherFirst, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    if (c.id == PageRsvCard::OtherFirst) {
+      closePad();
+      tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+    }
+    tapField(c.id);
+    ASSERT_EQ(card()->getFocusIndex(), c.index);
+    typeKeys(std::string(static_cast<size_t>(c.length - 1), '5'));
+    EXPECT_EQ(card()->getFocusIndex(), c.index);
+    EXPECT_EQ(digits(c.index), std::string(static_cast<size_t>(c.length - 1), '5'));
+    typeKeys("6");
+    EXPECT_EQ(card()->getFocusIndex(), c.index + 1);
+    EXPECT_EQ(digits(c.index), std::string(static_cast<size_t>(c.length - 1), '5') + "6");
+  }
+}
+
 TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPage) {
   ASSERT_TRUE(holdSeats(2));
   arrive();
