@@ -201,6 +201,26 @@ TEST_F(TPageRsvCountTest, TheReleaseFlingsFrom400PixelsASecondAndMoreThan60Pixel
     EXPECT_FALSE(counts()->wheelMoving(0));
     EXPECT_EQ(counts()->digitX(0, counts()->wheelValue(0)), TPageRsvCount::kRestX);
   }
+  // A fling keeps the direction of the last move that went sideways: a last
+  // move straight down counts as one to the left.
+  turnTo(0, 1);
+  host::headless::stylusDown(c.x, c.y);
+  host::headless::pump();
+  for (const int dx : {-40, -80}) {
+    run(10);
+    host::headless::stylusMove(c.x + dx, c.y);
+    host::headless::pump();
+  }
+  run(10);
+  host::headless::stylusMove(c.x - 80, c.y + 2);
+  host::headless::pump();
+  host::headless::stylusUp(c.x - 80, c.y + 2);
+  host::headless::pump();
+  ASSERT_EQ(counts()->wheelValue(0), 2);
+  settle(3000);
+  EXPECT_GE(counts()->wheelValue(0), 3);
+  EXPECT_EQ(counts()->digitX(0, counts()->wheelValue(0)), TPageRsvCount::kRestX);
+
   // A stroke as far down as sideways still turns the wheel.
   const int v = counts()->wheelValue(0);
   stroke(c.x, c.y - 20, c.x - 40, c.y + 20, 4, 100, 0, false);
