@@ -136,6 +136,25 @@ TEST_F(TPageRsvDateTimeTest, ADragMovesTheStripItsEndsStopItAndAPauseSnaps) {
   EXPECT_EQ(timetable()->getSelectedDate(), 8);
 }
 
+TEST_F(TPageRsvDateTimeTest, ASingleDateIsBothEndsOfTheStrip) {
+  openTimetable({"20271230"});
+  ASSERT_EQ(timetable()->getDateCount(), 1);
+  const CZimPoint top = strip(195, 5), bottom = strip(195, 275);
+  // Down, then up, fast and slow: the one date comes back to the band.
+  struct Stroke {
+    CZimPoint from, to;
+    int stepMs;
+  };
+  for (const Stroke& s : {Stroke{top, bottom, 5}, Stroke{bottom, top, 5}, Stroke{top, bottom, 60},
+                          Stroke{bottom, top, 60}}) {
+    stroke(s.from.x, s.from.y, s.to.x, s.to.y, 27, s.stepMs);
+    settle(800);
+    EXPECT_FALSE(timetable()->isStripMoving());
+    EXPECT_EQ(timetable()->getSelectedDate(), 0);
+    EXPECT_EQ(timetable()->labelY(0), 112);
+  }
+}
+
 TEST_F(TPageRsvDateTimeTest, AQuickSecondStrokeFromTheSamePointMovesTheStripLikeTheFirst) {
   openTimetable();
   // The second press comes within half a second at the same point: the
