@@ -166,6 +166,7 @@ TEST_F(TPageRsvListTest, StrokesMoveThroughTheBookingsOnceEachAndWrap) {
       {"exactly 30: nothing", {{-30, 0}}, 0, 0},
       {"moving on after a change: no second one", {{-31, 0}, {-80, 0}, {-140, 0}, {40, 0}}, 0, 1},
       {"as far down as sideways: the next", {{-31, 31}}, 1, 2},
+      {"exactly 30 to the right: nothing", {{30, 0}}, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
