@@ -260,7 +260,7 @@ TImage* TPageRsvList::getDigitImage(int d) const {
 }
 
 void TPageRsvList::showCount(int n) {
-  if (n <= 0) n = 0;
+  if (n < 0) n = 0;
   if (n > 999) n = 999;
   const int digits = n >= 100 ? 3 : n >= 10 ? 2 : 1;
   // One digit stands in the tens label, two in the tens and units labels,
