@@ -136,6 +136,37 @@ TEST_F(TPageRsvDateTimeTest, ADragMovesTheStripItsEndsStopItAndAPauseSnaps) {
   EXPECT_EQ(timetable()->getSelectedDate(), 8);
 }
 
+TEST_F(TPageRsvDateTimeTest, TheEndsStopAMoveThatWouldReachThemExactly) {
+  // The first date may come down to y 281, not 282; the last date's bottom
+  // may go up to y 1, not 0. A move that would reach an end is not made.
+  struct Case {
+    const char* name;
+    bool todayFirst;
+    int pressY, dy, label, y;
+  };
+  const Case cases[] = {
+      {"down to 281", true, 5, 169, 0, 281},
+      {"down to 282", true, 5, 170, 0, 112},
+      {"up to a bottom at 1", false, 275, -167, 2, 112 - 167},
+      {"up to a bottom at 0", false, 275, -168, 2, 112},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.todayFirst) openTimetable({"20271230", "20271231", "20280101"});
+    else openTimetable({"20271228", "20271229", "20271230"});
+    ASSERT_EQ(timetable()->labelY(c.label), 112);
+    const CZimPoint p = strip(195, c.pressY);
+    stroke(p.x, p.y, p.x, p.y + c.dy, 1, 30, 0, false);
+    EXPECT_EQ(timetable()->labelY(c.label), c.y);
+    EXPECT_EQ(timetable()->getSelectedDate(), c.label);
+    host::headless::stylusUp(p.x, p.y + c.dy);
+    host::headless::pump();
+    settle(600);
+    manager_->closePage(PAGE_RSV_DATE_TIME, 0);
+    host::headless::pump();
+  }
+}
+
 TEST_F(TPageRsvDateTimeTest, ASingleDateIsBothEndsOfTheStrip) {
   openTimetable({"20271230"});
   ASSERT_EQ(timetable()->getDateCount(), 1);
