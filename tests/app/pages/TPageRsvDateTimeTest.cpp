@@ -167,6 +167,29 @@ TEST_F(TPageRsvDateTimeTest, TheEndsStopAMoveThatWouldReachThemExactly) {
   }
 }
 
+TEST_F(TPageRsvDateTimeTest, AFlingWhoseLastMoveWentSidewaysKeepsGoingUp) {
+  openTimetable();
+  ASSERT_EQ(timetable()->getSelectedDate(), 2);
+  const CZimPoint p = strip(195, 200);
+  host::headless::stylusDown(p.x, p.y);
+  host::headless::pump();
+  for (const int dy : {-30, -60, -90}) {
+    run(10);
+    host::headless::stylusMove(p.x, p.y + dy);
+    host::headless::pump();
+  }
+  run(10);
+  host::headless::stylusMove(p.x + 2, p.y - 90);
+  host::headless::pump();
+  host::headless::stylusUp(p.x + 2, p.y - 90);
+  host::headless::pump();
+  const int atRelease = timetable()->getSelectedDate();
+  settle(1500);
+  EXPECT_FALSE(timetable()->isStripMoving());
+  EXPECT_GT(timetable()->getSelectedDate(), atRelease);
+  EXPECT_EQ(timetable()->labelY(timetable()->getSelectedDate()), 112);
+}
+
 TEST_F(TPageRsvDateTimeTest, ASingleDateIsBothEndsOfTheStrip) {
   openTimetable({"20271230"});
   ASSERT_EQ(timetable()->getDateCount(), 1);
