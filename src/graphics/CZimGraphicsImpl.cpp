@@ -11,7 +11,6 @@
 #include "host/Text.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -460,61 +459,20 @@ struct TextContext {
   BlendRowsFn blend;
 };
 
-// A line of text is blended in one call over a line-high strip: the glyphs'
-// coverage side by side in a plane (0 between them, which leaves the
-// surface as it is), so that the rows are as long as the line rather than
-// as narrow as a glyph. Glyphs whose boxes overlap are blended one by one,
-// as each blends over what the one before drew.
-struct PlacedGlyph {
-  const host::GlyphImage* image;
-  int x, y;  // the top-left corner on the surface
-};
-
-void placeGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
-  static_cast<std::vector<PlacedGlyph>*>(ctx)->push_back(PlacedGlyph{&g, penX + g.left, baseline - g.top});
-}
-
-void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline);
-
-// The placed glyphs through the strip; false (nothing drawn) when two of
-// them overlap.
-bool blendLine(TextContext& t, const std::vector<PlacedGlyph>& glyphs) {
-  int x0 = t.x1, x1 = t.x0, y0 = t.y1, y1 = t.y0, right = INT_MIN;
-  for (const PlacedGlyph& p : glyphs) {
-    if (p.x < right) return false;
-    right = std::max(right, p.x + p.image->width);
-    x0 = std::min(x0, std::max(p.x, t.x0));
-    x1 = std::max(x1, std::min(p.x + p.image->width, t.x1));
-    y0 = std::min(y0, std::max(p.y, t.y0));
-    y1 = std::max(y1, std::min(p.y + p.image->height, t.y1));
-  }
-  if (x1 <= x0 || y1 <= y0) return true;
-  const int w = x1 - x0, h = y1 - y0;
-  thread_local std::vector<uint8_t> strip;
-  strip.assign(static_cast<size_t>(w) * h, 0);
-  for (const PlacedGlyph& p : glyphs) {
-    const host::GlyphImage& g = *p.image;
-    const int gx0 = std::max(p.x, x0), gx1 = std::min(p.x + g.width, x1);
-    const int gy0 = std::max(p.y, y0), gy1 = std::min(p.y + g.height, y1);
-    if (gx1 <= gx0) continue;  // outside the clip
-    for (int y = gy0; y < gy1; ++y)
-      std::memcpy(strip.data() + static_cast<size_t>(y - y0) * w + (gx0 - x0),
-                  g.coverage + static_cast<size_t>(y - p.y) * g.pitch + (gx0 - p.x), static_cast<size_t>(gx1 - gx0));
-  }
-  t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr, strip.data(), w, w, h, 0, 0,
-                    w, h, 256, 0, false, 0, t.colour, false});
-  return true;
-}
-
-void blendGlyph(void* ctx, const host::GlyphImage& g, int penX, int baseline) {
-  auto* t = static_cast<TextContext*>(ctx);
-  const int gx = penX + g.left, gy = baseline - g.top;
-  const int x0 = std::max(gx, t->x0), x1 = std::min(gx + g.width, t->x1);
-  const int y0 = std::max(gy, t->y0), y1 = std::min(gy + g.height, t->y1);
+// The part of a box of coverage (pitch values a row, its corner at
+// (bx, by)) inside the clip, in one call. A line of text is blended in one
+// such call over a line-high strip, its glyphs' coverage side by side in a
+// plane (TComposedLine::composeGlyphs), so that the rows are as long as the
+// line rather than as narrow as a glyph; glyphs whose boxes overlap are
+// blended one by one, as each blends over what the one before drew.
+void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
+  const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
+  const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
   if (x1 <= x0 || y1 <= y0) return;
-  t->blend(BlendRows{t->pixels + static_cast<size_t>(y0) * t->pitch + x0, t->pitch, nullptr,
-                     g.coverage + static_cast<size_t>(y0 - gy) * g.pitch + (x0 - gx), g.pitch, x1 - x0, y1 - y0, 0,
-                     0, x1 - x0, y1 - y0, 256, 0, false, 0, t->colour, false});
+  const int w = x1 - x0, h = y1 - y0;
+  t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
+                    a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
+                    t.colour, false});
 }
 
 }  // namespace
@@ -816,73 +774,61 @@ void CZimGraphicsImpl::drawBackgroundRect(TBackground* background, const TRectan
 }
 
 void CZimGraphicsImpl::drawString(const CZimPoint& at, const char* text, int count) {
-  if (count < 1 || !text || !m_font) return;
-  uint16_t* px = pixels();
-  const int font = m_font->getNativeFont();
-  if (!px || font < 0) return;
-  Box c = surfaceClip();
-  if (c.empty()) return;
-  const std::u16string& u = utf16Of(text, static_cast<size_t>(count));
-  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
-  const int x = at.getX() + m_originX;
-  const int baseline = at.getY() + m_originY + m_font->getAscent();
-  // The glyphs stay in the font's cache while the font is held.
-  thread_local std::vector<PlacedGlyph> glyphs;
-  glyphs.clear();
-  int advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, placeGlyph, &glyphs);
-  if (!blendLine(ctx, glyphs))
-    for (const PlacedGlyph& p : glyphs) blendGlyph(&ctx, *p.image, p.x - p.image->left, p.y + p.image->top);
-  underline(x, baseline, advance, colour);
-}
-
-void CZimGraphicsImpl::underline(int x, int baseline, int advance, uint16_t colour) {
-  if (!(m_font->getFontStyle() & 4) || advance <= 0) return;
-  const Box c = surfaceClip();
-  uint16_t* px = pixels();
-  const int uy = baseline + 1;
-  if (uy >= c.y0 && uy < c.y1) {
-    for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
-  }
+  drawText(at, text, count, nullptr);
 }
 
 void CZimGraphicsImpl::drawComposedLine(const CZimPoint& at, const char* text, int count, TComposedLine& line) {
+  drawText(at, text, count, &line);
+}
+
+void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count, TComposedLine* kept) {
   if (count < 1 || !text || !m_font) return;
   uint16_t* px = pixels();
   const int font = m_font->getNativeFont();
   if (!px || font < 0) return;
-  if (!line.holds(font, text, count)) line.compose(font, text, count);
-  if (!line.holds(font, text, count)) {
-    drawString(at, text, count);
-    return;
+  if (kept && !kept->holds(font, text, count)) {
+    kept->compose(font, text, count);
+    // A line that could not hold the font draws as drawString does.
+    if (!kept->holds(font, text, count)) kept = nullptr;
   }
   const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
-  const BlendRowsFn blend = blendRowsForm();
-  // The part of a box of coverage (pitch values a row, its corner at
-  // (bx, by)) inside the clip, blended as drawString blends its line and
-  // glyphs (coverage 0 leaves a pixel as it is).
-  auto blendBox = [&](const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
-    const int x0 = std::max(bx, c.x0), x1 = std::min(bx + bw, c.x1);
-    const int y0 = std::max(by, c.y0), y1 = std::min(by + bh, c.y1);
-    if (x1 <= x0 || y1 <= y0) return;
-    const int w = x1 - x0, h = y1 - y0;
-    blend(BlendRows{px + static_cast<size_t>(y0) * m_width + x0, m_width, nullptr,
-                    a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
-                    colour, false});
-  };
-  const int lx = x + line.left, ly = baseline - line.top;
-  if (line.overlaps) {
-    // Glyph by glyph, each over what the one before drew.
-    for (const TComposedLine::Glyph& g : line.glyphs)
-      blendBox(line.coverage.data() + g.offset, g.width, lx + g.x, ly + g.y, g.width, g.height);
-  } else if (line.width > 0) {
-    blendBox(line.coverage.data(), line.width, lx, ly, line.width, line.height);
+  int advance;
+  if (kept) {
+    if (kept->overlaps) {
+      for (const TComposedLine::Glyph& g : kept->glyphs)
+        blendCoverage(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
+    } else if (kept->width > 0) {
+      blendCoverage(ctx, kept->coverage.data(), kept->width, x + kept->left, baseline - kept->top, kept->width,
+                    kept->height);
+    }
+    advance = kept->advance;
+  } else {
+    const std::u16string& u = utf16Of(text, static_cast<size_t>(count));
+    // The glyphs stay in the font's cache while the font is held.
+    thread_local std::vector<TComposedLine::Placed> glyphs;
+    thread_local std::vector<uint8_t> plane;
+    glyphs.clear();
+    advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, TComposedLine::place, &glyphs);
+    TComposedLine::Box box;
+    if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
+      if (box.x1 > box.x0 && box.y1 > box.y0)
+        blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    } else {
+      for (const TComposedLine::Placed& p : glyphs)
+        blendCoverage(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
+    }
   }
-  underline(x, baseline, line.advance, colour);
+  if ((m_font->getFontStyle() & 4) && advance > 0) {
+    const int uy = baseline + 1;
+    if (uy >= c.y0 && uy < c.y1) {
+      for (int xx = std::max(x, c.x0); xx < std::min(x + advance, c.x1); ++xx) px[static_cast<size_t>(uy) * m_width + xx] = colour;
+    }
+  }
 }
 
 void CZimGraphicsImpl::drawLine(const CZimPoint& from, const CZimPoint& to) {

@@ -66,8 +66,10 @@ class CZimGraphicsImpl : public CZimGraphics {
   Box clipped(long long x, long long y, long long w, long long h) const;
   uint16_t* pixels();
   void drawScaled(int x, int y, TImage* image, const TRectangle& target);
-  // The underline of a text of the underlined style, from the pen start on the baseline.
-  void underline(int x, int baseline, int advance, uint16_t colour);
+  // drawString (kept null) and drawComposedLine: the glyphs laid by
+  // TComposedLine::composeGlyphs, into a scratch plane for the part inside
+  // the clip or once into the kept line, and the same row blends after.
+  void drawText(const CZimPoint& at, const char* text, int count, TComposedLine* kept);
 
   TFont* m_font = nullptr;
   TColor m_color;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstring>
 
 #include "host/CodePage.h"
@@ -12,18 +11,41 @@ namespace {
 
 std::atomic<long> g_composed{0};
 
-struct Placed {
-  const host::GlyphImage* image;
-  int x, y;
-};
-
-void place(void* context, const host::GlyphImage& g, int penX, int baseline) {
-  static_cast<std::vector<Placed>*>(context)->push_back(Placed{&g, penX + g.left, baseline - g.top});
-}
-
 }  // namespace
 
 TComposedLine::~TComposedLine() { clear(); }
+
+void TComposedLine::place(void* placed, const host::GlyphImage& g, int penX, int baseline) {
+  static_cast<std::vector<Placed>*>(placed)->push_back(Placed{&g, penX + g.left, baseline - g.top});
+}
+
+bool TComposedLine::composeGlyphs(const std::vector<Placed>& glyphs, const Box& clip, std::vector<uint8_t>& plane,
+                                  Box& box) {
+  // The glyphs' boxes in the order drawn, each clipped.
+  int x0 = clip.x1, x1 = clip.x0, y0 = clip.y1, y1 = clip.y0, right = INT_MIN;
+  for (const Placed& p : glyphs) {
+    if (p.x < right) return false;
+    right = std::max(right, p.x + p.image->width);
+    x0 = std::min(x0, std::max(p.x, clip.x0));
+    x1 = std::max(x1, std::min(p.x + p.image->width, clip.x1));
+    y0 = std::min(y0, std::max(p.y, clip.y0));
+    y1 = std::max(y1, std::min(p.y + p.image->height, clip.y1));
+  }
+  box = Box{x0, y0, x1, y1};
+  if (x1 <= x0 || y1 <= y0) return true;
+  const int w = x1 - x0, h = y1 - y0;
+  plane.assign(static_cast<size_t>(w) * h, 0);
+  for (const Placed& p : glyphs) {
+    const host::GlyphImage& g = *p.image;
+    const int gx0 = std::max(p.x, x0), gx1 = std::min(p.x + g.width, x1);
+    const int gy0 = std::max(p.y, y0), gy1 = std::min(p.y + g.height, y1);
+    if (gx1 <= gx0) continue;  // outside the clip
+    for (int y = gy0; y < gy1; ++y)
+      std::memcpy(plane.data() + static_cast<size_t>(y - y0) * w + (gx0 - x0),
+                  g.coverage + static_cast<size_t>(y - p.y) * g.pitch + (gx0 - p.x), static_cast<size_t>(gx1 - gx0));
+  }
+  return true;
+}
 
 bool TComposedLine::holds(int font, const char* text, int count) const {
   return font >= 0 && font == m_font && count >= 0 && m_bytes.size() == static_cast<size_t>(count) &&
@@ -49,45 +71,30 @@ void TComposedLine::compose(int font, const char* text, int count) {
   const std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
   std::vector<Placed> placed;
   advance = host::forEachGlyph(font, u.data(), u.size(), 0, 0, place, &placed);
-  // The glyphs' boxes in the order drawn; one that starts left of the right
-  // edge of those before it overlaps them.
-  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN, right = INT_MIN;
-  for (const Placed& p : placed) {
-    if (p.x < right) overlaps = true;
-    right = std::max(right, p.x + p.image->width);
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x + p.image->width);
-    y1 = std::max(y1, p.y + p.image->height);
-  }
-  if (placed.empty() || x1 <= x0 || y1 <= y0) return;
-  left = x0;
-  top = -y0;
-  width = x1 - x0;
-  height = y1 - y0;
-  if (overlaps) {
-    // Each glyph's rows of its own.
-    size_t offset = 0;
-    for (const Placed& p : placed) {
-      const host::GlyphImage& g = *p.image;
-      glyphs.push_back(Glyph{p.x - x0, p.y - y0, g.width, g.height, offset});
-      offset += static_cast<size_t>(g.width) * g.height;
-    }
-    coverage.resize(offset);
-    for (size_t i = 0; i < placed.size(); ++i) {
-      const host::GlyphImage& g = *placed[i].image;
-      for (int y = 0; y < g.height; ++y)
-        std::memcpy(coverage.data() + glyphs[i].offset + static_cast<size_t>(y) * g.width,
-                    g.coverage + static_cast<size_t>(y) * g.pitch, static_cast<size_t>(g.width));
-    }
+  // The whole line, as drawString lays the part inside its clip.
+  Box box;
+  if (composeGlyphs(placed, Box{}, coverage, box)) {
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+    left = box.x0;
+    top = -box.y0;
+    width = box.x1 - box.x0;
+    height = box.y1 - box.y0;
     return;
   }
-  // Side by side in one plane, 0 between them.
-  coverage.assign(static_cast<size_t>(width) * height, 0);
+  // Overlapping glyphs: each glyph's rows of its own, as the glyph cache
+  // holds them (which the line does not keep).
+  overlaps = true;
+  size_t offset = 0;
   for (const Placed& p : placed) {
     const host::GlyphImage& g = *p.image;
+    glyphs.push_back(Glyph{p.x, p.y, g.width, g.height, offset});
+    offset += static_cast<size_t>(g.width) * g.height;
+  }
+  coverage.resize(offset);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const host::GlyphImage& g = *placed[i].image;
     for (int y = 0; y < g.height; ++y)
-      std::memcpy(coverage.data() + static_cast<size_t>(p.y - y0 + y) * width + (p.x - x0),
+      std::memcpy(coverage.data() + glyphs[i].offset + static_cast<size_t>(y) * g.width,
                   g.coverage + static_cast<size_t>(y) * g.pitch, static_cast<size_t>(g.width));
   }
 }

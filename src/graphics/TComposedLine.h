@@ -7,10 +7,19 @@
 // drawString gives. The line holds a reference to its font, so that the
 // font's handle cannot come to name another font while it is kept; a
 // different font or text composes it again.
+//
+// How glyphs are laid into a plane (composeGlyphs) is written here once:
+// drawString composes each line it draws with it into a scratch plane, a
+// kept line composes with it into its own.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace host {
+struct GlyphImage;
+}
 
 class TComposedLine {
  public:
@@ -28,6 +37,29 @@ class TComposedLine {
   // How often a line was composed since start (for the tests).
   static long composeCount();
 
+  // A glyph of a line as host::forEachGlyph places it: its image and its
+  // box's top-left corner.
+  struct Placed {
+    const host::GlyphImage* image;
+    int x, y;
+  };
+  // The host::forEachGlyph callback gathering the glyphs into the
+  // std::vector<Placed> it is given.
+  static void place(void* placed, const host::GlyphImage& g, int penX, int baseline);
+  // A box [x0, x1) x [y0, y1).
+  struct Box {
+    int x0 = INT_MIN, y0 = INT_MIN, x1 = INT_MAX, y1 = INT_MAX;
+  };
+  // Lays the placed glyphs' coverage side by side into plane: the part of
+  // the box bounding them that lies inside clip, (x1 - x0) values a row, 0
+  // between the glyphs (a blend at 0 leaves the surface as it is). box gets
+  // that part (empty when none of it is inside; then plane is left as it
+  // is). False, with nothing composed, when two glyph boxes overlap (one
+  // starts left of the right edge of those before it): then each glyph
+  // blends over what the one before drew.
+  static bool composeGlyphs(const std::vector<Placed>& glyphs, const Box& clip, std::vector<uint8_t>& plane,
+                            Box& box);
+
   // The plane: width x height coverage values, its top-left corner at
   // (left, -top) from the pen start on the baseline.
   int left = 0, top = 0, width = 0, height = 0;
@@ -35,8 +67,7 @@ class TComposedLine {
   int advance = 0;
   // Two glyph boxes overlap: then the line is blended glyph by glyph (each
   // over what the one before drew), from these boxes (relative to the
-  // plane's corner, which bounds them all) and coverage rows laid one after
-  // the other.
+  // pen start on the baseline) and coverage rows laid one after the other.
   struct Glyph {
     int x, y, width, height;
     size_t offset;

@@ -44,7 +44,9 @@ std::string wholeCharacters(const std::string& text, size_t maxBytes) {
   size_t keep = 0;
   while (keep < text.size() && text[keep] != '\0') {
     size_t len = cp949CharLen(text.data() + keep, text.size() - keep);
-    if (keep + len > maxBytes || (len == 2 && text[keep + 1] == '\0')) break;
+    // A lead byte at the very end has lost its follower: that is no character.
+    const bool lead = static_cast<unsigned char>(text[keep]) >= 0x80;
+    if (keep + len > maxBytes || (lead && (len < 2 || text[keep + 1] == '\0'))) break;
     keep += len;
   }
   return text.substr(0, keep);

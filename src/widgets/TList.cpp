@@ -366,6 +366,11 @@ bool TList::removeChildAt(int index) {
   getChildAt(index)->getBounds(removed);
   int first = 0, last = -1;
   getVisibleRange(first, last);
+  // The rows close up over the removed one once they are laid out again; the
+  // rows' bounds still stand where they were until then.
+  TRectangle before;
+  getChildrenBounds(before);
+  const int childrenHeight = before.getHeight() - (getChildAt(index)->isVisible() ? removed.getHeight() : 0);
   m_items.as<TObjectVector>()->removeAt(index);
   TScrollPane::removeChildAt(index);
   if (getItemCount() == 0) {
@@ -397,11 +402,7 @@ bool TList::removeChildAt(int index) {
         getChildAt(i)->getBounds(b);
         rest += b.getHeight();
       }
-      if (rest < visibleHeight()) {
-        TRectangle all;
-        getChildrenBounds(all);
-        y = std::max(0, all.getHeight() - visibleHeight());
-      }
+      if (rest < visibleHeight()) y = std::max(0, childrenHeight - visibleHeight());
     }
     setScrollPosition(CZimPoint(0, y));
   }
@@ -919,18 +920,20 @@ bool TList::sideKey(TEvent& event, bool right) {
   }
   target = std::clamp(target, 0, count - 1);
   auto focusable = [&](int i) { return getChildAt(i) && getChildAt(i)->isFocusable(); };
+  // Left looks forward from the target as far as the view's last row, then
+  // back from it; right back as far as the view's first row, then forward.
+  // After a wrap the view lies beyond the target on the other side: the
+  // target itself is still taken when it can hold the focus.
   int found = -1;
-  const int pageFirst = target - target % per;
-  const int pageLast = std::min(pageFirst + per - 1, count - 1);
   if (!right) {
-    for (int i = target; i <= pageLast && found < 0; ++i)
+    for (int i = target; i <= std::max(last, target) && found < 0; ++i)
       if (focusable(i)) found = i;
-    for (int i = target - 1; i >= pageFirst && found < 0; --i)
+    for (int i = target - 1; i >= 0 && found < 0; --i)
       if (focusable(i)) found = i;
   } else {
-    for (int i = target; i >= pageFirst && found < 0; --i)
+    for (int i = target; i >= std::min(first, target) && found < 0; --i)
       if (focusable(i)) found = i;
-    for (int i = target + 1; i <= pageLast && found < 0; ++i)
+    for (int i = target + 1; i < count && found < 0; ++i)
       if (focusable(i)) found = i;
   }
   if (found < 0) return false;

@@ -165,6 +165,22 @@ TEST_F(Canvas, NearestPixelScaling) {
   // Halving samples every second pixel, half a step in.
   g_->drawImageRect(CZimPoint(0, 6), img, TRectangle(0, 0, 2, 1), 0, true);
   EXPECT_EQ((std::vector<uint16_t>{2, 4, 0xFFFF}), row(6, 0, 3));
+  // A target size of 0 draws nothing; a negative one takes the image's own.
+  g_->drawImageRect(CZimPoint(0, 11), img, TRectangle(0, 0, 0, 1), 0, true);
+  g_->drawImageRect(CZimPoint(0, 11), img, TRectangle(0, 0, 8, 0), 0, true);
+  EXPECT_EQ(row(11, 0, 9), std::vector<uint16_t>(9, 0xFFFF));
+  g_->drawImageRect(CZimPoint(0, 12), img, TRectangle(0, 0, -1, 2), 0, true);
+  EXPECT_EQ((std::vector<uint16_t>{1, 2, 3, 4, 0xFFFF}), row(12, 0, 5));
+  EXPECT_EQ(row(12, 0, 5), row(13, 0, 5));
+  // Scaled pixels mix by the coarse level of the graphics alpha: 28 is the
+  // first alpha of level 1, 27 still level 0 (nothing drawn).
+  g_->setAlpha(28);
+  g_->drawImageRect(CZimPoint(0, 8), img, TRectangle(0, 0, 2, 1), 0, true);
+  g_->setAlpha(27);
+  g_->drawImageRect(CZimPoint(0, 9), img, TRectangle(0, 0, 2, 1), 0, true);
+  g_->setAlpha(255);
+  EXPECT_EQ((std::vector<uint16_t>{TRgb565::mix8(2, 0xFFFF, 1), TRgb565::mix8(4, 0xFFFF, 1)}), row(8, 0, 2));
+  EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0xFFFF}), row(9, 0, 2));
   img->release();
 }
 
@@ -178,6 +194,8 @@ TEST_F(Canvas, RawBlocksOfAllThreeFormats) {
       {'0', {}, {0xF800, 0x07E0, 0x001F}},
       {'1', {0x02}, {0xF800, 0xFFFF, 0x001F}},
       {'2', {8, 4, 0}, {0xF800, TRgb565::mix8(0x07E0, 0xFFFF, 4), 0xFFFF}},
+      // Levels 1 and 8 are the ends that draw; 9 and above draw nothing.
+      {'2', {1, 9, 255}, {TRgb565::mix8(0xF800, 0xFFFF, 1), 0xFFFF, 0xFFFF}},
   };
   int y = 0;
   for (const Case& c : cases) {
@@ -220,6 +238,30 @@ TEST(RawBlock, OnlySoundBlocksMakeImages) {
   badFormat[3] = '7';
   EXPECT_FALSE(make(badFormat));
   EXPECT_FALSE(make(std::vector<uint8_t>(good.begin(), good.begin() + 15)));
+}
+
+// Blocks take sides up to 16384 pixels, each way.
+TEST(RawBlock, SidesUpToTheLargestAccepted) {
+  struct Case {
+    int w, h;
+    bool accepted;
+  } cases[] = {{16384, 1, true}, {16385, 1, false}, {1, 16384, true}, {1, 16385, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(TRawBlock::requiredSize('0', c.w, c.h) > 0, c.accepted);
+    const size_t total = TRawBlock::kHeaderSize + 2 * static_cast<size_t>(c.w) * c.h;
+    std::vector<uint8_t> b(total, 0);
+    TRawBlock::writeHeader(b.data(), '0', c.w, c.h, static_cast<uint32_t>(total));
+    TImage* img = TImage::createImage(b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(img != nullptr, c.accepted);
+    if (img) {
+      img->addRef();
+      EXPECT_EQ(img->getWidth(), c.w);
+      img->release();
+    }
+  }
+  EXPECT_EQ(TRawBlock::requiredSize('0', 0, 1), 0u);
+  EXPECT_EQ(TRawBlock::requiredSize('0', 1, 0), 0u);
 }
 
 TEST_F(Canvas, OnePixelLinesLeaveOutTheEndPoint) {
@@ -358,6 +400,20 @@ TEST_F(Canvas, RectangleOutlineCoversItsBorder) {
   EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0, 0xFFFF, 0xFFFF, 0, 0xFFFF}), row(3, 1, 6));
   EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 0, 0, 0, 0, 0xFFFF}), row(4, 1, 6));
   EXPECT_EQ(10, inkCount(0xFFFF));
+  // Zero width or height: no outline at all.
+  g_->drawRect(10, 2, 0, 5);
+  g_->drawRect(10, 9, 5, 0);
+  EXPECT_EQ(10, inkCount(0xFFFF));
+}
+
+// An arc is drawn to its end: the segment before the end point is there
+// (the end point itself is left out, as by every line).
+TEST_F(Canvas, ArcsReachTheirEndAngle) {
+  open(48, 48, 0xFFFFFF);
+  g_->drawArc(TRectangle(0, 0, 40, 40), 0, 90);
+  EXPECT_EQ(0, at(40, 20)) << "three o'clock, the start";
+  EXPECT_EQ(0, at(21, 0)) << "just before twelve o'clock";
+  EXPECT_EQ(0xFFFF, at(19, 0)) << "nothing past the end";
 }
 
 // A 6 x 6 image of distinct pixels for background tests.
@@ -409,6 +465,19 @@ TEST_F(Canvas, NinePieceWithMarginsLargerThanTheTargetDrawsClippedCorners) {
   g_->drawBackgroundRect(bg, TRectangle(0, 8, 4, 0));  // zero height: nothing
   EXPECT_EQ(0xFFFF, at(0, 8));
   bg->release();
+  // Images one pixel high or wide are repeated like any other.
+  for (const auto& [w, h] : {std::pair{3, 1}, std::pair{1, 3}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    TBackground* thin = new TBackground;
+    thin->addRef();
+    thin->setImage(makeImage(w, h, std::vector<uint16_t>(static_cast<size_t>(w * h), 0x1234)), TRectangle(0, 0, 0, 0));
+    g_->drawBackgroundRect(thin, TRectangle(8, 10, 5, 4));
+    EXPECT_EQ(row(10, 8, 5), std::vector<uint16_t>(5, 0x1234));
+    EXPECT_EQ(row(13, 8, 5), std::vector<uint16_t>(5, 0x1234));
+    g_->setColor(TColor(0xFFFFFF));
+    g_->fillRect(TRectangle(8, 10, 5, 4));
+    thin->release();
+  }
 }
 
 TEST_F(Canvas, AlignedAndStretchedBackgrounds) {
@@ -470,6 +539,10 @@ TEST_F(Canvas, ImagesInMarginsStartFromTheInnerBox) {
   int before = inkCount(0xFFFF);
   g_->drawImageInMargins(TRectangle(0, 0, 10, 8), TRectangle(-1, 0, 0, 0), 0, 0, img);
   EXPECT_EQ(before, inkCount(0xFFFF));
+  // Margins of 0 are allowed: the image at the rectangle's own corner.
+  g_->drawImageInMargins(TRectangle(0, 12, 4, 4), TRectangle(0, 0, 0, 0), 0, 0, img);
+  EXPECT_EQ(1, at(0, 12));
+  EXPECT_EQ(4, at(1, 13));
   img->release();
 }
 

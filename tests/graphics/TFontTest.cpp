@@ -116,6 +116,47 @@ TEST_F(Fonts, MeasuredWidthIsTheDrawnAdvance) {
   f.release();
 }
 
+// The underline lies on the row below the baseline: drawn when the clip's
+// first or last row is that row, left out when the clip ends just above it or
+// starts just below it.
+TEST_F(Fonts, TheUnderlineAtTheClipsEdges) {
+  TFont& f = *new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_UNDERLINE);
+  f.addRef();
+  const int uy = f.getAscent() + 1;
+  const int width = f.getStringWidth("AAAA", 4);
+  ASSERT_GT(width, 0);
+  struct Case {
+    int clipTop, clipBottom;  // rows, the bottom exclusive
+    bool drawn;
+  } cases[] = {{0, uy + 1, true}, {0, uy, false}, {uy, uy + 1, true}, {uy + 1, uy + 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clipTop << ".." << c.clipBottom);
+    CZimGraphics* g = CZimGraphics::getGraphics(width + 8, uy + 8);
+    g->addRef();
+    g->setClip(TRectangle(0, 0, width + 8, uy + 8));
+    g->setColor(TColor(0xFFFFFF));
+    g->fillRect(TRectangle(0, 0, width + 8, uy + 8));
+    g->setColor(TColor(0));
+    g->setFont(&f);
+    g->setClip(TRectangle(0, c.clipTop, width + 8, c.clipBottom - c.clipTop));
+    g->drawString(CZimPoint(0, 0), "AAAA", 4);
+    int ink = 0;
+    for (int x = 0; x < width + 8; ++x) ink += g->lockBuffer()[uy * (width + 8) + x] == 0;
+    EXPECT_EQ(ink, c.drawn ? width : 0);
+    g->setFont(nullptr);
+    g->release();
+  }
+  // A surface that ends right above the underline's row: nothing drawn past it.
+  CZimGraphics* g = CZimGraphics::getGraphics(width, uy);
+  g->addRef();
+  g->setClip(TRectangle(0, 0, width, uy + 10));
+  g->setFont(&f);
+  g->drawString(CZimPoint(0, 0), "AAAA", 4);
+  g->setFont(nullptr);
+  g->release();
+  f.release();
+}
+
 // A composed line draws the pixels drawString draws: over a patterned
 // surface, clipped on every side, for a line whose glyph boxes stand apart
 // and one whose boxes overlap (blended glyph by glyph); the same line given

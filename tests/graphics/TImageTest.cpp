@@ -96,6 +96,12 @@ TEST(TImage, GivenSizeDefersReadingAndScalesTheDecode) {
   EXPECT_EQ(nullptr, garbage->getPixels());  // and cannot be decoded
   EXPECT_EQ((std::vector<uint16_t>{K, K, K, K, K, K}), drawnRow(garbage.ptr));
   EXPECT_FALSE(garbage->isDecoded());
+  // A given size of 0 either way is no picture; 1 by 1 is one.
+  const auto* bytes = reinterpret_cast<const unsigned char*>("not a picture at all");
+  EXPECT_EQ(nullptr, TImage::createImage(bytes, 20, 0, 4));
+  EXPECT_EQ(nullptr, TImage::createImage(bytes, 20, 5, 0));
+  Held<TImage> dot(TImage::createImage(bytes, 20, 1, 1));
+  EXPECT_NE(nullptr, dot.ptr);
   Held<TImage> wide(fromFixture("rgb.png", 8, 3));
   EXPECT_EQ(8, wide->getWidth());
   EXPECT_EQ((std::vector<uint16_t>{K, R, R, G, G, B}), drawnRow(wide.ptr));
@@ -135,6 +141,11 @@ TEST(TImage, BlankImagesAreWhiteAndTakeDrawing) {
   EXPECT_EQ(R, blank->getPixels()[5]);
   g->present(TRectangle(0, 0, 3, 2));  // presenting is disabled: nothing happens
   EXPECT_EQ(nullptr, TImage::createImage(0, 5));
+  EXPECT_EQ(nullptr, TImage::createImage(5, 0));
+  // Up to the largest pixel count, not one row of pixels more.
+  Held<TImage> largest(TImage::createImage(8192, 2048));
+  EXPECT_NE(nullptr, largest.ptr);
+  EXPECT_EQ(nullptr, TImage::createImage(4097, 4096));
 }
 
 TEST(TImage, FromFilesBelowTheProgramFolderOrAbsolute) {

@@ -107,12 +107,30 @@ TEST(Clock, FieldsOutOfRangeAreRefusedAndChangeNothing) {
       {.year = 2027, .month = 1, .day = 1, .minute = 60},
       {.year = 2027, .month = 1, .day = 1, .second = -1},
       {.year = 2027, .month = 1, .day = 1, .utcOffsetMinutes = 841},
+      {.year = 2027, .month = 1, .day = 1, .utcOffsetMinutes = -841},
   };
   for (const ClockStart& c : bad) {
     EXPECT_FALSE(host::headless::setClock(c)) << c.year << "-" << c.month << "-" << c.day << " " << c.hour;
     EXPECT_EQ(host::utcMillis(), before);
   }
   EXPECT_TRUE(host::headless::setClock({.year = 2028, .month = 2, .day = 29, .hour = 23, .minute = 59, .second = 59}));
+
+  // The ends of the range are taken: {fields, UTC then}.
+  const struct {
+    ClockStart start;
+    int64_t utc;
+  } ends[] = {
+      {{.year = 1970, .month = 1, .day = 1, .utcOffsetMinutes = 0}, 0},
+      {{.year = 2099, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59, .utcOffsetMinutes = 0},
+       civil(2099, 12, 31, 23, 59, 59)},
+      {{.year = 2027, .month = 1, .day = 1, .hour = 14, .utcOffsetMinutes = 840}, civil(2027, 1, 1, 0, 0, 0)},
+      {{.year = 2027, .month = 1, .day = 1, .utcOffsetMinutes = -840}, civil(2027, 1, 1, 14, 0, 0)},
+  };
+  for (const auto& e : ends) {
+    EXPECT_TRUE(host::headless::setClock(e.start)) << e.start.year << " " << e.start.utcOffsetMinutes;
+    EXPECT_EQ(host::utcMillis(), e.utc) << e.start.year << " " << e.start.utcOffsetMinutes;
+    EXPECT_EQ(host::localBiasMinutes(), -e.start.utcOffsetMinutes);
+  }
 }
 
 TEST(Clock, ClockStartTextForms) {

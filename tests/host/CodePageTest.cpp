@@ -25,6 +25,17 @@ TEST(CodePage, InvalidSequencesBecomeQuestionMarks) {
   // Truncated UTF-8 input.
   EXPECT_EQ(host::utf8ToCp949(std::string("a\xed\x95")), "a?");
   EXPECT_EQ(host::cp949ToUtf8("", 0), "");
+  // At the edges of the byte classes and of the input: one '?' a sequence.
+  const struct {
+    std::string utf8, cp949;
+  } edges[] = {
+      {"a\x80" "b", "a?b"},      // the lowest byte above ASCII, alone
+      {"a\xc0\x80" "b", "a?b"},  // the lowest two-byte lead, overlong
+      {"a\xf0\x90\x80\x80", "a?"},  // the lowest four-byte character, last
+  };
+  for (const auto& e : edges) EXPECT_EQ(host::utf8ToCp949(e.utf8), e.cp949) << e.utf8;
+  std::u16string pairLast = u"a😀";  // a surrogate pair ending the input
+  EXPECT_EQ(host::utf16ToCp949(pairLast.data(), pairLast.size()), "a?");
 }
 
 TEST(CodePage, CharLength) {

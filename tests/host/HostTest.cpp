@@ -191,11 +191,14 @@ TEST_F(HostTest, InvalidationIsClippedToTheWindowAndNullMeansAll) {
   updateWindow(window_);
   EXPECT_EQ(g_painted.right, 480);
   EXPECT_EQ(g_painted.bottom, 800);
-  g_paints = 0;
-  Rect outside{500, 0, 600, 10};
-  invalidateRect(window_, &outside, false);
-  updateWindow(window_);
-  EXPECT_EQ(g_paints, 0);
+  // Nothing left after clipping, or nothing to begin with: no paint.
+  const Rect empty[] = {{500, 0, 600, 10}, {480, 0, 600, 10}, {0, 800, 10, 900}, {10, 10, 10, 20}, {10, 10, 20, 10}};
+  for (const Rect& r : empty) {
+    g_paints = 0;
+    invalidateRect(window_, &r, false);
+    updateWindow(window_);
+    EXPECT_EQ(g_paints, 0) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
   invalidateRect(window_, nullptr, true);
   updateWindow(window_);
   EXPECT_EQ(g_painted.left, 0);

@@ -62,7 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         // rest of the screen is transparent, not the background colour.
         Case{"partial.gif", true,
              {0, 0, 0, 0, 0, R, G, 0, 0, B, W, 0, 0, 0, 0, 0},
-             {0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0}}),
+             {0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0}},
+        // Index 0 as the transparent colour.
+        Case{"transparent0.gif", true, {0, G}, {0, 255}},
+        // An image reaching one row and one column past the screen is cut at its edges.
+        Case{"overhang.gif", true, {0, 0, 0, R}, {0, 0, 0, 255}},
+        // An index just past the colour map leaves the canvas there.
+        Case{"beyond_palette.gif", false, {0, G}, {}}),
     [](const auto& info) {
       std::string n = info.param.file;
       for (char& ch : n) {
@@ -114,6 +120,30 @@ TEST(ImageDecode, BadInputGivesAnEmptyImage) {
   }
   EXPECT_EQ(0, host::decodeImage(nullptr, 10).width);
   EXPECT_EQ(0, host::decodeImage(png.data(), png.size(), 0, 5).width);
+}
+
+// A screen exactly as wide as a picture may be decodes; one pixel more is refused.
+TEST(ImageDecode, TheWidestScreenAndOnePixelMore) {
+  std::vector<uint8_t> gif = fixture("widest.gif");
+  ASSERT_FALSE(gif.empty());
+  host::DecodedImage img = host::decodeImage(gif.data(), gif.size());
+  EXPECT_EQ(img.width, host::kMaxImageSide);
+  EXPECT_EQ(img.height, 1);
+  ASSERT_EQ(img.pixels.size(), static_cast<size_t>(host::kMaxImageSide));
+  EXPECT_EQ(img.pixels[0], G);
+  std::vector<uint8_t> wider = gif;
+  wider[6] = static_cast<uint8_t>((host::kMaxImageSide + 1) & 0xFF);
+  wider[7] = static_cast<uint8_t>((host::kMaxImageSide + 1) >> 8);
+  EXPECT_EQ(host::decodeImage(wider.data(), wider.size()).width, 0);
+  EXPECT_EQ(host::imageInfo(wider.data(), wider.size()).width, 0);
+  // Turned on its side: the same limits for the height.
+  std::vector<uint8_t> tall = gif;
+  std::swap(tall[6], tall[8]);
+  std::swap(tall[7], tall[9]);
+  EXPECT_EQ(host::decodeImage(tall.data(), tall.size()).height, host::kMaxImageSide);
+  std::swap(wider[6], wider[8]);
+  std::swap(wider[7], wider[9]);
+  EXPECT_EQ(host::decodeImage(wider.data(), wider.size()).height, 0);
 }
 
 // Every corpus file and every truncation of it decodes or fails cleanly.

@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <sys/un.h>
+#include <sys/socket.h>
+#include <thread>
+#include <cstring>
+#include <cstddef>
+#include <chrono>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,6 +150,34 @@ TEST(SingleInstanceAddress, OneOwnerPerAddressAndScopesApart) {
   first.reset();
   EXPECT_FALSE(SingleInstance::isAnnounced(address));
   EXPECT_FALSE(SingleInstance::sendRaise(address));
+}
+
+// A local peer that connects and says nothing is given up after the reply
+// wait: the instance still ends (and answers the next peer) while it stays.
+TEST(SingleInstanceAddress, ASilentPeerDoesNotHoldTheInstance) {
+  std::string address = SingleInstance::address("", u"QEVTEST", uniqueTitle("silent"));
+  auto instance = SingleInstance::announce(address);
+  ASSERT_NE(instance, nullptr);
+  int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(peer, 0);
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  std::memcpy(sa.sun_path + 1, address.data(), address.size());
+  ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&sa),
+                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size())),
+            0);
+  // Let go of the peer well after any reply wait, so that a hang shows as one.
+  std::atomic<bool> ended{false};
+  std::thread release([peer, &ended] {
+    for (int i = 0; i < 800 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    close(peer);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  instance.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  ended = true;
+  release.join();
 }
 
 }  // namespace

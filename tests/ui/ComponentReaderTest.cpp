@@ -4,6 +4,8 @@
 // resources across readers, and damaged records.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
@@ -302,11 +304,63 @@ TEST_F(ComponentRecordTest, DamagedRecordsYieldNoComponent) {
   EXPECT_EQ(read(nested(TResourceFileReader::kMaxDepth + 1)), nullptr);
 }
 
+// A record of a type that no reader knows is read past whole: an image
+// background, a list of state backgrounds, a child; the sibling behind it is
+// read, also behind many such records. One that cannot be read past (its
+// children nested beyond the bound) ends the reading of children there.
+TEST_F(ComponentRecordTest, ARecordOfNoKnownTypeIsReadPastWithItsValuesAndDepth) {
+  auto imageBackground = [](Bytes& b) { b.u32(0).i16(1).i16(2).i16(3).i16(4); };
+  auto sibling = [](Bytes& b) { b.raw(header(1, 0, 1).data()).u32(10).u32(77).u32(0xFFFFFFFF); };
+  auto childIds = [](TComponent* c) {
+    std::vector<uint32_t> ids;
+    auto* container = dynamic_cast<TContainer*>(c);
+    for (int i = 0; container && i < container->getChildCount(); ++i) ids.push_back(container->getChildAt(i)->getId());
+    return ids;
+  };
+  Bytes b = header(1, 2, 1);
+  b.u32(0xFFFFFFFF);
+  b.raw(header(99, 1, 1).data());
+  b.u32(15);
+  imageBackground(b);
+  b.u32(1001).u8(1).u8(1).u8(1).u32(0xFF0000).u32(255);
+  imageBackground(b);
+  b.u8(0).u8(0).u8(18);
+  b.u32(0xFFFFFFFF);
+  b.raw(header(1, 0, 1).data()).u32(0xFFFFFFFF);  // the unknown record's child
+  sibling(b);
+  EXPECT_EQ(childIds(read(b)), std::vector<uint32_t>{77});
+  Bytes one = header(1, 2, 1);  // an image background alone
+  one.u32(0xFFFFFFFF).raw(header(99, 0, 1).data()).u32(15);
+  imageBackground(one);
+  one.u32(0xFFFFFFFF);
+  sibling(one);
+  EXPECT_EQ(childIds(read(one)), std::vector<uint32_t>{77});
+
+  const int many = TResourceFileReader::kMaxDepth + 8;
+  Bytes m = header(1, many + 1, 1);
+  m.u32(0xFFFFFFFF);
+  for (int i = 0; i < many; ++i) m.raw(header(99, 1, 1).data()).u32(0xFFFFFFFF).raw(header(1, 0, 1).data()).u32(0xFFFFFFFF);
+  sibling(m);
+  EXPECT_EQ(childIds(read(m)), std::vector<uint32_t>{77});
+
+  // {container, unknown, containers ... to the depth given, sibling}
+  auto nested = [&](int depth) {
+    Bytes n = header(1, 2, 1);
+    n.u32(0xFFFFFFFF);
+    for (int i = 1; i < depth; ++i) n.raw(header(i == 1 ? 99 : 1, i + 1 < depth ? 1 : 0, 1).data()).u32(0xFFFFFFFF);
+    sibling(n);
+    return n;
+  };
+  EXPECT_EQ(childIds(read(nested(TResourceFileReader::kMaxDepth))), std::vector<uint32_t>{77});
+  EXPECT_EQ(childIds(read(nested(TResourceFileReader::kMaxDepth + 1))), std::vector<uint32_t>{});
+}
+
 TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
   const struct {
     uint32_t fileKey;
     int key;
-  } keys[] = {{0xFF, 5}, {0x1FF, 5}, {0xFB, 9}, {0xF0, 3}, {0xF5, 2}, {'#', '#'}, {'7', '7'}, {0x41, 0}, {0xEF, 16}};
+  } keys[] = {{0xFF, 5}, {0x1FF, 5}, {0xFB, 9}, {0xF0, 3}, {0xF5, 2}, {'#', '#'}, {'7', '7'}, {0x41, 0}, {0xEF, 16},
+              {'0', '0'}, {'9', '9'}, {'/', 0},   {':', 0}};
   for (const auto& k : keys) EXPECT_EQ(TComponentReader::behaviorKeyFor(k.fileKey), k.key) << k.fileKey;
 
   const struct {
@@ -320,6 +374,9 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
       {"s:only", true, "only", "only", "only"},
       {"s:a;b", true, "a", "b", "b"},
       {"s:", true, "", "", ""},
+      {"s:;b;c", true, "", "b", "c"},     // an empty first part
+      {"s:a;b;c;d", true, "a", "b", "c"},  // parts past the third are no soft keys
+      {"s:a;b;c;d;e", true, "a", "b", "c"},
       {"s", false, "", "", ""},
       {"", false, "", "", ""},
   };
@@ -335,6 +392,9 @@ TEST(ComponentReaderKeys, KeyTableAndSoftkeyTexts) {
   EXPECT_TRUE(TComponentReader::isActionTextSound(TString("p")));
   EXPECT_FALSE(TComponentReader::isActionTextSound(TString("w")));
   EXPECT_FALSE(TComponentReader::isActionTextSound(TString("x:1;f")));
+  EXPECT_TRUE(TComponentReader::isActionTextSound(TString("w:")));   // the separator, an empty argument
+  EXPECT_FALSE(TComponentReader::isActionTextSound(TString(";w")));  // after an empty command
+  EXPECT_TRUE(TComponentReader::isActionTextSound(TString("p;")));
 }
 
 }  // namespace

@@ -77,6 +77,30 @@ class DialogLooksTest : public skintest::SkinFixture {
   TRef look_;
 };
 
+// A box rectangle of zero width or height leaves the box where it is; one
+// pixel each way is a box of its own.
+TEST_F(DialogLooksTest, AMessageBoxRectangleOfZeroSizeLeavesTheBoxWhereItIs) {
+  const TRectangle own(0, 100, 480, 600);
+  struct Case {
+    TRectangle rect, placed;
+  } cases[] = {
+      {{0, 0, 0, 0}, own}, {{10, 20, 0, 300}, own}, {{10, 20, 300, 0}, own},
+      {{10, 20, 1, 1}, {10, 20, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.getWidth() << "x" << c.rect.getHeight());
+    TMessageBox* b = box(1, c.rect);
+    b->setFlag2(false);
+    b->setFlag3(false);
+    b->setMessage(cp("확인"));
+    b->setBounds(own);
+    look()->layout(b);
+    EXPECT_EQ(boundsOf(b).getX(), c.placed.getX());
+    EXPECT_EQ(boundsOf(b).getWidth(), c.placed.getWidth());
+    stack_.removeAllWindows();
+  }
+}
+
 TEST_F(DialogLooksTest, MessageBoxButtonsAreCentredAndKeptInsideTheGap) {
   struct Case {
     int type, one, two, gap;
@@ -215,6 +239,12 @@ TEST(DialogBoxOnScreen, ABoxOffTheScreenIsCentredAndCappedOnIt) {
   } cases[] = {
       {"on the screen: as given", {24, 190, 432, 420}, upright, {24, 190, 432, 420}},
       {"filling the screen: as given", {0, 0, 480, 800}, upright, {0, 0, 480, 800}},
+      {"touching the left edge: as given", {0, 100, 432, 420}, upright, {0, 100, 432, 420}},
+      {"touching the top edge: as given", {10, 0, 432, 420}, upright, {10, 0, 432, 420}},
+      {"touching the right edge: as given", {48, 100, 432, 420}, upright, {48, 100, 432, 420}},
+      {"one past the right edge: centred", {49, 100, 432, 420}, upright, {24, 190, 432, 420}},
+      {"touching the bottom edge: as given", {10, 380, 432, 420}, upright, {10, 380, 432, 420}},
+      {"one past the bottom edge: centred", {10, 381, 432, 420}, upright, {24, 190, 432, 420}},
       {"past the bottom: centred", {24, 190, 432, 420}, turned, {184, 30, 432, 420}},
       {"taller than the screen: capped", {24, 130, 432, 540}, turned, {184, 0, 432, 480}},
       {"wider than the screen: capped", {0, 100, 900, 200}, turned, {0, 140, 800, 200}},
@@ -377,17 +407,20 @@ TEST_F(MenubarLookTest, CellsAndHitTests) {
     int cells, cellWidth;
     int x;       // a point's x
     int answer;  // its cell
+    int width = 240;
   } cases[] = {
       {4, true, 5, 48, 200, 4},    // the more button's cell
       {4, true, 5, 48, 47, 0},
       {4, false, 4, 60, 130, 2},
+      {4, false, 4, 60, 239, 3},
+      {4, false, 4, 60, 240, -1, 242},  // right of the last cell, in the bar's odd pixels
       {1, false, 1, 120, 60, -1},  // a single cell is the right half
       {1, false, 1, 120, 180, 0},
       {0, false, 0, 0, 10, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.items << (c.more ? " + more" : ""));
-    TMenubar* b = bar(c.items, c.more, 240);
+    TMenubar* b = bar(c.items, c.more, c.width);
     auto* look = dynamic_cast<YuxsUiMenubar*>(b->getUi());
     ASSERT_NE(look, nullptr);
     look->layout(b);
@@ -422,6 +455,15 @@ TEST_F(MenubarLookTest, PaintShowsSeparatorsAndThePressedMoreButton) {
   EXPECT_EQ(count(0, 190, 0x3175C6), 0);
   EXPECT_GT(count(47, 49, 0x3A4E70), 0) << "a separator at each cell boundary";
   EXPECT_GT(count(143, 145, 0x3A4E70), 0);
+  // The first cell held down.
+  TEvent release = uitest::touchEvent(ZIM_TOUCH_RELEASE, 216, 20);
+  b->processTouchEvent(release);
+  TEvent first = uitest::touchEvent(ZIM_TOUCH_PRESS, 10, 20);
+  b->processTouchEvent(first);
+  ASSERT_EQ(b->getPressedIndex(), 0);
+  stack_.paint(screen, false, false);
+  EXPECT_GT(count(0, 46, 0x3175C6), 46 * 56 / 2) << "the first cell is held down";
+  EXPECT_EQ(count(50, 240, 0x3175C6), 0);
 }
 
 TEST(MenubarLookBeforeLayout, AHitTestBeforeAnyLayoutFindsNoCell) {

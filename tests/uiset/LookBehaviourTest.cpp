@@ -10,6 +10,7 @@
 #include "base/TObjTString.h"
 #include "graphics/TBackground.h"
 #include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
 #include "host/CodePage.h"
 #include "ids/yuxs30.h"
 #include "ui/TResourceReader.h"
@@ -31,6 +32,11 @@
 #include "widgets/TProgressBar.h"
 #include "widgets/TSlider.h"
 #include "widgets/TTextLayout.h"
+#include "widgets/LookProperties.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -98,6 +104,54 @@ TEST_F(LookBehaviourTest, ShortenedTextFitsIsClearedWhenTheTextFitsAndNeverSplit
   narrow->setAltTextEnabled(true);
   paint();
   EXPECT_EQ(std::string(narrow->getAltText().c_str()), "..");
+}
+
+// The shortening's edges, measured in the label's own font: a text exactly
+// as wide as the rectangle fits; a last line exactly filled with "..";
+// a line exactly W wide keeps its last character; the lines a height gives,
+// rounded up.
+TEST_F(LookBehaviourTest, ShortenedTextAtTheExactWidths) {
+  auto* label = place(new TLabel(TString("ABCDEFGH")), TRectangle(0, 0, 300, 32));
+  label->setAltTextEnabled(true);
+  paint();
+  auto* look = static_cast<YuxsUiLabel*>(label->getUi());
+  TFont* font = label->getTextLayout()->getFontAt(0);
+  ASSERT_NE(font, nullptr);
+  auto width = [&](const std::string& s) { return font->getStringWidth(s.c_str(), static_cast<int>(s.size())); };
+  auto shortened = [&](const std::string& text, int w, int h) {
+    label->setText(TString(text.c_str()));
+    label->setAltText(TString("?"));
+    EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, w, h)), 1);
+    return std::string(label->getAltText().c_str());
+  };
+  const int dots = width("..");
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCDEFGH"), 32), "") << "exactly as wide: fits";
+  EXPECT_NE(shortened("ABCDEFGH", width("ABCDEFGH") - 1, 32), "") << "one pixel short";
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCD") + dots, 32), "ABCD..") << "the last line exactly full";
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCD") + dots - 1, 32), "ABC..");
+  EXPECT_EQ(shortened("ABCDEFGH", dots + 1, 32), "..") << "no room for the first character";
+  EXPECT_EQ(shortened("ABCDEFGH", dots - 1, 32), "..") << "not even for the dots";
+  EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, 0, 32)), 0) << "an empty rectangle";
+  EXPECT_EQ(look->makeEllipsisText(label, TRectangle(0, 0, 100, 0)), 0);
+
+  label->setMultiLine(true);
+  const int step = font->getHeight() + label->getLineSpacing();
+  ASSERT_GT(step, 0);
+  // Multi-line, the text fits with the width of "가나다" to spare.
+  const std::string sample = "\xB0\xA1\xB3\xAA\xB4\xD9";
+  const int spare = width(sample);
+  EXPECT_EQ(shortened("ABCDEFGH", width("ABCDEFGH") + spare, step), "");
+  EXPECT_NE(shortened("ABCDEFGH", width("ABCDEFGH") + spare - 1, step), "");
+  // A height of one step is one line, one pixel more is two.
+  const int w = (width("ABCDEFGH") + spare + 1) / 2;
+  EXPECT_NE(shortened("ABCDEFGH", w, step), "");
+  EXPECT_EQ(shortened("ABCDEFGH", w, step + 1), "");
+  // Two lines W = width("ABCD") wide: "ABCD" fills the first exactly and
+  // stays on it; the second holds as many narrow letters as fit before "..".
+  const std::string narrow(40, 'i');
+  int k = 0;
+  while (width(std::string(k + 1, 'i')) + dots <= width("ABCD")) ++k;
+  EXPECT_EQ(shortened("ABCD" + narrow, width("ABCD"), step + 1), "ABCD" + std::string(k, 'i') + "..");
 }
 
 TEST_F(LookBehaviourTest, ImageLabelPlacementsPutTheTextBesideTheImage) {
@@ -174,6 +228,116 @@ TEST_F(LookBehaviourTest, ProgressFillAndSliderThumbFollowTheValue) {
     EXPECT_EQ(sliderLook->contains(slider, CZimPoint(t.thumbX + 16, 18)), 2);
   }
   EXPECT_EQ(sliderLook->contains(slider, CZimPoint(-1, 18)), 1);
+}
+
+// Fill looks of their own, so that each painted column tells which part of
+// the fill image it came from: a fill image 10 wide and 4 high whose column i
+// shows as the digit i, nine-piece margins 3 left and 3 right; a plain track
+// ('.') 6 high; for the slider a 2 x 2 thumb drawn on rows 2 and 3 only. Rows 0
+// and 5 are read: row 5 lies below the fill image, so a nine-piece (which
+// repeats the image down the bar) tells itself from the image drawn whole.
+class FillMarginsTest : public skintest::SkinWindowFixture {
+ protected:
+  static constexpr uint16_t kTrack = 0x001F;
+  static constexpr uint16_t kThumb = 0x07E0;
+  static uint16_t column(int i) { return static_cast<uint16_t>(0xF800 | i); }
+  static TImage* solid(int w, int h, uint16_t colour) {
+    TImage* img = TImage::createImage(w, h);
+    std::fill_n(img->getPixels(), w * h, colour);
+    return img;
+  }
+  static TBackground* nineLoaded(TImage* image, const TRectangle& margins) {
+    auto* b = new TBackground();
+    b->setImage(image, margins);
+    return b;
+  }
+  template <class Look>
+  Look* fillLook() {
+    TImage* fillImage = TImage::createImage(10, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 10; ++x) fillImage->getPixels()[y * 10 + x] = column(x);
+    fill_ = nineLoaded(fillImage, TRectangle(3, 0, 3, 0));
+    track_ = nineLoaded(solid(1, 6, kTrack), TRectangle(0, 0, 0, 0));
+    auto* look = new Look();
+    look_ = look;
+    const TRectangle none(0, 0, 0, 0);
+    look->setProperty(lookprop::kProgressBarInsets, &none);
+    look->setProperty(lookprop::kProgressBarTrack, track_.get());
+    look->setProperty(lookprop::kProgressBarDisabledTrack, track_.get());
+    look->setProperty(lookprop::kProgressBarFill, fill_.get());
+    return look;
+  }
+  // Rows 0 and 5 of the component painted alone at (0, 0) on a canvas of its size.
+  std::pair<std::string, std::string> painted(TComponent* c, int width) {
+    TRef canvas(CZimGraphics::getGraphics(width, 6));
+    CZimGraphics* g = canvas.as<CZimGraphics>();
+    g->setClip(TRectangle(0, 0, width, 6));
+    c->getUi()->paint(c, g);
+    auto row = [&](int y) {
+      std::string s;
+      for (int x = 0; x < width; ++x) {
+        const uint16_t p = g->lockBuffer()[y * width + x];
+        s += p == kTrack ? '.' : p == kThumb ? 'T' : (p & 0xF800) == 0xF800 && (p & 0x7FF) < 10 ? char('0' + (p & 0x7FF)) : '?';
+      }
+      return s;
+    };
+    return {row(0), row(5)};
+  }
+  TRef fill_, track_, look_;
+};
+
+TEST_F(FillMarginsTest, ProgressFillAtTheFillImagesMargins) {
+  auto* bar = place(new TProgressBar(12, 0, 0), TRectangle(0, 0, 12, 6));
+  bar->setUi(fillLook<YuxsUiProgressBar>(), true);
+  struct Case {
+    int value;  // the fill's width in pixels
+    const char* top;
+    const char* below;
+  } cases[] = {
+      {0, "............", "............"},
+      {2, "01..........", "............"},  // narrower than the left margin: the image's left part
+      {3, "012.........", "............"},  // exactly the left margin
+      {4, "0127........", "............"},  // one past it: the left cap, then the right cap's start
+      {6, "012789......", "............"},  // exactly both margins: both caps, the image's own height
+      {7, "0123789.....", "0123789....."},  // one past: nine-piece down the whole bar
+      {12, "012345634789", "012345634789"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ASSERT_TRUE(bar->setValue(c.value));
+    const auto rows = painted(bar, 12);
+    EXPECT_EQ(rows.first, c.top);
+    EXPECT_EQ(rows.second, c.below);
+  }
+}
+
+TEST_F(FillMarginsTest, SliderFillAtTheFillImagesMargins) {
+  auto* slider = place(new TSlider(), TRectangle(0, 0, 14, 6));
+  slider->setMaximum(12);
+  YuxsUiSlider* look = fillLook<YuxsUiSlider>();
+  TRef thumb(solid(2, 2, kThumb));
+  look->setProperty(lookprop::kSliderThumb, thumb.get());
+  slider->setUi(look, true);
+  // The fill ends at the thumb's centre: value + 1 pixels over 0..12 on a
+  // 14-pixel bar with a 2-pixel thumb.
+  struct Case {
+    int value;
+    const char* top;
+  } cases[] = {
+      {0, ".............."},  // at the minimum no fill, not even under the thumb's half
+      {2, "012..........."},  // the image drawn whole, cut at the fill's end
+      {5, "012345........"},  // exactly both margins: still the image drawn whole
+      {6, "0123789......."},  // one past: nine-piece
+      {12, "0123456345789."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    slider->setValue(c.value);
+    const auto rows = painted(slider, 14);
+    EXPECT_EQ(rows.first, c.top);
+    const bool nine = std::string(c.top).find('7') != std::string::npos;
+    EXPECT_EQ(rows.second, nine ? c.top : "..............");
+  }
 }
 
 TEST_F(LookBehaviourTest, TitleButtonBoxAndButtonShadowColour) {

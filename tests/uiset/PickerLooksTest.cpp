@@ -87,6 +87,7 @@ TEST_F(PickerLooksTest, TimePickerHitsTheHighlightArrowsCellsAndButtons) {
   const int x0 = look->getRowX(), y0 = look->getRowY();
   // Skin: cells of 72, a 24-pixel separator, a 64 x 72 highlight, arrows 24 high 8 away.
   EXPECT_EQ(look->highlightX(0), x0 + 4);
+  EXPECT_EQ(look->highlightX(2), x0 + 2 * 72 + 4) << "the hour's ones, before the separator";
   EXPECT_EQ(look->highlightX(3), x0 + 3 * 72 + 24 + 4);
   struct Case {
     int x, y, part;
@@ -122,6 +123,7 @@ TEST(CalendarMonthGrid, LeadingAndTrailingDaysAndTheSelectedDay) {
       {2010, 8, 1, 0, 0, 31},    // August 2010 starts on a Sunday
       {2011, 1, 31, 6, 26, 31},  // January: the last days of December
       {2012, 2, 29, 3, 29, 29},  // a leap February
+      {2010, 12, 31, 3, 28, 31},  // December, the last month: November's last days lead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.year * 100 + c.month);
@@ -138,6 +140,38 @@ TEST(CalendarMonthGrid, LeadingAndTrailingDaysAndTheSelectedDay) {
       EXPECT_EQ(g[i].kind, Cell::NEXT);
       EXPECT_EQ(g[i].day, d);
     }
+  }
+}
+
+// A strip of 3 x 2 frames of 2 x 2 pixels, frame i filled with the value i + 1.
+TEST(CalendarGlyphs, TheStripsLastFrameDrawsAndOnePastItNothing) {
+  TRef strip(TImage::createImage(6, 4));
+  uint16_t* px = strip.as<TImage>()->getPixels();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) px[y * 6 + x] = static_cast<uint16_t>((y / 2) * 3 + x / 2 + 1);
+  struct Case {
+    int frameWidth, frameHeight, index;
+    uint16_t shown;  // 0: nothing drawn
+  } cases[] = {
+      {2, 2, 0, 1}, {2, 2, 2, 3}, {2, 2, 3, 4},
+      {2, 2, 5, 6},   // the last frame
+      {2, 2, 6, 0},   // one past it
+      {2, 2, -1, 0},
+      {0, 2, 0, 0},   // no frame size
+      {2, 0, 0, 0},
+      {7, 2, 0, 0},   // a frame wider than the strip: no frames
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight << " #" << c.index);
+    TRef canvas(CZimGraphics::getGraphics(2, 2));
+    auto* g = canvas.as<CZimGraphics>();
+    g->setClip(TRectangle(0, 0, 2, 2));
+    g->setColor(TColor(0));
+    g->fillRect(TRectangle(0, 0, 2, 2));
+    EXPECT_EQ(YuxsUiCalendar::drawGlyph(g, CZimPoint(0, 0), strip.as<TImage>(), c.frameWidth, c.frameHeight, c.index),
+              c.shown != 0);
+    EXPECT_EQ(g->lockBuffer()[0], c.shown);
+    EXPECT_EQ(g->lockBuffer()[3], c.shown);
   }
 }
 
@@ -168,6 +202,59 @@ TEST_F(PickerLooksTest, CalendarTurnsATapIntoADayOnlyInsideTheGrid) {
     EXPECT_EQ(look->contains(calendar, CZimPoint(c.column * 60 + 5, c.row * 52 + 5)), c.day)
         << c.column << "," << c.row;
   EXPECT_EQ(look->contains(calendar, CZimPoint(-5, 5)), -1);
+  // The grid's first pixel column and row belong to it.
+  EXPECT_EQ(look->contains(calendar, CZimPoint(0, 52)), 7);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(60, 0)), 1);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(-1, 52)), -1);
+  EXPECT_EQ(look->contains(calendar, CZimPoint(60, -1)), -1);
+}
+
+// The OK and Cancel buttons sit gap / 2 either side of the grid's middle;
+// Cancel is cut only when it would pass the grid's right edge, and the header
+// may take the whole client height but not more.
+TEST_F(PickerLooksTest, CalendarButtonsAtTheGridsEdgeAndAHeaderAsHighAsTheClient) {
+  const auto bounds = [](TComponent* c) {
+    TRectangle r;
+    if (c) c->getBounds(r);
+    return r;
+  };
+  TRef hold(new TCalendar());
+  auto* calendar = hold.as<TCalendar>();
+  auto* reader = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader());
+  TRef own(new YuxsUiCalendar());
+  auto* look = own.as<YuxsUiCalendar>();
+  ASSERT_EQ(reader->readUi(0x40004E, false, look), look);
+  calendar->setUi(look, true);
+  ASSERT_EQ(look->layout(calendar), 1);
+  const int gw = bounds(calendar->findComponentById(TCalendar::ID_ANSWER_BUTTONS)).getWidth();
+  const int client = bounds(calendar->getClientContainer()).getHeight();
+  const int gap = 10;
+  look->setProperty(lookprop::kCalendarButtonGap, &gap);
+  const int cancelX = gw / 2 + gap / 2;
+  struct Case {
+    int buttonWidth, cancelWidth;
+  } cases[] = {
+      {gw - cancelX - 1, gw - cancelX - 1},
+      {gw - cancelX, gw - cancelX},          // ends exactly at the edge: kept
+      {gw - cancelX + 1, gw - gap / 2 - cancelX},  // one past: cut, gap / 2 short of the edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buttonWidth);
+    look->setProperty(lookprop::kCalendarButtonWidth, &c.buttonWidth);
+    ASSERT_EQ(look->layout(calendar), 1);
+    const TRectangle cancel = bounds(calendar->findComponentById(TCalendar::ID_CANCEL));
+    EXPECT_EQ(cancel.getX(), cancelX);
+    EXPECT_EQ(cancel.getWidth(), c.cancelWidth);
+  }
+  struct Header {
+    int height, answer;
+  } headers[] = {{client, 1}, {client + 1, 0}};  // the header keeps its last bounds when refused
+  for (const Header& h : headers) {
+    SCOPED_TRACE(h.height);
+    look->setProperty(lookprop::kCalendarHeaderHeight, &h.height);
+    EXPECT_EQ(look->layout(calendar), h.answer);
+    EXPECT_EQ(bounds(calendar->findComponentById(TCalendar::ID_YEAR_MONTH_BUTTONS)).getHeight(), client);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST(ScrollBarGeometry, ThumbRectangleByTable) {
       {"visible equals total", {0, 0, 12, 200}, true, 0, 0, 500, 500, {0, 0, 12, 200}},
       {"tiny visible: one pixel", {0, 0, 12, 200}, true, 0, 0, 100000, 1, {0, 0, 12, 1}},
       {"reaches the end: stretched", {0, 0, 12, 200}, true, 0, 2, 3, 1, {0, 133, 12, 67}},
+      {"rounds to the top and reaches the end: stretched", {0, 0, 12, 200}, true, 0, 1, 1000, 999, {0, 0, 12, 200}},
       {"past the end: cut", {0, 0, 12, 200}, true, 0, 350, 400, 100, {0, 175, 12, 25}},
       {"inset moves across", {0, 0, 12, 200}, true, 3, 0, 400, 200, {3, 0, 12, 100}},
       {"horizontal", {10, 5, 300, 12}, false, 2, 150, 600, 300, {85, 7, 150, 12}},
@@ -172,6 +173,20 @@ TEST_F(ScrollListLookTest, PaneShiftsChildrenOnceAndKeepsTheOffsetInRange) {
   pane->getScrollPosition(at);
   EXPECT_FALSE(pane->isScrollBarEnabled());
   EXPECT_EQ(at, CZimPoint(0, 0));
+  // Content exactly as long as the view (total 6 + 182 = 188) still fits.
+  child->setBounds(TRectangle(4, 6, 280, 182));
+  look->layout(pane);
+  EXPECT_FALSE(pane->isScrollBarEnabled());
+  child->setBounds(TRectangle(4, 6, 280, 183));
+  look->layout(pane);
+  EXPECT_TRUE(pane->isScrollBarEnabled());
+  // A pane of a single child paints it.
+  paint();
+  const uint16_t* px = stack_.getGraphics()->lockBuffer();
+  const std::vector<uint16_t> with(px, px + 480 * 800);
+  pane->removeAllChildren();
+  paint();
+  EXPECT_NE(std::vector<uint16_t>(px, px + 480 * 800), with);
 }
 
 TEST_F(ScrollListLookTest, SheetCellsByRowIndexAndNoneWithoutColumns) {
@@ -194,6 +209,10 @@ TEST_F(ScrollListLookTest, SheetCellsByRowIndexAndNoneWithoutColumns) {
   set(lookprop::kListSheetColumns, 0);
   look()->layout(list);
   EXPECT_EQ(bounds(imagePart(list, 0)).getWidth(), 0);
+  set(lookprop::kListSheetColumns, 2);
+  set(lookprop::kListSheetRows, 0);
+  look()->layout(list);
+  EXPECT_EQ(bounds(imagePart(list, 0)).getWidth(), 0) << "zero rows";
   paint();
 }
 
@@ -292,6 +311,49 @@ TEST_F(ScrollListLookTest, ListRowsAndScrollBarFollowTheRowHeight) {
   small->getScrollPosition(at);
   EXPECT_FALSE(small->isScrollBarEnabled());
   EXPECT_EQ(at.getY(), 30);
+}
+
+// A list of a single row is laid out like any other; images on the right
+// that have no width take no room from the text.
+TEST_F(ScrollListLookTest, ASingleRowAndRightImagesOfNoWidth) {
+  TList* list = textList(1, TRectangle(0, 0, 480, 400));
+  list->setItemStyle(3);
+  list->setOption5(true);
+  set(lookprop::kListImageMargin, 7);
+  const int gap = *static_cast<int*>(look()->getProperty(lookprop::kListTextGap));
+  look()->layout(list);
+  auto* row = static_cast<TContainer*>(list->getChildAt(0));
+  EXPECT_EQ(bounds(row), TRectangle(0, 0, 480, 84));
+  ASSERT_EQ(bounds(imagePart(list, 0)).getWidth(), 0);
+  const TRectangle text = bounds(row->getChildAt(1));
+  EXPECT_EQ(text.getX(), gap);
+  EXPECT_EQ(text.getWidth(), 480 - gap - gap) << "no image margin reserved";
+}
+
+// A copy of the list look holds every reference of the original, the first
+// (focus bar) and the last (frame of a disabled list) included; a list of a
+// single row paints it.
+TEST_F(ScrollListLookTest, ACopyKeepsTheFirstAndLastReferencesAndOneRowPaints) {
+  TList* one = textList(1, TRectangle(0, 0, 480, 200));
+  one->setItemStyle(3);
+  TRef frame(new TBackground());
+  frame.as<TBackground>()->setColor(TColor(0x123456));
+  ASSERT_TRUE(look()->setProperty(lookprop::kListFrameDisabled, frame.get()));
+  TRef copy(look()->getInstance(true));
+  auto* other = copy.as<YuxsUiList>();
+  ASSERT_NE(other, look());
+  for (int id : {lookprop::kListFocusBar, lookprop::kListFrameDisabled}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(look()->getProperty(id), nullptr);
+    EXPECT_EQ(other->getProperty(id), look()->getProperty(id));
+  }
+  // The row's text is painted: the row differs from the same list emptied.
+  paint();
+  const std::vector<uint16_t> withRow(stack_.getGraphics()->lockBuffer(), stack_.getGraphics()->lockBuffer() + 480 * 800);
+  one->removeAllChildren();
+  paint();
+  const std::vector<uint16_t> without(stack_.getGraphics()->lockBuffer(), stack_.getGraphics()->lockBuffer() + 480 * 800);
+  EXPECT_NE(withRow, without);
 }
 
 TEST_F(ScrollListLookTest, EmptyListPaintsItsBackgroundOnly) {

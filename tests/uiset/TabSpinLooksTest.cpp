@@ -329,6 +329,12 @@ TEST_F(LabelExTest, ALineFeedEndsALineAndStaysInIt) {
   label_->setText(TString(""));
   EXPECT_EQ(look_->layout(label_), 1);
   EXPECT_EQ(lines().size(), 2u);
+  // A text ending with a line feed: no line after it.
+  label_->setFlag0(true);
+  label_->setText(TString("AB\n"));
+  ASSERT_EQ(look_->layout(label_), 1);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"AB\n"}));
+  EXPECT_EQ(boundsOf(label_), TRectangle(10, 20, 300, 30 + 4 + 8));
 }
 
 TEST_F(LabelExTest, TextFlowsBesideTheReservedRectangleThenBelowIt) {
@@ -342,20 +348,26 @@ TEST_F(LabelExTest, TextFlowsBesideTheReservedRectangleThenBelowIt) {
     const char* what;
     TRectangle reserved;
     std::vector<size_t> lengths;
+    int width = 0;                // of the content; 0: ten and a half characters
+    const char* text = nullptr;   // null: forty characters
   } cases[] = {
       {"no rectangle", {0, 0, 0, 0}, {10, 10, 10, 10}},
+      {"lines exactly ten characters wide keep the tenth", {0, 0, 0, 0}, {10, 10, 10, 10}, 10 * a},
       // 40 wide, 30 high: the first line (y 0 < 30) is narrower; the second
       // starts at 34, below the rectangle.
       {"beside the rectangle", {0, 0, 4 * a, 30}, {6, 10, 10, 10, 4}},
+      {"a rectangle ending where the second line starts", {0, 0, 4 * a, 34}, {6, 10, 10, 10, 4}},
+      {"one pixel lower: the second line beside it too", {0, 0, 4 * a, 35}, {6, 6, 10, 10, 8}},
       // Two lines beside it (y 0 and 34 < 60).
       {"a taller rectangle", {0, 0, 4 * a, 60}, {6, 6, 10, 10, 8}},
       {"as wide as the content: below it", {0, 0, content, 30}, {10, 10, 10, 10}},
+      {"characters wider than the line each stand alone", {0, 0, 0, 0}, {1, 1, 1}, a - 1, "AAA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    label_->setBounds(TRectangle(0, 100, content, 10));
+    label_->setBounds(TRectangle(0, 100, c.width ? c.width : content, 10));
     label_->setRect(c.reserved);
-    label_->setText(TString(text.c_str()));
+    label_->setText(TString(c.text ? c.text : text.c_str()));
     label_->setUiLayoutDirty(true);
     ASSERT_EQ(look_->layout(label_), 1);
     std::vector<size_t> got;

@@ -71,6 +71,17 @@ TEST_F(TextFieldLookTest, ALongLineKeepsTheCaretInViewWithArrowsOnHiddenSides) {
   EXPECT_EQ(field->getSideImages(), 0u);
   EXPECT_EQ(text->getOffsetX(), 0);
   paint();
+  // A line exactly as wide as the text box fits: no arrows; one pixel
+  // narrower and it scrolls.
+  const int margin = 200 - text->getBounds().getWidth();
+  const int lw = text->getLineWidth(0);
+  field->setBounds(TRectangle(0, 0, lw + margin, 48));
+  look->layout(field);
+  ASSERT_EQ(text->getBounds().getWidth(), lw);
+  EXPECT_EQ(field->getSideImages(), 0u);
+  field->setBounds(TRectangle(0, 0, lw + margin - 1, 48));
+  look->layout(field);
+  EXPECT_NE(field->getSideImages(), 0u);
 }
 
 TEST_F(TextFieldLookTest, ContainsAnswersTheBytePositionUnderX) {
@@ -137,6 +148,42 @@ TEST_F(TextFieldLookTest, TextAreaCaretLinesAndScrolling) {
   EXPECT_EQ(last.getY(), top + text->getLineTop(text->lineOfPosition(area->getCaretPosition())) - scroll);
 }
 
+// Text exactly as tall as the text box needs no scroll bar; one pixel less
+// of box and it shows.
+TEST_F(TextFieldLookTest, TextExactlyFillingTheAreaNeedsNoScrollBar) {
+  auto* area = place(new TTextArea(), TRectangle(0, 0, 300, 60));
+  area->setScrollBarEnabled(true);
+  area->setText(TString("one\ntwo\nthree"));
+  paint();
+  ASSERT_TRUE(area->isScrollBarVisible());
+  TTextLayout* text = area->getTextLayout();
+  const int margin = 60 - text->getBounds().getHeight();
+  const int exact = text->getTextHeight() + margin;
+  area->setBounds(TRectangle(0, 0, 300, exact));
+  paint();
+  ASSERT_EQ(text->getBounds().getHeight(), text->getTextHeight());
+  EXPECT_FALSE(area->isScrollBarVisible());
+  area->setBounds(TRectangle(0, 0, 300, exact - 1));
+  paint();
+  EXPECT_TRUE(area->isScrollBarVisible());
+}
+
+// Below the last line of a short text: the last line's bottom row still
+// finds a position in it, one pixel lower is the end of the text.
+TEST_F(TextFieldLookTest, TextAreaHitsBelowTheLastLine) {
+  auto* area = place(new TTextArea(), TRectangle(0, 0, 300, 400));
+  area->setText(TString("one\ntwo\nsix"));
+  paint();
+  auto* look = dynamic_cast<YuxsUiTextArea*>(area->getUi());
+  ASSERT_NE(look, nullptr);
+  TTextLayout* text = area->getTextLayout();
+  ASSERT_EQ(text->getLineCount(), 3);
+  const int step = text->getLineTop(1) - text->getLineTop(0);
+  ASSERT_GT(step, 0);
+  EXPECT_EQ(look->contains(area, CZimPoint(0, 3 * step)), 8) << "the start of the last line";
+  EXPECT_EQ(look->contains(area, CZimPoint(0, 3 * step + 1)), 11) << "the end of the text";
+}
+
 TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   auto* field = place(new TSearchField(), TRectangle(0, 0, 400, 56));
   field->setButtonShown(1);
@@ -166,6 +213,22 @@ TEST_F(TextFieldLookTest, SearchFieldWidensItsOwnInsetOnceAndAnswersItsIcons) {
   plain->setButtonShown(1);
   paint();
   EXPECT_EQ(plain->getUi(), static_cast<TComponentUi*>(shared));
+  // A right inset exactly as wide as the 40-pixel button holds it; one
+  // pixel less does not.
+  int y = 300;
+  for (int inset : {40, 39}) {
+    SCOPED_TRACE(inset);
+    TRef exact(shared->getInstance(true));
+    TRectangle in = *static_cast<TRectangle*>(exact.as<TComponentUi>()->getProperty(lookprop::kTextFieldTextInsets));
+    in.setWidth(inset);
+    ASSERT_TRUE(exact.as<TComponentUi>()->setProperty(lookprop::kTextFieldTextInsets, &in));
+    auto* f = place(new TSearchField(), TRectangle(0, y, 400, 56));
+    y += 60;
+    f->setButtonShown(1);
+    f->setUi(exact.as<TComponentUi>(), true);
+    paint();
+    EXPECT_EQ(f->getUi() == exact.get(), inset == 40);
+  }
   // Hit answers: outside -1, the button (40 + 4 at the right) -2, else 0.
   struct Case {
     int x, y, answer;

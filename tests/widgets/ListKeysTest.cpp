@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ListFixture.h"
 
@@ -398,6 +399,38 @@ TEST_F(ListKeysTest, SideKeysAtTheFirstItemAndWithPagesExactlyFull) {
     list->setFocusIndex(c.from);
     EXPECT_EQ(press(c.key), c.handled) << c.items << "/" << c.from;
     EXPECT_EQ(list->getFocusIndex(), c.to) << c.items << "/" << c.from;
+  }
+}
+
+// Rows that cannot hold the focus: left looks forward from the row a page
+// back as far as the view's last row, then backward without bound; right
+// backward as far as the view's first row, then forward.
+TEST_F(ListKeysTest, SideKeysPastRowsThatCannotHoldTheFocus) {
+  list->setItemsPerPage(4);
+  list->setSideKeyPaging(true);
+  fill(14, true);  // pages 0-3, 4-7, 8-11, 12-13
+  struct Case {
+    int from;
+    int key;
+    std::vector<int> off;
+    bool handled;
+    int to, first, last;
+  } cases[] = {
+      {9, kLeft, {5, 6, 7}, true, 8, 8, 11},           // forward from 5 runs on into the view
+      {1, kRight, {4, 5}, true, 3, 0, 3},               // back from 5 runs on into the view
+      {1, kLeft, {12, 13}, true, 11, 8, 11},            // wrapped: back past the final page
+      {13, kRight, {0, 1, 2, 3}, true, 4, 4, 7},        // wrapped: forward past the first page
+      {13, kRight, {}, true, 1, 0, 3},                  // wrapped: the target itself
+      {1, kLeft, {}, true, 13, 12, 13},                 // wrapped: the target itself
+      {13, kRight, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, 13, 12, 13},  // only the focused row
+  };
+  for (const Case& c : cases) {
+    refill(14, true);
+    for (int i : c.off) list->getChildAt(i)->setFocusable(false);
+    list->setFocusIndex(c.from);
+    EXPECT_EQ(press(c.key), c.handled) << c.from << "/" << c.key;
+    EXPECT_EQ(list->getFocusIndex(), c.to) << c.from << "/" << c.key;
+    EXPECT_EQ(range(), std::make_pair(c.first, c.last)) << c.from << "/" << c.key;
   }
 }
 

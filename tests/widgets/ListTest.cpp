@@ -228,6 +228,7 @@ TEST_F(ListTest, RemovingARowAtTheEdgeOfTheViewKeepsTheViewFilled) {
       {7, 3, 150},  // rows 4..7 in view; the row before them: the view moves up with them
       {7, 4, 200},  // the first row in view: rows follow to fill the view
       {9, 9, 250},  // rows 6..9 in view; the last: the view ends at the new last row
+      {9, 6, 250},  // the first of them, three rows following: the view ends at the last row closed up
   };
   fill(10);
   for (const Case& c : cases) {
