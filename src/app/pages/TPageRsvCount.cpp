@@ -349,6 +349,7 @@ int TPageRsvCount::onWheelInput(TEvent& event) {
   const CZimPoint p = input->getPoint();
   switch (input->getSubType()) {
     case ZIM_TOUCH_PRESS:
+    case ZIM_TOUCH_DOUBLE_CLICK:  // a quick second stroke starts like any other
       timer(kind, true).stop();
       w.actionA = NONE;
       w.pressX = w.currentX = w.lastX = p.x;

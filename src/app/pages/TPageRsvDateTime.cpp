@@ -229,7 +229,10 @@ int TPageRsvDateTime::scrollDates(int direction) {
   const int y = yOf(m_dateLabels[m_selDate]);
   if (direction < 0) {
     if (m_selDate > 0 && (y > kBandBottom || (y < kBandTop && m_selDate != count - 1))) --m_selDate;
-  } else if (direction > 0) {
+  } else {
+    // A zero direction moves the strip up (a fling after a last move with no
+    // vertical part): the chosen date follows the band as for any move up,
+    // or it would leave the screen and the snap would lose it.
     if (m_selDate < count - 1 && (y < kBandTop || (y > kBandBottom && m_selDate != 0))) ++m_selDate;
   }
   if (auto* strip = m_strip.as<TComponent>()) {
@@ -303,6 +306,7 @@ int TPageRsvDateTime::onStripTouch(TEvent& event) {
   const CZimPoint p = input->getPoint();
   switch (input->getSubType()) {
     case ZIM_TOUCH_PRESS:
+    case ZIM_TOUCH_DOUBLE_CLICK:  // a quick second stroke starts like any other
       m_flingTimer.stop();
       m_flingAction = NONE;
       m_pressX = m_prevX = m_lastX = p.x;

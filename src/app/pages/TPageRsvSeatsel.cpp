@@ -371,7 +371,7 @@ int TPageRsvSeatsel::onRawInput(TEvent& event) {
   const CZimPoint p = input->getPoint();
   const int action = input->getSubType();
   if (source->getId() == PageRsvSeatsel::SeatGrid) {
-    if (action == ZIM_TOUCH_PRESS) {
+    if (isTouchPress(action)) {
       overviewPress() = p;
       return 1;
     }
@@ -390,7 +390,7 @@ int TPageRsvSeatsel::onRawInput(TEvent& event) {
   }
   // The zoom view.
   CZimPoint& last = zoomLast();
-  if (action == ZIM_TOUCH_PRESS) {
+  if (isTouchPress(action)) {
     last = p;
     m_zoomPressX = p.x;
     m_zoomPressY = p.y;

@@ -117,6 +117,46 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
 }
 
+TEST_F(TPageRsvCardTest, EachFieldHandsOnExactlyWhenFullAndScrollsAboveTheKeypad) {
+  arrive();
+  // The back key erases in the first field too, while it holds digits.
+  tapField(PageRsvCard::CardNumber1);
+  typeKeys("12");
+  EXPECT_TRUE(backKey());
+  EXPECT_EQ(digits(0), "1");
+  EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
+  struct Case {
+    int index;
+    uint32_t id;
+    int length, scroll;
+  };
+  const Case cases[] = {
+      {0, PageRsvCard::CardNumber1, 4, 0},   {1, PageRsvCard::CardNumber2, 4, 0},
+      {2, PageRsvCard::CardNumber3, 4, 0},   {3, PageRsvCard::CardNumber4, 4, 0},
+      {4, PageRsvCard::ExpiryMonth, 2, 140}, {5, PageRsvCard::ExpiryYear, 2, 140},
+      {6, PageRsvCard::Password1, 1, 286},   {7, PageRsvCard::Password2, 1, 286},
+      {8, PageRsvCard::OtherFirst, 6, 490},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    if (c.id == PageRsvCard::OtherFirst) {
+      closePad();
+      tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+    }
+    tapField(c.id);
+    ASSERT_EQ(card()->getFocusIndex(), c.index);
+    CZimPoint at;
+    card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+    EXPECT_EQ(at.y, c.scroll);
+    typeKeys(std::string(static_cast<size_t>(c.length - 1), '5'));
+    EXPECT_EQ(card()->getFocusIndex(), c.index);
+    EXPECT_EQ(digits(c.index), std::string(static_cast<size_t>(c.length - 1), '5'));
+    typeKeys("6");
+    EXPECT_EQ(card()->getFocusIndex(), c.index + 1);
+    EXPECT_EQ(digits(c.index), std::string(static_cast<size_t>(c.length - 1), '5') + "6");
+  }
+}
+
 TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPage) {
   ASSERT_TRUE(holdSeats(2));
   arrive();

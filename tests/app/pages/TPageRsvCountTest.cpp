@@ -142,6 +142,124 @@ TEST_F(TPageRsvCountTest, ADigitChosenByKeyNudgesTheWheelAndItSettlesBack) {
   EXPECT_FALSE(counts()->wheelMoving(0));
 }
 
+TEST_F(TPageRsvCountTest, TheValueChangesPastHalfADigitAndTheSettleStepsByDistance) {
+  openCounts();
+  const CZimPoint c = wheelCentre(0);
+  // Half a digit is 64 pixels: the value changes one pixel past it.
+  struct Drag {
+    int dx, change;
+  };
+  for (const Drag& d : {Drag{-64, 0}, Drag{-65, 1}, Drag{64, 0}, Drag{65, -1}}) {
+    SCOPED_TRACE(d.dx);
+    const int from = counts()->wheelValue(0);
+    stroke(c.x, c.y, c.x + d.dx, c.y, 4, 100, 0, false);
+    EXPECT_EQ(counts()->wheelValue(0), (from + d.change + 9) % 9);
+    settle(TPageRsvCount::kDragPauseMs + 400);
+    host::headless::stylusUp(c.x + d.dx, c.y);
+    host::headless::pump();
+    settle(200);
+    EXPECT_EQ(counts()->digitX(0, counts()->wheelValue(0)), TPageRsvCount::kRestX);
+  }
+  // A slow release settles in steps of 3 pixels below 14 pixels off rest,
+  // of 5 from there.
+  struct Settle {
+    int dx, firstStep;
+  };
+  for (const Settle& t : {Settle{-14, 5}, Settle{-13, 3}}) {
+    SCOPED_TRACE(t.dx);
+    const int v = counts()->wheelValue(0);
+    stroke(c.x, c.y, c.x + t.dx, c.y, 2, 100);
+    ASSERT_EQ(counts()->digitX(0, v), TPageRsvCount::kRestX + t.dx);
+    for (int ms = 0; ms < 20 && counts()->digitX(0, v) == TPageRsvCount::kRestX + t.dx; ++ms) run(1);
+    EXPECT_EQ(counts()->digitX(0, v), TPageRsvCount::kRestX + t.dx + t.firstStep);
+    settle(200);
+    EXPECT_EQ(counts()->digitX(0, v), TPageRsvCount::kRestX);
+  }
+}
+
+TEST_F(TPageRsvCountTest, TheReleaseFlingsFrom400PixelsASecondAndMoreThan60Pixels) {
+  openCounts();
+  const CZimPoint c = wheelCentre(0);
+  struct Case {
+    const char* name;
+    int dx, steps, stepMs, restMs;
+    bool flings;
+  };
+  const Case cases[] = {
+      {"400 px/s", -80, 8, 25, 0, true},
+      {"398 px/s", -80, 8, 25, 1, false},
+      {"61 px, fast", -61, 2, 10, 0, true},
+      {"60 px, fast", -60, 2, 10, 0, false},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    stroke(c.x, c.y, c.x + t.dx, c.y, t.steps, t.stepMs, t.restMs);
+    // A settle back is over within 150 ms; a fling still runs.
+    settle(150);
+    EXPECT_EQ(counts()->wheelMoving(0), t.flings);
+    settle(3000);
+    EXPECT_FALSE(counts()->wheelMoving(0));
+    EXPECT_EQ(counts()->digitX(0, counts()->wheelValue(0)), TPageRsvCount::kRestX);
+  }
+  // A fling keeps the direction of the last move that went sideways: a last
+  // move straight down counts as one to the left.
+  turnTo(0, 1);
+  host::headless::stylusDown(c.x, c.y);
+  host::headless::pump();
+  for (const int dx : {-40, -80}) {
+    run(10);
+    host::headless::stylusMove(c.x + dx, c.y);
+    host::headless::pump();
+  }
+  run(10);
+  host::headless::stylusMove(c.x - 80, c.y + 2);
+  host::headless::pump();
+  host::headless::stylusUp(c.x - 80, c.y + 2);
+  host::headless::pump();
+  ASSERT_EQ(counts()->wheelValue(0), 2);
+  settle(3000);
+  EXPECT_GE(counts()->wheelValue(0), 3);
+  EXPECT_EQ(counts()->digitX(0, counts()->wheelValue(0)), TPageRsvCount::kRestX);
+
+  // A stroke as far down as sideways still turns the wheel.
+  const int v = counts()->wheelValue(0);
+  stroke(c.x, c.y - 20, c.x - 40, c.y + 20, 4, 100, 0, false);
+  EXPECT_EQ(counts()->digitX(0, v), TPageRsvCount::kRestX - 40);
+  host::headless::stylusUp(c.x - 40, c.y + 20);
+  host::headless::pump();
+  settle(300);
+  EXPECT_EQ(counts()->digitX(0, v), TPageRsvCount::kRestX);
+}
+
+TEST_F(TPageRsvCountTest, ATapNudgesTowardsTheDigitTheShortWayRoundTheWrap) {
+  openCounts();
+  // +1: the wheel turns left (towards higher values), -1: right.
+  struct Case {
+    int from, target, direction;
+  };
+  const uint32_t digitIds[] = {PageRsvCount::Adult0, PageRsvCount::Adult1, PageRsvCount::Adult2,
+                               PageRsvCount::Adult3, PageRsvCount::Adult4, PageRsvCount::Adult5,
+                               PageRsvCount::Adult6, PageRsvCount::Adult7, PageRsvCount::Adult8};
+  const Case cases[] = {{1, 2, 1}, {2, 1, -1}, {7, 8, 1}, {8, 0, 1}, {0, 8, -1}, {1, 0, -1}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::to_string(t.from) + " to " + std::to_string(t.target));
+    turnTo(0, t.from);
+    ASSERT_EQ(counts()->wheelValue(0), t.from);
+    commandOn(counts(), digitIds[t.target]);
+    // Four steps of 10 pixels, then the settle back.
+    int furthest = 0;
+    for (int ms = 0; ms < 60; ++ms) {
+      run(1);
+      const int offset = counts()->digitX(0, t.from) - TPageRsvCount::kRestX;
+      if (std::abs(offset) > std::abs(furthest)) furthest = offset;
+    }
+    EXPECT_EQ(furthest, -40 * t.direction);
+    settle(500);
+    EXPECT_EQ(counts()->wheelValue(0), t.from);
+    EXPECT_EQ(counts()->digitX(0, t.from), TPageRsvCount::kRestX);
+  }
+}
+
 TEST_F(TPageRsvCountTest, PricesAndTotalsThenConfirmStoresTheCountsAndOpensTheSeats) {
   openCounts(2);  // 11:00, a regular show: 9000 and 7000
   EXPECT_EQ(text(PageRsvCount::AdultPrice), "9,000");
@@ -182,26 +300,47 @@ TEST_F(TPageRsvCountTest, PricesAndTotalsThenConfirmStoresTheCountsAndOpensTheSe
 
 TEST_F(TPageRsvCountTest, TheLimitsShowTheirNoticesAndSendNothing) {
   openCounts();
+  // Totals of 1 and 8 are sent (the seat map then fails, so the page stays
+  // and shows the network text); 0 and 9 are refused with their notices and
+  // store nothing.
   struct Case {
     int adults, youths;
     const char* text;
   };
-  const Case cases[] = {{0, 0, "인원수가 1명 이상 되어야 합니다."}, {5, 4, "총 인원수는 8명을 넘을 수 없습니다."}};
-  standin->clearLog();
+  const char* sent = "네트워크 접속에 실패했습니다.";
+  const Case cases[] = {{0, 0, "인원수가 1명 이상 되어야 합니다."},
+                        {1, 0, sent},
+                        {0, 1, sent},
+                        {8, 0, sent},
+                        {0, 8, sent},
+                        {5, 4, "총 인원수는 8명을 넘을 수 없습니다."},
+                        {8, 1, "총 인원수는 8명을 넘을 수 없습니다."}};
+  standin->fault("/RESERVE/SrvGetinfo.asmx/GetMap", "404", 10);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(std::to_string(c.adults) + "+" + std::to_string(c.youths));
+    store()->clearAdultCount();
+    store()->clearKidCount();
+    store()->clearTotalMoney();
     turnTo(0, c.adults);
     turnTo(1, c.youths);
+    standin->clearLog();
     tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
-    ASSERT_NE(boxOnTop(), nullptr);
+    ASSERT_TRUE(datatest::runUntil([&] { return boxOnTop() != nullptr; }));
     EXPECT_EQ(messageOf(boxOnTop()), cp949(c.text));
     EXPECT_FALSE(counts()->isRequestRunning());
     settle(TPageRsvCount::kNoticeMs + 200);
     EXPECT_EQ(boxOnTop(), nullptr);
+    if (c.text == sent) {
+      EXPECT_STREQ(store()->reservation.AdultCount, std::to_string(c.adults).c_str());
+      EXPECT_STREQ(store()->reservation.KidCount, std::to_string(c.youths).c_str());
+      EXPECT_EQ(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").size(), 1u);
+    } else {
+      EXPECT_EQ(store()->reservation.AdultCount, nullptr);
+      EXPECT_EQ(store()->reservation.TotalMoney, nullptr);
+      EXPECT_TRUE(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").empty());
+    }
   }
-  EXPECT_EQ(store()->reservation.AdultCount, nullptr);
-  EXPECT_EQ(store()->reservation.TotalMoney, nullptr);
-  EXPECT_TRUE(logOf("/RESERVE/SrvGetinfo.asmx/GetMap").empty());
+  EXPECT_EQ(manager_->getPage(PAGE_RSV_SEATSEL), nullptr);
 }
 
 TEST_F(TPageRsvCountTest, AFailedSeatMapShowsItsOwnTextAndTheNextOkSendsAgain) {

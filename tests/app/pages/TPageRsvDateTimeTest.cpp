@@ -136,6 +136,100 @@ TEST_F(TPageRsvDateTimeTest, ADragMovesTheStripItsEndsStopItAndAPauseSnaps) {
   EXPECT_EQ(timetable()->getSelectedDate(), 8);
 }
 
+TEST_F(TPageRsvDateTimeTest, TheEndsStopAMoveThatWouldReachThemExactly) {
+  // The first date may come down to y 281, not 282; the last date's bottom
+  // may go up to y 1, not 0. A move that would reach an end is not made.
+  struct Case {
+    const char* name;
+    bool todayFirst;
+    int pressY, dy, label, y;
+  };
+  const Case cases[] = {
+      {"down to 281", true, 5, 169, 0, 281},
+      {"down to 282", true, 5, 170, 0, 112},
+      {"up to a bottom at 1", false, 275, -167, 2, 112 - 167},
+      {"up to a bottom at 0", false, 275, -168, 2, 112},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.todayFirst) openTimetable({"20271230", "20271231", "20280101"});
+    else openTimetable({"20271228", "20271229", "20271230"});
+    ASSERT_EQ(timetable()->labelY(c.label), 112);
+    const CZimPoint p = strip(195, c.pressY);
+    stroke(p.x, p.y, p.x, p.y + c.dy, 1, 30, 0, false);
+    EXPECT_EQ(timetable()->labelY(c.label), c.y);
+    EXPECT_EQ(timetable()->getSelectedDate(), c.label);
+    host::headless::stylusUp(p.x, p.y + c.dy);
+    host::headless::pump();
+    settle(600);
+    manager_->closePage(PAGE_RSV_DATE_TIME, 0);
+    host::headless::pump();
+  }
+}
+
+TEST_F(TPageRsvDateTimeTest, AFlingWhoseLastMoveWentSidewaysKeepsGoingUp) {
+  openTimetable();
+  ASSERT_EQ(timetable()->getSelectedDate(), 2);
+  const CZimPoint p = strip(195, 200);
+  host::headless::stylusDown(p.x, p.y);
+  host::headless::pump();
+  for (const int dy : {-30, -60, -90}) {
+    run(10);
+    host::headless::stylusMove(p.x, p.y + dy);
+    host::headless::pump();
+  }
+  run(10);
+  host::headless::stylusMove(p.x + 2, p.y - 90);
+  host::headless::pump();
+  host::headless::stylusUp(p.x + 2, p.y - 90);
+  host::headless::pump();
+  const int atRelease = timetable()->getSelectedDate();
+  settle(1500);
+  EXPECT_FALSE(timetable()->isStripMoving());
+  EXPECT_GT(timetable()->getSelectedDate(), atRelease);
+  EXPECT_EQ(timetable()->labelY(timetable()->getSelectedDate()), 112);
+}
+
+TEST_F(TPageRsvDateTimeTest, ASingleDateIsBothEndsOfTheStrip) {
+  openTimetable({"20271230"});
+  ASSERT_EQ(timetable()->getDateCount(), 1);
+  const CZimPoint top = strip(195, 5), bottom = strip(195, 275);
+  // Down, then up, fast and slow: the one date comes back to the band.
+  struct Stroke {
+    CZimPoint from, to;
+    int stepMs;
+  };
+  for (const Stroke& s : {Stroke{top, bottom, 5}, Stroke{bottom, top, 5}, Stroke{top, bottom, 60},
+                          Stroke{bottom, top, 60}}) {
+    stroke(s.from.x, s.from.y, s.to.x, s.to.y, 27, s.stepMs);
+    settle(800);
+    EXPECT_FALSE(timetable()->isStripMoving());
+    EXPECT_EQ(timetable()->getSelectedDate(), 0);
+    EXPECT_EQ(timetable()->labelY(0), 112);
+  }
+}
+
+TEST_F(TPageRsvDateTimeTest, AQuickSecondStrokeFromTheSamePointMovesTheStripLikeTheFirst) {
+  openTimetable();
+  // The second press comes within half a second at the same point: the
+  // host reports it as a double click.
+  const CZimPoint p = strip(195, 140);
+  stroke(p.x, p.y, p.x, p.y - 40, 4, 30);
+  host::headless::stylusDown(p.x, p.y);
+  host::headless::pump();
+  const int before = timetable()->labelY(0);
+  for (int i = 1; i <= 4; ++i) {
+    run(30);
+    host::headless::stylusMove(p.x, p.y - 10 * i);
+    host::headless::pump();
+  }
+  EXPECT_EQ(timetable()->labelY(0), before - 40);
+  host::headless::stylusUp(p.x, p.y - 40);
+  host::headless::pump();
+  settle(400);
+  EXPECT_EQ(timetable()->labelY(timetable()->getSelectedDate()), 112);
+}
+
 TEST_F(TPageRsvDateTimeTest, TheReleaseSpeedSetsTheFlingThenItSnaps) {
   openTimetable();
   // 90 pixels up in 300 ms: 300 pixels a second.

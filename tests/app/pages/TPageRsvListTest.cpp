@@ -111,8 +111,13 @@ TEST_F(TPageRsvListTest, TheCountShowsOneTwoOrThreeDigits) {
     int closeX;
   };
   const Case cases[] = {
+      {0, {PageRsvList::CountTens}, 325},
       {7, {PageRsvList::CountTens}, 325},
+      {9, {PageRsvList::CountTens}, 325},
+      {10, {PageRsvList::CountTens, PageRsvList::CountUnits}, 346},
       {12, {PageRsvList::CountTens, PageRsvList::CountUnits}, 346},
+      {99, {PageRsvList::CountTens, PageRsvList::CountUnits}, 346},
+      {100, {PageRsvList::CountHundreds, PageRsvList::CountTens, PageRsvList::CountUnits}, 367},
       {123, {PageRsvList::CountHundreds, PageRsvList::CountTens, PageRsvList::CountUnits}, 367},
   };
   for (const Case& c : cases) {
@@ -160,6 +165,8 @@ TEST_F(TPageRsvListTest, StrokesMoveThroughTheBookingsOnceEachAndWrap) {
       {"more down than sideways: nothing", {{-31, 40}}, 0, 0},
       {"exactly 30: nothing", {{-30, 0}}, 0, 0},
       {"moving on after a change: no second one", {{-31, 0}, {-80, 0}, {-140, 0}, {40, 0}}, 0, 1},
+      {"as far down as sideways: the next", {{-31, 31}}, 1, 2},
+      {"exactly 30 to the right: nothing", {{30, 0}}, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

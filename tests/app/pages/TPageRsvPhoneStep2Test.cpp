@@ -122,6 +122,25 @@ TEST_F(TPageRsvPhoneStep2Test, RefusalsAndFailuresEndThePaymentUnderWayToo) {
   EXPECT_EQ(stackPages().back(), PAGE_RSV_PHONE_STEP2);
 }
 
+TEST_F(TPageRsvPhoneStep2Test, ACodeOf255CharactersGoesOutWholeALongerOneCut) {
+  ASSERT_TRUE(holdSeats(1));
+  arrive();
+  for (size_t n : {size_t{255}, size_t{256}}) {
+    SCOPED_TRACE(n);
+    certify();
+    const std::string typed(n, '7');
+    auto* field = dynamic_cast<TLabel*>(phone()->getForm()->findComponentById(PageRsvPhoneStep2::Code));
+    ASSERT_NE(field, nullptr);
+    field->setText(TString(typed.c_str()));
+    standin->clearLog();
+    EXPECT_EQ(noticeAfterPay(), cp949("인증번호가 일치하지 않습니다."));
+    const auto payments = logOfPath("/RESERVE/ticket/booking/booking2.aspx");
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0].at("query").at("hpsmsval").get<std::string>(), typed.substr(0, 255));
+    settle(2100);
+  }
+}
+
 TEST_F(TPageRsvPhoneStep2Test, TheCodeIsTypedAndErasedAndTheBackKeyAlwaysTaken) {
   arrive();
   // Before the keypad opens digits do nothing and back closes the page.

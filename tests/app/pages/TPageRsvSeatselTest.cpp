@@ -147,6 +147,69 @@ TEST_F(TPageRsvSeatselTest, AShortStrokeOpensTheZoomViewAtItsOffsetALongOneDoesN
   EXPECT_EQ(oy, 60);
 }
 
+TEST_F(TPageRsvSeatselTest, TheStrokeLimitsOfTheOverviewAndTheZoomView) {
+  openSeats();
+  // The overview opens the zoom view when the stroke is shorter than 40
+  // pixels in either direction.
+  struct Overview {
+    int dx, dy;
+    bool zoom;
+  };
+  for (const Overview& o : {Overview{40, 40, false}, Overview{39, 40, true}, Overview{40, 39, true}}) {
+    SCOPED_TRACE(std::to_string(o.dx) + "," + std::to_string(o.dy));
+    tapOverview(2, 2, o.dx, o.dy);
+    EXPECT_EQ(seats()->isZoomMode(), o.zoom);
+    if (seats()->isZoomMode()) tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::KeepSeats);
+    settle(600);
+  }
+  // A tap right after a long stroke, where it began, comes as a double
+  // click: it is a press like any other and opens the zoom view.
+  tapOverview(2, 2, 50, 50);
+  ASSERT_FALSE(seats()->isZoomMode());
+  tapOverview(2, 2);
+  EXPECT_TRUE(seats()->isZoomMode());
+
+  // The zoom view follows moves of 15 pixels or more in either direction.
+  struct Zoom {
+    int dx, dy;
+    bool moves;
+  };
+  for (const Zoom& z : {Zoom{14, 14, false}, Zoom{-15, 0, true}, Zoom{0, -15, true}}) {
+    SCOPED_TRACE(std::to_string(z.dx) + "," + std::to_string(z.dy));
+    const TRectangle before = boundsOf(PageRsvSeatsel::ZoomView);
+    const CZimPoint v = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::ZoomView);
+    const int x = v.x + 76 * 3 + 38, y = v.y + 72 * 4 + 36;
+    stroke(x, y, x + z.dx, y + z.dy, 1, 10, 0, false);
+    const TRectangle after = boundsOf(PageRsvSeatsel::ZoomView);
+    EXPECT_EQ(after.getX(), before.getX() + (z.moves ? z.dx : 0));
+    EXPECT_EQ(after.getY(), before.getY() + (z.moves ? z.dy : 0));
+    host::headless::stylusUp(x + z.dx, y + z.dy);
+    host::headless::pump();
+    settle(600);
+  }
+}
+
+TEST_F(TPageRsvSeatselTest, TheFirstRowAndTheFirstColumnOfTheHallCanBeChosen) {
+  openSeats();
+  openZoom();
+  // The view dragged down and right: the top left corner of the hall shows.
+  const CZimPoint v = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::ZoomView);
+  stroke(v.x + 300, v.y + 400, v.x + 400, v.y + 600, 4, 10);
+  std::vector<Cell> corner;
+  for (const Cell& c : cells('Y'))
+    if ((c.row == 0 && c.column <= 3) || (c.column == 0 && c.row <= 4)) corner.push_back(c);
+  ASSERT_FALSE(corner.empty());
+  std::vector<std::string> chosen;
+  for (const Cell& c : corner) {
+    if (chosen.size() == 3) break;
+    SCOPED_TRACE(c.code);
+    tapZoom(c.row, c.column);
+    chosen.push_back(c.code);
+    EXPECT_EQ(seats()->chosenCodes(), chosen);
+    settle(600);
+  }
+}
+
 TEST_F(TPageRsvSeatselTest, SeatsAreChosenAndDroppedUpToThePersonCountAndHeldOnConfirm) {
   openSeats();
   openZoom();
