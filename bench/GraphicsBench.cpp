@@ -173,11 +173,30 @@ __attribute__((target("avx2"))) void formulaAvx2(const FormulaRows& t) {
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void formulaAvx512(const FormulaRows& t) {
   t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
 }
-// The loop compiled for the level in force.
+// The same loop for rows narrower than a full vector of the level: the
+// compiler sends a row shorter than its vector (16 pixels at AVX2, 32 at
+// AVX-512) down the scalar tail whole, so a glyph row 12-15 pixels wide would
+// blend one pixel at a time at AVX2 while SSE2 does eight at once. Compiled
+// for the level with narrower vectors preferred, such rows take the level's
+// instructions eight (or sixteen) pixels at a time.
+__attribute__((target("avx2,prefer-vector-width=128"))) void formulaAvx2Narrow(const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=128"))) void formulaAvx512Narrow(
+    const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=256"))) void formulaAvx512Half(
+    const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+// The loop compiled for the level in force, at the vector width that suits
+// the row.
 void formulaRows(const FormulaRows& t) {
   const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return formulaAvx512(t);
-  if (level >= TRgb565::VECTOR_AVX2) return formulaAvx2(t);
+  if (level >= TRgb565::VECTOR_AVX512)
+    return t.n >= 32 ? formulaAvx512(t) : t.n >= 16 ? formulaAvx512Half(t) : formulaAvx512Narrow(t);
+  if (level >= TRgb565::VECTOR_AVX2) return t.n >= 16 ? formulaAvx2(t) : formulaAvx2Narrow(t);
   formulaPlain(t);
 }
 
