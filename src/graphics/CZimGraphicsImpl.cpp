@@ -427,6 +427,109 @@ BlendRowsFn blendRowsForm() {
 
 void blendRows(const BlendRows& t) { blendRowsForm()(t); }
 
+// Glyph rows straight from the glyph cache: the colour over rows of 4 to 16
+// pixels at the levels of their coverage (TRgb565::level33 of each value,
+// what a plane under an alpha of 256 gives), each row as two vector halves
+// laid over its first and its last pixels. Both halves are loaded before
+// either is stored, so where they overlap they store the same values twice;
+// no pixel outside the row is read or written. This is the blend of a
+// glyph without first copying it into a line plane or running the general
+// row loop's tail, which for rows this short costs more than the blend.
+using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour);
+constexpr int kGlyphRowsLeast = 4, kGlyphRowsMost = 16;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels with the colour's channels over them at eight levels (SSE2).
+__attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i level, __m128i sr, __m128i sg,
+                                                          __m128i sb) {
+  const __m128i six = _mm_set1_epi16(63), five = _mm_set1_epi16(31);
+  auto mix = [level](__m128i from, __m128i to) {
+    return _mm_add_epi16(from, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), level), 5));
+  };
+  const __m128i r = mix(_mm_srli_epi16(under, 11), sr);
+  const __m128i g = mix(_mm_and_si128(_mm_srli_epi16(under, 5), six), sg);
+  const __m128i b = mix(_mm_and_si128(under, five), sb);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+// The levels of eight coverage values in 16-bit lanes: value / 8, 32 from
+// 254 (where value / 8 is 31, and the comparison's -1 adds one).
+__attribute__((always_inline)) inline __m128i glyphLevel8(__m128i cover16) {
+  return _mm_sub_epi16(_mm_srli_epi16(cover16, 3), _mm_cmpgt_epi16(cover16, _mm_set1_epi16(253)));
+}
+inline __m128i load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
+inline void store64(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
+
+void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+  const __m128i sr = _mm_set1_epi16(static_cast<short>(colour >> 11));
+  const __m128i sg = _mm_set1_epi16(static_cast<short>((colour >> 5) & 63));
+  const __m128i sb = _mm_set1_epi16(static_cast<short>(colour & 31));
+  const __m128i zero = _mm_setzero_si128();
+  if (n >= 8) {
+    const int last = n - 8;
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last));
+      const __m128i out0 = glyphBlend8(under0, glyphLevel8(_mm_unpacklo_epi8(load64(a), zero)), sr, sg, sb);
+      const __m128i out1 = glyphBlend8(under1, glyphLevel8(_mm_unpacklo_epi8(load64(a + last), zero)), sr, sg, sb);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), out1);
+    }
+    return;
+  }
+  // 4 to 7 pixels: halves of four.
+  const int last = n - 4;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    uint32_t c0, c1;
+    std::memcpy(&c0, a, 4);
+    std::memcpy(&c1, a + last, 4);
+    const __m128i under = _mm_unpacklo_epi64(load64(d), load64(d + last));
+    const __m128i cover = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c0)), _mm_cvtsi32_si128(static_cast<int>(c1))), zero);
+    const __m128i out = glyphBlend8(under, glyphLevel8(cover), sr, sg, sb);
+    store64(d, out);
+    store64(d + last, _mm_unpackhi_epi64(out, out));
+  }
+}
+
+// The same at AVX2: the two halves of 8 of a row in one vector.
+QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+  if (n < 8) {
+    glyphRowsSse2(d, dPitch, a, aPitch, n, rows, colour);
+    return;
+  }
+  const __m256i six = _mm256_set1_epi16(63), five = _mm256_set1_epi16(31), near = _mm256_set1_epi16(253);
+  const __m256i sr = _mm256_set1_epi16(static_cast<short>(colour >> 11));
+  const __m256i sg = _mm256_set1_epi16(static_cast<short>((colour >> 5) & 63));
+  const __m256i sb = _mm256_set1_epi16(static_cast<short>(colour & 31));
+  const int last = n - 8;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m256i under = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last)), 1);
+    const __m256i cover = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(load64(a), load64(a + last)));
+    const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
+    const __m256i r = blendChannel256(_mm256_srli_epi16(under, 11), sr, level);
+    const __m256i g = blendChannel256(_mm256_and_si256(_mm256_srli_epi16(under, 5), six), sg, level);
+    const __m256i b = blendChannel256(_mm256_and_si256(under, five), sb, level);
+    const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), _mm256_extracti128_si256(out, 1));
+  }
+}
+#endif
+
+// The glyph row blend of the vector level; none at AVX-512, whose text
+// goes through a line plane and narrowPlaneRows512 as before.
+GlyphRowsFn glyphRowsForm() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512) return nullptr;
+  return level >= TRgb565::VECTOR_AVX2 ? glyphRowsAvx2 : glyphRowsSse2;
+#else
+  return nullptr;
+#endif
+}
+
 // The UTF-16 form of CP949 text. Every paint draws the same labels again,
 // so each thread keeps the texts it converted last in a small table (one
 // text a slot, by hash).
@@ -457,6 +560,7 @@ struct TextContext {
   int x0, y0, x1, y1;  // clip
   uint16_t colour;
   BlendRowsFn blend;
+  GlyphRowsFn glyphRows;  // null: glyphs through the line plane
 };
 
 // The part of a box of coverage (pitch values a row, its corner at
@@ -470,6 +574,11 @@ void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, in
   const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
   if (x1 <= x0 || y1 <= y0) return;
   const int w = x1 - x0, h = y1 - y0;
+  if (t.glyphRows && w >= kGlyphRowsLeast && w <= kGlyphRowsMost) {
+    t.glyphRows(t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch,
+                a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, t.colour);
+    return;
+  }
   t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
                     a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
                     t.colour, false});
@@ -794,7 +903,7 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
   const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
+  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm(), glyphRowsForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance;
@@ -815,7 +924,12 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
     glyphs.clear();
     advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, TComposedLine::place, &glyphs);
     TComposedLine::Box box;
-    if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
+    if (ctx.glyphRows) {
+      // Glyph by glyph from the cache, each over what the one before drew
+      // (where boxes do not overlap, the pixels a line plane would give).
+      for (const TComposedLine::Placed& p : glyphs)
+        blendCoverage(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
+    } else if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
       if (box.x1 > box.x0 && box.y1 > box.y0)
         blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     } else {
