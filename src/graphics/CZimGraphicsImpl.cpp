@@ -439,38 +439,49 @@ using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPit
 constexpr int kGlyphRowsLeast = 4, kGlyphRowsMost = 16;
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Eight pixels with the colour's channels over them at eight levels (SSE2).
-__attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i level, __m128i sr, __m128i sg,
-                                                          __m128i sb) {
-  const __m128i six = _mm_set1_epi16(63), five = _mm_set1_epi16(31);
-  auto mix = [level](__m128i from, __m128i to) {
-    return _mm_add_epi16(from, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), level), 5));
-  };
-  const __m128i r = mix(_mm_srli_epi16(under, 11), sr);
-  const __m128i g = mix(_mm_and_si128(_mm_srli_epi16(under, 5), six), sg);
-  const __m128i b = mix(_mm_and_si128(under, five), sb);
-  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
-}
-// The levels of eight coverage values in 16-bit lanes: value / 8, 32 from
-// 254 (where value / 8 is 31, and the comparison's -1 adds one).
-__attribute__((always_inline)) inline __m128i glyphLevel8(__m128i cover16) {
-  return _mm_sub_epi16(_mm_srli_epi16(cover16, 3), _mm_cmpgt_epi16(cover16, _mm_set1_epi16(253)));
+// Eight pixels with the colour over them at the levels of eight coverage
+// values in 16-bit lanes (SSE2). Each channel changes by
+// floor((colour - pixel) * level / 32), the blend's d + floor((s - d) *
+// level / 32); as every channel stays within its bits, the three changes
+// are added to the pixel in place:
+//  - blue by a multiplication and a shift;
+//  - green from its bits in place, (s - d) * 32, by the high half of the
+//    product with level * 64: floor((s - d) * 32 * level * 64 / 65536);
+//  - red by the product with level * 64, whose bits 11-15 are those of
+//    floor((s - d) * level / 32) in place (the pixel's red bits are its top
+//    ones, so what the sum carries beyond them falls away).
+// The level is value / 8, 32 from 254 (where value / 8 is 31, and the
+// comparison's -1 adds one).
+struct GlyphColour8 {
+  explicit GlyphColour8(uint16_t colour)
+      : red(_mm_set1_epi16(static_cast<short>(colour >> 11))),
+        green(_mm_set1_epi16(static_cast<short>(colour & 0x07E0))),
+        blue(_mm_set1_epi16(static_cast<short>(colour & 31))) {}
+  __m128i red, green, blue;
+};
+__attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i cover16, const GlyphColour8& c) {
+  const __m128i level = _mm_sub_epi16(_mm_srli_epi16(cover16, 3), _mm_cmpgt_epi16(cover16, _mm_set1_epi16(253)));
+  const __m128i level64 = _mm_slli_epi16(level, 6);
+  const __m128i b = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(c.blue, _mm_and_si128(under, _mm_set1_epi16(31))), level), 5);
+  const __m128i g = _mm_slli_epi16(
+      _mm_mulhi_epi16(_mm_sub_epi16(c.green, _mm_and_si128(under, _mm_set1_epi16(0x07E0))), level64), 5);
+  const __m128i r = _mm_and_si128(_mm_mullo_epi16(_mm_sub_epi16(c.red, _mm_srli_epi16(under, 11)), level64),
+                                  _mm_set1_epi16(static_cast<short>(0xF800)));
+  return _mm_add_epi16(_mm_add_epi16(under, b), _mm_add_epi16(g, r));
 }
 inline __m128i load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
 inline void store64(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
 
 void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
-  const __m128i sr = _mm_set1_epi16(static_cast<short>(colour >> 11));
-  const __m128i sg = _mm_set1_epi16(static_cast<short>((colour >> 5) & 63));
-  const __m128i sb = _mm_set1_epi16(static_cast<short>(colour & 31));
+  const GlyphColour8 c(colour);
   const __m128i zero = _mm_setzero_si128();
   if (n >= 8) {
     const int last = n - 8;
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
       const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
       const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last));
-      const __m128i out0 = glyphBlend8(under0, glyphLevel8(_mm_unpacklo_epi8(load64(a), zero)), sr, sg, sb);
-      const __m128i out1 = glyphBlend8(under1, glyphLevel8(_mm_unpacklo_epi8(load64(a + last), zero)), sr, sg, sb);
+      const __m128i out0 = glyphBlend8(under0, _mm_unpacklo_epi8(load64(a), zero), c);
+      const __m128i out1 = glyphBlend8(under1, _mm_unpacklo_epi8(load64(a + last), zero), c);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), out1);
     }
@@ -485,7 +496,7 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
     const __m128i under = _mm_unpacklo_epi64(load64(d), load64(d + last));
     const __m128i cover = _mm_unpacklo_epi8(
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c0)), _mm_cvtsi32_si128(static_cast<int>(c1))), zero);
-    const __m128i out = glyphBlend8(under, glyphLevel8(cover), sr, sg, sb);
+    const __m128i out = glyphBlend8(under, cover, c);
     store64(d, out);
     store64(d + last, _mm_unpackhi_epi64(out, out));
   }
@@ -497,10 +508,11 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
     glyphRowsSse2(d, dPitch, a, aPitch, n, rows, colour);
     return;
   }
-  const __m256i six = _mm256_set1_epi16(63), five = _mm256_set1_epi16(31), near = _mm256_set1_epi16(253);
-  const __m256i sr = _mm256_set1_epi16(static_cast<short>(colour >> 11));
-  const __m256i sg = _mm256_set1_epi16(static_cast<short>((colour >> 5) & 63));
-  const __m256i sb = _mm256_set1_epi16(static_cast<short>(colour & 31));
+  const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
+  const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
+  const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
+  const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
+  const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
   const int last = n - 8;
   for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
     const __m256i under = _mm256_inserti128_si256(
@@ -508,10 +520,13 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last)), 1);
     const __m256i cover = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(load64(a), load64(a + last)));
     const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
-    const __m256i r = blendChannel256(_mm256_srli_epi16(under, 11), sr, level);
-    const __m256i g = blendChannel256(_mm256_and_si256(_mm256_srli_epi16(under, 5), six), sg, level);
-    const __m256i b = blendChannel256(_mm256_and_si256(under, five), sb, level);
-    const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    const __m256i level64 = _mm256_slli_epi16(level, 6);
+    const __m256i b = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
+    const __m256i g =
+        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
+    const __m256i r =
+        _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
+    const __m256i out = _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(out));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), _mm256_extracti128_si256(out, 1));
   }
