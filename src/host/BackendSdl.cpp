@@ -183,12 +183,15 @@ bool BackendSdl::show(const Display& d, const Rect& r) {
   if (x1 <= x0 || y1 <= y0) return true;
   SDL_Rect shown{x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
   if (target->format->BytesPerPixel == 4) {
-    // The usual case: one table lookup per pixel, rows repeated for the scale.
-    if (toWindow_.empty() || toWindowFormat_ != target->format->format) {
-      toWindow_.resize(65536);
-      for (uint32_t v = 0; v < 65536; ++v)
-        toWindow_[v] = SDL_MapRGB(target->format, static_cast<uint8_t>(expand5(v >> 11)),
-                                  static_cast<uint8_t>(expand6((v >> 5) & 63)), static_cast<uint8_t>(expand5(v & 31)));
+    // The usual case: three small table lookups per pixel, rows repeated for
+    // the scale.
+    if (toWindowFormat_ != target->format->format) {
+      const SDL_PixelFormat* f = target->format;
+      for (unsigned v = 0; v < 32; ++v) {
+        toWindowRed_[v] = SDL_MapRGB(f, static_cast<uint8_t>(expand5(v)), 0, 0);
+        toWindowBlue_[v] = SDL_MapRGB(f, 0, 0, static_cast<uint8_t>(expand5(v)));
+      }
+      for (unsigned v = 0; v < 64; ++v) toWindowGreen_[v] = SDL_MapRGB(f, 0, static_cast<uint8_t>(expand6(v)), 0);
       toWindowFormat_ = target->format->format;
     }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
@@ -202,7 +205,8 @@ bool BackendSdl::show(const Display& d, const Rect& r) {
                   static_cast<size_t>(x0) * s * 4;
       auto* out = reinterpret_cast<uint32_t*>(row);
       for (int x = x0; x < x1; ++x) {
-        const uint32_t v = toWindow_[in[x]];
+        const unsigned p = in[x];
+        const uint32_t v = toWindowRed_[p >> 11] | toWindowGreen_[(p >> 5) & 63] | toWindowBlue_[p & 31];
         for (int k = 0; k < s; ++k) *out++ = v;
       }
       for (int k = 1; k < s; ++k) std::memcpy(row + static_cast<size_t>(k) * target->pitch, row, rowBytes);

@@ -6,6 +6,7 @@
 // on, the start fails.
 #include "host/Backend.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -60,8 +61,12 @@ class BackendSdl : public Backend {
   int shownWidth_ = 0, shownHeight_ = 0;  // the surface size the window is sized for
   int wantedScale_ = 1;                   // the setting
   int scale_ = 1;                         // what fits the screen
-  // RGB565 to the window surface's 32-bit pixel format, made for that format.
-  std::vector<uint32_t> toWindow_;
+  // RGB565 to the window surface's 32-bit pixel format, made for that format:
+  // the pixel is its red, green and blue entries or'ed (a 32-bit format maps
+  // each channel to its own bits), 512 bytes in place of a 256 KiB table.
+  std::array<uint32_t, 32> toWindowRed_{};
+  std::array<uint32_t, 64> toWindowGreen_{};
+  std::array<uint32_t, 32> toWindowBlue_{};
   uint32_t toWindowFormat_ = 0;
   int presents_ = 0;
   bool closed_ = false;

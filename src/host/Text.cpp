@@ -6,15 +6,15 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,24 +32,31 @@ struct CachedGlyph {
   GlyphImage image;
 };
 
-// A font file mapped into memory: only the pages FreeType reads become
-// resident (a face uses a small part of a large Hangul font).
+// A font file open for reading through a FreeType stream, with its one face.
+// The face reads into the heap only what it keeps (the character map and the
+// glyph locations) and each glyph's outline when it is loaded. A mapped file
+// costs far more: the kernel maps about 64 KiB of neighbours with every page
+// a glyph touches, so a few hundred glyphs of a large Hangul font made well
+// over 1 MiB of it resident. The face serves every height of the file, each
+// height an FT_Size of its own.
 struct FontFile {
-  FontFile(const uint8_t* bytes, size_t length) : bytes(bytes), length(length) {}
-  ~FontFile() { ::munmap(const_cast<uint8_t*>(bytes), length); }
+  FontFile() = default;
+  ~FontFile() {
+    if (face) FT_Done_Face(face);
+    if (fd >= 0) ::close(fd);
+  }
   FontFile(const FontFile&) = delete;
   FontFile& operator=(const FontFile&) = delete;
-  const uint8_t* data() const { return bytes; }
-  size_t size() const { return length; }
-  const uint8_t* bytes;
-  size_t length;
+  int fd = -1;
+  FT_StreamRec stream = {};  // the face keeps its address
+  FT_Face face = nullptr;
 };
 
 struct FontRecord {
   std::string path;
   int pixelHeight = 0;
-  FT_Face face = nullptr;
-  std::shared_ptr<FontFile> file;  // the face reads from these bytes
+  FontFile* file = nullptr;  // kept in g_files
+  FT_Size size = nullptr;    // this record's height on the file's face
   int references = 0;
   unsigned flags = 0;
   bool synthBold = false;
@@ -60,7 +67,7 @@ struct FontRecord {
 std::recursive_mutex g_mutex;
 FT_Library g_library = nullptr;
 std::vector<std::unique_ptr<FontRecord>> g_fonts;  // handle = index + 1
-std::map<std::string, std::shared_ptr<FontFile>> g_files;  // kept once mapped
+std::map<std::string, std::unique_ptr<FontFile>> g_files;  // kept once opened
 long g_renders = 0;
 
 std::string trim(const std::string& s) {
@@ -109,20 +116,38 @@ std::string resolve(const std::string& face, bool bold, bool* synth) {
   return bold ? kDefaultBold : kDefaultRegular;
 }
 
-std::shared_ptr<FontFile> loadFile(const std::string& path) {
+// FreeType's read (a count of 0 is a seek: non-zero answers an error).
+unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  if (count == 0) return offset > stream->size ? 1 : 0;
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(stream->descriptor.value, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+FontFile* openFile(const std::string& path) {
   auto it = g_files.find(path);
-  if (it != g_files.end()) return it->second;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (it != g_files.end()) return it->second.get();
+  auto file = std::make_unique<FontFile>();
+  file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file->fd < 0) return nullptr;
   struct stat st = {};
-  void* at = MAP_FAILED;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= (256 << 20))
-    at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);
-  if (at == MAP_FAILED) return nullptr;
-  auto file = std::make_shared<FontFile>(static_cast<const uint8_t*>(at), static_cast<size_t>(st.st_size));
-  g_files[path] = file;
-  return file;
+  if (::fstat(file->fd, &st) != 0 || st.st_size <= 0 || st.st_size > (256 << 20)) return nullptr;
+  file->stream.size = static_cast<unsigned long>(st.st_size);
+  file->stream.descriptor.value = file->fd;
+  file->stream.read = readFontFile;
+  FT_Open_Args args = {};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &file->stream;
+  if (FT_Open_Face(g_library, &args, 0, &file->face) != 0) {
+    file->face = nullptr;
+    return nullptr;
+  }
+  return (g_files[path] = std::move(file)).get();
 }
 
 FontRecord* find(int font) {
@@ -166,9 +191,10 @@ const CachedGlyph* glyphFor(FontRecord* rec, char32_t c) {
   auto it = rec->glyphs.find(c);
   if (it != rec->glyphs.end()) return &it->second;
   CachedGlyph g;
-  FT_UInt index = FT_Get_Char_Index(rec->face, c);
-  if (FT_Load_Glyph(rec->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
-    FT_GlyphSlot slot = rec->face->glyph;
+  FT_Face face = rec->file->face;
+  FT_UInt index = FT_Get_Char_Index(face, c);
+  if (FT_Activate_Size(rec->size) == 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+    FT_GlyphSlot slot = face->glyph;
     if (rec->synthBold) FT_GlyphSlot_Embolden(slot);
     if (rec->flags & FONT_ITALIC) FT_GlyphSlot_Oblique(slot);
     g.image.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -226,17 +252,15 @@ int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags) {
   }
   rec->path = path;
   rec->pixelHeight = pixelHeight;
-  rec->file = loadFile(path);
+  rec->file = openFile(path);
   if (!rec->file) return -1;
-  if (FT_New_Memory_Face(g_library, rec->file->data(), static_cast<FT_Long>(rec->file->size()), 0,
-                         &rec->face) != 0) {
+  FT_Face face = rec->file->face;
+  if (FT_New_Size(face, &rec->size) != 0) return -1;
+  if (FT_Activate_Size(rec->size) != 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+    FT_Done_Size(rec->size);
     return -1;
   }
-  if (FT_Set_Pixel_Sizes(rec->face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
-    FT_Done_Face(rec->face);
-    return -1;
-  }
-  const FT_Size_Metrics& m = rec->face->size->metrics;
+  const FT_Size_Metrics& m = rec->size->metrics;
   rec->metrics.ascent = ceil26_6(m.ascender);
   rec->metrics.descent = ceil26_6(-m.descender);
   rec->metrics.height = rec->metrics.ascent + rec->metrics.descent;
@@ -263,7 +287,7 @@ void releaseFont(int font) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   FontRecord* rec = find(font);
   if (!rec || --rec->references > 0) return;
-  FT_Done_Face(rec->face);
+  FT_Done_Size(rec->size);
   g_fonts[font - 1].reset();
 }
 

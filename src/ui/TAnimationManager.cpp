@@ -44,8 +44,10 @@ TAnimationManager::TAnimationManager(TWindow* window, TWindowStack* stack)
     : m_window(window), m_stack(stack), m_timer(new TTimer(true)) {
   m_timer->addRef();
   m_timer->setRunnable(this);
+  // The shared background (a screen-sized image) is made by the first
+  // animation that needs it, through getOffscreenGraphics: most windows never
+  // animate, and a screen of pixels is not made for them.
   ++g_background.managers;
-  getOffscreenGraphics();
 }
 
 TAnimationManager::~TAnimationManager() {

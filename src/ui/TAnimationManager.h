@@ -52,8 +52,8 @@ class TAnimationManager : public TObject, public ITimer, public IAnimationManage
   bool isBackgroundPrepared() const { return m_backgroundPrepared != 0; }
   void setBackgroundPrepared(bool prepared) { m_backgroundPrepared = prepared ? 1 : 0; }
 
-  // The background image shared by all managers, at the screen's size; made
-  // again when the screen turns or changes size.
+  // The background image shared by all managers, at the screen's size: made
+  // on the first call, and again when the screen turns or changes size.
   static CZimGraphics* getOffscreenGraphics();
 
  private:

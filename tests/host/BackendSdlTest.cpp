@@ -2,6 +2,7 @@
 // X server is installed.
 #include "host/BackendSdl.h"
 #include "host/Host.h"
+#include "host/ImageDecode.h"
 #include "host/Settings.h"
 #include "support/LogCapture.h"
 #include "support/SdlUnderXvfb.h"
@@ -255,6 +256,19 @@ void runWindowSurfaceChecks(const std::string& display) {
   EXPECT_EQ(pixel(958, 1598), blue);
   EXPECT_EQ(pixel(959, 1599), blue);
   EXPECT_EQ(pixel(957, 1599), black);
+  // Every RGB565 value shows as SDL maps its channels widened to 8 bits.
+  for (uint32_t v = 0; v < 65536; ++v) primarySurface()[v] = static_cast<uint16_t>(v);
+  present(Rect{0, 0, primaryWidth(), primaryHeight()});
+  shown = SDL_GetWindowSurface(sdl->window());
+  ASSERT_NE(shown, nullptr);
+  int wrong = 0;
+  for (uint32_t v = 0; v < 65536; ++v) {
+    const int x = static_cast<int>(v) % primaryPitchPixels(), y = static_cast<int>(v) / primaryPitchPixels();
+    wrong += pixel(2 * x, 2 * y) != SDL_MapRGB(shown->format, static_cast<uint8_t>(expand5(v >> 11)),
+                                               static_cast<uint8_t>(expand6((v >> 5) & 63)),
+                                               static_cast<uint8_t>(expand5(v & 31)));
+  }
+  EXPECT_EQ(wrong, 0);
 
   // Turned, the window is 800 x 480 again: scale 2 would not fit 1000 wide.
   setPrimaryRotated(true);

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +70,62 @@ TEST(Text, MetricsGrowWithTheHeight) {
   host::releaseFont(small);
   host::releaseFont(large);
   EXPECT_FALSE(host::fontMetrics(small, &a));
+}
+
+// Heights of one file share its face: each still draws at its own height,
+// whichever loads its glyphs first, and releasing one leaves the other.
+TEST(Text, HeightsOfOneFileKeepTheirOwnGlyphs) {
+  qevtest::TempProgramFolder home;
+  const std::u16string text = u"\uAC00\uB098\uB2E4 Qev";  // 가나다
+  auto widths = [&](int first, int second) {
+    host::clearGlyphCache();
+    const int a = host::textWidth(first, text.data(), text.size());
+    const int b = host::textWidth(second, text.data(), text.size());
+    return std::pair<int, int>(a, b);
+  };
+  int small = host::createFont("DEFAULT", 12, 0);
+  int large = host::createFont("DEFAULT", 28, 0);
+  ASSERT_GT(small, 0);
+  ASSERT_GT(large, 0);
+  const auto [smallFirst, largeSecond] = widths(small, large);
+  const auto [largeFirst, smallSecond] = widths(large, small);
+  EXPECT_EQ(smallFirst, smallSecond);
+  EXPECT_EQ(largeFirst, largeSecond);
+  EXPECT_GT(largeFirst, 2 * smallFirst);
+  Span spanLarge;
+  host::forEachGlyph(large, text.data(), 3, 0, 30, record, &spanLarge);
+  host::releaseFont(small);
+  host::clearGlyphCache();
+  Span again;
+  EXPECT_EQ(largeFirst, host::textWidth(large, text.data(), text.size()));
+  host::forEachGlyph(large, text.data(), 3, 0, 30, record, &again);
+  EXPECT_EQ(spanLarge.minX, again.minX);
+  EXPECT_EQ(spanLarge.maxX, again.maxX);
+  EXPECT_EQ(3, again.glyphs);
+  host::releaseFont(large);
+}
+
+// A font file cut short while the client has it open: glyphs whose outlines
+// are gone draw nothing, and nothing fails.
+TEST(Text, AFontFileCutShortWhileOpenDrawsWhatItStillHas) {
+  qevtest::TempProgramFolder home;
+  std::ifstream in(kNanum, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000000u);
+  home.write("cut.ttf", bytes);
+  home.write("settings.ini", "font_map = DEFAULT=" + home.path() + "cut.ttf\n");
+  host::reloadSettings();
+  int font = host::createFont("DEFAULT", 16, 0);
+  ASSERT_GT(font, 0);
+  const std::u16string before = u"A";
+  EXPECT_GT(host::textWidth(font, before.data(), 1), 0);
+  ASSERT_EQ(0, ::truncate((home.path() + "cut.ttf").c_str(), 300000));
+  const std::u16string after = u"\uD7A3\uAC01 z";  // 힣각: outlines far past the cut
+  Span span;
+  host::forEachGlyph(font, after.data(), after.size(), 0, 20, record, &span);
+  EXPECT_GE(host::textWidth(font, after.data(), after.size()), 0);
+  EXPECT_GT(host::textWidth(font, before.data(), 1), 0);  // kept in the cache
+  host::releaseFont(font);
 }
 
 TEST(Text, MeasuredWidthIsTheDrawnAdvanceAndGlyphsAreCached) {
