@@ -417,6 +417,36 @@ struct CachedFreeType {
   bool ok = false;
 };
 
+// Seconds FreeType takes to load and render the text's glyphs without a
+// cache (the least of three passes): what a cache that keeps nothing costs.
+double uncachedSeconds(FT_Face face, const std::u16string& text) {
+  double least = 1e30;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto start = std::chrono::steady_clock::now();
+    for (char16_t c : text)
+      if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return least;
+}
+
+// FreeType's cache for the line, one for the whole program, made and filled
+// before the renderer loads any glyph. Made after glyphs were loaded from a
+// face on a stream of its own (as the host's fonts are read, in their own
+// FT_Library), FreeType 2.12's SBit cache was seen to load every glyph again
+// at each lookup (a line took about 95 us instead of 8), in a 40-line program
+// with FreeType alone too; the figure below refuses such a peer.
+CachedFreeType& lineCache(const std::string& path, const std::u16string& text, int pixels) {
+  static CachedFreeType cached(path, pixels);
+  static bool filled = false;
+  if (cached.ok && !filled) {
+    std::vector<uint16_t> scratch(static_cast<size_t>(W) * H);
+    cached.draw(scratch.data(), text, 4, 20, 0);
+    filled = true;
+  }
+  return cached;
+}
+
 // 20 Korean characters drawn from the glyph cache, against FreeType with
 // its cache drawing the same line into the same surface.
 void koreanLine(benchmark::State& state, int level) {
@@ -428,20 +458,21 @@ void koreanLine(benchmark::State& state, int level) {
       "\xec\x84\xa0\xed\x83\x9d\xec\x84\xb1\xec\x9d\xb8";
   const std::string line = host::utf8ToCp949(utf8);
   const std::u16string u16 = host::utf8ToUtf16(utf8);
+  const std::string path = host::fontFileFor("DEFAULT", false);
+  CachedFreeType& cached = lineCache(path, u16, 14);
   TFont* font = new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
   font->addRef();
   s.g->setFont(font);
   s.g->setColor(TColor(0x102030));
-  const std::string path = host::fontFileFor("DEFAULT", false);
   FT_Library lib;
   FT_Init_FreeType(&lib);
   FT_Face face;
   FT_New_Face(lib, path.c_str(), 0, &face);
   FT_Set_Pixel_Sizes(face, 0, 14);
   const bool glyphsSame = sameGlyphs(state, font->getNativeFont(), u16, face);
+  const double uncached = uncachedSeconds(face, u16);
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
-  CachedFreeType cached(path, 14);
   if (glyphsSame && !cached.ok) state.SkipWithError("FreeType's cache did not start");
   if (glyphsSame && cached.ok) {
     const int baseline = 4 + font->getAscent();
@@ -449,8 +480,12 @@ void koreanLine(benchmark::State& state, int level) {
     auto ours = [&] { s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size())); };
     auto peer = [&] { cached.draw(s.peerPixels.data(), u16, 4, baseline, colour); };
     for (auto _ : state) {
-      if (checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level))
-        state.counters["characters"] = static_cast<double>(u16.size());
+      if (!checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level)) continue;
+      state.counters["characters"] = static_cast<double>(u16.size());
+      state.counters["uncached_us"] = uncached * 1e6;
+      // A cache that keeps the line costs a small part of rendering it.
+      if (state.counters["peer_us"] > 0.5 * uncached * 1e6)
+        state.SkipWithError("FreeType's cache loads the glyphs again: the peer costs more than half of rendering");
     }
   }
   s.g->setFont(nullptr);
