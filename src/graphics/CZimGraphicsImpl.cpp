@@ -427,16 +427,16 @@ BlendRowsFn blendRowsForm() {
 
 void blendRows(const BlendRows& t) { blendRowsForm()(t); }
 
-// Glyph rows straight from the glyph cache: the colour over rows of 4 to 16
-// pixels at the levels of their coverage (TRgb565::level33 of each value,
-// what a plane under an alpha of 256 gives), each row as two vector halves
-// laid over its first and its last pixels. Both halves are loaded before
-// either is stored, so where they overlap they store the same values twice;
-// no pixel outside the row is read or written. This is the blend of a
-// glyph without first copying it into a line plane or running the general
-// row loop's tail, which for rows this short costs more than the blend.
+// Glyph rows straight from the glyph cache: the colour over rows of a
+// glyph's width at the levels of their coverage (TRgb565::level33 of each
+// value, what a plane under an alpha of 256 gives). A row is taken in vector
+// pieces, the last one laid over its last pixels and loaded before any piece
+// of the row is stored, so that where it overlaps the one before it stores
+// the same values again; no pixel outside the row is read or written. This
+// is the blend of a glyph without first copying it into a line plane or
+// running the general row loop, which for rows this short costs more than
+// the blend itself.
 using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour);
-constexpr int kGlyphRowsLeast = 4, kGlyphRowsMost = 16;
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Eight pixels with the colour over them at the levels of eight coverage
@@ -472,10 +472,36 @@ __attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i
 inline __m128i load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
 inline void store64(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
 
+// Rows wider than 16 pixels: pieces of 8 (apart from the common widths, so
+// that their loop does not weigh on it).
+__attribute__((noinline)) void glyphRowsWideSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
+                                                 int rows, const GlyphColour8& c) {
+  const __m128i zero = _mm_setzero_si128();
+  const int last = n - 8;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m128i underLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last));
+    for (int i = 0; i < last; i += 8) {
+      const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       glyphBlend8(under, _mm_unpacklo_epi8(load64(a + i), zero), c));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last),
+                     glyphBlend8(underLast, _mm_unpacklo_epi8(load64(a + last), zero), c));
+  }
+}
+// Rows of 1 to 3 pixels, one by one.
+__attribute__((noinline)) void glyphRowsNarrow(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows,
+                                               uint16_t colour) {
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch)
+    for (int i = 0; i < n; ++i)
+      d[i] = blendChannels(colour, d[i], static_cast<int16_t>(TRgb565::level33(a[i])));
+}
+
 void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
   const GlyphColour8 c(colour);
   const __m128i zero = _mm_setzero_si128();
-  if (n >= 8) {
+  if (n >= 8 && n <= 16) {
+    // The first and the last 8 pixels.
     const int last = n - 8;
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
       const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
@@ -487,22 +513,31 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
     }
     return;
   }
-  // 4 to 7 pixels: halves of four.
-  const int last = n - 4;
-  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
-    uint32_t c0, c1;
-    std::memcpy(&c0, a, 4);
-    std::memcpy(&c1, a + last, 4);
-    const __m128i under = _mm_unpacklo_epi64(load64(d), load64(d + last));
-    const __m128i cover = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c0)), _mm_cvtsi32_si128(static_cast<int>(c1))), zero);
-    const __m128i out = glyphBlend8(under, cover, c);
-    store64(d, out);
-    store64(d + last, _mm_unpackhi_epi64(out, out));
+  if (n > 16) {
+    glyphRowsWideSse2(d, dPitch, a, aPitch, n, rows, c);
+    return;
   }
+  if (n >= 4) {
+    // 4 to 7 pixels: halves of four.
+    const int last = n - 4;
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      uint32_t c0, c1;
+      std::memcpy(&c0, a, 4);
+      std::memcpy(&c1, a + last, 4);
+      const __m128i under = _mm_unpacklo_epi64(load64(d), load64(d + last));
+      const __m128i cover = _mm_unpacklo_epi8(
+          _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c0)), _mm_cvtsi32_si128(static_cast<int>(c1))), zero);
+      const __m128i out = glyphBlend8(under, cover, c);
+      store64(d, out);
+      store64(d + last, _mm_unpackhi_epi64(out, out));
+    }
+    return;
+  }
+  glyphRowsNarrow(d, dPitch, a, aPitch, n, rows, colour);
 }
 
-// The same at AVX2: the two halves of 8 of a row in one vector.
+// The same at AVX2: pieces of 16, a row of 8 to 16 pixels as its first and
+// its last 8 in one vector.
 QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
   if (n < 8) {
     glyphRowsSse2(d, dPitch, a, aPitch, n, rows, colour);
@@ -513,22 +548,41 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
   const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
   const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
   const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
-  const int last = n - 8;
-  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
-    const __m256i under = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last)), 1);
-    const __m256i cover = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(load64(a), load64(a + last)));
+  // glyphBlend8 sixteen pixels at a time.
+  auto blend16 = [&](__m256i under, __m128i cover8) QEV_AVX2 {
+    const __m256i cover = _mm256_cvtepu8_epi16(cover8);
     const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
     const __m256i level64 = _mm256_slli_epi16(level, 6);
-    const __m256i b = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
+    const __m256i b =
+        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
     const __m256i g =
         _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
     const __m256i r =
         _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
-    const __m256i out = _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(out));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), _mm256_extracti128_si256(out, 1));
+    return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+  };
+  if (n <= 16) {
+    const int last = n - 8;
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m256i under = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last)), 1);
+      const __m256i out = blend16(under, _mm_unpacklo_epi64(load64(a), load64(a + last)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(out));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), _mm256_extracti128_si256(out, 1));
+    }
+    return;
+  }
+  const int last = n - 16;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m256i underLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + last));
+    for (int i = 0; i < last; i += 16) {
+      const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          blend16(under, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last),
+                        blend16(underLast, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + last))));
   }
 }
 #endif
@@ -589,14 +643,23 @@ void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, in
   const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
   if (x1 <= x0 || y1 <= y0) return;
   const int w = x1 - x0, h = y1 - y0;
-  if (t.glyphRows && w >= kGlyphRowsLeast && w <= kGlyphRowsMost) {
-    t.glyphRows(t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch,
-                a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, t.colour);
-    return;
-  }
   t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
                     a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
                     t.colour, false});
+}
+
+// One glyph's box of coverage inside the clip through the glyph row blend
+// where the level has one, else as blendCoverage.
+void blendGlyph(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
+  if (!t.glyphRows) {
+    blendCoverage(t, a, pitch, bx, by, bw, bh);
+    return;
+  }
+  const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
+  const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  t.glyphRows(t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch,
+              a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, x1 - x0, y1 - y0, t.colour);
 }
 
 }  // namespace
@@ -925,7 +988,7 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
   if (kept) {
     if (kept->overlaps) {
       for (const TComposedLine::Glyph& g : kept->glyphs)
-        blendCoverage(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
+        blendGlyph(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
     } else if (kept->width > 0) {
       blendCoverage(ctx, kept->coverage.data(), kept->width, x + kept->left, baseline - kept->top, kept->width,
                     kept->height);
@@ -943,7 +1006,7 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
       // Glyph by glyph from the cache, each over what the one before drew
       // (where boxes do not overlap, the pixels a line plane would give).
       for (const TComposedLine::Placed& p : glyphs)
-        blendCoverage(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
+        blendGlyph(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
     } else if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
       if (box.x1 > box.x0 && box.y1 > box.y0)
         blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
