@@ -179,15 +179,19 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void formulaAvx512(const Fo
 // blend one pixel at a time at AVX2 while SSE2 does eight at once. Compiled
 // for the level with narrower vectors preferred, such rows take the level's
 // instructions eight (or sixteen) pixels at a time.
-__attribute__((target("avx2,prefer-vector-width=128"))) void formulaAvx2Narrow(const FormulaRows& t) {
+// (GCC's option; clang takes no vector width in the target attribute.)
+#if defined(__clang__)
+#define QEV_PEER_WIDTH(isa, bits) __attribute__((target(isa)))
+#else
+#define QEV_PEER_WIDTH(isa, bits) __attribute__((target(isa ",prefer-vector-width=" #bits)))
+#endif
+QEV_PEER_WIDTH("avx2", 128) void formulaAvx2Narrow(const FormulaRows& t) {
   t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
 }
-__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=128"))) void formulaAvx512Narrow(
-    const FormulaRows& t) {
+QEV_PEER_WIDTH("avx512f,avx512bw,avx512vl", 128) void formulaAvx512Narrow(const FormulaRows& t) {
   t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
 }
-__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=256"))) void formulaAvx512Half(
-    const FormulaRows& t) {
+QEV_PEER_WIDTH("avx512f,avx512bw,avx512vl", 256) void formulaAvx512Half(const FormulaRows& t) {
   t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
 }
 // The loop compiled for the level in force, at the vector width that suits
