@@ -33,6 +33,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_CACHE_H
+#include FT_MODULE_H
 #include <pixman.h>
 #include <png.h>
 
@@ -377,9 +378,21 @@ bool sameGlyphs(benchmark::State& state, int font, const std::u16string& text, F
 // FreeType with its own cache: faces, sizes, character maps and rendered
 // glyph bitmaps held by the cache manager, as a program using FreeType
 // for repeated text would hold them.
+//
+// Its library allocates through calloc: FreeType 2.12's SBit cache, given
+// memory as malloc leaves it, was seen to load the line's glyphs again at
+// every lookup once the heap held freed blocks (a line took about 95 us
+// instead of 6-8; in a 40-line program with FreeType alone too, where it
+// came and went with a few hundred freed strings before the cache was made).
+// Zeroed memory keeps it caching whatever ran before.
 struct CachedFreeType {
   explicit CachedFreeType(const std::string& path, int pixels) : path(path) {
-    ok = FT_Init_FreeType(&lib) == 0 &&
+    ok = FT_New_Library(&zeroed, &lib) == 0;
+    if (ok) {
+      FT_Add_Default_Modules(lib);
+      FT_Set_Default_Properties(lib);
+    }
+    ok = ok &&
          FTC_Manager_New(lib, 1, 1, 0, &CachedFreeType::requester, this, &manager) == 0 &&
          FTC_CMapCache_New(manager, &cmaps) == 0 && FTC_SBitCache_New(manager, &sbits) == 0;
     type.face_id = this;
@@ -389,7 +402,7 @@ struct CachedFreeType {
   }
   ~CachedFreeType() {
     if (manager) FTC_Manager_Done(manager);
-    if (lib) FT_Done_FreeType(lib);
+    if (lib) FT_Done_Library(lib);
   }
   static FT_Error requester(FTC_FaceID id, FT_Library lib, FT_Pointer, FT_Face* face) {
     return FT_New_Face(lib, static_cast<CachedFreeType*>(id)->path.c_str(), 0, face);
@@ -412,6 +425,12 @@ struct CachedFreeType {
       pen += sbit->xadvance;
     }
   }
+  static void* allocate(FT_Memory, long size) { return std::calloc(1, static_cast<size_t>(size)); }
+  static void release(FT_Memory, void* block) { std::free(block); }
+  static void* reallocate(FT_Memory, long, long size, void* block) {
+    return std::realloc(block, static_cast<size_t>(size));
+  }
+  FT_MemoryRec_ zeroed{nullptr, &CachedFreeType::allocate, &CachedFreeType::release, &CachedFreeType::reallocate};
   std::string path;
   FT_Library lib = nullptr;
   FTC_Manager manager = nullptr;
@@ -434,23 +453,6 @@ double uncachedSeconds(FT_Face face, const std::u16string& text) {
   return least;
 }
 
-// FreeType's cache for the line, one for the whole program, made and filled
-// before the renderer loads any glyph. Made after glyphs were loaded from a
-// face on a stream of its own (as the host's fonts are read, in their own
-// FT_Library), FreeType 2.12's SBit cache was seen to load every glyph again
-// at each lookup (a line took about 95 us instead of 8), in a 40-line program
-// with FreeType alone too; the figure below refuses such a peer.
-CachedFreeType& lineCache(const std::string& path, const std::u16string& text, int pixels) {
-  static CachedFreeType cached(path, pixels);
-  static bool filled = false;
-  if (cached.ok && !filled) {
-    std::vector<uint16_t> scratch(static_cast<size_t>(W) * H);
-    cached.draw(scratch.data(), text, 4, 20, 0);
-    filled = true;
-  }
-  return cached;
-}
-
 // 20 Korean characters drawn from the glyph cache, against FreeType with
 // its cache drawing the same line into the same surface.
 void koreanLine(benchmark::State& state, int level) {
@@ -463,7 +465,6 @@ void koreanLine(benchmark::State& state, int level) {
   const std::string line = host::utf8ToCp949(utf8);
   const std::u16string u16 = host::utf8ToUtf16(utf8);
   const std::string path = host::fontFileFor("DEFAULT", false);
-  CachedFreeType& cached = lineCache(path, u16, 14);
   TFont* font = new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
   font->addRef();
   s.g->setFont(font);
@@ -477,6 +478,7 @@ void koreanLine(benchmark::State& state, int level) {
   const double uncached = uncachedSeconds(face, u16);
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
+  CachedFreeType cached(path, 14);
   if (glyphsSame && !cached.ok) state.SkipWithError("FreeType's cache did not start");
   if (glyphsSame && cached.ok) {
     const int baseline = 4 + font->getAscent();
