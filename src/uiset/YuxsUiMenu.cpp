@@ -132,9 +132,13 @@ int YuxsUiMenu::computeHeight(TMenu* menu) {
       TContainer* row = rowAt(list, i);
       TComponent* part = row ? row->getChildAt(1) : nullptr;
       if (!part) continue;
+      // A string label is the list look's own: it gets a row of the row
+      // height and only its text block as bounds, so once laid out its
+      // bounds are no measure of the row (a second layout of an open menu
+      // would cut rows off).
       TRectangle r;
       part->getBounds(r);
-      if (dynamic_cast<TLabel*>(part) && part->isAutoBounds())
+      if (dynamic_cast<TLabel*>(part) && (part->isAutoBounds() || stringLabel(part)))
         rows += rowHeight;
       else
         rows += r.getHeight();

@@ -1,14 +1,18 @@
 // The keypad dialog on the headless backend: the byte-limit filter, the
-// header, and the answers that go to the window that opened it.
+// header, the answers that go to the window that opened it, and its picture.
 #include "host/KeypadHost.h"
 #include "host/KeypadText.h"
 
 #include "host/CodePage.h"
+#include "host/Text.h"
 #include "HostFixture.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace host;
 using hosttest::seen;
@@ -388,6 +392,226 @@ TEST_F(KeypadDialogTest, ADialogOpenAtShutdownIsForgotten) {
   ASSERT_TRUE(headless::keypadOk());
   headless::pump();
   EXPECT_EQ(payloads(), (std::vector<std::u16string>{u"new"}));
+}
+
+}  // namespace
+
+// The painted dialog read back from the surface: the edit's lines and caret,
+// what the input method composes, the header's font and the soft keys.
+namespace {
+
+constexpr uint16_t kWhitePixel = 0xFFFF, kBlackPixel = 0x0000;
+constexpr uint16_t kHeaderPixel = 0x19CB, kBarPixel = 0x3186, kPressedPixel = 0x528A;
+
+class KeypadPaintTest : public KeypadDialogTest {
+ protected:
+  void SetUp() override {
+    KeypadDialogTest::SetUp();
+    editFont_ = createFont("Times New Romans", 30, FONT_BOLD);
+    titleFont_ = createFont("DEFAULT", 39, FONT_BOLD);
+    ASSERT_GE(editFont_, 0);
+    ASSERT_GE(titleFont_, 0);
+    ASSERT_TRUE(fontMetrics(editFont_, &m_));
+    l_ = KeypadDialog::layout(primaryWidth(), primaryHeight());
+  }
+  void TearDown() override {
+    releaseFont(editFont_);
+    releaseFont(titleFont_);
+    KeypadDialogTest::TearDown();
+  }
+
+  static uint16_t at(int x, int y) { return primarySurface()[y * primaryPitchPixels() + x]; }
+  static int width(int font, const std::string& utf8) {
+    const std::u16string u = utf8ToUtf16(utf8);
+    return textWidth(font, u.data(), u.size());
+  }
+  int width(const std::string& utf8) const { return width(editFont_, utf8); }
+  // The room of an edit line between its margins.
+  int lineWidth() const { return l_.edit.right - l_.edit.left - 16; }
+  int lineTop(int line) const { return l_.edit.top + 8 + line * (m_.height + 4); }
+
+  // The fewest letters (no space) whose advances add up to exactly w.
+  static std::string filling(int font, int w) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<int> count(static_cast<size_t>(w) + 1, -1);
+    std::vector<char> last(static_cast<size_t>(w) + 1, 0);
+    count[0] = 0;
+    for (int s = 1; s <= w; ++s)
+      for (char c : letters) {
+        const int a = width(font, std::string(1, c));
+        if (a <= 0 || a > s || count[static_cast<size_t>(s - a)] < 0) continue;
+        if (count[static_cast<size_t>(s)] < 0 || count[static_cast<size_t>(s - a)] + 1 < count[static_cast<size_t>(s)]) {
+          count[static_cast<size_t>(s)] = count[static_cast<size_t>(s - a)] + 1;
+          last[static_cast<size_t>(s)] = c;
+        }
+      }
+    std::string out;
+    for (int s = w; s > 0 && count[static_cast<size_t>(s)] > 0; s -= width(font, std::string(1, last[static_cast<size_t>(s)])))
+      out += last[static_cast<size_t>(s)];
+    EXPECT_EQ(width(font, out), w) << "no letters fill " << w << " pixels";
+    return out;
+  }
+
+  void show(const std::string& text, int limit = 200, const std::string& composing = "") {
+    ASSERT_TRUE(openKeypad(request(text, limit)));
+    KeypadDialog::instance().setComposition(composing);
+    headless::pump();
+  }
+
+  // The caret: two black columns from the line's top down the font's
+  // height, nothing right of it and nothing under it.
+  ::testing::AssertionResult caretAt(int x, int line) const {
+    const int top = lineTop(line);
+    for (int y = top; y < top + m_.height; ++y)
+      if (at(x, y) != kBlackPixel || at(x + 1, y) != kBlackPixel)
+        return ::testing::AssertionFailure() << "no caret at " << x << "," << y;
+    if (at(x + 2, top) != kWhitePixel) return ::testing::AssertionFailure() << "ink right of the caret";
+    if (at(x, top + m_.height) != kWhitePixel) return ::testing::AssertionFailure() << "the caret runs on";
+    return ::testing::AssertionSuccess();
+  }
+
+  int editFont_ = -1, titleFont_ = -1;
+  FontMetrics m_;
+  KeypadDialog::Layout l_;
+};
+
+// Text exactly as wide as the line stays on it, one character more wraps:
+// {text, the caret's x, its line}.
+TEST_F(KeypadPaintTest, ALineExactlyFillingTheEditDoesNotWrap) {
+  const int line = lineWidth(), left = l_.edit.left + 8, end = left + line;
+  const int hangul = width("가");
+  ASSERT_GT(hangul, 0);
+  const std::string letters = filling(editFont_, line);
+  const std::string spaced = filling(editFont_, line - width(" words")) + " word";
+  const std::string word = filling(editFont_, line - width("W")) + "W";  // ends wider than a space
+  std::string hangulLine = filling(editFont_, line - 10 * hangul);
+  for (int i = 0; i < 10; ++i) hangulLine += "가";
+  const struct {
+    const char* what;
+    std::string text;
+    int caretX, line;
+  } cases[] = {
+      {"letters exactly filling", letters, end, 0},
+      {"one letter more wraps it", letters + "l", left + width("l"), 1},
+      {"Hangul ending the line exactly", hangulLine, end, 0},
+      {"one Hangul character more", hangulLine + "가", left + hangul, 1},
+      {"a word after a space exactly filling", spaced + "s", end, 0},
+      {"one letter more carries the word over whole", spaced + "sx", left + width("wordsx"), 1},
+      {"a word as long as the line carried over whole", " " + word, end, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    show(c.text);
+    EXPECT_TRUE(caretAt(c.caretX, c.line));
+    headless::keypadCancel();
+    headless::pump();
+  }
+}
+
+// What the input method composes shows underlined behind the text as far as
+// the limit has room for it: {typed, composing, characters shown}.
+TEST_F(KeypadPaintTest, TheCompositionShowsUnderlinedWhereTheLimitHasRoom) {
+  const int hangul = width("가");
+  const struct {
+    const char* typed;
+    const char* composing;
+    int shown;
+  } cases[] = {
+      {"12345678", "가", 1},   // exactly the two bytes left
+      {"123456789", "가", 0},  // one byte left
+      {"1234567", "가나", 1},
+      {"123456", "가나", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " + " + c.composing);
+    show(c.typed, 10, c.composing);
+    const int from = l_.edit.left + 8 + width(c.typed);
+    const int baseline = lineTop(0) + m_.ascent;
+    int inked = 0;
+    for (int y = lineTop(0); y < lineTop(0) + m_.height; ++y)
+      for (int x = l_.edit.left + 8; x < from; ++x) inked += at(x, y) != kWhitePixel;
+    EXPECT_GT(inked, 0) << "the typed text is drawn";
+    EXPECT_TRUE(caretAt(from + c.shown * hangul, 0));
+    for (int k = 0; k < c.shown; ++k) {
+      const int x = from + k * hangul;
+      EXPECT_EQ(at(x, baseline + 2), kBlackPixel) << k;
+      EXPECT_EQ(at(x + hangul - 1, baseline + 3), kBlackPixel) << k;
+      EXPECT_EQ(at(x + hangul / 2, baseline + 4), kWhitePixel) << k;
+    }
+    if (c.shown == 0) {
+      EXPECT_EQ(at(from + hangul / 2, baseline + 2), kWhitePixel);
+    }
+    headless::keypadCancel();
+    headless::pump();
+  }
+}
+
+// The header takes the title font while the line fits between its margins
+// and the edit's smaller font from one pixel more: {the line's width in the
+// title font, title font kept}.
+TEST_F(KeypadPaintTest, TheHeaderKeepsTheTitleFontWhileItFits) {
+  const std::string counter = "[00/20]";
+  const int room = primaryWidth() - 16;
+  const struct {
+    int wide;
+    bool titleFont;
+  } cases[] = {{room, true}, {room + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wide);
+    KeypadRequest r = request("");
+    r.titleCp949 = filling(titleFont_, c.wide - width(titleFont_, counter));
+    ASSERT_LE(r.titleCp949.size() + counter.size(), 24u);
+    ASSERT_TRUE(openKeypad(r));
+    headless::pump();
+    // The title font's line starts at the margin; the smaller one is centred
+    // further in.
+    int leftmost = primaryWidth();
+    for (int y = l_.header.top; y < l_.header.bottom; ++y)
+      for (int x = 0; x < primaryWidth(); ++x)
+        if (at(x, y) != kHeaderPixel) leftmost = std::min(leftmost, x);
+    EXPECT_EQ(leftmost < 8 + 8, c.titleFont) << leftmost;
+    headless::keypadCancel();
+    headless::pump();
+  }
+}
+
+// A soft key held down shows lighter, the other stays; the divider between
+// them stops 8 pixels short of the bar's top and bottom.
+TEST_F(KeypadPaintTest, TheSoftKeyHeldDownShowsLighter) {
+  const int y = (l_.ok.top + l_.ok.bottom) / 2, w = primaryWidth();
+  show("t");
+  EXPECT_EQ(at(l_.cancel.left, l_.cancel.top + 7), kBarPixel);
+  EXPECT_EQ(at(l_.cancel.left, l_.cancel.top + 8), kPressedPixel);
+  EXPECT_EQ(at(l_.cancel.left, l_.cancel.bottom - 9), kPressedPixel);
+  EXPECT_EQ(at(l_.cancel.left, l_.cancel.bottom - 8), kBarPixel);
+  const struct {
+    int x;
+    uint16_t ok, cancel;
+  } presses[] = {{l_.ok.left + 20, kPressedPixel, kBarPixel}, {l_.cancel.right - 20, kBarPixel, kPressedPixel}};
+  for (const auto& p : presses) {
+    headless::advance(1000);  // no double click
+    headless::stylusDown(p.x, y);
+    headless::pump();
+    EXPECT_EQ(at(l_.ok.left + 2, l_.ok.top + 2), p.ok) << p.x;
+    EXPECT_EQ(at(w - 3, l_.cancel.bottom - 3), p.cancel) << p.x;
+    headless::stylusMove(p.x, l_.edit.top + 10);  // leaves the key: nothing
+    headless::stylusUp(p.x, l_.edit.top + 10);
+    headless::pump();
+    EXPECT_EQ(at(l_.ok.left + 2, l_.ok.top + 2), kBarPixel);
+  }
+}
+
+// The whole dialog: a header too long for the screen cut at its right edge,
+// wrapped lines, the composition underlined and the caret behind it.
+TEST_F(KeypadPaintTest, TheDialogAsItShows) {
+  KeypadRequest r = request("이번 주말에 볼 영화를 고르고 좌석을 예매합니다 Keypad wrapping", 200);
+  r.titleCp949 = cp("가나다라마바사아자차카타파하가");
+  ASSERT_TRUE(openKeypad(r));
+  KeypadDialog::instance().setComposition("나");
+  headless::pump();
+  EXPECT_GT(width(cp949ToUtf8(KeypadDialog::instance().headerCp949())), primaryWidth()) << "runs past the edge";
+  EXPECT_TRUE(qevtest::matchesGolden("keypad_dialog_480x800", primarySurface(), primaryWidth(), primaryHeight(),
+                                     primaryPitchPixels()));
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(MenuComboLookTest, ATitleOfOnePixelCountsAndAnEmptyTitleAddsNothing) {
     menu->getBounds(b);
     return b.getHeight();
   };
-  height();  // the first layout sizes the rows' labels; from the second on the height stands
+  height();  // a first layout sizes the rows' labels; the height stands all the same
   const int bare = height();
   menu->setTitle(cp("메뉴"));
   EXPECT_EQ(height(), bare + 1);
@@ -392,6 +392,43 @@ TEST_F(MenuComboLookTest, ADropDownOfOnePixelKeepsItsHeight) {
   EXPECT_EQ(L, TRectangle(0, 56, 300, 1));
   box->getTextField()->getBounds(F);
   EXPECT_EQ(F.getHeight(), 56);
+}
+
+}  // namespace
+
+namespace {
+
+// An open menu laid out again keeps a row of the row height per item: after
+// a change of its title, of an item, a new item, or a plain new layout, on
+// the upright and on the turned screen.
+TEST_P(MenuOnBothScreensTest, AnOpenMenuLaidOutAgainKeepsItsRows) {
+  const int rowHeight = 64;
+  const struct {
+    const char* what;
+    void (*change)(TMenu*);
+    int addedRows;
+  } cases[] = {
+      {"title", [](TMenu* m) { m->setTitle(cp("영화")); }, 0},
+      {"item text", [](TMenu* m) { m->setTextItem(0, cp("상영 시간표"), true); }, 0},
+      {"item added", [](TMenu* m) { m->addTextItem(cp("예고편"), 300, true); }, 1},
+      {"laid out again", [](TMenu* m) { m->setUiLayoutDirty(true); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMenu* menu = build(kFilms);
+    menu->layoutByUi();
+    menu->show(&stack_, false);
+    paint();
+    TRectangle before, after;
+    menu->getBounds(before);
+    c.change(menu);
+    paint();
+    menu->getBounds(after);
+    EXPECT_EQ(after.getHeight(), before.getHeight() + c.addedRows * rowHeight);
+    EXPECT_EQ(after.getBottom(), softkeys().getY());
+    stack_.removeWindow(nullptr, false);
+    run(0);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "support/StoreFixture.h"
 #include "app/data/CacheFiles.h"
 #include "graphics/TImage.h"
+#include "host/PngDump.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -99,6 +101,13 @@ TEST_F(CacheFiles, FiftyFavouritesAtMost) {
   EXPECT_EQ(folder->read("ScrapData/scrap.dat"), before);
   restart();
   EXPECT_EQ(store->favouriteCount, 50);
+  // A file of fifty-one records (not written by the program) gives the first fifty.
+  std::string more = before;
+  more.insert(more.rfind("</MovieTable>"), "<root>\r\n<MovieIdx>F50</MovieIdx>\r\n</root>\r\n");
+  folder->write("ScrapData/scrap.dat", more);
+  restart();
+  ASSERT_EQ(store->favouriteCount, 50);
+  EXPECT_EQ(str(store->favourites[49]->MovieIdx), "F49");
 }
 
 TEST_F(CacheFiles, ScoresAreCutWhenReadBackAndBadRecordsEndTheList) {
@@ -192,6 +201,10 @@ TEST(FitImage, TheImageStaysInsideItsBox) {
       {60, 10, 100, 50, 0, 17, 100, 16},  // a wide image in a box with room left both ways
       {100, 100, 100, 100, 0, 0, 100, 100},
       {0, 10, 100, 100, 0, 0, 0, 0},
+      {10, 0, 100, 100, 0, 0, 0, 0},  // no size either way, or no box, fits nothing
+      {10, 10, 0, 100, 0, 0, 0, 0},
+      {10, 10, 100, 0, 0, 0, 0, 0},
+      {1, 1, 1, 1, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
     TRectangle r = fitImageSize(c.iw, c.ih, c.w, c.h);
@@ -219,6 +232,28 @@ TEST_F(CacheFiles, PostersLoadFittedAndNeverOverwritten) {
   EXPECT_EQ(store->loadPoster("bad", 40, 40), nullptr);
   EXPECT_EQ(fitImageFile("PosterImage/bad.gif", 40, 40).getWidth(), 0);
   EXPECT_EQ(store->loadPoster("../PosterImage/30101", 40, 40), nullptr);
+  // An image so thin that it fits the box zero pixels wide gives no image.
+  std::vector<uint16_t> pixels(200, 0xF800);
+  ASSERT_TRUE(host::writePng565(folder->path() + "PosterImage/thin.gif", pixels.data(), 1, 200, 1));
+  EXPECT_EQ(fitImageFile("PosterImage/thin.gif", 40, 40).getWidth(), 0);
+  EXPECT_EQ(store->loadPoster("thin", 40, 40), nullptr);
+  image = store->loadPoster("thin", 40, 200);
+  ASSERT_NE(image, nullptr);  // one pixel wide at 200 pixels high
+  EXPECT_EQ(image->getWidth(), 1);
+  delete image;
+  // So does one so flat that it fits zero pixels high.
+  ASSERT_TRUE(host::writePng565(folder->path() + "PosterImage/flat.gif", pixels.data(), 200, 1, 200));
+  EXPECT_EQ(store->loadPoster("flat", 40, 40), nullptr);
+}
+
+// A body is taken for an image by its signature: the eight bytes of a PNG's
+// are enough, seven are not.
+TEST(ImageData, IsKnownByItsWholeSignature) {
+  const char png[] = "\x89PNG\r\n\x1A\n";
+  EXPECT_TRUE(isImageData(png, 8));
+  EXPECT_FALSE(isImageData(png, 7));
+  EXPECT_TRUE(isImageData("GIF89a\x01\x00", 8));
+  EXPECT_FALSE(isImageData("GIF89a\x01", 7));
 }
 
 }  // namespace
@@ -231,6 +266,12 @@ TEST_F(CacheFiles, TheMarkerReadsBackOnlyWholeAndValid) {
   const std::string good = "<MovieCode>M0001</MovieCode>\r\n<MovieDate>20261228</MovieDate>\r\n"
                            "<TotalMoney>18000</TotalMoney>\r\n<SeatReseserveCode>R77</SeatReseserveCode>\r\n"
                            "<MobTransNo>T1</MobTransNo>\r\n";
+  // The record's inside, blanks before its end making a file of the given size.
+  const size_t head = std::strlen(kHeader) + std::strlen("<root>\r\n");
+  auto padded = [&](const std::string& inside, size_t fileSize) {
+    const std::string end = "</root>\r\n";
+    return inside + std::string(fileSize - head - inside.size() - end.size(), ' ') + end;
+  };
   struct Case {
     const char* name;
     std::string inside;
@@ -253,6 +294,8 @@ TEST_F(CacheFiles, TheMarkerReadsBackOnlyWholeAndValid) {
        "</root>\r\n",
        0, -1},
       {"too large", good + std::string(9000, ' ') + "</root>\r\n", 20261220, -1},
+      {"exactly the largest file", padded(good, kReserveFileMax), 20261220, 1},
+      {"one byte past the largest file", padded(good, kReserveFileMax + 1), 20261220, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,4 +134,24 @@ TEST_F(PosterReplies, OnlyImagesOfA200ReplyAreStored) {
   EXPECT_EQ(folder->read("PosterImage/A1.gif"), gif);
 }
 
+// A poster found stored goes on with the chain from any place of the list,
+// the first place as much as the last.
+TEST_F(PosterReplies, AStoredPosterByIndexGoesOnWithTheChainFromEitherEnd) {
+  const std::string gif = readFixture("../images/opaque.gif");
+  const int count = 2;
+  auto* rows = static_cast<TMovieDetailRow*>(calloc(count, sizeof(TMovieDetailRow)));
+  for (int i = 0; i < count; ++i) {
+    rows[i].MovieIdx = strdup(("3010" + std::to_string(i)).c_str());
+    folder->write("PosterImage/3010" + std::to_string(i) + ".gif", gif);
+  }
+  store->runningMovies = rows;
+  store->runningMovieCount = count;
+  for (int index : {0, count - 1}) {
+    SCOPED_TRACE(index);
+    page.calls.clear();
+    EXPECT_EQ(store->requestPosterByIndex(&page, REQ_POSTER_RUNNING, index), 0);
+    EXPECT_EQ(page.calls, (Calls{{REQ_POSTER_RUNNING, index}, {REQ_POSTER_RUNNING, 100}}));
+  }
+}
+
 }  // namespace

@@ -40,9 +40,47 @@ TEST_F(ReplyReaders, AreasAreConvertedAndReadWithMissingFieldsNull) {
   EXPECT_EQ(store->areaCount, 3);
 }
 
+// A reply that converts to no text at all (one character neither ASCII nor
+// Hangul) was converted: it reads as empty, which is no refusal.
+TEST_F(ReplyReaders, AReplyConvertedToNothingIsReadAsEmpty) {
+  for (int type : {REQ_AREAS, REQ_SCHEDULES, REQ_SCHEDULES_AREA, REQ_SCHEDULES_THEATER_DATE, REQ_CHART, REQ_CANCEL}) {
+    SCOPED_TRACE(type);
+    page.calls.clear();
+    reply(type, "\xE2\x80\xA2");  // a bullet
+    ASSERT_FALSE(page.calls.empty());
+    EXPECT_EQ(page.calls.back(), std::make_pair(type, 100));
+  }
+  EXPECT_EQ(store->areaCount, 0);
+  // The shortest reply, one byte, is converted too.
+  reply(REQ_AREAS, "x");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100));
+  // A film list converted to nothing is an empty list (the chain goes on
+  // with its next request, which nothing answers here).
+  reply(REQ_RUNNING_MOVIES, readFixture("running.xml"));
+  ASSERT_GT(store->runningMovieCount, 0);
+  reply(REQ_RUNNING_MOVIES, "\xE2\x80\xA2");
+  EXPECT_EQ(store->runningMovieCount, 0);
+  EXPECT_EQ(store->runningIndexCount, 0);
+  store->releaseConnection();
+}
+
 TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {
   reply(REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName>x</AreaName></CArea>", 1500));
   EXPECT_EQ(store->areaCount, 1000);
+  // Lists read by counting first, at the limit and one past it.
+  for (int n : {1000, 1001}) {
+    SCOPED_TRACE(n);
+    std::string dates = "<PlayYYYYMMDD>", movies = "<Reserve>";
+    for (int i = 0; i < n; ++i) {
+      dates += "<string>20090515</string>";
+      movies += "<Movie MovieCD=\"" + std::to_string(i) + "\" />";
+    }
+    reply(REQ_ALL_SCHEDULES, dates + "</PlayYYYYMMDD>");
+    EXPECT_EQ(store->playDateCount, 1000);
+    reply(REQ_MY_RESERVATIONS, movies + "</Reserve>");
+    ASSERT_EQ(store->myReservationCount, 1000);
+    EXPECT_EQ(str(store->myReservations[999].MovieCD), "999");
+  }
 }
 
 TEST_F(ReplyReaders, ValuesAreKeptUpTo1023BytesAndCutBeyond) {
@@ -248,6 +286,26 @@ TEST_F(FilmLists, DetailRowsAreCleanedAndSortedByDescendingMovieIdx) {
   EXPECT_EQ(str(night.Synopsis), "\n\"" + cp949("질주") + "\n\"\n " + cp949("시작") + "\n\n");
 }
 
+// The film tables stop at a thousand records like every list.
+TEST(FilmValues, TablesStopAtAThousandRecords) {
+  for (int n : {1000, 1001}) {
+    SCOPED_TRACE(n);
+    std::string text = "<NewDataSet>";
+    for (int i = 0; i < n; ++i) text += "<Table diffgr:id=\"T\"><MovieIdx>" + std::to_string(i) + "</MovieIdx></Table>";
+    for (int i = 0; i < n; ++i) text += "<Table1 diffgr:id=\"D\"><MovieIdx>" + std::to_string(i) + "</MovieIdx></Table1>";
+    text += "<Table2 diffgr:id=\"E\"></Table2></NewDataSet>";
+    TMovieIndexRow* index = nullptr;
+    TMovieDetailRow* details = nullptr;
+    int indexCount = TMovieListReader::readIndexRows(text.data(), text.size(), &index);
+    int detailCount = TMovieListReader::readDetailRows(text.data(), text.size(), &details);
+    EXPECT_EQ(indexCount, 1000);
+    ASSERT_EQ(detailCount, 1000);
+    EXPECT_EQ(str(details[999].MovieIdx), "999");
+    TMovieListReader::freeIndexRows(index, indexCount);
+    TMovieListReader::freeDetailRows(details, detailCount);
+  }
+}
+
 TEST(FilmValues, GenreNamesAndNameLists) {
   struct Case {
     const char* value;
@@ -259,6 +317,11 @@ TEST(FilmValues, GenreNamesAndNameLists) {
       {"723", "723", "723"},
       {"", "", ""},
       {"^", "", ""},
+      // Both ends of each run of codes and one past them; codes with a 9.
+      {"216^217^228^229^", cp949("호러,느와르"), "216,217,228,229"},
+      {"720^721^732^733^", cp949("SF,코미디"), "720,721,732,733"},
+      {"1227^1228^1229^", cp949("멜로"), "1227,1228,1229"},
+      {"219^729^", cp949("미스터리,에로"), "219,729"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TMovieListReader::genreNames(c.value, strlen(c.value)), c.genres) << c.value;
@@ -270,6 +333,13 @@ TEST(FilmValues, GenreNamesAndNameLists) {
   std::string g = TMovieListReader::genreNames(many.data(), many.size());
   EXPECT_LE(g.size(), 99u);
   EXPECT_EQ(g.size() % 11, 10u);  // n names of 10 bytes and n - 1 commas
+  // Ten names that make exactly 99 bytes are kept; the next one is not.
+  std::string full;
+  for (int i = 0; i < 8; ++i) full += "727^";
+  full += "730^217^721^";
+  g = TMovieListReader::genreNames(full.data(), full.size());
+  EXPECT_EQ(g.size(), 99u);
+  EXPECT_EQ(g.substr(g.size() - 4), cp949("호러"));
 }
 
 TEST(FilmValues, SynopsisSteps) {
@@ -329,12 +399,17 @@ TEST(FilmValues, SortsKeepTheExchangeRulesOrderWithTiesAndEmptyKeys) {
       // Few keys: ties; many: mostly distinct. Some trials add missing and empty keys.
       const int keys = trial % 3 == 0 ? 5 : 100000;
       const bool holes = trial % 2 == 1;
+      // Some trials make keys longer than eight bytes, some with bytes of 0x80 and more.
+      const bool longer = trial % 4 == 2;
+      const char* const tails[] = {"", "0", "z", "\x80", "\xB0\xA1"};
       std::vector<TMovieDetailRow> rows(static_cast<size_t>(count)), expected;
       for (int i = 0; i < count; ++i) {
         const int pick = static_cast<int>(next() % 12);
         char* key = holes && pick == 0 ? nullptr
                     : holes && pick == 1 ? strdup("")
-                                         : strdup(std::to_string(20090000 + next() % keys).c_str());
+                                         : strdup((std::to_string(20090000 + next() % keys) +
+                                                   (longer ? tails[next() % 5] : ""))
+                                                      .c_str());
         (coming ? rows[i].OpenDate : rows[i].MovieIdx) = key;
         rows[i].GroupTitle = strdup(std::to_string(i).c_str());
       }
@@ -461,6 +536,42 @@ TEST_F(ReplyReaders, SeatMapStatusesAndBounds) {
   EXPECT_EQ(store->seatMap.rows, 0);
 }
 
+// The size a seat map may have (either side 0 to 256) and the places of a
+// 2 x 3 map, each at its ends and one past them.
+TEST_F(ReplyReaders, SeatMapSizesAndPlacesAtTheirEnds) {
+  auto size = [](int rows, int columns) {
+    return "<NumOfRows>" + std::to_string(rows) + "</NumOfRows><NumOfColumns>" + std::to_string(columns) +
+           "</NumOfColumns>";
+  };
+  struct Size {
+    int rows, columns;
+    bool taken;
+  } sizes[] = {{0, 5, true}, {5, 0, true}, {256, 1, true}, {257, 1, false}, {1, 256, true}, {1, 257, false}};
+  for (const Size& c : sizes) {
+    SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
+    reply(REQ_SEAT_MAP, size(7, 7));
+    reply(REQ_SEAT_MAP, size(c.rows, c.columns));
+    EXPECT_EQ(store->seatMap.rows, c.taken ? c.rows : 7);
+    EXPECT_EQ(store->seatMap.columns, c.taken ? c.columns : 7);
+  }
+  struct Place {
+    int row, column;
+    bool inMap;
+  } places[] = {{0, 1, false}, {1, 0, false}, {1, 1, true}, {2, 3, true}, {3, 1, false}, {1, 4, false}};
+  for (const Place& c : places) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.column);
+    reply(REQ_SEAT_MAP, size(2, 3) + "<CSeat><Row>" + std::to_string(c.row) + "</Row><Column>" +
+                            std::to_string(c.column) + "</Column><SeatCd>X01</SeatCd><Available>true</Available></CSeat>");
+    int seats = 0;
+    for (int r = 0; r < 2; ++r) {
+      for (int col = 0; col < 3; ++col) seats += store->seatMap.status[r][col] == 'Y';
+      EXPECT_EQ(store->seatMap.status[r][3], 0);  // nothing behind a row's last seat
+    }
+    EXPECT_EQ(seats, c.inMap ? 1 : 0);
+    if (c.inMap) EXPECT_EQ(store->seatMap.status[c.row - 1][c.column - 1], 'Y');
+  }
+}
+
 TEST_F(ReplyReaders, StringResultsOfTheSeatHoldAndTheCancellation) {
   const std::string open = "<?xml version=\"1.0\"?><string xmlns=\"http://tempuri.org/\">";
   reply(REQ_RESERVE_SEATS, open + "R12345</string>");
@@ -493,6 +604,8 @@ TEST_F(ReplyReaders, PaymentReplies) {
       {"answer=error&msg=declined&reserve_id=&pay_id=&booking_no=", -1, "declined", "B78&"},
       {"answer=ok&msg=   ", 100, " ", "(null)"},  // msg without "&": booking_no unread
       {"answer=ok&booking_no=B9", 100, "", "B9"},
+      {"msg=paid&booking_no=B10", 100, "paid", "B10"},  // no answer: read on
+      {"answer=ok&msg=m&", 100, "m", "(null)"},          // no booking_no: none kept
   };
   for (const Case& c : cases) {
     reply(REQ_PAYMENT, c.body);
@@ -512,6 +625,10 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_PRICE, "nothing");
   EXPECT_EQ(store->adultUnitPrice, 0);
   EXPECT_TRUE(page.has(REQ_PRICE, 100));
+  // An absent key ends nothing: only a present one without its "&" does.
+  reply(REQ_PRICE, "studentCost0=5000&");
+  EXPECT_EQ(store->adultUnitPrice, 0);
+  EXPECT_EQ(store->youthUnitPrice, 5000);
 
   reply(REQ_MOBILE_AUTH, "answer=ok&msg=sent  &mob_trans_no=T123&phoneid=PH9&van_cd=V1");
   EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
@@ -523,6 +640,14 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_MOBILE_AUTH, "answer=error&msg=bad number&");
   EXPECT_EQ(page.calls.back().second, -1);
   EXPECT_EQ(str(store->reservation.MobTransNo), "");
+  reply(REQ_MOBILE_AUTH, "answer=ok&van_cd=V6");  // absent keys end nothing
+  EXPECT_EQ(str(store->reservation.MobTransNo), "");
+  EXPECT_EQ(str(store->reservation.VanCode), "V6");
+  reply(REQ_MOBILE_AUTH, "msg=sent&mob_trans_no=T5&phoneid=PH5&van_cd=V5");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
+  EXPECT_EQ(str(store->reservation.CertiResult), "");
+  EXPECT_EQ(str(store->reservation.MobTransNo), "T5");
+  EXPECT_EQ(str(store->reservation.VanCode), "V5");
 }
 
 TEST(CertificationValues, AreWipedWhenTheReadingGoes) {

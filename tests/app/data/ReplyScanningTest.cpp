@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -302,6 +303,20 @@ TEST(ReplyScanning, SynopsisStepsByTheirSemicolonsAsWrittenOut) {
     text.copy(value.get(), text.size());
     ASSERT_EQ(TMovieListReader::cleanSynopsis(value.get(), text.size()), referenceSynopsis(text)) << text;
   }
+}
+
+// Numbers of the replies (counts, prices, places, ranks) at the ends of the
+// int range and one past them: held at the end, never wrapped.
+TEST(ReplyScanning, NumbersStopAtTheEndsOfTheIntRange) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"2147483647", INT_MAX},  {"2147483648", INT_MAX},  {"99999999999999999999", INT_MAX},
+      {"-2147483647", -INT_MAX}, {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN},
+      {" +12", 12},             {"7x", 7},                {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TReplyScanner::toInt(c.text), c.value) << c.text;
 }
 
 }  // namespace

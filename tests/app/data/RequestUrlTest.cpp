@@ -278,6 +278,24 @@ TEST_F(RequestUrls, AUrlOfTheLimitIsSentAndOneCharacterMoreRefused) {
   }
 }
 
+// The client itself takes a URL and a "HOST" value of up to 1023 characters
+// each and refuses one more, whoever built them.
+TEST_F(RequestUrls, TheClientTakesAUrlAndAHostOfTheLimitAndRefusesOneMore) {
+  const std::string head = "http://r.example/";
+  struct Case {
+    size_t url, host;
+    int result;
+  } cases[] = {{1023, 9, 0}, {1024, 9, -1}, {30, 1023, 0}, {30, 1024, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "URL " << c.url << ", host " << c.host);
+    const std::string url = head + std::string(c.url - head.size(), 'a');
+    const std::string host(c.host, 'h');
+    EXPECT_EQ(store->webClient->send(url.c_str(), host.c_str()), c.result);
+    EXPECT_EQ(store->webClient->currentUrl(), c.result == 0 ? url : "");
+    store->releaseConnection();
+  }
+}
+
 // The phone-bill payment sends a unit price for every kind of ticket of
 // which at least one is booked, down to exactly one, and "0" for none.
 TEST_F(RequestUrls, PhonePaymentSendsTheUnitPriceFromOneTicketOn) {
@@ -302,6 +320,53 @@ TEST_F(RequestUrls, PhonePaymentSendsTheUnitPriceFromOneTicketOn) {
     ASSERT_EQ(store->requestPhonePayment(&page, "123456"), 0);
     EXPECT_NE(store->webClient->currentUrl().find(c.costs), std::string::npos) << store->webClient->currentUrl();
   }
+}
+
+// A unit price not read yet (0) stops a payment for that kind of ticket from
+// one ticket on; a kind with no ticket pays nothing and needs no price.
+TEST_F(RequestUrls, PhonePaymentNeedsTheUnitPriceOfEveryKindBooked) {
+  struct Case {
+    const char* adults;
+    const char* youths;
+    int adultPrice, youthPrice;
+    int result;
+  } cases[] = {
+      {"1", "0", 0, 7000, -1}, {"1", "0", 1, 0, 0},  {"0", "0", 0, 0, 0},
+      {"0", "1", 9000, 0, -1}, {"0", "1", 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.adults << " adults at " << c.adultPrice << ", " << c.youths
+                                    << " youths at " << c.youthPrice);
+    TDataStore::destroyInstance();
+    store = TDataStore::getInstance();
+    fillReservation(store);
+    store->setAdultCount(c.adults);
+    store->setKidCount(c.youths);
+    store->adultUnitPrice = c.adultPrice;
+    store->youthUnitPrice = c.youthPrice;
+    EXPECT_EQ(store->requestPhonePayment(&page, "123456"), c.result);
+    EXPECT_EQ(store->webClient->currentUrl().empty(), c.result != 0);
+  }
+}
+
+// A poster by its list index: the first and the last row of the list are
+// asked for, the places before and after it are refused.
+TEST_F(RequestUrls, APosterByIndexIsAskedOnlyInsideItsList) {
+  const int count = 3;
+  auto* rows = static_cast<TMovieDetailRow*>(calloc(count + 1, sizeof(TMovieDetailRow)));
+  for (int i = 0; i <= count; ++i) rows[i].MovieIdx = strdup(("3010" + std::to_string(i)).c_str());
+  store->runningMovies = rows;
+  store->runningMovieCount = count;
+  for (int index : {-1, 0, count - 1, count}) {
+    SCOPED_TRACE(index);
+    const bool inside = index >= 0 && index < count;
+    EXPECT_EQ(store->requestPosterByIndex(&page, REQ_POSTER_RUNNING, index), inside ? 0 : -1);
+    EXPECT_EQ(store->webClient->currentUrl(),
+              inside ? "http://p.example/Upload/Movie/3010" + std::to_string(index) + "/bp.gif" : "");
+    store->releaseConnection();
+  }
+  free(rows[count].MovieIdx);  // the row past the count is the test's own
+  rows[count].MovieIdx = nullptr;
 }
 
 // What the client sent, deciphered values included.

@@ -169,6 +169,8 @@ TEST_F(Lookups, FilmByReservationCode) {
 TEST(SafeFileCode, OnlyPlainShortCodesNameFiles) {
   EXPECT_TRUE(TDataStore::isSafeFileCode("30101"));
   EXPECT_TRUE(TDataStore::isSafeFileCode("a_B-9"));
+  EXPECT_TRUE(TDataStore::isSafeFileCode("09AZaz"));  // the ends of each range
+  EXPECT_TRUE(TDataStore::isSafeFileCode("x"));
   EXPECT_TRUE(TDataStore::isSafeFileCode(std::string(32, 'x').c_str()));
   for (const char* bad : {"", "../x", "a/b", "a.gif", "a b", "%2e", "x\\y"}) EXPECT_FALSE(TDataStore::isSafeFileCode(bad)) << bad;
   EXPECT_FALSE(TDataStore::isSafeFileCode(std::string(33, 'x').c_str()));
@@ -191,6 +193,7 @@ TEST_F(Store, TheRankingShownIsTheLeadingRowsRankedOneToTen) {
   for (const Case& c : cases) {
     auto* rows = static_cast<TMovieDetailRow*>(calloc(c.ranks.size() + 1, sizeof(TMovieDetailRow)));
     for (size_t i = 0; i < c.ranks.size(); ++i) rows[i].RANK = c.ranks[i];
+    rows[c.ranks.size()].RANK = 1;  // a ranked row past the count is not the chart's
     store->setChart(rows, static_cast<int>(c.ranks.size()));
     EXPECT_EQ(store->rankedChartCount(), c.shown) << c.ranks.size();
   }
