@@ -33,6 +33,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_CACHE_H
+#include FT_MODULE_H
 #include <pixman.h>
 #include <png.h>
 
@@ -173,11 +174,34 @@ __attribute__((target("avx2"))) void formulaAvx2(const FormulaRows& t) {
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void formulaAvx512(const FormulaRows& t) {
   t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
 }
-// The loop compiled for the level in force.
+// The same loop for rows narrower than a full vector of the level: the
+// compiler sends a row shorter than its vector (16 pixels at AVX2, 32 at
+// AVX-512) down the scalar tail whole, so a glyph row 12-15 pixels wide would
+// blend one pixel at a time at AVX2 while SSE2 does eight at once. Compiled
+// for the level with narrower vectors preferred, such rows take the level's
+// instructions eight (or sixteen) pixels at a time.
+// (GCC's option; clang takes no vector width in the target attribute.)
+#if defined(__clang__)
+#define QEV_PEER_WIDTH(isa, bits) __attribute__((target(isa)))
+#else
+#define QEV_PEER_WIDTH(isa, bits) __attribute__((target(isa ",prefer-vector-width=" #bits)))
+#endif
+QEV_PEER_WIDTH("avx2", 128) void formulaAvx2Narrow(const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+QEV_PEER_WIDTH("avx512f,avx512bw,avx512vl", 128) void formulaAvx512Narrow(const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+QEV_PEER_WIDTH("avx512f,avx512bw,avx512vl", 256) void formulaAvx512Half(const FormulaRows& t) {
+  t.a ? formulaRowsBody<true>(t) : formulaRowsBody<false>(t);
+}
+// The loop compiled for the level in force, at the vector width that suits
+// the row.
 void formulaRows(const FormulaRows& t) {
   const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return formulaAvx512(t);
-  if (level >= TRgb565::VECTOR_AVX2) return formulaAvx2(t);
+  if (level >= TRgb565::VECTOR_AVX512)
+    return t.n >= 32 ? formulaAvx512(t) : t.n >= 16 ? formulaAvx512Half(t) : formulaAvx512Narrow(t);
+  if (level >= TRgb565::VECTOR_AVX2) return t.n >= 16 ? formulaAvx2(t) : formulaAvx2Narrow(t);
   formulaPlain(t);
 }
 
@@ -354,9 +378,21 @@ bool sameGlyphs(benchmark::State& state, int font, const std::u16string& text, F
 // FreeType with its own cache: faces, sizes, character maps and rendered
 // glyph bitmaps held by the cache manager, as a program using FreeType
 // for repeated text would hold them.
+//
+// Its library allocates through calloc: FreeType 2.12's SBit cache, given
+// memory as malloc leaves it, was seen to load the line's glyphs again at
+// every lookup once the heap held freed blocks (a line took about 95 us
+// instead of 6-8; in a 40-line program with FreeType alone too, where it
+// came and went with a few hundred freed strings before the cache was made).
+// Zeroed memory keeps it caching whatever ran before.
 struct CachedFreeType {
   explicit CachedFreeType(const std::string& path, int pixels) : path(path) {
-    ok = FT_Init_FreeType(&lib) == 0 &&
+    ok = FT_New_Library(&zeroed, &lib) == 0;
+    if (ok) {
+      FT_Add_Default_Modules(lib);
+      FT_Set_Default_Properties(lib);
+    }
+    ok = ok &&
          FTC_Manager_New(lib, 1, 1, 0, &CachedFreeType::requester, this, &manager) == 0 &&
          FTC_CMapCache_New(manager, &cmaps) == 0 && FTC_SBitCache_New(manager, &sbits) == 0;
     type.face_id = this;
@@ -366,7 +402,7 @@ struct CachedFreeType {
   }
   ~CachedFreeType() {
     if (manager) FTC_Manager_Done(manager);
-    if (lib) FT_Done_FreeType(lib);
+    if (lib) FT_Done_Library(lib);
   }
   static FT_Error requester(FTC_FaceID id, FT_Library lib, FT_Pointer, FT_Face* face) {
     return FT_New_Face(lib, static_cast<CachedFreeType*>(id)->path.c_str(), 0, face);
@@ -389,6 +425,12 @@ struct CachedFreeType {
       pen += sbit->xadvance;
     }
   }
+  static void* allocate(FT_Memory, long size) { return std::calloc(1, static_cast<size_t>(size)); }
+  static void release(FT_Memory, void* block) { std::free(block); }
+  static void* reallocate(FT_Memory, long, long size, void* block) {
+    return std::realloc(block, static_cast<size_t>(size));
+  }
+  FT_MemoryRec_ zeroed{nullptr, &CachedFreeType::allocate, &CachedFreeType::release, &CachedFreeType::reallocate};
   std::string path;
   FT_Library lib = nullptr;
   FTC_Manager manager = nullptr;
@@ -397,6 +439,19 @@ struct CachedFreeType {
   FTC_ImageTypeRec type{};
   bool ok = false;
 };
+
+// Seconds FreeType takes to load and render the text's glyphs without a
+// cache (the least of three passes): what a cache that keeps nothing costs.
+double uncachedSeconds(FT_Face face, const std::u16string& text) {
+  double least = 1e30;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto start = std::chrono::steady_clock::now();
+    for (char16_t c : text)
+      if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return least;
+}
 
 // 20 Korean characters drawn from the glyph cache, against FreeType with
 // its cache drawing the same line into the same surface.
@@ -409,17 +464,18 @@ void koreanLine(benchmark::State& state, int level) {
       "\xec\x84\xa0\xed\x83\x9d\xec\x84\xb1\xec\x9d\xb8";
   const std::string line = host::utf8ToCp949(utf8);
   const std::u16string u16 = host::utf8ToUtf16(utf8);
+  const std::string path = host::fontFileFor("DEFAULT", false);
   TFont* font = new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
   font->addRef();
   s.g->setFont(font);
   s.g->setColor(TColor(0x102030));
-  const std::string path = host::fontFileFor("DEFAULT", false);
   FT_Library lib;
   FT_Init_FreeType(&lib);
   FT_Face face;
   FT_New_Face(lib, path.c_str(), 0, &face);
   FT_Set_Pixel_Sizes(face, 0, 14);
   const bool glyphsSame = sameGlyphs(state, font->getNativeFont(), u16, face);
+  const double uncached = uncachedSeconds(face, u16);
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
   CachedFreeType cached(path, 14);
@@ -430,8 +486,12 @@ void koreanLine(benchmark::State& state, int level) {
     auto ours = [&] { s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size())); };
     auto peer = [&] { cached.draw(s.peerPixels.data(), u16, 4, baseline, colour); };
     for (auto _ : state) {
-      if (checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level))
-        state.counters["characters"] = static_cast<double>(u16.size());
+      if (!checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level)) continue;
+      state.counters["characters"] = static_cast<double>(u16.size());
+      state.counters["uncached_us"] = uncached * 1e6;
+      // A cache that keeps the line costs a small part of rendering it.
+      if (state.counters["peer_us"] > 0.5 * uncached * 1e6)
+        state.SkipWithError("FreeType's cache loads the glyphs again: the peer costs more than half of rendering");
     }
   }
   s.g->setFont(nullptr);

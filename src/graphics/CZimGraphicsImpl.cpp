@@ -427,6 +427,178 @@ BlendRowsFn blendRowsForm() {
 
 void blendRows(const BlendRows& t) { blendRowsForm()(t); }
 
+// Glyph rows straight from the glyph cache: the colour over rows of a
+// glyph's width at the levels of their coverage (TRgb565::level33 of each
+// value, what a plane under an alpha of 256 gives). A row is taken in vector
+// pieces, the last one laid over its last pixels and loaded before any piece
+// of the row is stored, so that where it overlaps the one before it stores
+// the same values again; no pixel outside the row is read or written. This
+// is the blend of a glyph without first copying it into a line plane or
+// running the general row loop, which for rows this short costs more than
+// the blend itself.
+using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels with the colour over them at the levels of eight coverage
+// values in 16-bit lanes (SSE2). Each channel changes by
+// floor((colour - pixel) * level / 32), the blend's d + floor((s - d) *
+// level / 32); as every channel stays within its bits, the three changes
+// are added to the pixel in place:
+//  - blue by a multiplication and a shift;
+//  - green from its bits in place, (s - d) * 32, by the high half of the
+//    product with level * 64: floor((s - d) * 32 * level * 64 / 65536);
+//  - red by the product with level * 64, whose bits 11-15 are those of
+//    floor((s - d) * level / 32) in place (the pixel's red bits are its top
+//    ones, so what the sum carries beyond them falls away).
+// The level is value / 8, 32 from 254 (where value / 8 is 31, and the
+// comparison's -1 adds one).
+struct GlyphColour8 {
+  explicit GlyphColour8(uint16_t colour)
+      : red(_mm_set1_epi16(static_cast<short>(colour >> 11))),
+        green(_mm_set1_epi16(static_cast<short>(colour & 0x07E0))),
+        blue(_mm_set1_epi16(static_cast<short>(colour & 31))) {}
+  __m128i red, green, blue;
+};
+__attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i cover16, const GlyphColour8& c) {
+  const __m128i level = _mm_sub_epi16(_mm_srli_epi16(cover16, 3), _mm_cmpgt_epi16(cover16, _mm_set1_epi16(253)));
+  const __m128i level64 = _mm_slli_epi16(level, 6);
+  const __m128i b = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(c.blue, _mm_and_si128(under, _mm_set1_epi16(31))), level), 5);
+  const __m128i g = _mm_slli_epi16(
+      _mm_mulhi_epi16(_mm_sub_epi16(c.green, _mm_and_si128(under, _mm_set1_epi16(0x07E0))), level64), 5);
+  const __m128i r = _mm_and_si128(_mm_mullo_epi16(_mm_sub_epi16(c.red, _mm_srli_epi16(under, 11)), level64),
+                                  _mm_set1_epi16(static_cast<short>(0xF800)));
+  return _mm_add_epi16(_mm_add_epi16(under, b), _mm_add_epi16(g, r));
+}
+inline __m128i load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
+inline void store64(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
+
+// Rows wider than 16 pixels: pieces of 8 (apart from the common widths, so
+// that their loop does not weigh on it).
+__attribute__((noinline)) void glyphRowsWideSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
+                                                 int rows, const GlyphColour8& c) {
+  const __m128i zero = _mm_setzero_si128();
+  const int last = n - 8;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m128i underLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last));
+    for (int i = 0; i < last; i += 8) {
+      const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       glyphBlend8(under, _mm_unpacklo_epi8(load64(a + i), zero), c));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last),
+                     glyphBlend8(underLast, _mm_unpacklo_epi8(load64(a + last), zero), c));
+  }
+}
+// Rows of 1 to 3 pixels, one by one.
+__attribute__((noinline)) void glyphRowsNarrow(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows,
+                                               uint16_t colour) {
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch)
+    for (int i = 0; i < n; ++i)
+      d[i] = blendChannels(colour, d[i], static_cast<int16_t>(TRgb565::level33(a[i])));
+}
+
+void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+  const GlyphColour8 c(colour);
+  const __m128i zero = _mm_setzero_si128();
+  if (n >= 8 && n <= 16) {
+    // The first and the last 8 pixels.
+    const int last = n - 8;
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last));
+      const __m128i out0 = glyphBlend8(under0, _mm_unpacklo_epi8(load64(a), zero), c);
+      const __m128i out1 = glyphBlend8(under1, _mm_unpacklo_epi8(load64(a + last), zero), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), out1);
+    }
+    return;
+  }
+  if (n > 16) {
+    glyphRowsWideSse2(d, dPitch, a, aPitch, n, rows, c);
+    return;
+  }
+  if (n >= 4) {
+    // 4 to 7 pixels: halves of four.
+    const int last = n - 4;
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      uint32_t c0, c1;
+      std::memcpy(&c0, a, 4);
+      std::memcpy(&c1, a + last, 4);
+      const __m128i under = _mm_unpacklo_epi64(load64(d), load64(d + last));
+      const __m128i cover = _mm_unpacklo_epi8(
+          _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c0)), _mm_cvtsi32_si128(static_cast<int>(c1))), zero);
+      const __m128i out = glyphBlend8(under, cover, c);
+      store64(d, out);
+      store64(d + last, _mm_unpackhi_epi64(out, out));
+    }
+    return;
+  }
+  glyphRowsNarrow(d, dPitch, a, aPitch, n, rows, colour);
+}
+
+// The same at AVX2: pieces of 16, a row of 8 to 16 pixels as its first and
+// its last 8 in one vector.
+QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+  if (n < 8) {
+    glyphRowsSse2(d, dPitch, a, aPitch, n, rows, colour);
+    return;
+  }
+  const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
+  const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
+  const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
+  const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
+  const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
+  // glyphBlend8 sixteen pixels at a time.
+  auto blend16 = [&](__m256i under, __m128i cover8) QEV_AVX2 {
+    const __m256i cover = _mm256_cvtepu8_epi16(cover8);
+    const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
+    const __m256i level64 = _mm256_slli_epi16(level, 6);
+    const __m256i b =
+        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
+    const __m256i g =
+        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
+    const __m256i r =
+        _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
+    return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+  };
+  if (n <= 16) {
+    const int last = n - 8;
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m256i under = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last)), 1);
+      const __m256i out = blend16(under, _mm_unpacklo_epi64(load64(a), load64(a + last)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(out));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), _mm256_extracti128_si256(out, 1));
+    }
+    return;
+  }
+  const int last = n - 16;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m256i underLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + last));
+    for (int i = 0; i < last; i += 16) {
+      const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          blend16(under, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last),
+                        blend16(underLast, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + last))));
+  }
+}
+#endif
+
+// The glyph row blend of the vector level; none at AVX-512, whose text
+// goes through a line plane and narrowPlaneRows512 as before.
+GlyphRowsFn glyphRowsForm() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512) return nullptr;
+  return level >= TRgb565::VECTOR_AVX2 ? glyphRowsAvx2 : glyphRowsSse2;
+#else
+  return nullptr;
+#endif
+}
+
 // The UTF-16 form of CP949 text. Every paint draws the same labels again,
 // so each thread keeps the texts it converted last in a small table (one
 // text a slot, by hash).
@@ -457,6 +629,7 @@ struct TextContext {
   int x0, y0, x1, y1;  // clip
   uint16_t colour;
   BlendRowsFn blend;
+  GlyphRowsFn glyphRows;  // null: glyphs through the line plane
 };
 
 // The part of a box of coverage (pitch values a row, its corner at
@@ -473,6 +646,20 @@ void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, in
   t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
                     a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
                     t.colour, false});
+}
+
+// One glyph's box of coverage inside the clip through the glyph row blend
+// where the level has one, else as blendCoverage.
+void blendGlyph(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
+  if (!t.glyphRows) {
+    blendCoverage(t, a, pitch, bx, by, bw, bh);
+    return;
+  }
+  const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
+  const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  t.glyphRows(t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch,
+              a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, x1 - x0, y1 - y0, t.colour);
 }
 
 }  // namespace
@@ -794,14 +981,14 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
   const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm()};
+  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm(), glyphRowsForm()};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance;
   if (kept) {
     if (kept->overlaps) {
       for (const TComposedLine::Glyph& g : kept->glyphs)
-        blendCoverage(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
+        blendGlyph(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
     } else if (kept->width > 0) {
       blendCoverage(ctx, kept->coverage.data(), kept->width, x + kept->left, baseline - kept->top, kept->width,
                     kept->height);
@@ -815,7 +1002,12 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
     glyphs.clear();
     advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, TComposedLine::place, &glyphs);
     TComposedLine::Box box;
-    if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
+    if (ctx.glyphRows) {
+      // Glyph by glyph from the cache, each over what the one before drew
+      // (where boxes do not overlap, the pixels a line plane would give).
+      for (const TComposedLine::Placed& p : glyphs)
+        blendGlyph(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
+    } else if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
       if (box.x1 > box.x0 && box.y1 > box.y0)
         blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     } else {
