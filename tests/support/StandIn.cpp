@@ -124,6 +124,11 @@ void StandIn::pointClientHere() const {
   host::reloadSettings();
 }
 
+void StandIn::pointClientAway() {
+  for (const char* key : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(key);
+  host::reloadSettings();
+}
+
 std::map<std::string, std::string> StandIn::bookings() const { return bookingStates(state_); }
 
 bool Recorder::has(int type, int status) const {

@@ -53,6 +53,9 @@ class StandIn {
 
   // Points the client's three hosts at this server (environment settings).
   void pointClientHere() const;
+  // Undoes pointClientHere: the client's hosts and phone number back to its
+  // settings' own.
+  static void pointClientAway();
 
   // The service's own records of its bookings: booking number -> "held",
   // "paid" or "cancelled".

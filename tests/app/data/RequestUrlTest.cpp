@@ -219,8 +219,7 @@ class RequestUrls : public StoreFixture {
   }
   void TearDown() override {
     StoreFixture::TearDown();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
 };
 

@@ -132,8 +132,7 @@ class BookingPagesFixture : public MenuPagesFixture, public BookingState {
     MenuPagesFixture::TearDown();
     TDataStore::destroyInstance();
     standin.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
   template <class T>
   T* pageAs(int n) const {

@@ -51,8 +51,7 @@ class ChoicePagesFixture : public MenuPagesFixture {
   void TearDown() override {
     MenuPagesFixture::TearDown();
     standin.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
   virtual bool revealPersonal() const { return false; }
   virtual std::string standinToday() const { return ""; }

@@ -135,8 +135,7 @@ class PaymentPagesFixture : public MenuPagesFixture {
   void TearDown() override {
     MenuPagesFixture::TearDown();
     standin.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
   TDataStore* store() const { return TDataStore::getInstance(); }
 

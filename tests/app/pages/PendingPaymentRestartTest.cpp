@@ -94,8 +94,7 @@ class PendingPaymentRestartTest : public qevtest::ClientWindowFixture {
   void TearDown() override {
     ClientWindowFixture::TearDown();
     standin_.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
   bool markerThere() const {
     struct stat st{};

@@ -211,8 +211,7 @@ TEST(SeatsWindowTest, CountsAndSeatsByRealInputUpToTheHold) {
     runSeatsInTheWindow(xvfb.display());
   });
   EXPECT_EQ(standin.deviations(), std::vector<std::string>{});
-  for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-  host::reloadSettings();
+  datatest::StandIn::pointClientAway();
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ class StandInPagesFixture : public PagesFixture {
       EXPECT_EQ(standin_->deviations(), std::vector<std::string>{});
     }
     standin_.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
   TPageMovieInfo* start() const { return dynamic_cast<TPageMovieInfo*>(manager_->getPage(1)); }
   // The screen once the transient parts (scroll bars) have gone, against its

@@ -43,8 +43,7 @@ class TPageRsvTest : public MenuPagesFixture {
   void TearDown() override {
     MenuPagesFixture::TearDown();
     standin.reset();
-    for (const char* k : {"QEV_PHONE_NUMBER", "QEV_RESERVE_HOST", "QEV_MOVIE_HOST", "QEV_POSTER_HOST"}) unsetenv(k);
-    host::reloadSettings();
+    datatest::StandIn::pointClientAway();
   }
   TDataStore* store() const { return TDataStore::getInstance(); }
   // The logged requests of a path.
