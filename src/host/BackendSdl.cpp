@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +49,43 @@ std::string noDisplayReason() {
   }
   if (named.empty()) return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one)";
   return "the display could not be opened (" + named + ")";
+}
+
+// A row of RGB565 pixels into a 32-bit format with 8-bit channels at the
+// given shifts: each channel widened as expand5 and expand6 widen it.
+void widenRow(const uint16_t* in, uint32_t* out, int count, int redShift, int greenShift, int blueShift,
+              uint32_t alpha) {
+  int x = 0;
+#if defined(__SSE2__)
+  // In 16-bit lanes the widening never overflows (31 * 527 + 23 and
+  // 63 * 259 + 33 stay below 2^15); the channels are then spread to 32 bits
+  // and shifted into place.
+  const __m128i zero = _mm_setzero_si128(), low5 = _mm_set1_epi16(31), low6 = _mm_set1_epi16(63);
+  const __m128i mul5 = _mm_set1_epi16(527), add5 = _mm_set1_epi16(23);
+  const __m128i mul6 = _mm_set1_epi16(259), add6 = _mm_set1_epi16(33);
+  const __m128i rs = _mm_cvtsi32_si128(redShift), gs = _mm_cvtsi32_si128(greenShift),
+                bs = _mm_cvtsi32_si128(blueShift), a = _mm_set1_epi32(static_cast<int>(alpha));
+  for (; x + 8 <= count; x += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), mul5), add5), 6);
+    const __m128i g =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(p, 5), low6), mul6), add6), 6);
+    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(p, low5), mul5), add5), 6);
+    const __m128i lo = _mm_or_si128(_mm_or_si128(_mm_sll_epi32(_mm_unpacklo_epi16(r, zero), rs),
+                                                 _mm_sll_epi32(_mm_unpacklo_epi16(g, zero), gs)),
+                                    _mm_or_si128(_mm_sll_epi32(_mm_unpacklo_epi16(b, zero), bs), a));
+    const __m128i hi = _mm_or_si128(_mm_or_si128(_mm_sll_epi32(_mm_unpackhi_epi16(r, zero), rs),
+                                                 _mm_sll_epi32(_mm_unpackhi_epi16(g, zero), gs)),
+                                    _mm_or_si128(_mm_sll_epi32(_mm_unpackhi_epi16(b, zero), bs), a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), hi);
+  }
+#endif
+  for (; x < count; ++x) {
+    const unsigned p = in[x];
+    out[x] = expand5(p >> 11) << redShift | expand6((p >> 5) & 63) << greenShift | expand5(p & 31) << blueShift |
+             alpha;
+  }
 }
 
 }  // namespace
@@ -156,18 +197,24 @@ uint64_t BackendSdl::now() {
 void BackendSdl::fitWindow(const Display& d) {
   if (shownWidth_ == d.width() && shownHeight_ == d.height()) return;
   int scale = wantedScale_;
-  int index = SDL_GetWindowDisplayIndex(window_);
-  SDL_Rect area;
-  if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) == 0 && area.w > 0 && area.h > 0) {
-    scale = fittingScale(wantedScale_, d.width(), d.height(), area.w, area.h);
-    if (scale < wantedScale_)
-      debugWrite("sdl: scale " + std::to_string(wantedScale_) + " does not fit the screen; the window takes scale " +
-                 std::to_string(scale) + "\n");
+  // Only a larger scale than 1 is cut to the screen's usable area (asking
+  // for it is a round trip to the display server).
+  if (scale > 1) {
+    int index = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) == 0 && area.w > 0 && area.h > 0) {
+      scale = fittingScale(wantedScale_, d.width(), d.height(), area.w, area.h);
+      if (scale < wantedScale_)
+        debugWrite("sdl: scale " + std::to_string(wantedScale_) +
+                   " does not fit the screen; the window takes scale " + std::to_string(scale) + "\n");
+    }
   }
   scale_ = scale;
   shownWidth_ = d.width();
   shownHeight_ = d.height();
-  SDL_SetWindowSize(window_, d.width() * scale_, d.height() * scale_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != d.width() * scale_ || h != d.height() * scale_) SDL_SetWindowSize(window_, d.width() * scale_, d.height() * scale_);
 }
 
 bool BackendSdl::show(const Display& d, const Rect& r) {
@@ -183,8 +230,9 @@ bool BackendSdl::show(const Display& d, const Rect& r) {
   if (x1 <= x0 || y1 <= y0) return true;
   SDL_Rect shown{x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
   if (target->format->BytesPerPixel == 4) {
-    // The usual case: three small table lookups per pixel, rows repeated for
-    // the scale.
+    // The usual case: at scale 1 into 8-bit channels, each channel widened
+    // by arithmetic; otherwise three small table lookups per pixel, rows
+    // repeated for the scale.
     if (toWindowFormat_ != target->format->format) {
       const SDL_PixelFormat* f = target->format;
       for (unsigned v = 0; v < 32; ++v) {
@@ -193,6 +241,17 @@ bool BackendSdl::show(const Display& d, const Rect& r) {
       }
       for (unsigned v = 0; v < 64; ++v) toWindowGreen_[v] = SDL_MapRGB(f, 0, static_cast<uint8_t>(expand6(v)), 0);
       toWindowFormat_ = target->format->format;
+      // The arithmetic serves only where it gives every table entry.
+      redShift_ = f->Rshift;
+      greenShift_ = f->Gshift;
+      blueShift_ = f->Bshift;
+      alphaBits_ = f->Amask;
+      wideChannels_ = redShift_ <= 24 && greenShift_ <= 24 && blueShift_ <= 24;
+      for (unsigned v = 0; v < 64 && wideChannels_; ++v) {
+        wideChannels_ = toWindowGreen_[v] == (expand6(v) << greenShift_ | alphaBits_) &&
+                        (v >= 32 || (toWindowRed_[v] == (expand5(v) << redShift_ | alphaBits_) &&
+                                     toWindowBlue_[v] == (expand5(v) << blueShift_ | alphaBits_)));
+      }
     }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
       logSdl("cannot lock the window's surface");
@@ -204,6 +263,10 @@ bool BackendSdl::show(const Display& d, const Rect& r) {
       auto* row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * s * target->pitch +
                   static_cast<size_t>(x0) * s * 4;
       auto* out = reinterpret_cast<uint32_t*>(row);
+      if (s == 1 && wideChannels_) {
+        widenRow(in + x0, out, x1 - x0, redShift_, greenShift_, blueShift_, alphaBits_);
+        continue;
+      }
       for (int x = x0; x < x1; ++x) {
         const unsigned p = in[x];
         const uint32_t v = toWindowRed_[p >> 11] | toWindowGreen_[(p >> 5) & 63] | toWindowBlue_[p & 31];

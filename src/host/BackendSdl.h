@@ -68,6 +68,12 @@ class BackendSdl : public Backend {
   std::array<uint32_t, 64> toWindowGreen_{};
   std::array<uint32_t, 32> toWindowBlue_{};
   uint32_t toWindowFormat_ = 0;
+  // Where the window format's channels are 8 bits wide (the usual case),
+  // the same values come from widening each channel by arithmetic, which
+  // runs eight pixels at a time: the channels' shifts and the alpha bits.
+  bool wideChannels_ = false;
+  int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
+  uint32_t alphaBits_ = 0;
   int presents_ = 0;
   bool closed_ = false;
   uint32_t wakeEvent_ = 0;

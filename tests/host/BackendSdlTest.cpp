@@ -256,19 +256,24 @@ void runWindowSurfaceChecks(const std::string& display) {
   EXPECT_EQ(pixel(958, 1598), blue);
   EXPECT_EQ(pixel(959, 1599), blue);
   EXPECT_EQ(pixel(957, 1599), black);
-  // Every RGB565 value shows as SDL maps its channels widened to 8 bits.
-  for (uint32_t v = 0; v < 65536; ++v) primarySurface()[v] = static_cast<uint16_t>(v);
-  present(Rect{0, 0, primaryWidth(), primaryHeight()});
-  shown = SDL_GetWindowSurface(sdl->window());
-  ASSERT_NE(shown, nullptr);
-  int wrong = 0;
-  for (uint32_t v = 0; v < 65536; ++v) {
-    const int x = static_cast<int>(v) % primaryPitchPixels(), y = static_cast<int>(v) / primaryPitchPixels();
-    wrong += pixel(2 * x, 2 * y) != SDL_MapRGB(shown->format, static_cast<uint8_t>(expand5(v >> 11)),
-                                               static_cast<uint8_t>(expand6((v >> 5) & 63)),
-                                               static_cast<uint8_t>(expand5(v & 31)));
-  }
-  EXPECT_EQ(wrong, 0);
+  // Every RGB565 value shows as SDL maps its channels widened to 8 bits:
+  // the surface pixel at (x, y) holds the value y * pitch + x.
+  auto mapped = [&](uint32_t v) {
+    return SDL_MapRGB(shown->format, static_cast<uint8_t>(expand5(v >> 11)),
+                      static_cast<uint8_t>(expand6((v >> 5) & 63)), static_cast<uint8_t>(expand5(v & 31)));
+  };
+  auto wrongValues = [&](int scale) {
+    for (uint32_t v = 0; v < 65536; ++v) primarySurface()[v] = static_cast<uint16_t>(v);
+    present(Rect{0, 0, primaryWidth(), primaryHeight()});
+    shown = SDL_GetWindowSurface(sdl->window());
+    int wrong = 0;
+    for (uint32_t v = 0; v < 65536 && shown; ++v) {
+      const int x = static_cast<int>(v) % primaryPitchPixels(), y = static_cast<int>(v) / primaryPitchPixels();
+      wrong += pixel(scale * x, scale * y) != mapped(v);
+    }
+    return shown ? wrong : -1;
+  };
+  EXPECT_EQ(wrongValues(2), 0);
 
   // Turned, the window is 800 x 480 again: scale 2 would not fit 1000 wide.
   setPrimaryRotated(true);
@@ -277,6 +282,21 @@ void runWindowSurfaceChecks(const std::string& display) {
   SDL_GetWindowSize(sdl->window(), &w, &h);
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 480);
+  // At scale 1 the channels are widened eight pixels at a time: every
+  // value again, and a part of the screen whose rows end between those
+  // eights changes nothing beside it.
+  EXPECT_EQ(wrongValues(1), 0);
+  std::fill(primarySurface(), primarySurface() + primaryPitchPixels() * primaryHeight(), 0xFFFF);
+  present(Rect{3, 5, 22, 7});
+  ASSERT_NE(shown = SDL_GetWindowSurface(sdl->window()), nullptr);
+  int wrongPart = 0;
+  for (int y = 4; y <= 7; ++y) {
+    for (int x = 0; x < 30; ++x) {
+      const bool inside = x >= 3 && x < 22 && y >= 5 && y < 7;
+      wrongPart += pixel(x, y) != mapped(inside ? 0xFFFF : static_cast<uint32_t>(y * primaryPitchPixels() + x));
+    }
+  }
+  EXPECT_EQ(wrongPart, 0);
   setPrimaryRotated(false);
   EXPECT_FALSE(openGlLoaded());
   shutdown();
