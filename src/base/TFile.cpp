@@ -1,8 +1,11 @@
 #include "base/TFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +82,10 @@ int TFile::open(int mode, int /*unused*/) {
     return FILE_ERROR;
   }
   m_handle = fd;
+  m_readAhead = flags == O_RDONLY;
+  m_pos = 0;
+  m_blockStart = 0;
+  m_blockLength = 0;
   return FILE_OK;
 }
 
@@ -86,6 +93,9 @@ int TFile::close() {
   if (m_handle < 0) return FILE_NOT_OPEN;
   const int result = ::close(m_handle);
   m_handle = -1;
+  m_readAhead = false;
+  m_blockLength = 0;
+  m_block.reset();
   return result == 0 ? FILE_OK : errorCode(errno);
 }
 
@@ -113,6 +123,33 @@ int TFile::read(void* buffer, int n) {
   if (n <= 0) return 0;
   char* p = static_cast<char*>(buffer);
   size_t total = 0;
+  if (m_readAhead) {
+    while (total < static_cast<size_t>(n)) {
+      const size_t left = static_cast<size_t>(n) - total;
+      if (m_pos >= m_blockStart && m_pos < m_blockStart + m_blockLength) {
+        const size_t from = static_cast<size_t>(m_pos - m_blockStart);
+        const size_t k = std::min(left, static_cast<size_t>(m_blockLength) - from);
+        std::memcpy(p + total, m_block.get() + from, k);
+        total += k;
+        m_pos += static_cast<int64_t>(k);
+        continue;
+      }
+      if (left < static_cast<size_t>(kBlockSize) && fillBlock()) {
+        if (m_blockLength == 0) break;  // end of file
+        continue;
+      }
+      // A large read (or no block to read into) goes straight to the caller.
+      const ssize_t done = ::pread(m_handle, p + total, left, static_cast<off_t>(m_pos));
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        return errorCode(errno);
+      }
+      if (done == 0) break;
+      total += static_cast<size_t>(done);
+      m_pos += done;
+    }
+    return static_cast<int>(total);
+  }
   while (total < static_cast<size_t>(n)) {
     const ssize_t done = ::read(m_handle, p + total, static_cast<size_t>(n) - total);
     if (done < 0) {
@@ -125,8 +162,37 @@ int TFile::read(void* buffer, int n) {
   return static_cast<int>(total);
 }
 
+bool TFile::fillBlock() {
+  if (!m_block) m_block.reset(new (std::nothrow) char[kBlockSize]);
+  if (!m_block) return false;
+  for (;;) {
+    const ssize_t done = ::pread(m_handle, m_block.get(), kBlockSize, static_cast<off_t>(m_pos));
+    if (done < 0 && errno == EINTR) continue;
+    m_blockStart = m_pos;
+    m_blockLength = done < 0 ? 0 : static_cast<int>(done);
+    return done >= 0;
+  }
+}
+
 int TFile::seek(int offset, int origin) {
   if (m_handle < 0) return FILE_NOT_OPEN;
+  if (m_readAhead) {
+    int64_t base = 0;
+    switch (origin) {
+      case SEEK_FROM_START: break;
+      case SEEK_FROM_CURRENT: base = m_pos; break;
+      case SEEK_FROM_END: {
+        struct stat st;
+        if (fstat(m_handle, &st) != 0) return errorCode(errno);
+        base = st.st_size;
+        break;
+      }
+      default: return FILE_ERROR;
+    }
+    if (base + offset < 0) return FILE_SEEK_BEFORE_START;
+    m_pos = base + offset;
+    return FILE_OK;
+  }
   int whence = SEEK_SET;
   switch (origin) {
     case SEEK_FROM_START: whence = SEEK_SET; break;
@@ -141,6 +207,7 @@ int TFile::seek(int offset, int origin) {
 
 int TFile::getFilePos() {
   if (m_handle < 0) return FILE_NOT_OPEN;
+  if (m_readAhead) return m_pos > INT_MAX ? INT_MAX : static_cast<int>(m_pos);
   const off_t pos = ::lseek(m_handle, 0, SEEK_CUR);
   if (pos < 0) return errorCode(errno);
   return pos > INT_MAX ? INT_MAX : static_cast<int>(pos);

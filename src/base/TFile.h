@@ -3,7 +3,15 @@
 // with the system's backslashes; root 0 or 1 puts the program folder in front
 // of the name, any other root takes the name unchanged. Every operation
 // answers an integer code (TFile::Error); nothing is shown to the user.
+//
+// A file opened for reading reads ahead: small reads and seeks are served from
+// a block of the file held by the object (4 KiB, read at the position with
+// pread), so that a reader of many small values makes a few system calls
+// instead of one per value. What is changed in the file meanwhile by another
+// writer may not be seen inside the block already read; the descriptor's own
+// offset is not the reading position then.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/TObject.h"
@@ -80,7 +88,18 @@ class TFile : public TObject {
   // The path as the host's file system takes it (UTF-8, slashes).
   static std::string hostPath(const char* path, int root);
 
+  static constexpr int kBlockSize = 4096;
+  // Fills the block from the reading position; false on a read error.
+  bool fillBlock();
+
   zim_file_t m_handle = -1;
+  // Reading ahead (a file opened for reading): the reading position and the
+  // block of the file held, from blockStart, blockLength bytes.
+  bool m_readAhead = false;
+  int64_t m_pos = 0;
+  int64_t m_blockStart = 0;
+  int m_blockLength = 0;
+  std::unique_ptr<char[]> m_block;
   TString m_path;
   std::string m_hostPath;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,9 @@ struct CachedGlyph {
 // costs far more: the kernel maps about 64 KiB of neighbours with every page
 // a glyph touches, so a few hundred glyphs of a large Hangul font made well
 // over 1 MiB of it resident. The face serves every height of the file, each
-// height an FT_Size of its own.
+// height an FT_Size of its own. FreeType reads a few bytes at a time while it
+// opens a face and loads a glyph; those small reads are served from one block
+// of the file read ahead.
 struct FontFile {
   FontFile() = default;
   ~FontFile() {
@@ -47,9 +50,12 @@ struct FontFile {
   }
   FontFile(const FontFile&) = delete;
   FontFile& operator=(const FontFile&) = delete;
+  static constexpr unsigned long kBlockSize = 4096;
   int fd = -1;
   FT_StreamRec stream = {};  // the face keeps its address
   FT_Face face = nullptr;
+  unsigned char block[kBlockSize];
+  unsigned long blockStart = 0, blockLength = 0;
 };
 
 struct FontRecord {
@@ -116,17 +122,33 @@ std::string resolve(const std::string& face, bool bold, bool* synth) {
   return bold ? kDefaultBold : kDefaultRegular;
 }
 
-// FreeType's read (a count of 0 is a seek: non-zero answers an error).
-unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-  if (count == 0) return offset > stream->size ? 1 : 0;
+// Up to count bytes of the file at offset: the count read.
+unsigned long readAt(int fd, unsigned long offset, unsigned char* buffer, unsigned long count) {
   unsigned long done = 0;
   while (done < count) {
-    const ssize_t n = ::pread(stream->descriptor.value, buffer + done, count - done, static_cast<off_t>(offset + done));
+    const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<unsigned long>(n);
   }
   return done;
+}
+
+// FreeType's read (a count of 0 is a seek: non-zero answers an error). A
+// read that fits a block comes from the block, read again where it does not
+// hold the bytes.
+unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  if (count == 0) return offset > stream->size ? 1 : 0;
+  auto* file = static_cast<FontFile*>(stream->descriptor.pointer);
+  if (count > FontFile::kBlockSize) return readAt(file->fd, offset, buffer, count);
+  if (offset < file->blockStart || offset + count > file->blockStart + file->blockLength) {
+    file->blockStart = offset;
+    file->blockLength = readAt(file->fd, offset, file->block, FontFile::kBlockSize);
+  }
+  // The block now starts at or before offset and holds all it can of the range.
+  const unsigned long n = std::min(count, file->blockStart + file->blockLength - offset);
+  std::memcpy(buffer, file->block + (offset - file->blockStart), n);
+  return n;
 }
 
 FontFile* openFile(const std::string& path) {
@@ -138,7 +160,7 @@ FontFile* openFile(const std::string& path) {
   struct stat st = {};
   if (::fstat(file->fd, &st) != 0 || st.st_size <= 0 || st.st_size > (256 << 20)) return nullptr;
   file->stream.size = static_cast<unsigned long>(st.st_size);
-  file->stream.descriptor.value = file->fd;
+  file->stream.descriptor.pointer = file.get();
   file->stream.read = readFontFile;
   FT_Open_Args args = {};
   args.flags = FT_OPEN_STREAM;

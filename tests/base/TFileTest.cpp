@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -90,6 +91,61 @@ TEST_F(TFileTest, ReadSeekAndPosition) {
   // Writing to a file opened for reading fails without losing it.
   EXPECT_EQ(file.write("x", 1), TFile::FILE_ERROR);
   EXPECT_EQ(folder.read("data.bin"), "0123456789");
+}
+
+// A file opened for reading reads ahead in blocks: any mix of small and
+// large reads and seeks from every origin, across the blocks' bounds and past
+// the end, reads what the file holds, as a model of the file says.
+TEST_F(TFileTest, ReadingAheadReadsWhatTheFileHolds) {
+  std::string content(3 * 4096 + 123, '\0');
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (char& c : content) c = static_cast<char>(next(256));
+  folder.write("blocks.bin", content);
+  TFile file("blocks.bin", 0);
+  ASSERT_EQ(file.open(TFile::MODE_READ), 0);
+  const int size = static_cast<int>(content.size());
+  int pos = 0;  // the model's position
+  std::string buffer(3 * 4096, '\0');
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(pos));
+    switch (next(6)) {
+      case 0: case 1: case 2: {  // a read: mostly small, now and then larger than a block
+        const int n = next(8) == 0 ? static_cast<int>(4096 + next(2 * 4096)) : static_cast<int>(1 + next(24));
+        const int expected = std::clamp(size - pos, 0, n);
+        ASSERT_EQ(file.read(buffer.data(), n), expected);
+        ASSERT_EQ(buffer.compare(0, expected, content, std::min(pos, size), expected), 0);
+        pos += expected;
+        break;
+      }
+      case 3: {
+        const int to = static_cast<int>(next(size + 40));
+        ASSERT_EQ(file.seek(to, TFile::SEEK_FROM_START), 0);
+        pos = to;
+        break;
+      }
+      case 4: {
+        const int by = static_cast<int>(next(9000)) - 4500;
+        ASSERT_EQ(file.seek(by, TFile::SEEK_FROM_CURRENT), pos + by < 0 ? TFile::FILE_SEEK_BEFORE_START : 0);
+        if (pos + by >= 0) pos += by;
+        break;
+      }
+      default: {
+        const int back = static_cast<int>(next(5000));
+        ASSERT_EQ(file.seek(-back, TFile::SEEK_FROM_END), 0);
+        pos = size - back;
+        break;
+      }
+    }
+    ASSERT_EQ(file.getFilePos(), pos);
+  }
+  // Opened again, it reads from the start.
+  ASSERT_EQ(file.open(TFile::MODE_READ), 0);
+  ASSERT_EQ(file.read(buffer.data(), 10), 10);
+  EXPECT_EQ(buffer.compare(0, 10, content, 0, 10), 0);
 }
 
 TEST_F(TFileTest, NotOpen) {
