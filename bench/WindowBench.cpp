@@ -40,6 +40,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A round starts each program once: a start is one sample, and the start of
+// SDL's display connection alone varies by 15-45 ms from one to the next on
+// the shared machine, so the window figures take more rounds than the
+// batched figures take runs.
+constexpr int kRounds = 15;
+
 struct Run {
   double firstFrameMs = -1;
   double peakMiB = -1;
@@ -178,7 +184,7 @@ void BM_WindowBesideSdlPeers(benchmark::State& state) {
   std::vector<double> clientMs, surfaceMs, rendererMs, clientMiB, surfaceMiB, rendererMiB;
   std::string failed = resources > 0 ? "" : "no built resource files";
   for (auto _ : state) {
-    for (int round = 0; round < qevbench::kRuns && failed.empty(); ++round) {
+    for (int round = 0; round < kRounds && failed.empty(); ++round) {
       // Which program starts a round alternates.
       Run client, surface, renderer;
       if (round % 2) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
