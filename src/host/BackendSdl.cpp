@@ -214,7 +214,8 @@ void BackendSdl::fitWindow(const Display& d) {
   shownHeight_ = d.height();
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  if (w != d.width() * scale_ || h != d.height() * scale_) SDL_SetWindowSize(window_, d.width() * scale_, d.height() * scale_);
+  if (w != d.width() * scale_ || h != d.height() * scale_)
+    SDL_SetWindowSize(window_, d.width() * scale_, d.height() * scale_);
 }
 
 bool BackendSdl::show(const Display& d, const Rect& r) {
