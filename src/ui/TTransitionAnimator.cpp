@@ -43,6 +43,10 @@ void TTransitionAnimator::captureFromFrame() {
   CZimGraphics* graphics = m_stack ? m_stack->getGraphics() : nullptr;
   int w = 0, h = 0;
   if (!graphics || !syncFrameSize(w, h)) return;
+  // A turned picture is not what the windows showed: no frame of it is
+  // composed with the new screen.
+  m_oldFrameMissing = CZimGraphics::isPictureTurned();
+  if (m_oldFrameMissing) return;
   uint16_t* surface = graphics->lockBuffer();
   uint16_t* old = m_transition->getFromBuffer();
   if (surface && old) std::memcpy(old, surface, static_cast<size_t>(w) * h * sizeof(uint16_t));
@@ -72,7 +76,15 @@ void TTransitionAnimator::start(TWindow* /*window*/, int effect, int duration, i
   m_timer->setTimer(getPeriod(), nullptr);
   uint16_t* surface = graphics->lockBuffer();
   uint16_t* next = m_transition->getToBuffer();
-  if (surface && next) std::memcpy(next, surface, static_cast<size_t>(w) * h * sizeof(uint16_t));
+  const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint16_t);
+  if (surface && next) std::memcpy(next, surface, bytes);
+  if (m_oldFrameMissing) {
+    // Every frame shows the new screen; the transition keeps its time, so
+    // the new top window still hears its end.
+    uint16_t* old = m_transition->getFromBuffer();
+    if (surface && old) std::memcpy(old, surface, bytes);
+    m_oldFrameMissing = false;
+  }
   renderFrame();
 }
 

@@ -38,4 +38,7 @@ class TTransitionAnimator : public TObject, public ITimer, public ITransitionAni
   TTransition* m_transition;
   TTimer* m_timer = nullptr;
   TWindowStack* m_stack;
+  // The screen had turned when the old frame was to be kept: it held no
+  // frame of its windows, so the transition starts from the new screen.
+  bool m_oldFrameMissing = false;
 };
