@@ -340,6 +340,10 @@ int TPageRsvDateTime::onStripTouch(TEvent& event) {
       }
       m_lastX = p.x;
       m_lastY = p.y;
+      // A stroke that rested has snapped the date under the box already: its
+      // release flings nothing, or the strip would run off with the snap's
+      // own movement, back to the date the stroke left.
+      if (m_dragPaused) return 1;
       const uint32_t dt = getLocalTimeMillis() - m_pressTime;
       if (dt == 0) {
         startSnap();
@@ -359,6 +363,9 @@ int TPageRsvDateTime::onStripTouch(TEvent& event) {
       m_step = kStepPx[c];
       m_slowDownAt = kSlow[c];
       m_flingDone = 0;
+      // The fling goes the way the stroke went (up when the pen went up),
+      // whatever the last movement of the strip was.
+      m_delta = m_pressY - p.y;
       if (distance > 60) armFling(m_period, FLING);
       else startSnap();
       return 1;
