@@ -86,7 +86,9 @@ void TAnimationKind8::draw(CZimGraphics* screen, bool selfPresent) {
     TRectangle whole;
     screen->getScreenRect(whole);
     restoreBackground(screen, whole);
+    TAnimationKind0::draw(screen, false);
     screen->present(whole);
+    return;
   }
   TAnimationKind0::draw(screen, selfPresent);
 }

@@ -78,13 +78,10 @@ void TTransitionAnimator::start(TWindow* /*window*/, int effect, int duration, i
   uint16_t* next = m_transition->getToBuffer();
   const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint16_t);
   if (surface && next) std::memcpy(next, surface, bytes);
-  if (m_oldFrameMissing) {
-    // Every frame shows the new screen; the transition keeps its time, so
-    // the new top window still hears its end.
-    uint16_t* old = m_transition->getFromBuffer();
-    if (surface && old) std::memcpy(old, surface, bytes);
-    m_oldFrameMissing = false;
-  }
+  // Without an old frame every frame shows the new screen; the transition
+  // keeps its time, so the new top window still hears its end.
+  m_newScreenOnly = m_oldFrameMissing;
+  m_oldFrameMissing = false;
   renderFrame();
 }
 
@@ -98,7 +95,12 @@ void TTransitionAnimator::renderFrame() {
   CZimGraphics* graphics = m_stack->getGraphics();
   int w = 0, h = 0;
   if (!graphics || !syncFrameSize(w, h)) return;
-  m_transition->render(graphics->lockBuffer());
+  uint16_t* surface = graphics->lockBuffer();
+  const uint16_t* next = m_newScreenOnly ? m_transition->getToBuffer() : nullptr;
+  if (next && surface)
+    std::memcpy(surface, next, static_cast<size_t>(w) * h * sizeof(uint16_t));
+  else
+    m_transition->render(surface);
   TRectangle screen;
   m_stack->getScreenRect(screen);
   graphics->present(screen);

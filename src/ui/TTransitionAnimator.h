@@ -39,6 +39,8 @@ class TTransitionAnimator : public TObject, public ITimer, public ITransitionAni
   TTimer* m_timer = nullptr;
   TWindowStack* m_stack;
   // The screen had turned when the old frame was to be kept: it held no
-  // frame of its windows, so the transition starts from the new screen.
+  // frame of its windows, so the transition shows the new screen from its
+  // first frame to its last.
   bool m_oldFrameMissing = false;
+  bool m_newScreenOnly = false;
 };

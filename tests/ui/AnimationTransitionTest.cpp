@@ -185,13 +185,18 @@ TEST_F(AnimationTransitionTest, APushRightAfterTheScreenTurnedShowsOnlyTheNewScr
   CZimGraphics::setRotateGraphics(true, true);
   EXPECT_TRUE(CZimGraphics::isPictureTurned());
   RecordingHandler* handler = nullptr;
-  TRectangle screen;
-  stack_->getScreenRect(screen);
-  stack_->pushWindow(page(TColor(0x0000FF), &handler), &push);
+  // The new screen: blue with a green band at its left.
+  TWindow* next = page(TColor(0x0000FF), &handler);
+  Held<TComponent> band(plainComponent(TRectangle(0, 0, 100, 480), false));
+  band->setUi(new uitest::FillLook(TColor(0x00FF00), TColor(0x00FF00)), true);
+  next->add(band);
+  stack_->pushWindow(next, &push);
   ASSERT_TRUE(stack_->isTransitionRunning());
   EXPECT_FALSE(CZimGraphics::isPictureTurned());
   for (int step = 0; step <= 10; ++step) {
-    for (auto [x, y] : {std::pair{0, 0}, {399, 240}, {400, 240}, {799, 479}})
+    for (auto [x, y] : {std::pair{0, 0}, {99, 240}})
+      EXPECT_EQ(pixel(x, y), 0x07E0) << "step " << step << " at " << x << "," << y;
+    for (auto [x, y] : {std::pair{100, 0}, {399, 240}, {400, 240}, {799, 479}})
       EXPECT_EQ(pixel(x, y), kBlue) << "step " << step << " at " << x << "," << y;
     if (step < 10) run(10);
   }
