@@ -190,7 +190,9 @@ void TPageRsvDate::buildMonth(int year, int month) {
     c->setImage(dayImage(m_cellImages[i], d), true, false);
     c->setFocusable(play);
     c->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
-    if (i >= w && m_selected.year && d == m_selected) {
+    // A choice is marked only in its own month: a neighbour month's day in
+    // the grid, chosen there, shows as chosen again when its month does.
+    if (i >= w && m_selected.year == year && m_selected.month == month && d == m_selected) {
       m_selIndex = i;
       m_savedImage.assign(dayImage(m_cellImages[i], d));
       c->setBackgroundForState(m_selectionBackground.as<TBackground>(), TComponent::BG_NORMAL);
