@@ -13,6 +13,7 @@
 // window holds another while it hands the page an event, so that a page that
 // closes itself from one of its handlers lives until that handler returns.
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 #include "app/data/IRequestTarget.h"
@@ -112,6 +113,10 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // completion will come. The connection is released and the request ends
   // here as refused (onRequestComplete(type, -1)); true when so.
   bool finishUnsent(int requestType, int sendResult);
+  // The busy cover first, then the store's request: a completion that comes
+  // while the request is being sent (storage full) finds the page busy and
+  // ends it, and one that nothing sent ends as refused.
+  void requestUnderBusy(int requestType, const std::function<int()>& send);
 
   // An unconsumed back key would take the form off the stack by itself: the
   // page closes through the page manager instead (TNotificationHandler).
