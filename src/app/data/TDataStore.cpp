@@ -559,6 +559,7 @@ int TDataStore::clearReservation() {
 void TDataStore::wipePersonalValues() {
   for (auto f : kPersonalFields) TDataText::wipe(reservation.*f);
   TDataText::wipeBytes(m_savedJumin, sizeof m_savedJumin);
+  TDataText::wipeSpentStackAndRegisters();
 }
 
 void TDataStore::freeReservation() {
