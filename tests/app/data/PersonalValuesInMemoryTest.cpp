@@ -112,11 +112,13 @@ TEST(PersonalValuesInMemoryCipher, NoCopyOfAnEncipheredValueOutlivesTheCipher) {
   static const char kShort[] = "RRN6402282937716";
   static_assert(sizeof kLong - 1 > 256, "past the stack buffer");
   struct Case {
+    const char* name;
     const char* value;
     const char* needle;
-  } cases[] = {{kLong, "RRN7305121829450"}, {kShort, kShort}};
+  } cases[] = {{"long", kLong, "RRN7305121829450"}, {"short", kShort, kShort}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::strlen(c.value));
+    // Named, not measured: the test reads no value before the cipher does.
+    SCOPED_TRACE(c.name);
     {
       // The scan finds a copy that is there (planted a byte at a time).
       const size_t n = std::strlen(c.needle) + 1;
