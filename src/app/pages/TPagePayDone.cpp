@@ -36,6 +36,7 @@ const PageRecord TPagePayDone::kRecord = {
     .back = PageBack::Page,
     .fit = {.bar = PageRsvMovieInfo::BottomBar, .areas = {PageRsvMovieInfo::MainArea}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPagePayDone,
@@ -88,6 +89,6 @@ int TPagePayDone::onShown(TEvent& event) {
 }
 
 int TPagePayDone::onEnd() {
-  payflow::goHome(m_store);
+  goHome();
   return 1;
 }
