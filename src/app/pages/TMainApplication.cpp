@@ -130,6 +130,7 @@ bool TMainApplication::processEvent(TEvent& event) {
       // No personal value outlives the program; a phone payment under way
       // keeps its marker, to be finished after the next start.
       TDataStore::getInstance()->endBooking(BookingEnd::PersonalDone);
+      CZimGraphics::forgetDrawnTexts();
       host::postQuitMessage(0);
     }
   }

@@ -218,7 +218,11 @@ void TPageManager::checkPersonalValues() {
     TPageManager* manager = g_manager;
     if (!manager) return;
     manager->m_checkPosted = false;
-    if (!manager->anyPersonalPageOpen()) TDataStore::getInstance()->endBooking(BookingEnd::PersonalDone);
+    if (manager->anyPersonalPageOpen()) return;
+    TDataStore::getInstance()->endBooking(BookingEnd::PersonalDone);
+    // What the pages drew is kept converted for the next paint: a label of
+    // theirs may have shown a number.
+    CZimGraphics::forgetDrawnTexts();
   });
 }
 
