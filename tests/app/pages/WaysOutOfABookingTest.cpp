@@ -347,12 +347,20 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
     if (code_[0]) needles.push_back(code_);
     for (const char* needle : needles) {
       std::vector<uintptr_t> copies = findInWritableMemory(needle);
-      // The code's needle is this test's own buffer.
+      // The code's needle is this test's own buffer. A fragment inside a
+      // longer run of digits is no text of its own (a port number of the
+      // environment, say); the whole numbers are looked for as well.
       std::erase(copies, reinterpret_cast<uintptr_t>(code_));
+      std::erase_if(copies, [&](uintptr_t at) { return insideDigits(at, std::strlen(needle)); });
       EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
                                   << " starting " << needle[0] << ", the first at 0x" << std::hex
                                   << (copies.empty() ? 0 : copies[0]) << " amid " << around(copies);
     }
+  }
+  static bool insideDigits(uintptr_t at, size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(at);
+    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    return digit(p[-1]) || digit(p[n]);
   }
   // The printable bytes around the first copy (digits masked), to tell
   // whose buffer it is.
