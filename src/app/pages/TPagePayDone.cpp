@@ -1,5 +1,9 @@
 #include "app/pages/TPagePayDone.h"
 
+#include <cstdlib>
+
+#include "app/data/AppHelpers.h"
+
 #include <string>
 
 #include "app/data/TDataStore.h"
@@ -78,7 +82,8 @@ void TPagePayDone::showSummary() {
   set(PageRsvMovieInfo::BookingNo, orEmpty(r.booking_no));
   set(PageRsvMovieInfo::PayKind, phone ? kPhoneKind : kCardKind);
   set(PageRsvMovieInfo::Result, phone ? kPhoneResult : kCardResult);
-  set(PageRsvMovieInfo::Amount, std::string(orEmpty(r.TotalMoney)) + kWon);
+  // Grouped by thousands, as every other page writes an amount.
+  set(PageRsvMovieInfo::Amount, std::string(formatThousands(std::atoi(orEmpty(r.TotalMoney)))) + kWon);
   if (TWindow* form = getForm()) form->repaint();
 }
 
