@@ -820,7 +820,7 @@ int TDataStore::removeAllFavourites() {
   return 0;
 }
 
-const BookingEndRule TDataStore::kBookingEnds[] = {
+const BookingEndRule TDataStore::kBookingEnds[kBookingEndCount] = {
     // end                            writes deletes clears wipes
     {BookingEnd::PhoneCertified,     true,  false,  false, false},
     {BookingEnd::PhonePaymentEnded,  false, true,   false, false},

@@ -196,7 +196,8 @@ class TDataStore : public ITimer {
   int removeFavourite(const char* movieCode);
   int removeAllFavourites();
   // The one way a booking or a phone payment ends (kBookingEnds).
-  static const BookingEndRule kBookingEnds[];
+  static constexpr int kBookingEndCount = 7;
+  static const BookingEndRule kBookingEnds[kBookingEndCount];
   static const BookingEndRule& bookingEndRule(BookingEnd end);
   void endBooking(BookingEnd end);
 
