@@ -378,6 +378,7 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
 };
 
 TEST_P(WaysOutOfABooking, LeaveNothingPersonalBehind) {
+  if (!qevtest::inAFreshProcess()) return;
   // The scan finds a fragment that is there (planted a byte at a time).
   {
     std::vector<char> planted(sizeof kJuminFirst);
