@@ -82,9 +82,7 @@ int TPageRsvPlaceSel::onNoTheatersClosed() {
 }
 
 int TPageRsvPlaceSel::onHome() {
-  m_store->clearReservation();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }
 
