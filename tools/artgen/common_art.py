@@ -201,7 +201,7 @@ def detail_art():
         "detail_poster_placeholder": placeholder(260, 372),
         "summary_poster_placeholder": placeholder(138, 196),
         "detail_poster_shadow": poster_shadow(),
-        "heading_favourites": heading(138, 60, "찜목록"),
+        "heading_favourites": heading(138, 60, "찜한영화"),
         "heading_ranking": heading(240, 60, "예매 순위"),
         "heading_coming": heading(240, 60, "개봉 예정작"),
         "heading_running": heading(240, 60, "현재 상영작"),
