@@ -1,15 +1,14 @@
 #include "gup/GupSystem.h"
-
-#include <cstdlib>
-#include <utility>
 #include "host/Host.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 

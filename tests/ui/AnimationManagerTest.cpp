@@ -294,7 +294,8 @@ TEST_F(AnimationManagerTest, AZoomedDialogThatItsLookPlacesShowsItsOwnPictureOve
   host::headless::setPresentObserver(nullptr, nullptr);
   const uint16_t* shown = host::primarySurface();
   bool whole = false;
-  for (const host::Rect& r : presents) whole = whole || (r.left == 0 && r.top == 0 && r.right == 480 && r.bottom == 800);
+  for (const host::Rect& r : presents)
+    whole = whole || (r.left == 0 && r.top == 0 && r.right == 480 && r.bottom == 800);
   EXPECT_TRUE(whole) << "the first frame presents the whole screen";
   EXPECT_NE(shown[10 * 480 + 10], kPage) << "the page shows undimmed outside the dialog";
   for (int i = 0; i < 6; ++i) run(10);

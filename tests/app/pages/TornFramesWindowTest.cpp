@@ -177,7 +177,8 @@ void slideAndCancelBox(const std::string& display) {
 
   // The cancellation, answered yes: its done box zooms open.
   w.clickOn(PAGE_RSV_LIST, PageRsvList::Cancel);
-  ASSERT_TRUE(w.until([&] { return dynamic_cast<TAppMessageBox*>(w.app->getWindowStack()->getTopWindow()) && !animating(w); }));
+  ASSERT_TRUE(w.until(
+      [&] { return dynamic_cast<TAppMessageBox*>(w.app->getWindowStack()->getTopWindow()) && !animating(w); }));
   auto* ask = dynamic_cast<TAppMessageBox*>(w.app->getWindowStack()->getTopWindow());
   const TRectangle yes = onScreen(ask->getPart(3));
   w.recordFrames();
@@ -227,7 +228,11 @@ void posterToDetail(const std::string& display) {
   TDataStore* s = TDataStore::getInstance();
   ASSERT_TRUE(w.until([&] { return s->runningMovieCount > 0 && s->chartCount > 0; }, 60000));
   // The start page's posters and its progress dialog are done.
-  ASSERT_TRUE(w.until([&] { return w.manager->pageOfWindow(w.app->getWindowStack()->getTopWindow()) == PAGE_MOVIE_INFO && !animating(w); }, 60000));
+  ASSERT_TRUE(w.until(
+      [&] {
+        return w.manager->pageOfWindow(w.app->getWindowStack()->getTopWindow()) == PAGE_MOVIE_INFO && !animating(w);
+      },
+      60000));
   w.pumpFor(1500);
   w.clickOn(PAGE_MOVIE_INFO, PageMovieInfo::Landscape);
   ASSERT_TRUE(w.until([&] { return w.page(PAGE_MOVIE_WIDE_INFO) != nullptr; }));
