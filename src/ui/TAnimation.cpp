@@ -72,6 +72,8 @@ CZimGraphics* TAnimation::takeSnapshot(TComponent* component, CZimGraphics* unde
   if (!component || !screen) return nullptr;
   const bool wasVisible = component->isVisible();
   component->setVisible(true);
+  // Laid out first, so that the picture has the place and size it shows at.
+  if (component->isLayoutDirty()) component->doLayout();
   TRectangle bounds;
   component->getBounds(bounds);
   CZimPoint at;
@@ -92,7 +94,6 @@ CZimGraphics* TAnimation::takeSnapshot(TComponent* component, CZimGraphics* unde
     // Painted where it stands, the image moved under it: moved to (0, 0),
     // a component whose look places its parts by the screen (a dialog)
     // would be laid out for a place it never shows at.
-    if (component->isLayoutDirty()) component->doLayout();
     const CZimPoint shift(-bounds.getX(), -bounds.getY());
     image->translate(shift);
     image->setClip(bounds);
