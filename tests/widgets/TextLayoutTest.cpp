@@ -158,8 +158,8 @@ TEST_F(TextLayoutTest, GeneratedTextsWrapIntoFittingLinesThatRebuildTheText) {
       EXPECT_TRUE(width(shown) <= w || oneChar) << s;
       size_t next = static_cast<size_t>(line->end + 1);
       const auto breaksAfter = [](char c) { return c == ' ' || c == '/'; };
-      const bool midWord = next < text.size() && !breaksAfter(s.back()) && text[next] != ' ' && text[next] != '\r' &&
-                           text[next] != '\n';
+      const bool midWord = !s.empty() && next < text.size() && !breaksAfter(s.back()) && text[next] != ' ' &&
+                           text[next] != '\r' && text[next] != '\n';
       if (midWord) {
         const size_t firstInk = s.find_first_not_of(' ');
         EXPECT_EQ(s.find_first_of(" /", firstInk), std::string::npos) << "a word split though the line had room: " << s;
