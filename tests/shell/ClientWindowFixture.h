@@ -71,6 +71,10 @@ class ClientWindowFixture : public ::testing::Test {
       }
       break;
     }
+    // The run says where the client's debug log goes: a file of the program
+    // folder, so that the terminal keeps the run's lines and the stand-in's.
+    const std::string logLine = "run: the client started; its debug log goes to " + folder_.path() + "debug.log";
+    EXPECT_TRUE(eventually([&] { return runOutput().find(logLine) != std::string::npos; }, 10000)) << said();
     return placeWindow();
   }
 
