@@ -322,12 +322,12 @@ class RunScriptBuildTest(unittest.TestCase):
         # ninja's status is asked for in the form the progress line reads
         self.assertIn("--build build/run -j", self.read(os.path.join(self.stub, "calls")))
 
-    def test_on_a_terminal_the_build_is_one_line_rewritten_in_place(self):
-        columns = 60
+    def on_a_terminal(self, term, columns):
+        """What a run on a terminal of that kind and width shows, and its status."""
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(self.root)
-            os.execve(os.path.join(self.root, "scripts", "run"), ["scripts/run"], self.env)
+            os.execve(os.path.join(self.root, "scripts", "run"), ["scripts/run"], dict(self.env, TERM=term))
         fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
         out = b""
         deadline = time.monotonic() + 60
@@ -344,8 +344,12 @@ class RunScriptBuildTest(unittest.TestCase):
             out += data
         os.close(fd)
         _, status = os.waitpid(pid, 0)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0, out)
-        text = out.decode()
+        return out.decode(), os.waitstatus_to_exitcode(status)
+
+    def test_on_a_terminal_the_build_is_one_line_rewritten_in_place(self):
+        columns = 60
+        text, status = self.on_a_terminal("xterm", columns)
+        self.assertEqual(status, 0, text)
         head, rest = text.split("run: building in build/run (its whole output: %s)\r\n" % self.log)
         progress, tail = rest.split("run: built: 3 steps", 1)
         self.assertEqual(head, "")
@@ -360,6 +364,12 @@ class RunScriptBuildTest(unittest.TestCase):
         self.assertTrue(all(len(s) < columns for s in shown))
         self.assertIn("run: the client ended\r\n", tail)
         self.assertNotIn("warning", tail.split("\r\n", 1)[1])
+        # a terminal that cannot rewrite a line has the summary only
+        text, status = self.on_a_terminal("dumb", columns)
+        self.assertEqual(status, 0, text)
+        self.assertEqual(text.split("\r\n")[:2], [
+            "run: building in build/run (its whole output: %s)" % self.log,
+            "run: built: 3 steps, 1 compiler warning (see %s)" % self.log])
 
     def test_a_failed_build_shows_its_errors_and_names_its_log(self):
         cases = [("build-fails", ["FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsv.cpp.o",
