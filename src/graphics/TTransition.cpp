@@ -530,133 +530,6 @@ QEV_AVX512 void scaledRow512(Pixel* out, const Pixel* in, ptrdiff_t avail, const
   if (i < band) block(i, q0);
 }
 
-// The smallest and the largest of the lanes in mask.
-QEV_AVX512 inline void laneRange(__m512i v, __mmask32 mask, int& least, int& most) {
-  const __m512i low = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), mask, v);
-  const __m512i high = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), mask, _mm512_xor_si512(v, _mm512_set1_epi16(-1)));
-  // Each folded to 128 bits, side by side, then the minimum position (the
-  // zero-masked forms keep the compiler from seeing undefined lanes).
-  const __m512i both = _mm512_min_epu16(_mm512_maskz_shuffle_i64x2(0xFF, low, high, 0x44),
-                                        _mm512_maskz_shuffle_i64x2(0xFF, low, high, 0xEE));
-  const __m512i lows = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x08);
-  const __m512i highs = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x0D);
-  const __m256i half =
-      _mm256_min_epu16(_mm512_maskz_extracti64x4_epi64(0xF, lows, 0), _mm512_maskz_extracti64x4_epi64(0xF, highs, 0));
-  least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_castsi256_si128(half))) & 0xFFFF;
-  most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_extracti128_si256(half, 1))) & 0xFFFF);
-}
-
-// The columns [x0, x0 + count) of one face, every screen row: columnRowPlain
-// for 32 columns at a time, a chunk going down the whole screen before the
-// next. First every source row's pixels for the chunk's lanes (its source
-// columns, one shuffle of each stretch of 64 source pixels the chunk spans),
-// in a strip of 32 a row; then each screen row takes each lane's pixel from
-// the strip row of the lane's source row: the lanes' source rows lie close
-// together, and for each the lanes showing it take it with one masked load.
-// Chunks of a narrow face (whose columns spread wide) go pixel by pixel.
-QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int h, ColumnState<uint16_t>& st,
-                               int x0, int count) {
-  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
-  const __m512i one = _mm512_set1_epi16(1), hv = _mm512_set1_epi16(static_cast<short>(h));
-  constexpr int kMostStretches = 4;
-  std::vector<Pixel> stripPixels(static_cast<size_t>(h) * 32);
-  Pixel* const strip = stripPixels.data();
-  for (int x = x0; x < x0 + count; x += 32) {
-    const int n = std::min(32, x0 + count - x);
-    const __mmask32 lanes = firstLanes(n);
-    const size_t i = static_cast<size_t>(x);
-    const int base = st.column[i];
-    const int stretches = (st.column[i + static_cast<size_t>(n) - 1] - base) / 64 + 1;
-    if (stretches > kMostStretches) {
-      for (int y = 0; y < h; ++y) columnRowPlain(rowOf(d, y, pitch), src, w, h, y, st, x, n);
-      continue;
-    }
-    // The shuffle takes the low six bits of at; the high ones tell the stretch.
-    const __m512i at =
-        _mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, &st.column[i]), _mm512_set1_epi16(static_cast<short>(base)));
-    if (stretches == 1) {
-      const Pixel* from = src + base;
-      int r = 0;
-      for (; r < h && frame - (from - src) >= 64; ++r, from += w) {
-        // The rows a few on, so that they are in the cache by then.
-        if (frame - (from - src) >= 8 * static_cast<ptrdiff_t>(w) + 64) {
-          const char* ahead = reinterpret_cast<const char*>(from + 8 * w);
-          _mm_prefetch(ahead, _MM_HINT_T0);
-          _mm_prefetch(ahead + 64, _MM_HINT_T0);
-          _mm_prefetch(ahead + 127, _MM_HINT_T0);
-        }
-        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r),
-                            _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
-      }
-      for (; r < h; ++r, from += w) {
-        __m512i lo, hi;
-        window512(from, frame - (from - src), lo, hi);
-        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), _mm512_permutex2var_epi16(lo, at, hi));
-      }
-    } else {
-      const __m512i stretch = _mm512_srli_epi16(at, 6);
-      for (int r = 0; r < h; ++r) {
-        const Pixel* from = src + static_cast<ptrdiff_t>(r) * w + base;
-        __m512i pixels = _mm512_setzero_si512();
-        for (int g = 0; g < stretches; ++g) {
-          __m512i lo, hi;
-          window512(from + 64 * g, frame - (from + 64 * g - src), lo, hi);
-          const __mmask32 take = _mm512_cmpeq_epi16_mask(stretch, _mm512_set1_epi16(static_cast<short>(g)));
-          pixels = _mm512_mask_mov_epi16(pixels, take, _mm512_permutex2var_epi16(lo, at, hi));
-        }
-        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), pixels);
-      }
-    }
-    const __m512i height = _mm512_maskz_loadu_epi16(lanes, &st.height[i]);
-    const __m512i top = _mm512_maskz_loadu_epi16(lanes, &st.top[i]);
-    // Faces over half the screen high step each row by one source row and
-    // at most one more (h = height + shortfall with the shortfall below the
-    // height); others by as many as it takes.
-    const __m512i shortfall = _mm512_sub_epi16(hv, height);
-    const bool allTall =
-        _mm512_mask_cmplt_epu16_mask(lanes, shortfall, height) == (lanes & _mm512_test_epi16_mask(height, height));
-    __m512i row = _mm512_setzero_si512(), rest = _mm512_setzero_si512();
-    for (int y = 0; y < h; ++y) {
-      Pixel* out = rowOf(d, y, pitch) + x;
-      const __m512i line = _mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(y)), top);
-      const __mmask32 face = lanes & _mm512_cmplt_epu16_mask(line, height);
-      if (!face) {
-        _mm512_mask_storeu_epi16(out, lanes, _mm512_setzero_si512());
-        continue;
-      }
-      int least, most;
-      laneRange(row, face, least, most);
-      __m512i result = _mm512_setzero_si512(), wanted = _mm512_set1_epi16(static_cast<short>(least));
-      for (const Pixel* from = strip + 32 * static_cast<size_t>(least); from <= strip + 32 * static_cast<size_t>(most);
-           from += 32) {
-        result = _mm512_mask_loadu_epi16(result, _mm512_mask_cmpeq_epi16_mask(face, row, wanted), from);
-        wanted = _mm512_add_epi16(wanted, one);
-      }
-      _mm512_mask_storeu_epi16(out, lanes, result);
-      // The face lanes step their source row as columnRowPlain does.
-      if (allTall) {
-        row = _mm512_mask_add_epi16(row, face, row, one);
-        rest = _mm512_mask_add_epi16(rest, face, rest, shortfall);
-        const __mmask32 carry = _mm512_mask_cmpge_epu16_mask(face, rest, height);
-        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-        row = _mm512_mask_add_epi16(row, carry, row, one);
-        continue;
-      }
-      rest = _mm512_mask_add_epi16(rest, face, rest, hv);
-      __mmask32 carry = face & _mm512_cmpge_epu16_mask(rest, height);
-      rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-      row = _mm512_mask_add_epi16(row, carry, row, one);
-      carry = face & _mm512_cmpge_epu16_mask(rest, height);
-      rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-      row = _mm512_mask_add_epi16(row, carry, row, one);
-      while ((carry = face & _mm512_cmpge_epu16_mask(rest, height))) {
-        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-        row = _mm512_mask_add_epi16(row, carry, row, one);
-      }
-    }
-  }
-}
-
 #endif  // QEV_TRANSITION_X86
 
 // Picking columns: out[i] = in[map[i]] for a map that rises by at least one
@@ -1029,7 +902,61 @@ QEV_AVX2 void transposePixels16(const Pixel* in, size_t inPitch, Pixel* out, siz
   transposePixels8(in + cols16, inPitch, out + static_cast<size_t>(cols16) * outPitch, outPitch, rows16, cols - cols16);
   transposePixels8(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
 }
+// transposePixels8 in blocks of 16 rows by 32 columns: the three unpack
+// stages of turnHalves leave, in each 128-bit lane j of register m of
+// each eight rows, column 8 j + m of those rows; two lane shuffles then
+// pair the lanes of the two eights into the 16 rows of each column. The
+// edges as transposePixels16 does them.
+QEV_AVX512 void transposePixels32(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  const int rows16 = rows / 16 * 16, cols32 = cols / 32 * 32;
+  for (int r = 0; r < rows16; r += 16) {
+    for (int c = 0; c < cols32; c += 32) {
+      const Pixel* p = in + static_cast<size_t>(r) * inPitch + c;
+      __m512i v[16];
+      for (int k = 0; k < 16; ++k) v[k] = _mm512_loadu_si512(p + k * inPitch);
+      for (int half = 0; half < 2; ++half) {
+        __m512i* e = v + 8 * half;
+        __m512i b[8], a[8];
+        for (int k = 0; k < 4; ++k) {
+          b[2 * k] = _mm512_unpacklo_epi16(e[2 * k], e[2 * k + 1]);
+          b[2 * k + 1] = _mm512_unpackhi_epi16(e[2 * k], e[2 * k + 1]);
+        }
+        for (int k = 0; k < 2; ++k) {
+          a[4 * k] = _mm512_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
+          a[4 * k + 1] = _mm512_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
+          a[4 * k + 2] = _mm512_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
+          a[4 * k + 3] = _mm512_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
+        }
+        for (int k = 0; k < 4; ++k) {
+          e[2 * k] = _mm512_unpacklo_epi64(a[k], a[k + 4]);
+          e[2 * k + 1] = _mm512_unpackhi_epi64(a[k], a[k + 4]);
+        }
+      }
+      // Register m of each eight: lane j holds column 8 j + m.
+      Pixel* q = out + static_cast<size_t>(c) * outPitch + r;
+      for (int m = 0; m < 8; ++m) {
+        const __m512i lo = v[m], hi = v[8 + m];
+        // Lanes 0 and 1 of both, then 2 and 3: columns m and 8 + m, then
+        // 16 + m and 24 + m, each as its two eights side by side.
+        const __m512i first = _mm512_shuffle_i64x2(lo, hi, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m512i second = _mm512_shuffle_i64x2(lo, hi, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m512i c0 = _mm512_shuffle_i64x2(first, first, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m512i c1 = _mm512_shuffle_i64x2(second, second, _MM_SHUFFLE(3, 1, 2, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(m) * outPitch), _mm512_castsi512_si256(c0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(8 + m) * outPitch),
+                            _mm512_extracti64x4_epi64(c0, 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(16 + m) * outPitch),
+                            _mm512_castsi512_si256(c1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(24 + m) * outPitch),
+                            _mm512_extracti64x4_epi64(c1, 1));
+      }
+    }
+  }
+  transposePixels16(in + cols32, inPitch, out + static_cast<size_t>(cols32) * outPitch, outPitch, rows16, cols - cols32);
+  transposePixels16(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
+}
 void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  if (useAvx512()) return transposePixels32(in, inPitch, out, outPitch, rows, cols);
   if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return transposePixels16(in, inPitch, out, outPitch, rows, cols);
   transposePixels8(in, inPitch, out, outPitch, rows, cols);
 }
@@ -1311,7 +1238,185 @@ QEV_AVX2 void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const Column
     rowChunkAvx2(d, w, h, st, x, strip.data());
   }
 }
+// ---- Faces row by row at AVX-512 ----
+//
+// Sixteen columns at a time as rowChunkAvx2 takes them, two screen rows to
+// a vector: the strip holds the sixteen source columns of every source row
+// (a strip row of sixteen pixels), and the two screen rows' pixels come
+// from the strip rows of their source rows with one permute of the four
+// strip rows from the least of them on (two permutes for eight rows, more
+// where they spread further).
+
+// The strip rows r and r + 1 of sixteen columns whose source columns lie
+// within 32 pixels of the first: the 32 pixels of both source rows from
+// there, one permute.
+QEV_AVX512 void fillStrip512(Pixel* strip, const Pixel* src, int w, int h, const uint16_t* column) {
+  const int first = column[0];
+  const __m512i at = _mm512_add_epi16(
+      _mm512_sub_epi16(_mm512_inserti64x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column))),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column)), 1),
+                       _mm512_set1_epi16(static_cast<short>(first))),
+      _mm512_inserti64x4(_mm512_setzero_si512(), _mm256_set1_epi16(32), 1));
+  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
+  int r = 0;
+  for (; r + 2 <= h; r += 2) {
+    const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + first;
+    __m512i a, b;
+    if (frame - (p + w - src) >= 32) {
+      a = _mm512_loadu_si512(p);
+      b = _mm512_loadu_si512(p + w);
+    } else {
+      a = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(std::min<ptrdiff_t>(32, frame - (p - src)))), p);
+      b = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(frame - (p + w - src))), p + w);
+    }
+    _mm512_storeu_si512(strip + 16 * static_cast<size_t>(r), _mm512_permutex2var_epi16(a, at, b));
+  }
+  if (r < h) {
+    const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + first;
+    const __m512i a = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(std::min<ptrdiff_t>(32, frame - (p - src)))), p);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
+                        _mm512_castsi512_si256(_mm512_permutexvar_epi16(at, a)));
+  }
+}
+
+// The least of the first sixteen lanes and the most of the last sixteen.
+QEV_AVX512 inline void pairRange(__m512i rows, int& least, int& most) {
+  // The last sixteen complemented, so that their least is the most.
+  const __m512i t = _mm512_xor_si512(rows, _mm512_inserti64x4(_mm512_setzero_si512(), _mm256_set1_epi16(-1), 1));
+  const __m512i f = _mm512_min_epu16(t, _mm512_shuffle_i64x2(t, t, _MM_SHUFFLE(2, 3, 0, 1)));
+  least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm512_castsi512_si128(f))) & 0xFFFF;
+  most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm512_extracti32x4_epi32(f, 2))) & 0xFFFF);
+}
+
+// The two screen rows' pixels of the lanes in face, the others black: each
+// lane's strip row (rows: the first sixteen lanes for the upper screen row,
+// the last sixteen for the lower) from the strip rows least .. most. The
+// eight strip rows from least always (a choice between four and eight,
+// taken row by row, is mispredicted too often to pay), more where the
+// rows spread further. The strip must be readable for eight rows from
+// least.
+QEV_AVX512 inline __m512i pairPixels(const Pixel* strip, __m512i rows, __mmask32 face, int least, int most) {
+  // Strip row (row - least) of the eight from least, in lane l % 16.
+  const __m512i lane = _mm512_set_epi16(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                        7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i at =
+      _mm512_or_si512(_mm512_slli_epi16(_mm512_sub_epi16(rows, _mm512_set1_epi16(static_cast<short>(least))), 4), lane);
+  const Pixel* from = strip + 16 * static_cast<size_t>(least);
+  const __m512i first = _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32));
+  const __m512i second = _mm512_permutex2var_epi16(_mm512_loadu_si512(from + 64), at, _mm512_loadu_si512(from + 96));
+  __m512i pixels = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(at, _mm512_set1_epi16(64)), first, second);
+  // Each further four strip rows: the lanes whose row lies there.
+  for (int more = 8; least + more <= most; more += 4) {
+    from = strip + 16 * static_cast<size_t>(least + more);
+    const __mmask32 there = _mm512_cmpge_epu16_mask(at, _mm512_set1_epi16(static_cast<short>(16 * more)));
+    pixels = _mm512_mask_mov_epi16(pixels, there, _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
+  }
+  return _mm512_maskz_mov_epi16(face, pixels);
+}
+
+// rowChunkAvx2 at AVX-512: the sixteen columns [x, x + 16) of a face over
+// half the screen high, their strip filled.
+QEV_AVX512 void rowChunk512(Pixel* d, int w, int h, const ColumnState<uint16_t>& st, int x, const Pixel* strip) {
+  const size_t i0 = static_cast<size_t>(x);
+  const uint16_t* heights = &st.height[i0];
+  const uint16_t* tops = &st.top[i0];
+  int minTop = h, maxTop = 0, minBottom = h, maxBottom = 0;
+  for (int l = 0; l < 16; ++l) {
+    minTop = std::min<int>(minTop, tops[l]);
+    maxTop = std::max<int>(maxTop, tops[l]);
+    minBottom = std::min(minBottom, tops[l] + heights[l]);
+    maxBottom = std::max(maxBottom, tops[l] + heights[l]);
+  }
+  // Each lane's source row floor((y - top) * h / height) and its rest, for
+  // y = minTop (the first sixteen lanes) and minTop + 1 (the last sixteen),
+  // stepped two screen rows at a time.
+  alignas(64) int16_t row0[32], rest0[32];
+  for (int l = 0; l < 32; ++l) {
+    const int numerator = (minTop + l / 16 - tops[l % 16]) * h, q = floorDiv(numerator, heights[l % 16]);
+    row0[l] = static_cast<int16_t>(q);
+    rest0[l] = static_cast<int16_t>(numerator - q * heights[l % 16]);
+  }
+  const __m256i height16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heights));
+  const __m256i top16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops));
+  const __m512i height = _mm512_inserti64x4(_mm512_castsi256_si512(height16), height16, 1);
+  const __m512i top = _mm512_inserti64x4(_mm512_castsi256_si512(top16), top16, 1);
+  // Two rows' worth of rest: h - height twice (below 2 height).
+  const __m512i shortfall2 = _mm512_slli_epi16(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(h)), height), 1);
+  const __m512i height2 = _mm512_slli_epi16(height, 1);
+  const __m512i one = _mm512_set1_epi16(1), two = _mm512_set1_epi16(2);
+  __m512i rows = _mm512_load_si512(row0), rest = _mm512_load_si512(rest0);
+  __m512i ys = _mm512_inserti64x4(_mm512_set1_epi16(static_cast<short>(minTop)), _mm256_set1_epi16(static_cast<short>(minTop + 1)), 1);
+  Pixel* out = d + x;
+  int y = 0;
+  for (; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  // The pairs of screen rows where every lane shows its face.
+  const int inner0 = maxTop, inner1 = minBottom;
+  for (; y < maxBottom; y += 2, out += 2 * static_cast<size_t>(w)) {
+    const bool single = y + 1 >= maxBottom;
+    const bool inner = y >= inner0 && y + 1 < inner1;
+    __mmask32 face = ~__mmask32{0};
+    if (!inner) face = _mm512_cmplt_epu16_mask(_mm512_sub_epi16(ys, top), height) & (single ? 0xFFFFu : ~0u);
+    __m512i pixels = _mm512_setzero_si512();
+    if (face) {
+      int least, most;
+      if (inner) {
+        pairRange(rows, least, most);
+      } else {
+        // The rows of the lanes in face only (the others may lie outside
+        // the frame).
+        // Both halves to the least (first sixteen) and the most (last
+        // sixteen) of each lane pair.
+        const __m512i lo = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), face, rows);
+        const __m512i hi = _mm512_maskz_mov_epi16(face, rows);
+        const __m512i both = _mm512_mask_blend_epi16(
+            0xFFFF0000u, _mm512_min_epu16(lo, _mm512_shuffle_i64x2(lo, lo, _MM_SHUFFLE(1, 0, 3, 2))),
+            _mm512_max_epu16(hi, _mm512_shuffle_i64x2(hi, hi, _MM_SHUFFLE(1, 0, 3, 2))));
+        pairRange(both, least, most);
+      }
+      pixels = pairPixels(strip, rows, face, least, most);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(pixels));
+    if (single) {
+      out += w;
+      ++y;
+      break;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + w), _mm512_extracti64x4_epi64(pixels, 1));
+    // Two source rows on, and one more for each height the rest reaches.
+    const __m512i sum = _mm512_add_epi16(rest, shortfall2);
+    const __mmask32 once = _mm512_cmpge_epu16_mask(sum, height), twice = _mm512_cmpge_epu16_mask(sum, height2);
+    rest = _mm512_mask_sub_epi16(_mm512_mask_sub_epi16(sum, once, sum, height), twice,
+                                 _mm512_mask_sub_epi16(sum, once, sum, height), height);
+    rows = _mm512_add_epi16(rows, two);
+    rows = _mm512_mask_add_epi16(rows, once, rows, one);
+    rows = _mm512_mask_add_epi16(rows, twice, rows, one);
+    ys = _mm512_add_epi16(ys, two);
+  }
+  for (; y < h; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+}
+
+// rowFaceAvx2 at AVX-512: chunks whose columns lie within 32 source pixels
+// of their first through rowChunk512, others as rowFaceAvx2 takes them.
+QEV_AVX512 void rowFace512(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  // With room for the eight strip rows read from the last one.
+  thread_local std::vector<Pixel> strip;
+  strip.resize(std::max(strip.size(), static_cast<size_t>(h + 8) * 16));
+  for (int c = 0; c < n; c += 16) {
+    const int x = std::min(x0 + c, x0 + n - 16);
+    const uint16_t* column = &st.column[static_cast<size_t>(x)];
+    if (!rowChunkFits(h, st, x)) {
+      steepChunk(d, w, src, h, st, x, 16);
+      continue;
+    }
+    if (column[15] - column[0] < 32)
+      fillStrip512(strip.data(), src, w, h, column);
+    else
+      fillStrip(strip.data(), src, w, h, column);
+    rowChunk512(d, w, h, st, x, strip.data());
+  }
+}
 #endif
+
 
 void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
   withIndices(w, h, [&](auto index) {
@@ -1344,10 +1449,10 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
           const Face& face = faces[f];
           const int n = face.x1 - face.x0;
           if (n <= 0) continue;
-          if (std::abs(face.lastHeight - face.firstHeight) > 2 * n)
-            steepFace(d, w, face.src, h, st, face.x0, n);
+          if (n >= 16 && std::abs(face.lastHeight - face.firstHeight) <= 2 * n)
+            rowFace512(d, w, face.src, h, st, face.x0, n);
           else
-            faceColumns512(d, w, face.src, w, h, st, face.x0, n);
+            steepFace(d, w, face.src, h, st, face.x0, n);
         }
         return;
       }
