@@ -11,6 +11,11 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+// GCC's AVX-512 intrinsics start some results from an undefined vector,
+// which its flow analysis reports as used uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define QEV_TRANSITION_X86 1
 #define QEV_AVX2 __attribute__((target("avx2")))
 #define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2")))
