@@ -20,6 +20,9 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 #endif
 
 namespace {
@@ -113,21 +116,31 @@ QEV_AVX512 __attribute__((always_inline)) inline __m512i planeLevel512(__m512i p
                                _mm512_set1_epi16(32));
 }
 // blendRowBody 32 pixels at a time written out (so that it does not depend
-// on the optimiser's vectorising), the last pixels under a mask.
+// on the optimiser's vectorising): whole blocks of 32 with plain loads and
+// stores, the last pixels under a mask.
 template <bool kSolid, bool kPlane, bool kKeyed>
 QEV_AVX512 __attribute__((always_inline)) inline void blendRow512(const BlendRow& row) {
   const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha));
   const __m512i key = _mm512_set1_epi16(static_cast<short>(row.key));
   const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
   const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
-  for (int i = 0; i < row.n; i += 32) {
-    const __mmask32 lanes = row.n - i >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (row.n - i)) - 1);
-    const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
-    const __m512i d = _mm512_maskz_loadu_epi16(lanes, row.d + i);
+  auto levelOf = [&](__m512i s, __m256i plane) QEV_AVX512 {
     __m512i level = fixed;
-    if constexpr (kPlane) level = planeLevel512(_mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, row.a + i)), alpha);
+    if constexpr (kPlane) level = planeLevel512(_mm512_cvtepu8_epi16(plane), alpha);
     if constexpr (kKeyed) level = _mm512_mask_mov_epi16(level, _mm512_cmpeq_epi16_mask(s, key), _mm512_setzero_si512());
-    _mm512_mask_storeu_epi16(row.d + i, lanes, blend512(s, d, level));
+    return level;
+  };
+  int i = 0;
+  for (; i + 32 <= row.n; i += 32) {
+    const __m512i s = kSolid ? colour : _mm512_loadu_si512(row.s + i);
+    const __m256i plane = kPlane ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.a + i)) : _mm256_setzero_si256();
+    _mm512_storeu_si512(row.d + i, blend512(s, _mm512_loadu_si512(row.d + i), levelOf(s, plane)));
+  }
+  if (i < row.n) {
+    const __mmask32 lanes = static_cast<__mmask32>((1u << (row.n - i)) - 1);
+    const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
+    const __m256i plane = kPlane ? _mm256_maskz_loadu_epi8(lanes, row.a + i) : _mm256_setzero_si256();
+    _mm512_mask_storeu_epi16(row.d + i, lanes, blend512(s, _mm512_maskz_loadu_epi16(lanes, row.d + i), levelOf(s, plane)));
   }
 }
 // The colour through a plane over rows of at most 16 pixels (glyph rows):
@@ -309,51 +322,100 @@ __attribute__((noinline)) void blendLongRowPlain(const BlendRow& row) {
   blendRowBody<kSolid, kPlane, kKeyed>(row);
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-template <bool kSolid, bool kPlane, bool kKeyed>
-__attribute__((target("avx2"), noinline)) void blendLongRowAvx2(const BlendRow& row) {
-  blendRowBody<kSolid, kPlane, kKeyed>(row);
-}
+// The row blend in vector lanes, the channels' changes added to the pixel
+// in place as glyphBlend8 adds them (blue by a multiplication and a shift,
+// green by the high half of its product with level * 64, red by its
+// product with level * 64 cut to its bits), which gives each channel's
+// d + floor((s - d) * level / 32) with fewer steps than taking the
+// channels apart and putting them together again. One body for both
+// widths; Lanes gives the width's instructions (inlined into the callers
+// built for the width, so that no vector crosses a call).
+struct Lanes128 {
+  using V = __m128i;
+  static constexpr int kCount = 8;
+  static V load(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void store(uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static V plane(const uint8_t* a) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128()); }
+  static bool clear(V plane) { return _mm_movemask_epi8(_mm_cmpeq_epi16(plane, _mm_setzero_si128())) == 0xFFFF; }
+  static V set1(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+  static V add(V a, V b) { return _mm_add_epi16(a, b); }
+  static V sub(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V mullo(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V mulhi(V a, V b) { return _mm_mulhi_epi16(a, b); }
+  static V andv(V a, V b) { return _mm_and_si128(a, b); }
+  template <int n> static V srli(V a) { return _mm_srli_epi16(a, n); }
+  template <int n> static V srai(V a) { return _mm_srai_epi16(a, n); }
+  template <int n> static V slli(V a) { return _mm_slli_epi16(a, n); }
+  // The level of plane values scaled by the alpha: scaled >> 3, 32 from 254.
+  static V level33(V scaled) { return _mm_sub_epi16(_mm_srli_epi16(scaled, 3), _mm_cmpgt_epi16(scaled, _mm_set1_epi16(253))); }
+  // Level 0 where the source shows the key.
+  static V unkeyed(V level, V s, V key) { return _mm_andnot_si128(_mm_cmpeq_epi16(s, key), level); }
+};
 #define QEV_AVX2 __attribute__((target("avx2")))
-QEV_AVX2 __attribute__((always_inline)) inline __m256i blendChannel256(__m256i from, __m256i to, __m256i level) {
-  return _mm256_add_epi16(from, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), level), 5));
+struct Lanes256 {
+  using V = __m256i;
+  static constexpr int kCount = 16;
+  QEV_AVX2 static V load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  QEV_AVX2 static void store(uint16_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  QEV_AVX2 static V plane(const uint8_t* a) { return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))); }
+  QEV_AVX2 static bool clear(V plane) { return _mm256_testz_si256(plane, plane); }
+  QEV_AVX2 static V set1(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  QEV_AVX2 static V add(V a, V b) { return _mm256_add_epi16(a, b); }
+  QEV_AVX2 static V sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+  QEV_AVX2 static V mullo(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  QEV_AVX2 static V mulhi(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+  QEV_AVX2 static V andv(V a, V b) { return _mm256_and_si256(a, b); }
+  template <int n> QEV_AVX2 static V srli(V a) { return _mm256_srli_epi16(a, n); }
+  template <int n> QEV_AVX2 static V srai(V a) { return _mm256_srai_epi16(a, n); }
+  template <int n> QEV_AVX2 static V slli(V a) { return _mm256_slli_epi16(a, n); }
+  QEV_AVX2 static V level33(V scaled) {
+    return _mm256_sub_epi16(_mm256_srli_epi16(scaled, 3), _mm256_cmpgt_epi16(scaled, _mm256_set1_epi16(253)));
+  }
+  QEV_AVX2 static V unkeyed(V level, V s, V key) { return _mm256_andnot_si256(_mm256_cmpeq_epi16(s, key), level); }
+};
+// The source s over the pixels d at the levels (0..32).
+template <class L>
+__attribute__((always_inline)) inline typename L::V blendInPlace(typename L::V s, typename L::V d, typename L::V level) {
+  const typename L::V level64 = L::template slli<6>(level);
+  const typename L::V blue = L::set1(31), green = L::set1(0x07E0), red = L::set1(static_cast<short>(0xF800));
+  const typename L::V b = L::template srai<5>(L::mullo(L::sub(L::andv(s, blue), L::andv(d, blue)), level));
+  const typename L::V g = L::template slli<5>(L::mulhi(L::sub(L::andv(s, green), L::andv(d, green)), level64));
+  const typename L::V r = L::andv(L::mullo(L::sub(L::template srli<11>(s), L::template srli<11>(d)), level64), red);
+  return L::add(L::add(d, b), L::add(g, r));
 }
-// A colour through a plane (text): blendRowBody<true, true, false> sixteen
-// pixels at a time, written out so that the sixteen whose plane is clear
-// throughout (most of a line of text) are passed over unread; the last
-// pixels as blendRowBody does them.
-QEV_AVX2 __attribute__((noinline)) void blendPlaneRowAvx2(const BlendRow& row) {
-  const __m256i alpha = _mm256_set1_epi16(static_cast<short>(row.alpha));
-  const __m256i six = _mm256_set1_epi16(63), five = _mm256_set1_epi16(31), full = _mm256_set1_epi16(32);
-  const __m256i near = _mm256_set1_epi16(253);
-  const __m256i sr = _mm256_set1_epi16(static_cast<short>(row.colour >> 11));
-  const __m256i sg = _mm256_set1_epi16(static_cast<short>((row.colour >> 5) & 63));
-  const __m256i sb = _mm256_set1_epi16(static_cast<short>(row.colour & 31));
-  auto blend16 = [&](uint16_t* d, __m128i plane8) QEV_AVX2 {
-    const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(plane8), alpha), 8);
-    const __m256i level = _mm256_blendv_epi8(_mm256_srli_epi16(scaled, 3), full, _mm256_cmpgt_epi16(scaled, near));
-    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i r = blendChannel256(_mm256_srli_epi16(under, 11), sr, level);
-    const __m256i g = blendChannel256(_mm256_and_si256(_mm256_srli_epi16(under, 5), six), sg, level);
-    const __m256i b = blendChannel256(_mm256_and_si256(under, five), sb, level);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b));
+// blendRowBody a vector of pixels at a time for a row of at least one
+// vector: the last vector laid over the row's last pixels and read before
+// any is written, so that where it overlaps the one before it writes the
+// same pixels again. A colour through a plane (text) passes over the
+// vectors whose plane is clear throughout.
+template <class L, bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((always_inline)) inline void blendLanes(const BlendRow& row) {
+  using V = typename L::V;
+  constexpr int kN = L::kCount;
+  const V alpha = L::set1(row.alpha), key = L::set1(row.key), colour = L::set1(row.colour), fixed = L::set1(row.level);
+  auto one = [&](int i, V d) __attribute__((always_inline)) {
+    const V s = kSolid ? colour : L::load(row.s + i);
+    V level = fixed;
+    if constexpr (kPlane) {
+      const V plane = L::plane(row.a + i);
+      if (kSolid && L::clear(plane)) return;
+      level = L::level33(L::template srli<8>(L::mullo(plane, alpha)));
+    }
+    if constexpr (kKeyed) level = L::unkeyed(level, s, key);
+    L::store(row.d + i, blendInPlace<L>(s, d, level));
   };
-  int i = 0;
-  for (; i + 16 <= row.n; i += 16) {
-    const __m128i plane8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.a + i));
-    if (!_mm_testz_si128(plane8, plane8)) blend16(row.d + i, plane8);
-  }
-  // The last pixels in a copy, their plane padded with clear values (which
-  // leave a pixel as it is).
-  const int left = row.n - i;
-  if (left > 0) {
-    alignas(16) uint8_t plane[16] = {};
-    uint16_t pixels[16];
-    std::memcpy(plane, row.a + i, static_cast<size_t>(left));
-    std::memcpy(pixels, row.d + i, static_cast<size_t>(left) * 2);
-    blend16(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(plane)));
-    std::memcpy(row.d + i, pixels, static_cast<size_t>(left) * 2);
-  }
+  const int last = row.n - kN;
+  const V lastUnder = L::load(row.d + last);
+  for (int i = 0; i < last; i += kN) one(i, L::load(row.d + i));
+  one(last, lastUnder);
+}
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((noinline)) void blendLongRowSse2(const BlendRow& row) {
+  blendLanes<Lanes128, kSolid, kPlane, kKeyed>(row);
+}
+template <bool kSolid, bool kPlane, bool kKeyed>
+QEV_AVX2 __attribute__((noinline)) void blendLongRowAvx2(const BlendRow& row) {
+  blendLanes<Lanes256, kSolid, kPlane, kKeyed>(row);
 }
 #endif
 
@@ -362,29 +424,26 @@ struct PlainRows {
   template <bool kSolid, bool kPlane, bool kKeyed>
   struct Row {
     __attribute__((always_inline)) static void run(const BlendRow& row) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      if (kAvx2 && row.n >= 16) return blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
+      if (row.n >= 8) return blendLongRowSse2<kSolid, kPlane, kKeyed>(row);
+      blendShortRow<kSolid, kPlane, kKeyed>(row);
+#else
       if (row.n < 16) {
         blendShortRow<kSolid, kPlane, kKeyed>(row);
         return;
       }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-      if constexpr (kAvx2 && kSolid && kPlane && !kKeyed) {
-        blendPlaneRowAvx2(row);
-        return;
-      } else if constexpr (kAvx2) {
-        blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
-        return;
-      }
-#endif
       blendLongRowPlain<kSolid, kPlane, kKeyed>(row);
+#endif
     }
   };
 };
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// At AVX-512 the channels taken apart (blend512) measured faster than
+// added in place (blendLanes), on the same processor.
 template <bool kSolid, bool kPlane, bool kKeyed>
 struct Avx512Row {
-  QEV_AVX512 static void run(const BlendRow& row) {
-    blendRow512<kSolid, kPlane, kKeyed>(row);
-  }
+  QEV_AVX512 static void run(const BlendRow& row) { blendRow512<kSolid, kPlane, kKeyed>(row); }
 };
 #endif
 
