@@ -646,12 +646,52 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
 }
 #endif
 
-// The glyph row blend of the vector level; none at AVX-512, whose text
-// goes through a line plane and narrowPlaneRows512 as before.
+// The same at AVX-512 with 256-bit vectors: a row of up to 16 pixels in
+// one vector under a mask, wider rows in pieces of 16 with the last one
+// laid over the row's last pixels (read before any piece is written).
+QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+  const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
+  const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
+  const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
+  const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
+  const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
+  auto blend16 = [&](__m256i under, __m256i cover) QEV_AVX512 {
+    const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
+    const __m256i level64 = _mm256_slli_epi16(level, 6);
+    const __m256i b =
+        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
+    const __m256i g =
+        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
+    const __m256i r =
+        _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
+    return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+  };
+  if (n <= 16) {
+    const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m256i cover = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(lanes, a));
+      _mm256_mask_storeu_epi16(d, lanes, blend16(_mm256_maskz_loadu_epi16(lanes, d), cover));
+    }
+    return;
+  }
+  const int last = n - 16;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m256i underLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + last));
+    for (int i = 0; i < last; i += 16) {
+      const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          blend16(under, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)))));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last),
+                        blend16(underLast, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + last)))));
+  }
+}
+
+// The glyph row blend of the vector level.
 GlyphRowsFn glyphRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return nullptr;
+  if (level >= TRgb565::VECTOR_AVX512) return glyphRows512;
   return level >= TRgb565::VECTOR_AVX2 ? glyphRowsAvx2 : glyphRowsSse2;
 #else
   return nullptr;
