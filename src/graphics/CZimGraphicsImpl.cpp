@@ -559,6 +559,35 @@ __attribute__((noinline)) void glyphRowsNarrow(uint16_t* d, int dPitch, const ui
 void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
   const GlyphColour8 c(colour);
   const __m128i zero = _mm_setzero_si128();
+  if (n > 8 && n <= 12) {
+    // Two rows at a time: each row's first 8 pixels, and the last 4 of
+    // both rows in one vector (three blends for two rows, not four).
+    const int last = n - 4;
+    int y = 0;
+    for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch), a += 2 * static_cast<size_t>(aPitch)) {
+      uint16_t* d1 = d + dPitch;
+      const uint8_t* a1 = a + aPitch;
+      uint32_t t0, t1;
+      std::memcpy(&t0, a + last, 4);
+      std::memcpy(&t1, a1 + last, 4);
+      const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d1));
+      const __m128i underTail = _mm_unpacklo_epi64(load64(d + last), load64(d1 + last));
+      const __m128i out0 = glyphBlend8(under0, _mm_unpacklo_epi8(load64(a), zero), c);
+      const __m128i out1 = glyphBlend8(under1, _mm_unpacklo_epi8(load64(a1), zero), c);
+      const __m128i outTail = glyphBlend8(
+          underTail,
+          _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t0)), _mm_cvtsi32_si128(static_cast<int>(t1))),
+                            zero),
+          c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), out1);
+      store64(d + last, outTail);
+      store64(d1 + last, _mm_unpackhi_epi64(outTail, outTail));
+    }
+    if (y == rows) return;
+    rows = 1;
+  }
   if (n >= 8 && n <= 16) {
     // The first and the last 8 pixels.
     const int last = n - 8;
