@@ -133,6 +133,25 @@ inline void registerAtEveryLevel(const std::string& name, std::function<void(ben
   }
 }
 
+// Whether a hot path is at least as fast at the level in force as at the
+// level below it, in the same alternating runs: fn once at each, reported
+// as below_ratio (time at the level below / time at this level; the goal
+// 0.97 is parity within the noise of alternating runs, for paths whose
+// form is the same at both levels) with the form the path takes here
+// (`form`, a vector level: the dispatcher's choice). Nothing at the
+// lowest level.
+inline void reportBelow(benchmark::State& state, int level, int form, int reps, const std::function<void()>& fn) {
+  state.counters["form"] = form;
+  if (level <= 0) return;
+  auto below = [&] {
+    TRgb565::limitVectorLevel(level - 1);
+    fn();
+    TRgb565::limitVectorLevel(level);
+  };
+  const Runs runs = alternate(reps, fn, below);
+  reportRatios(state, ratiosOf(runs), 0.97, "below_");
+}
+
 // This process's environment with the extra NAME=value entries, which
 // replace inherited ones of the same name (for a program the benchmark starts).
 inline std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {

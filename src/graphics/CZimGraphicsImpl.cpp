@@ -477,7 +477,7 @@ using BlendRowsFn = void (*)(const BlendRows&);
 // The widest form of the blend the vector level allows.
 BlendRowsFn blendRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  const int level = TRgb565::vectorLevel();
+  const int level = TRgb565::formOf(TRgb565::PATH_BLEND);
   if (level >= TRgb565::VECTOR_AVX512) return blendRowsAvx512;
   if (level >= TRgb565::VECTOR_AVX2) return blendRowsAvx2;
 #endif
@@ -719,7 +719,7 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
 // The glyph row blend of the vector level.
 GlyphRowsFn glyphRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  const int level = TRgb565::vectorLevel();
+  const int level = TRgb565::formOf(TRgb565::PATH_TEXT);
   if (level >= TRgb565::VECTOR_AVX512) return glyphRows512;
   return level >= TRgb565::VECTOR_AVX2 ? glyphRowsAvx2 : glyphRowsSse2;
 #else

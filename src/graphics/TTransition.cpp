@@ -57,13 +57,17 @@ inline bool narrowIndices(int w, int h) { return w < 32768 && h < 32768; }
 template <class T>
 constexpr bool kVectorIndex = std::is_same_v<T, uint16_t>;
 
+// The form of the scaled pieces (rows, picks, gathers, turns) and whether
+// it is the AVX-512 one, or the AVX2 one or wider.
+inline int scaleForm() { return TRgb565::formOf(TRgb565::PATH_SCALE); }
 inline bool useAvx512() {
 #ifdef QEV_TRANSITION_X86
-  return TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX512;
+  return scaleForm() >= TRgb565::VECTOR_AVX512;
 #else
   return false;
 #endif
 }
+inline bool useAvx2() { return scaleForm() >= TRgb565::VECTOR_AVX2; }
 
 // ---- The plain loops (any processor, any frame size) ----
 
@@ -590,7 +594,7 @@ void sampleMap(T* map, int band, int full) {
 #ifdef QEV_TRANSITION_X86
   if constexpr (kVectorIndex<T>) {
     if (useAvx512()) return sampleMap512(map, band, full);
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return sampleMapAvx2(map, band, full);
+    if (useAvx2()) return sampleMapAvx2(map, band, full);
   }
 #endif
   sampleMapPlain(map, band, full);
@@ -604,7 +608,7 @@ void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int c
     if (useAvx512()) return gatherRow512(out, in, avail, map, count);
     // Maps that step by more than two pixels on average leave eight pixels
     // more than sixteen apart: pixel by pixel at once.
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && count > 0 &&
+    if (useAvx2() && count > 0 &&
         static_cast<int>(map[count - 1]) - static_cast<int>(map[0]) <= 2 * count)
       return gatherRowAvx2(out, in, avail, map, count);
   }
@@ -620,7 +624,7 @@ class ColumnPick {
   ColumnPick(int band, int full) : band_(band), full_(full), map_(static_cast<size_t>(std::max(band, 1))) {
     sampleMap(map_.data(), band, full);
 #ifdef QEV_TRANSITION_X86
-    form_ = band <= full && full < 32768 ? std::min(TRgb565::vectorLevel(), static_cast<int>(TRgb565::VECTOR_AVX512)) : 0;
+    form_ = band <= full && full < 32768 ? scaleForm() : 0;
     // At AVX-512, bands below half of their source (each group picking few
     // columns) measured faster gathered from the map by stretches.
     if (form_ >= TRgb565::VECTOR_AVX512 && 2 * band < full) form_ = kGather512;
@@ -697,7 +701,7 @@ class RowScaler {
   void row(Pixel* out, const Pixel* in, ptrdiff_t avail, int band, int full) {
 #ifdef QEV_TRANSITION_X86
     if constexpr (kVectorIndex<T>) {
-      if (2 * band >= full && band >= 16 && TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) {
+      if (2 * band >= full && band >= 16 && useAvx2()) {
         if (steps_.band != band || steps_.full != full) {
           steps_.set(band, full);
           kept_ = false;
@@ -728,7 +732,7 @@ class RowScaler {
 };
 void fade(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
 #ifdef QEV_TRANSITION_X86
-  const int level = TRgb565::vectorLevel();
+  const int level = TRgb565::formOf(TRgb565::PATH_FADE);
   if (level >= TRgb565::VECTOR_AVX512) return fadeAvx512(out, to, from, count, a, b);
   if (level >= TRgb565::VECTOR_AVX2) return fadeAvx2(out, to, from, count, a, b);
 #endif
@@ -962,7 +966,7 @@ QEV_AVX512 void transposePixels32(const Pixel* in, size_t inPitch, Pixel* out, s
 }
 void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
   if (useAvx512()) return transposePixels32(in, inPitch, out, outPitch, rows, cols);
-  if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return transposePixels16(in, inPitch, out, outPitch, rows, cols);
+  if (useAvx2()) return transposePixels16(in, inPitch, out, outPitch, rows, cols);
   transposePixels8(in, inPitch, out, outPitch, rows, cols);
 }
 
@@ -975,7 +979,7 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
 // many source rows); the plain build for every face.
 void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
-  const bool avx2 = TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2;
+  const bool avx2 = useAvx2();
   // Room past the last row of the strips for the reads of scaledRowAvx2.
   constexpr int kPad = 64;
   // Kept from step to step: a frame-sized strip is too large to be fresh
@@ -1449,7 +1453,8 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
     }
 #ifdef QEV_TRANSITION_X86
     if constexpr (kVectorIndex<T>) {
-      if (useAvx512()) {
+      const int faceForm = TRgb565::formOf(TRgb565::PATH_FACES);
+      if (faceForm >= TRgb565::VECTOR_AVX512) {
         for (int f = 0; f < count; ++f) {
           const Face& face = faces[f];
           const int n = face.x1 - face.x0;
@@ -1468,7 +1473,7 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         const Face& face = faces[f];
         const int n = face.x1 - face.x0;
         if (n <= 0) continue;
-        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 &&
+        if (faceForm >= TRgb565::VECTOR_AVX2 && n >= 16 &&
             std::abs(face.lastHeight - face.firstHeight) <= n)
           rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
         else
