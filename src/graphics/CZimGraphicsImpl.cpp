@@ -230,6 +230,30 @@ struct BlendRows {
   bool copies;  // a row whose plane is 255 throughout (or without plane) is the source itself
 };
 
+// Rows that are the tile itself (an opaque source, no key, full alpha):
+// each a copy of its tile row, or of the row a tile up once there is one.
+// The source rows of a picture wider than the surface lie far apart, so
+// that the processor does not fetch them ahead by itself: a row's source
+// is asked for a few rows before it is copied.
+void copyTiledRows(const BlendRows& t) {
+  constexpr int kAhead = 4;
+  int r = t.firstY;
+  for (int y = 0; y < t.rows; ++y, r = r + 1 == t.tileH ? 0 : r + 1) {
+    uint16_t* d = t.d + static_cast<size_t>(y) * t.dPitch;
+    if (y >= t.tileH) {
+      std::memcpy(d, d - static_cast<size_t>(t.tileH) * t.dPitch, static_cast<size_t>(t.n) * 2);
+      continue;
+    }
+    if (y + kAhead < std::min(t.rows, t.tileH) && r + kAhead < t.tileH) {
+      const char* ahead = reinterpret_cast<const char*>(t.s + static_cast<size_t>(r + kAhead) * t.sPitch + t.firstX);
+      const int bytes = 2 * std::min(t.n, t.tileW - t.firstX);
+      for (int i = 0; i < bytes; i += 64) __builtin_prefetch(ahead + i);
+      __builtin_prefetch(ahead + bytes - 1);
+    }
+    copyTiledRow(d, t.s + static_cast<size_t>(r) * t.sPitch, t.firstX, t.tileW, t.n);
+  }
+}
+
 // Every row through Row::run, one of the row blends above for one kind of
 // source. Image rows are looked at once per
 // tile row: one all clear is left as it is (level 0), one that copies is
@@ -244,6 +268,10 @@ template <class Row>
 __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
   if (!t.s && !t.a && t.dPitch == t.n) {
     Row::run(BlendRow{t.d, nullptr, nullptr, t.n * t.rows, t.alpha, t.level, t.keyed, t.key, t.colour});
+    return;
+  }
+  if (t.s && !t.a && t.copies) {
+    copyTiledRows(t);
     return;
   }
   enum : uint8_t { UNSEEN, BLEND, COPY, CLEAR };
