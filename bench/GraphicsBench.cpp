@@ -11,7 +11,9 @@
 //  - cached text: FreeType with its own glyph cache (FTC_SBitCache) blending
 //    into RGB565 with the same 33-level rule, pixel for pixel equal.
 // Figures that depend on the vector level run at every level the processor
-// has. ratio = peer time / our time (above 1: the renderer is faster), the
+// has, each with below_ratio (our side at the level below / at this level,
+// in the same alternating runs) and the form the hot path takes (form).
+// ratio = peer time / our time (above 1: the renderer is faster), the
 // median of the alternating runs with its minimum and maximum; the pixman
 // figures carry the prefix pixman_.
 //
@@ -337,6 +339,7 @@ void fillAlpha128(benchmark::State& state, int level) {
   for (auto _ : state) {
     checkedCompare(state, s, kExact, 100, ours, loop, 1.0, level) &&
         checkedCompare(state, s, kAlphaLevels, 100, ours, pixman, 0, level, "pixman_");
+    qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_BLEND), 100, ours);
   }
 }
 
@@ -375,6 +378,7 @@ void alphaImageOver(benchmark::State& state, int level) {
   for (auto _ : state) {
     checkedCompare(state, s, kExact, 50, ours, loop, 1.0, level) &&
         checkedCompare(state, s, kAlphaLevels, 50, ours, pixman, 0, level, "pixman_");
+    qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_BLEND), 50, ours);
   }
 }
 
@@ -528,6 +532,7 @@ void koreanLine(benchmark::State& state, int level) {
       // A cache that keeps the line costs a small part of rendering it.
       if (state.counters["peer_us"] > 0.5 * uncached * 1e6)
         state.SkipWithError("FreeType's cache loads the glyphs again: the peer costs more than half of rendering");
+      qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_TEXT), 500, ours);
     }
   }
   s.g->setFont(nullptr);

@@ -3,7 +3,8 @@
 // the real skin, against copying one full frame with memcpy in alternating
 // runs, at every vector level the processor has. Figures: both times, the
 // same screen without the list (frame_only_us), times_copy = scroll step /
-// copy (the goal: at most 4 at AVX-512, 6 at AVX2) and ratio = copy / step.
+// copy (the goal: at most 4 at AVX-512, 6 at AVX2), ratio = copy / step and
+// below_ratio: the step at the level below / the step at this level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +62,8 @@ void scrollFilmListOneRow(benchmark::State& state, int level) {
     qevbench::FrameCopies copies(W, H, 10);
     for (auto _ : state) runs = qevbench::alternate(20, ours, copies);
     copies.perCopy(runs);
+    // The paint's hot paths are the row blends and the text.
+    qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_BLEND), 20, ours);
     // Where the time goes: the same screen with the list hidden.
     list->setVisible(false);
     auto bare = [&] {
