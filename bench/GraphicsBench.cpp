@@ -526,7 +526,8 @@ void koreanLine(benchmark::State& state, int level) {
     auto ours = [&] { s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size())); };
     auto peer = [&] { cached.draw(s.peerPixels.data(), u16, 4, baseline, colour); };
     for (auto _ : state) {
-      if (!checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level)) continue;
+      // At least 4 x FreeType, 5 x at AVX-512.
+      if (!checkedCompare(state, s, kExact, 500, ours, peer, level >= TRgb565::VECTOR_AVX512 ? 5.0 : 4.0, level)) continue;
       state.counters["characters"] = static_cast<double>(u16.size());
       state.counters["uncached_us"] = uncached * 1e6;
       // A cache that keeps the line costs a small part of rendering it.

@@ -1300,9 +1300,9 @@ QEV_AVX512 inline void pairRange(__m512i rows, int& least, int& most) {
 // The two screen rows' pixels of the lanes in face, the others black: each
 // lane's strip row (rows: the first sixteen lanes for the upper screen row,
 // the last sixteen for the lower) from the strip rows least .. most. The
-// eight strip rows from least always (a choice between four and eight,
-// taken row by row, is mispredicted too often to pay), more where the
-// rows spread further. The strip must be readable for eight rows from
+// eight strip rows from least always (choosing four or eight row by row
+// measured no faster: the choice is a branch taken either way), more where
+// the rows spread further. The strip must be readable for eight rows from
 // least.
 QEV_AVX512 inline __m512i pairPixels(const Pixel* strip, __m512i rows, __mmask32 face, int least, int most) {
   // Strip row (row - least) of the eight from least, in lane l % 16.
