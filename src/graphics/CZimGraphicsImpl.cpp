@@ -356,8 +356,7 @@ __attribute__((noinline)) void blendLongRowPlain(const BlendRow& row) {
 // product with level * 64 cut to its bits), which gives each channel's
 // d + floor((s - d) * level / 32) with fewer steps than taking the
 // channels apart and putting them together again. One body for both
-// widths; Lanes gives the width's instructions (inlined into the callers
-// built for the width, so that no vector crosses a call).
+// widths (QEV_BLEND_LANES below); Lanes gives the width's instructions.
 struct Lanes128 {
   using V = __m128i;
   static constexpr int kCount = 8;
@@ -401,49 +400,54 @@ struct Lanes256 {
   }
   QEV_AVX2 static V unkeyed(V level, V s, V key) { return _mm256_andnot_si256(_mm256_cmpeq_epi16(s, key), level); }
 };
-// The source s over the pixels d at the levels (0..32).
-template <class L>
-__attribute__((always_inline)) inline typename L::V blendInPlace(typename L::V s, typename L::V d, typename L::V level) {
-  const typename L::V level64 = L::template slli<6>(level);
-  const typename L::V blue = L::set1(31), green = L::set1(0x07E0), red = L::set1(static_cast<short>(0xF800));
-  const typename L::V b = L::template srai<5>(L::mullo(L::sub(L::andv(s, blue), L::andv(d, blue)), level));
-  const typename L::V g = L::template slli<5>(L::mulhi(L::sub(L::andv(s, green), L::andv(d, green)), level64));
-  const typename L::V r = L::andv(L::mullo(L::sub(L::template srli<11>(s), L::template srli<11>(d)), level64), red);
-  return L::add(L::add(d, b), L::add(g, r));
-}
-// blendRowBody a vector of pixels at a time for a row of at least one
-// vector: the last vector laid over the row's last pixels and read before
-// any is written, so that where it overlaps the one before it writes the
-// same pixels again. A colour through a plane (text) passes over the
-// vectors whose plane is clear throughout.
-template <class L, bool kSolid, bool kPlane, bool kKeyed>
-__attribute__((always_inline)) inline void blendLanes(const BlendRow& row) {
-  using V = typename L::V;
-  constexpr int kN = L::kCount;
-  const V alpha = L::set1(row.alpha), key = L::set1(row.key), colour = L::set1(row.colour), fixed = L::set1(row.level);
-  auto one = [&](int i, V d) __attribute__((always_inline)) {
-    const V s = kSolid ? colour : L::load(row.s + i);
-    V level = fixed;
-    if constexpr (kPlane) {
-      const V plane = L::plane(row.a + i);
-      if (kSolid && L::clear(plane)) return;
-      level = L::level33(L::template srli<8>(L::mullo(plane, alpha)));
-    }
-    if constexpr (kKeyed) level = L::unkeyed(level, s, key);
-    L::store(row.d + i, blendInPlace<L>(s, d, level));
-  };
-  const int last = row.n - kN;
-  const V lastUnder = L::load(row.d + last);
-  for (int i = 0; i < last; i += kN) one(i, L::load(row.d + i));
-  one(last, lastUnder);
-}
+// blendInPlace (the source s over the pixels d at the levels, 0..32) and
+// blendLanes (blendRowBody a vector of pixels at a time for a row of at
+// least one vector: the last vector laid over the row's last pixels and read
+// before any is written, so that where it overlaps the one before it writes
+// the same pixels again; a colour through a plane passes over the vectors
+// whose plane is clear throughout) for the vectors of L, written once and
+// expanded for each width in functions built for its instructions (a vector
+// may not be handed to or from a function built without them).
+#define QEV_BLEND_LANES(L, TARGET)                                                                                  \
+  TARGET __attribute__((always_inline)) inline L::V blendInPlace(L, L::V s, L::V d, L::V level) {                  \
+    const L::V level64 = L::slli<6>(level);                                                                        \
+    const L::V blue = L::set1(31), green = L::set1(0x07E0), red = L::set1(static_cast<short>(0xF800));             \
+    const L::V b = L::srai<5>(L::mullo(L::sub(L::andv(s, blue), L::andv(d, blue)), level));                       \
+    const L::V g = L::slli<5>(L::mulhi(L::sub(L::andv(s, green), L::andv(d, green)), level64));                   \
+    const L::V r = L::andv(L::mullo(L::sub(L::srli<11>(s), L::srli<11>(d)), level64), red);                        \
+    return L::add(L::add(d, b), L::add(g, r));                                                                     \
+  }                                                                                                                \
+  template <bool kSolid, bool kPlane, bool kKeyed>                                                                 \
+  TARGET __attribute__((always_inline)) inline void blendLanes(L lanes, const BlendRow& row) {                     \
+    constexpr int kN = L::kCount;                                                                                  \
+    const L::V alpha = L::set1(row.alpha), key = L::set1(row.key), colour = L::set1(row.colour);                   \
+    const L::V fixed = L::set1(row.level);                                                                         \
+    auto one = [&](int i, L::V d) TARGET __attribute__((always_inline)) {                                          \
+      const L::V s = kSolid ? colour : L::load(row.s + i);                                                         \
+      L::V level = fixed;                                                                                          \
+      if constexpr (kPlane) {                                                                                      \
+        const L::V plane = L::plane(row.a + i);                                                                    \
+        if (kSolid && L::clear(plane)) return;                                                                     \
+        level = L::level33(L::srli<8>(L::mullo(plane, alpha)));                                                   \
+      }                                                                                                            \
+      if constexpr (kKeyed) level = L::unkeyed(level, s, key);                                                    \
+      L::store(row.d + i, blendInPlace(lanes, s, d, level));                                                       \
+    };                                                                                                             \
+    const int last = row.n - kN;                                                                                   \
+    const L::V lastUnder = L::load(row.d + last);                                                                  \
+    for (int i = 0; i < last; i += kN) one(i, L::load(row.d + i));                                                 \
+    one(last, lastUnder);                                                                                          \
+  }
+QEV_BLEND_LANES(Lanes128, )
+QEV_BLEND_LANES(Lanes256, QEV_AVX2)
+#undef QEV_BLEND_LANES
 template <bool kSolid, bool kPlane, bool kKeyed>
 __attribute__((noinline)) void blendLongRowSse2(const BlendRow& row) {
-  blendLanes<Lanes128, kSolid, kPlane, kKeyed>(row);
+  blendLanes<kSolid, kPlane, kKeyed>(Lanes128{}, row);
 }
 template <bool kSolid, bool kPlane, bool kKeyed>
 QEV_AVX2 __attribute__((noinline)) void blendLongRowAvx2(const BlendRow& row) {
-  blendLanes<Lanes256, kSolid, kPlane, kKeyed>(row);
+  blendLanes<kSolid, kPlane, kKeyed>(Lanes256{}, row);
 }
 #endif
 
