@@ -826,6 +826,7 @@ class CatalogueSizeTest(unittest.TestCase):
                 self.assertEqual(coming.count("<Table1 diffgr"), 250)
                 idxs = [d["MovieIdx"] for d in detail]
                 self.assertEqual(len(set(idxs)), 500)
+                self.assertTrue(all(len(i) == 5 for i in idxs))   # the client's posters are kept by 5
                 self.assertEqual(idxs[:8], ["3010%d" % i for i in range(1, 9)])
                 for d in detail:
                     self.assertRegex(d["Genre"], r"^(\d+\^)+$")
@@ -850,7 +851,7 @@ class CatalogueSizeTest(unittest.TestCase):
         self.assertEqual(made[0], made[1])
 
     def test_bad_sizes(self):
-        for bad in ["0", "100000", "many"]:
+        for bad in ["0", "40001", "many"]:
             p = subprocess.run([sys.executable, STANDIN, "--port", "0", "--films", bad],
                                capture_output=True, text=True, timeout=30)
             self.assertEqual(p.returncode, 2, bad)

@@ -165,7 +165,7 @@ FILMS = [
 
 # The fixture's own films, before a size is chosen (set_size).
 FIXTURE_FILMS = list(FILMS)
-MAX_FILMS = 99999
+MAX_FILMS = 40000     # made-up MovieIdx 40001-79999 running, 80001-99999 coming
 
 # Pieces of the made-up films of a larger catalogue (set_size).
 _ADJECTIVES = ["푸른", "붉은", "잃어버린", "마지막", "작은", "거대한", "조용한", "빛나는",
@@ -192,7 +192,8 @@ POSTER_TEMPLATES = 16
 def _made_up(k, running):
     """The k-th made-up film (k from 1), running or coming: every value a
     function of k alone, so that every run serves the same catalogue."""
-    idx = ("4%05d" if running else "5%05d") % k
+    # MovieIdx of five characters, as the client's poster pruning keeps
+    idx = "%05d" % ((40000 if running else 80000) + k)
     code = ("2%05d" if running else "3%05d") % k
     title = "%s %s %d" % (_ADJECTIVES[k % len(_ADJECTIVES)], _NOUNS[(k // 3) % len(_NOUNS)], k)
     rating = "%02d" % (1 + k % 4)
