@@ -39,51 +39,39 @@ uint16_t utf8HangulToCp949(uint8_t b0, uint8_t b1, uint8_t b2) {
   return cp949::kHangul[cp - 0xAC00];
 }
 
-int convertXmlToEucKr(const char* text, int length, char* output, int outputSize) {
-  if (!output || outputSize < 1) return -1;
-  output[0] = '\0';
-  if (!text || length < 1) return -1;
-
+bool convertUtf8Units(const char* text, size_t length, size_t& i, size_t stop, char* out, size_t& o,
+                      size_t limit) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
-  int o = 0;
-  // Room for n more bytes and the NUL.
-  auto fits = [&](int n) { return o + n < outputSize; };
-
-  int i = findDeclarationEnd(text, length);
-  if (i >= 0) {
-    if (!fits(kDeclarationLength)) return -1;
-    std::memcpy(output, kDeclaration, kDeclarationLength);
-    o = kDeclarationLength;
-  } else {
-    i = 0;
-  }
-
+  // In place (out is the text) the output never overtakes the input, and
+  // every store below is kept behind what is still to be read.
+  const bool inPlace = out == text;
+  if (stop > length) stop = length;
 #if defined(__SSE2__)
-  // While sixteen more bytes and the NUL fit: sixteen bytes are stored at
-  // once and the ASCII ones among them kept; the groups of three from the
-  // first other byte on then go as below (the loop after this one takes
-  // over near either end).
-  while (i + 16 <= length && o + 16 < outputSize) {
+  // While sixteen more bytes fit: sixteen bytes are stored at once and the
+  // ASCII ones among them kept; the groups of three from the first other
+  // byte on then go as below (the loop after this one takes over near
+  // either end).
+  while (i + 16 <= stop && o + 16 <= limit) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + o), chunk);
     const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-    if (!high) {
-      i += 16;
-      o += 16;
-      continue;
+    const int ascii = high ? __builtin_ctz(high) : 16;
+    if (!inPlace || o + 16 <= i + static_cast<size_t>(ascii)) {
+      if (!inPlace || o != i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), chunk);
+    } else if (o != i) {
+      std::memmove(out + o, in + i, static_cast<size_t>(ascii));
     }
-    const int ascii = __builtin_ctz(high);
-    i += ascii;
-    o += ascii;
+    i += static_cast<size_t>(ascii);
+    o += static_cast<size_t>(ascii);
+    if (!high) continue;
     // The groups of three from here, and the lone ASCII bytes between them
-    // (the blanks between words), while three bytes remain and the output
-    // has room for two more and the NUL: o grows no more than i does, so
+    // (the blanks between words), while three bytes remain before the stop
+    // and the output has room for two more: o grows no more than i does, so
     // that holds while i is below room.
-    const int room = i + (outputSize - 2 - o);
-    while (i + 3 <= length && i < room) {
+    const size_t room = i + (limit - 2 - o);
+    while (i + 3 <= stop && i < room) {
       if (in[i] < 0x80) {
         if (in[i + 1] < 0x80) break;
-        output[o++] = static_cast<char>(in[i++]);
+        out[o++] = static_cast<char>(in[i++]);
         continue;
       }
       // As utf8HangulToCp949, deciding on the bytes alone (every syllable
@@ -95,47 +83,67 @@ int convertXmlToEucKr(const char* text, int length, char* output, int outputSize
           syllable >= static_cast<unsigned>(cp949::kSyllables))
         continue;
       const uint16_t code = cp949::kHangul[syllable];
-      output[o] = static_cast<char>(code >> 8);
-      output[o + 1] = static_cast<char>(code & 0xFF);
+      out[o] = static_cast<char>(code >> 8);
+      out[o + 1] = static_cast<char>(code & 0xFF);
       o += 2;
     }
-    if (i < length && in[i] >= 0x80) break;
+    if (i < stop && in[i] >= 0x80) break;
   }
 #endif
-  while (i < length) {
+  while (i < stop) {
     const unsigned char c = in[i];
     if (c < 0x80) {
       // The run of ASCII bytes from here, eight at a time, copied at once.
-      int end = i + 1;
-      for (uint64_t w; end + 8 <= length; end += 8) {
+      size_t end = i + 1;
+      for (uint64_t w; end + 8 <= stop; end += 8) {
         std::memcpy(&w, in + end, 8);
         if (w & 0x8080808080808080ull) break;
       }
-      while (end < length && in[end] < 0x80) ++end;
-      if (!fits(end - i)) {
-        output[0] = '\0';
-        return -1;
-      }
-      std::memcpy(output + o, in + i, static_cast<size_t>(end - i));
+      while (end < stop && in[end] < 0x80) ++end;
+      if (o + (end - i) > limit) return false;
+      if (o != i || !inPlace) std::memmove(out + o, in + i, end - i);
       o += end - i;
       i = end;
       continue;
     }
     // A group of three bytes; one cut short by the end of the text is
-    // dropped rather than read past the end.
-    if (length - i < 3) break;
+    // dropped rather than read past the end, and the conversion ends there.
+    if (length - i < 3) {
+      i = length;
+      break;
+    }
     const uint16_t code = utf8HangulToCp949(c, in[i + 1], in[i + 2]);
     i += 3;
     if (!code) continue;
-    if (!fits(2)) {
-      output[0] = '\0';
-      return -1;
-    }
-    output[o++] = static_cast<char>(code >> 8);
-    output[o++] = static_cast<char>(code & 0xFF);
+    if (o + 2 > limit) return false;
+    out[o++] = static_cast<char>(code >> 8);
+    out[o++] = static_cast<char>(code & 0xFF);
+  }
+  return true;
+}
+
+int convertXmlToEucKr(const char* text, int length, char* output, int outputSize) {
+  if (!output || outputSize < 1) return -1;
+  output[0] = '\0';
+  if (!text || length < 1) return -1;
+  size_t o = 0;
+  int from = findDeclarationEnd(text, length);
+  if (from >= 0) {
+    if (kDeclarationLength + 1 > outputSize) return -1;
+    std::memcpy(output, kDeclaration, kDeclarationLength);
+    o = kDeclarationLength;
+  } else {
+    from = 0;
+  }
+  size_t i = static_cast<size_t>(from);
+  // Room for the NUL after the text.
+  if (!convertUtf8Units(text, static_cast<size_t>(length), i, static_cast<size_t>(length), output, o,
+                        static_cast<size_t>(outputSize) - 1)) {
+    output[0] = '\0';
+    return -1;
   }
   output[o] = '\0';
-  return o;
+  return static_cast<int>(o);
 }
 
 TString convertXmlToEucKr(const char* text, int length) {

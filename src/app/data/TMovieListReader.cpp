@@ -453,22 +453,34 @@ void clearIndexRow(TMovieIndexRow& row) { TRowReader::clear(row, kIndexTexts); }
 
 // The tables are read in one walk over their '<' (every tag of these
 // replies begins with '<' and holds no other).
+int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
+  return TRowReader::readWalking(text, "<Table diffgr", "<Table1 diffgr", "<Table diffgr", "</Table>", out,
+                                 readIndexRow, clearIndexRow);
+}
+
+int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
+  return TRowReader::readWalking(text, "<Table1 diffgr", "<Table2 diffgr", "<Table1 diffgr", "</Table1>", out,
+                                 readDetailRow, clearDetailRow);
+}
+
+int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {
+  return TRowReader::readWalking(text, "<NewDataSet", "</NewDataSet>", "<Table diffgr:", "</Table>", out,
+                                 readChartRow, clearDetailRow);
+}
+
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
-  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr",
-                                 "<Table diffgr", "</Table>", out, readIndexRow,
-                                 clearIndexRow);
+  TReplyText t = TReplyText::text(text, length);
+  return readIndexRows(t, out);
 }
 
 int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
-  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr",
-                                 "<Table1 diffgr", "</Table1>", out, readDetailRow,
-                                 clearDetailRow);
+  TReplyText t = TReplyText::text(text, length);
+  return readDetailRows(t, out);
 }
 
 int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
-  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>",
-                                 "<Table diffgr:", "</Table>", out, readChartRow,
-                                 clearDetailRow);
+  TReplyText t = TReplyText::text(text, length);
+  return readChart(t, out);
 }
 
 std::string TMovieListReader::genreNames(const char* value, size_t n) {

@@ -8,19 +8,13 @@
 #include "app/data/TRequestBuilder.h"
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TReplyText.h"
 #include "app/data/TScheduleReader.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// A converted reply, freed when it goes.
-struct Converted {
-  char* text = nullptr;
-  int length = -1;
-  ~Converted() { std::free(text); }
-};
 
 void replacePlayDates(TDataStore& s, const char* text, size_t length) {
   char** dates = nullptr;
@@ -40,22 +34,15 @@ void replaceText(TDataStore& s, char* TReservation::*field, const std::string& v
 
 }  // namespace
 
-int TReplyDispatcher::convert(const char* body, int length, char** out) {
-  *out = nullptr;
-  if (!body || length < 1) return -1;
-  int size = length + kXmlToEucKrExtra;
-  char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
-  if (!buffer) return -1;
-  int n = convertXmlToEucKr(body, length, buffer, size);
-  if (n < 0) {
-    std::free(buffer);
-    return -1;
-  }
-  *out = buffer;
-  return n;
+TReplyText TReplyDispatcher::convert(const char* body, int length, char* writable) {
+  const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+  // A received body is converted where it stands: no second copy of a
+  // reply is made.
+  return writable ? TReplyText::utf8InPlace(writable, n) : TReplyText::utf8(body, n);
 }
 
-void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char* body, int length, int httpCode) {
+void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char* body, int length, int httpCode,
+                                char* writable) {
   if (length < 0) length = 0;
   if (status < 0) {
     s.passPoster(type);
@@ -65,31 +52,30 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
   const size_t n = static_cast<size_t>(length);
   switch (type) {
     case REQ_AREAS: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
-      if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
+      TReplyText c = convert(body, length, writable);
+      if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
+      const TReplyScanner::Span text = c.whole();
       TAreaRow* rows = nullptr;
-      int count = TScheduleReader::readAreas(c.text, static_cast<size_t>(c.length), &rows);
+      int count = TScheduleReader::readAreas(text.begin, text.size(), &rows);
       s.setAreas(rows, count);
       return notify(s, type, REQUEST_OK);
     }
     case REQ_SCHEDULES:
     case REQ_SCHEDULES_THEATER_DATE:
     case REQ_SCHEDULES_AREA: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
-      if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
-      size_t cn = static_cast<size_t>(c.length);
+      TReplyText c = convert(body, length, writable);
+      if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
+      const TReplyScanner::Span text = c.whole();
       if (type == REQ_SCHEDULES_AREA) {
         TTheaterRow* rows = nullptr;
-        int count = TScheduleReader::readTheaters(c.text, cn, &rows);
+        int count = TScheduleReader::readTheaters(text.begin, text.size(), &rows);
         s.setTheaters(rows, count);
       } else {
         TMovieRow* rows = nullptr;
-        int count = TScheduleReader::readMovies(c.text, cn, &rows);
+        int count = TScheduleReader::readMovies(text.begin, text.size(), &rows);
         s.setMovies(rows, count);
       }
-      replacePlayDates(s, c.text, cn);
+      replacePlayDates(s, text.begin, text.size());
       return notify(s, type, REQUEST_OK);
     }
     case REQ_SCHEDULES_AREA_THEATER_MOVIE:
@@ -104,14 +90,13 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     }
     case REQ_RUNNING_MOVIES:
     case REQ_COMING_MOVIES: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
-      if (c.length >= 0) {
-        size_t cn = static_cast<size_t>(c.length);
+      TReplyText c = convert(body, length, writable);
+      if (c.ok()) {
+        // Converted only as far as the tables are read.
         TMovieIndexRow* index = nullptr;
-        int indexCount = TMovieListReader::readIndexRows(c.text, cn, &index);
+        int indexCount = TMovieListReader::readIndexRows(c, &index);
         TMovieDetailRow* details = nullptr;
-        int detailCount = TMovieListReader::readDetailRows(c.text, cn, &details);
+        int detailCount = TMovieListReader::readDetailRows(c, &details);
         if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(details, detailCount);
         else TMovieListReader::sortComing(details, detailCount);
         s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
@@ -122,12 +107,11 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return;
     }
     case REQ_CHART: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
+      TReplyText c = convert(body, length, writable);
       int result = REQUEST_REFUSED;
-      if (c.length >= 0) {
+      if (c.ok()) {
         TMovieDetailRow* rows = nullptr;
-        int count = TMovieListReader::readChart(c.text, static_cast<size_t>(c.length), &rows);
+        int count = TMovieListReader::readChart(c, &rows);
         TMovieListReader::completeChart(rows, count, s.runningMovies, s.runningMovieCount, s.comingMovies,
                                         s.comingMovieCount);
         s.setChart(rows, count);
@@ -193,13 +177,13 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return notify(s, type, s.serverMessage[0] ? REQUEST_REFUSED : REQUEST_OK);
     }
     case REQ_CANCEL: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
+      TReplyText c = convert(body, length, writable);
       s.setMessage(nullptr, 0);
-      if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
+      if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
+      const TReplyScanner::Span text = c.whole();
       std::string result;
-      TBookingReader::readStringResult(c.text, static_cast<size_t>(c.length),
-                                       TRequestBuilder::serviceNamespace().c_str(), &result);
+      TBookingReader::readStringResult(text.begin, text.size(), TRequestBuilder::serviceNamespace().c_str(),
+                                       &result);
       s.setMessage(result.data(), result.size());
       return notify(s, type, result.empty() ? REQUEST_OK : REQUEST_REFUSED);
     }

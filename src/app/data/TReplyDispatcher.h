@@ -4,14 +4,20 @@
 // poster chain, and tells the waiting page the outcome.
 #include <cstddef>
 
+#include "app/data/TReplyText.h"
+
 class TDataStore;
 
 class TReplyDispatcher {
  public:
-  static void dispatch(TDataStore& store, int type, int status, const char* body, int length, int httpCode);
+  // writable: the body's own buffer when the reply may be converted where
+  // it stands (a received body); null for a body that must stay as it is.
+  static void dispatch(TDataStore& store, int type, int status, const char* body, int length, int httpCode,
+                       char* writable = nullptr);
 
  private:
-  static int convert(const char* body, int length, char** out);
+  // The UTF-8 reply as its readers go through it.
+  static TReplyText convert(const char* body, int length, char* writable);
   static void afterChart(TDataStore& store, int chartResult);
   static void afterPoster(TDataStore& store, int kind, int status, const char* body, int length, int httpCode);
 };

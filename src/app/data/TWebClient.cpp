@@ -232,7 +232,7 @@ void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, 
       m_resends = 0;
       finish();
       int length = static_cast<int>(body.size()) - 1;
-      m_store->onReply(m_requestType, REQUEST_OK, body.data(), length, httpCode);
+      m_store->onReceived(m_requestType, body.data(), length, httpCode);
       TDataText::wipeBytes(body.data(), body.size());
       break;
     }
