@@ -14,10 +14,13 @@
 // and max.
 // The rows figure: our cost per row kept at 50, 500, 5000 and 20000 films;
 // the goal's ratio is the least cost per row over the most (within 1.2 x, so
-// at least 0.83). Beyond 1000 films the reader keeps 1000 records a table,
-// and the rest of the reply is only searched (the start of the detail table
-// behind the index table, the bound behind the last record kept): the share
-// of the reply that was converted is shown beside it.
+// at least 0.83; to_5000_ratio: the same without 20000). Beyond 1000 films
+// the reader keeps 1000 records a table, and the rest of the reply is only
+// searched, never converted (converted_share_N): the bound behind the last
+// record kept, from the end backwards, and the start of the detail table,
+// which stands behind every index record, kept or not; at 20000 films that
+// search passes over 5.3 MB of index records (search_share_20000: its share
+// of the parse).
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
@@ -290,10 +293,28 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
     sides[static_cast<size_t>(k)].release();
   }
   std::vector<std::vector<double>> perRow(kSizes);
-  std::vector<double> ratios;
+  std::vector<double> ratios, ratiosTo5000, searchShares;
+  // The search for the detail table's start behind the index records not
+  // kept, at the largest size, in a reply converted as far as the index
+  // rows are read.
+  Ours& largest = sides[kSizes - 1];
+  auto searchShare = [&](double parse) {
+    double best = 1e30;
+    for (int b = 0; b < 3; ++b) {
+      largest.restore();
+      TReplyText text = TReplyText::utf8InPlace(largest.buffer.data(), largest.reply.size());
+      TMovieIndexRow* index = nullptr;
+      int n = TMovieListReader::readIndexRows(text, &index);
+      const Clock::time_point start = Clock::now();
+      benchmark::DoNotOptimize(text.find(nullptr, "<Table1 diffgr"));
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      TMovieListReader::freeIndexRows(index, n);
+    }
+    return best / parse;
+  };
   for (auto _ : state) {
     for (int run = 0; run < qevbench::kRuns; ++run) {
-      double least = 1e30, most = 0;
+      double least = 1e30, most = 0, mostTo5000 = 0;
       for (int k = 0; k < kSizes; ++k) {
         // About the same number of rows in every batch.
         const int reps = std::max(1, 20000 / rows[static_cast<size_t>(k)]);
@@ -303,8 +324,11 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
         perRow[static_cast<size_t>(k)].push_back(cost);
         least = std::min(least, cost);
         most = std::max(most, cost);
+        if (sizes[k] <= 5000) mostTo5000 = std::max(mostTo5000, cost);
+        if (k == kSizes - 1) searchShares.push_back(searchShare(best / reps));
       }
       ratios.push_back(least / most);
+      ratiosTo5000.push_back(least / mostTo5000);
     }
   }
   for (int k = 0; k < kSizes; ++k) {
@@ -315,7 +339,9 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
         static_cast<double>(converted[static_cast<size_t>(k)]) / static_cast<double>(sides[static_cast<size_t>(k)].reply.size());
   }
   state.counters["reply_MB_20000"] = static_cast<double>(sides[kSizes - 1].reply.size()) / 1e6;
+  state.counters["search_share_20000"] = qevbench::median(searchShares);
   qevbench::reportRatios(state, ratios, 1 / 1.2);
+  qevbench::reportRatios(state, ratiosTo5000, 0, "to_5000_");
   qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);
 }
 BENCHMARK(BM_FilmListCostPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -57,6 +57,9 @@ inline void copyExactly(char* b, const unsigned char* a, size_t n) {
   }
 }
 
+bool convertBlocks(const unsigned char* in, size_t length, size_t& i, size_t stop, char* out, size_t& o,
+                   size_t limit);
+
 #if defined(__SSE2__)
 inline uint64_t mask64(__m128i a, __m128i b, __m128i c, __m128i d) {
   return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(a))) |
@@ -68,9 +71,23 @@ inline uint64_t mask64(__m128i a, __m128i b, __m128i c, __m128i d) {
 
 }  // namespace
 
-bool convertUtf8Units(const char* text, size_t length, size_t& i, size_t stop, char* out, size_t& o,
+bool convertUtf8Units(const char* text, size_t length, size_t& iRef, size_t stop, char* out, size_t& oRef,
                       size_t limit) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
+  return convertBlocks(in, length, iRef, stop, out, oRef, limit);
+}
+
+namespace {
+
+bool convertBlocks(const unsigned char* in, size_t length, size_t& iRef, size_t stop, char* out, size_t& oRef,
+                   size_t limit) {
+  const char* text = reinterpret_cast<const char*>(in);
+  size_t i = iRef, o = oRef;
+  auto done = [&](bool result) {
+    iRef = i;
+    oRef = o;
+    return result;
+  };
   // In place (out is the text) the output never overtakes the input: every
   // block below is read before anything of it is written, and nothing is
   // written past what has been read.
@@ -148,17 +165,12 @@ bool convertUtf8Units(const char* text, size_t length, size_t& i, size_t stop, c
     const bool whole = anyLead == leads && follows == ((leads << 1) | (leads << 2)) &&
                        (after & ~afterLead & wantAfter) == wantAfter;
     if (!whole || (inPlace && i - o < 32)) {
-      if (!units(i + 64)) return false;
+      if (!units(i + 64)) return done(false);
       continue;
     }
-    alignas(16) unsigned char b[128];
-    for (int k = 0; k < 5; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(b + 16 * k), v[k]);
-    for (int k = 5; k < 8; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(b + 16 * k), _mm_setzero_si128());
-    auto copy32 = [&](size_t from) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_load_si128(reinterpret_cast<const __m128i*>(b + from)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from + 16)));
-    };
+    // The block is read where it stands: everything written lies 32 bytes
+    // or more behind what is still to be read.
+    const unsigned char* b = in + i;
     auto copyRun = [&](size_t from, size_t run) {
       for (size_t k = 32; k < run; k += 32) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from + k)));
@@ -185,7 +197,6 @@ bool convertUtf8Units(const char* text, size_t length, size_t& i, size_t stop, c
     }
     if (pos < 64) {
       const size_t run = 64 - pos;
-      (void)copy32;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + pos)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + pos + 16)));
@@ -196,8 +207,10 @@ bool convertUtf8Units(const char* text, size_t length, size_t& i, size_t stop, c
     i += pos;
   }
 #endif
-  return units(stop);
+  return done(units(stop));
 }
+
+}  // namespace
 
 int convertXmlToEucKr(const char* text, int length, char* output, int outputSize) {
   if (!output || outputSize < 1) return -1;

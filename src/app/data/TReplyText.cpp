@@ -1,6 +1,7 @@
 #include "app/data/TReplyText.h"
 
 #include "app/data/ReplyEncoding.h"
+#include "graphics/TRgb565.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -97,6 +101,83 @@ inline unsigned mayStandMask(const Byte* s, size_t p, __m128i lt, __m128i second
 }
 #endif
 
+// Forward searches look at 64 bytes at a time for the places where tag may
+// stand, with a further byte of it (the k-th) checked where the block and the
+// k bytes after it are all below 0x80 (then every unit there is one byte).
+// Every place so found is looked at by the units.
+struct Filter {
+  Byte second, kth;
+  size_t k;
+};
+
+Filter filterOf(const char* tag, size_t n) {
+  const size_t k = std::min<size_t>(n - 1, 6);
+  return {static_cast<Byte>(tag[1]), static_cast<Byte>(tag[k]), k};
+}
+
+#if defined(__SSE2__)
+// The places in the 64 bytes from p (p + 64 + k + 1 <= length).
+inline uint64_t mayStand64(const Byte* s, size_t p, const Filter& f) {
+  const __m128i lt = _mm_set1_epi8('<'), sec = _mm_set1_epi8(static_cast<char>(f.second)),
+                kth = _mm_set1_epi8(static_cast<char>(f.kth));
+  uint64_t strong = 0, weak = 0, high = 0;
+  for (size_t h = 0; h < 64; h += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + h));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + h + 1));
+    const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + h + f.k));
+    const __m128i isLt = _mm_cmpeq_epi8(x, lt), isSecond = _mm_cmpeq_epi8(y, sec);
+    // The second byte matches, or has its top bit set: or-ing y keeps that bit.
+    weak |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLt, _mm_or_si128(isSecond, y))))) << h;
+    strong |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+                  _mm_and_si128(isLt, _mm_or_si128(_mm_and_si128(isSecond, _mm_cmpeq_epi8(z, kth)), y)))))
+              << h;
+    high |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, z)))) << h;
+  }
+  return high ? weak : strong;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) inline uint64_t mayStand64Avx2(const Byte* s, size_t p, const Filter& f) {
+  const __m256i lt = _mm256_set1_epi8('<'), sec = _mm256_set1_epi8(static_cast<char>(f.second)),
+                kth = _mm256_set1_epi8(static_cast<char>(f.kth));
+  uint64_t strong = 0, weak = 0, high = 0;
+  for (size_t h = 0; h < 64; h += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + h));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + h + 1));
+    const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + h + f.k));
+    const __m256i isLt = _mm256_cmpeq_epi8(x, lt), isSecond = _mm256_cmpeq_epi8(y, sec);
+    weak |= static_cast<uint64_t>(static_cast<uint32_t>(
+                _mm256_movemask_epi8(_mm256_and_si256(isLt, _mm256_or_si256(isSecond, y)))))
+            << h;
+    strong |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+                  isLt, _mm256_or_si256(_mm256_and_si256(isSecond, _mm256_cmpeq_epi8(z, kth)), y)))))
+              << h;
+    high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(x, z)))) << h;
+  }
+  return high ? weak : strong;
+}
+
+// The first block at or behind p (below b) with a place; its places in
+// *mask (0 when the blocks ran out).
+__attribute__((target("avx2"))) size_t nextBlockAvx2(const Byte* s, size_t length, size_t p, size_t b,
+                                                     const Filter& f, uint64_t* mask) {
+  *mask = 0;
+  for (; p + 64 + f.k + 1 <= length && p < b; p += 64)
+    if ((*mask = mayStand64Avx2(s, p, f))) return p;
+  return p;
+}
+#endif
+
+#if defined(__SSE2__)
+size_t nextBlock(const Byte* s, size_t length, size_t p, size_t b, const Filter& f, uint64_t* mask) {
+  *mask = 0;
+  for (; p + 64 + f.k + 1 <= length && p < b; p += 64)
+    if ((*mask = mayStand64(s, p, f))) return p;
+  return p;
+}
+#endif
+
 // The first boundary in [a, b) where the units give tag; a is a boundary.
 size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* tag, size_t n) {
   if (n < 2 || tag[0] != '<' || b > length) return kNone;
@@ -105,18 +186,25 @@ size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* t
   auto at = [&](size_t j) { return isBoundary(s, length, known, j) && unitsGive(s, length, j, tag, n); };
   size_t p = a;
 #if defined(__SSE2__)
-  const __m128i lt = _mm_set1_epi8('<'), sec = _mm_set1_epi8(static_cast<char>(second));
-  // Four blocks a round, looked at one by one only where one may hold it.
-  for (; p + 65 <= length && p < b; p += 64) {
-    const unsigned m0 = mayStandMask(s, p, lt, sec), m1 = mayStandMask(s, p + 16, lt, sec);
-    const unsigned m2 = mayStandMask(s, p + 32, lt, sec), m3 = mayStandMask(s, p + 48, lt, sec);
-    uint64_t m = static_cast<uint64_t>(m0) | static_cast<uint64_t>(m1) << 16 | static_cast<uint64_t>(m2) << 32 |
-                 static_cast<uint64_t>(m3) << 48;
+  const Filter f = filterOf(tag, n);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+#endif
+  for (;;) {
+    uint64_t m = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Wider than AVX2 is no faster: the search goes as fast as the bytes come.
+    p = level >= TRgb565::VECTOR_AVX2 ? nextBlockAvx2(s, length, p, b, f, &m) : nextBlock(s, length, p, b, f, &m);
+#else
+    p = nextBlock(s, length, p, b, f, &m);
+#endif
+    if (!m) break;
     for (; m; m &= m - 1) {
       const size_t j = p + static_cast<size_t>(__builtin_ctzll(m));
       if (j >= b) return kNone;
       if (at(j)) return j;
     }
+    p += 64;
   }
 #endif
   for (; p < b; ++p)

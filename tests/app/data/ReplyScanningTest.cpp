@@ -7,6 +7,7 @@
 #include "app/data/TMovieListReader.h"
 #include "app/data/TReplyScanner.h"
 #include "app/data/TReplyText.h"
+#include "graphics/TRgb565.h"
 
 #include <gtest/gtest.h>
 
@@ -348,7 +349,7 @@ std::string longReply(unsigned& seed, bool shortIndex) {
   return s + "</NewDataSet></DataSet>";
 }
 
-TEST(ReplyScanning, RepliesConvertedAsFarAsReadGiveTheRowsOfTheirWholeConversion) {
+void readAsWholeConversions() {
   unsigned seed = 1977;
   int rowsSeen = 0;
   for (int trial = 0; trial < 3000; ++trial) {
@@ -396,11 +397,23 @@ TEST(ReplyScanning, RepliesConvertedAsFarAsReadGiveTheRowsOfTheirWholeConversion
       EXPECT_LT(kept + 2 * 20000, reply.size());
     }
     rowsSeen += static_cast<int>(want.index.size() + want.details.size());
-    if (HasFailure()) return;
+    if (testing::Test::HasFailure()) return;
   }
   EXPECT_GT(rowsSeen, 20000);
 }
 
+TEST(ReplyScanning, RepliesConvertedAsFarAsReadGiveTheRowsOfTheirWholeConversion) {
+  // The searches of the text between the pieces have a form for each vector
+  // level: every level the processor has, the widest last.
+  const int top = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+  for (int level = 0; level <= top; ++level) {
+    TRgb565::limitVectorLevel(level);
+    SCOPED_TRACE(testing::Message() << "vector level " << level);
+    readAsWholeConversions();
+    if (HasFailure()) break;
+  }
+  TRgb565::limitVectorLevel(top);
+}
 // The synopsis steps written out with plain searches over whole strings.
 std::string referenceSynopsis(std::string s) {
   s.resize(TReplyScanner::boundedLength(s.data(), s.size(), TReplyScanner::kMaxValue));
