@@ -224,6 +224,68 @@ void BM_WindowBesideSdlPeers(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBesideSdlPeers)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The same peak memory with a catalogue of 5000 films (the stand-in's
+// --films): the running list's reply is 6.3 MB, read where it was received
+// (re-encoded in place, as far as the 1000 records kept). The posters are
+// downloaded by the first start and kept in the program folder; each round
+// starts the client and the surface peer once, which of them first
+// alternating.
+void BM_WindowPeakWith5000Films(benchmark::State& state) {
+  constexpr int kFilms = 5000, kLargeRounds = 5;
+  qevtest::XvfbServer xvfb;
+  if (qevtest::XvfbServer::program().empty() || !xvfb.start("640x900x24", {"-wr"})) {
+    qevbench::skip(state, "Xvfb is not installed or did not start");
+    return;
+  }
+  XSetErrorHandler(ignoreXErrors);
+  Display* x = XOpenDisplay(xvfb.display().c_str());
+  if (!x) {
+    qevbench::skip(state, "cannot reach the virtual display");
+    return;
+  }
+  qevtest::TempProgramFolder folder;
+  const int resources = folder.copyResources();
+  folder.write("MESSGABOX_ID_INIT", "OK");
+  datatest::StandIn standIn(folder.path(), false, "", kFilms);
+  if (!standIn.running()) {
+    XCloseDisplay(x);
+    qevbench::skip(state, "the stand-in service did not start");
+    return;
+  }
+  standIn.pointClientHere();
+  const std::vector<std::string> displayEnv = {"DISPLAY=" + xvfb.display(), "SDL_VIDEODRIVER=x11"};
+  std::vector<std::string> clientEnv = displayEnv;
+  clientEnv.insert(clientEnv.end(), {"QEV_HOME=" + folder.path(), "QEV_BACKEND=sdl", "QEV_LOG=0"});
+  std::string failed = resources > 0 ? "" : "no built resource files";
+  // The first start downloads the posters (not counted).
+  if (failed.empty() && measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE).peakMiB < 0)
+    failed = "the client showed no start page";
+  std::vector<double> clientMiB, surfaceMiB;
+  for (auto _ : state) {
+    for (int round = 0; round < kLargeRounds && failed.empty(); ++round) {
+      Run client, surface;
+      if (round % 2) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
+      surface = measure(x, QEV_SURFACE_PEER, displayEnv, "peer", Frame::BLACK);
+      if (round % 2 == 0) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
+      if (client.peakMiB < 0) failed = "the client showed no start page";
+      if (surface.peakMiB < 0) failed = "the surface peer showed no frame";
+      clientMiB.push_back(client.peakMiB);
+      surfaceMiB.push_back(surface.peakMiB);
+    }
+  }
+  XCloseDisplay(x);
+  if (!failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  state.counters["client_peak_MiB"] = qevbench::median(clientMiB);
+  state.counters["surface_peer_peak_MiB"] = qevbench::median(surfaceMiB);
+  state.counters["films"] = kFilms;
+  reportRatios(state, clientMiB, surfaceMiB, 0.5, "peak_");
+  qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(clientMiB.size()));
+}
+BENCHMARK(BM_WindowPeakWith5000Films)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
