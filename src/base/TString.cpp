@@ -87,16 +87,32 @@ TextBlock* newTextBlock(const char* text, int n, TextBlock* replaced) {
   return block;
 }
 
+// Texts may carry personal values (a number typed on a keypad, shown by a
+// label): their characters are wiped before their memory goes back, and so
+// is the tail a shorter text leaves behind in a buffer written in place.
+void wipe(char* p, size_t n) {
+  volatile char* v = p;
+  for (size_t i = 0; i < n; ++i) v[i] = 0;
+}
+
+// A buffer written in place with n characters, its terminating zero set:
+// what is left of a longer text behind it is wiped.
+void wipeTail(TString::Buffer* b, int n) {
+  if (static_cast<uint32_t>(n) < b->length) wipe(b->data + n + 1, b->length - static_cast<uint32_t>(n));
+}
+
 void freeBuffer(TString::Buffer* b) {
   TCppSysHeapScope scope((b->flags & kSystemHeap) != 0);
   if ((b->flags & kRefreshable) != 0) {
     for (TextBlock* block = TextBlock::of(b->data); block != nullptr;) {
       TextBlock* replaced = block->replaced;
+      wipe(block->characters(), std::strlen(block->characters()));
       ZIMPL_memFreeApp(block);
       block = replaced;
     }
-  } else if ((b->flags & kSeparateData) != 0) {
-    ZIMPL_memFreeApp(b->data);
+  } else {
+    wipe(b->data, static_cast<size_t>(b->capacity) + 1);
+    if ((b->flags & kSeparateData) != 0) ZIMPL_memFreeApp(b->data);
   }
   ZIMPL_memFreeApp(b);
 }
@@ -183,6 +199,7 @@ TString& TString::operator=(const char* text) {
   if (writable(m_buffer, n)) {
     std::memmove(m_buffer->data, text, static_cast<size_t>(n));
     m_buffer->data[n] = 0;
+    wipeTail(m_buffer, n);
     m_buffer->length = static_cast<uint32_t>(n);
     return *this;
   }
@@ -211,12 +228,14 @@ void TString::copyFrom(const TString& other) {
     auto* data = static_cast<char*>(ZIMPL_memCallocApp(static_cast<int>(capacity) + 1));
     if (data == nullptr) return;
     std::memcpy(data, other.c_str(), static_cast<size_t>(n));
+    wipe(m_buffer->data, static_cast<size_t>(m_buffer->capacity) + 1);
     if ((m_buffer->flags & kSeparateData) != 0) ZIMPL_memFreeApp(m_buffer->data);
     m_buffer->data = data;
     m_buffer->capacity = capacity;
     m_buffer->flags |= kSeparateData;
   }
   m_buffer->data[n] = 0;
+  wipeTail(m_buffer, n);
   m_buffer->length = static_cast<uint32_t>(n);
 }
 
@@ -440,6 +459,7 @@ void TString::assignData(const char* data, int n) {
   if (writable(m_buffer, n)) {
     std::memmove(m_buffer->data, data, static_cast<size_t>(n));
     m_buffer->data[n] = 0;
+    wipeTail(m_buffer, n);
     m_buffer->length = static_cast<uint32_t>(n);
     return;
   }

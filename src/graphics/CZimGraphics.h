@@ -93,6 +93,9 @@ class CZimGraphics : public TObject {
   // copy the pixels are taken over (turned), else the new buffer is black.
   static void setRotateGraphics(bool rotate, bool copy);
   static void destroy();
+  // Wipes the texts that drawing keeps converted (the UI thread's), for
+  // when the texts shown may have carried personal values.
+  static void forgetDrawnTexts();
 
   // Hooks from the component layer, which lies above this one: setting a
   // component's background animation (null clears it); a component's

@@ -602,16 +602,19 @@ GlyphRowsFn glyphRowsForm() {
 // The UTF-16 form of CP949 text. Every paint draws the same labels again,
 // so each thread keeps the texts it converted last in a small table (one
 // text a slot, by hash).
+struct TextSlot {
+  std::string bytes;
+  std::u16string text;
+  bool used = false;
+};
+constexpr size_t kTextSlots = 256;
+thread_local std::vector<TextSlot> t_textSlots;
+
 const std::u16string& utf16Of(const char* text, size_t n) {
-  struct Slot {
-    std::string bytes;
-    std::u16string text;
-    bool used = false;
-  };
-  constexpr size_t kSlots = 256;
-  thread_local std::vector<Slot> slots(kSlots);
+  std::vector<TextSlot>& slots = t_textSlots;
+  if (slots.empty()) slots.resize(kTextSlots);
   const std::string_view key(text, n);
-  Slot& slot = slots[std::hash<std::string_view>{}(key) % kSlots];
+  TextSlot& slot = slots[std::hash<std::string_view>{}(key) % kTextSlots];
   if (!slot.used || slot.bytes != key) {
     slot.bytes.assign(key);
     slot.text = host::cp949ToUtf16(text, n);
@@ -619,6 +622,24 @@ const std::u16string& utf16Of(const char* text, size_t n) {
   }
   return slot.text;
 }
+
+}  // namespace
+
+void CZimGraphics::forgetDrawnTexts() {
+  // A label may have shown a personal value: the texts are wiped, not only
+  // dropped.
+  for (TextSlot& slot : t_textSlots) {
+    volatile char* b = slot.bytes.data();
+    for (size_t i = 0; i < slot.bytes.capacity(); ++i) b[i] = 0;
+    volatile char16_t* u = slot.text.data();
+    for (size_t i = 0; i < slot.text.capacity(); ++i) u[i] = 0;
+    slot.bytes.clear();
+    slot.text.clear();
+    slot.used = false;
+  }
+}
+
+namespace {
 
 // Text drawing: each glyph is the colour over the surface at its coverage
 // as level (TRgb565::level33 of the coverage, which a plane under an alpha

@@ -122,17 +122,6 @@ class BookingWindowFixture : public ClientWindowFixture {
     unsetenv("QEV_PHONE_NUMBER");
   }
 
-  // The bright pixels of the title (the page's heading on the navy bar).
-  int titleSignature(const std::string& dump) const { return whitePixels(dump, 104, 8, 376, 52); }
-  // Waits for the title to change from `before` and the page to settle; the
-  // new signature.
-  int nextTitle(int before) {
-    int now = before;
-    EXPECT_TRUE(eventually([&] { return (now = titleSignature(shot())) != before && now > 50; }, 30000))
-        << said();
-    settled();
-    return titleSignature(shot());
-  }
   // The titles of the pages on the way.
   struct Titles {
     int start = 0, menu = 0, datePage = 0, areas = 0, theaters = 0, films = 0, next = 0, summary = 0;
@@ -168,16 +157,14 @@ class BookingWindowFixture : public ClientWindowFixture {
     ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 60000))
         << said();
     t.start = titleSignature(screen);
-    click(60, 752);  // the reservation menu
-    t.menu = nextTitle(t.start);
+    t.menu = nextTitle([&] { click(60, 752); });  // the reservation menu
   }
   // The first area and theater: the page after the theaters.
   void areaAndTheater(int areaTitle) {
     t.areas = areaTitle;
-    clickRow(PAGE_RSV_PLACE, PageRsvPlace::AreaList, 0, ChoiceRows::kRowHeight);
-    t.theaters = nextTitle(t.areas);
-    clickRow(PAGE_RSV_PLACE_SEL, PageRsvPlaceSel::TheaterList, 0, ChoiceRows::kRowHeight);
-    t.next = nextTitle(t.theaters);
+    t.theaters = nextTitle([&] { clickRow(PAGE_RSV_PLACE, PageRsvPlace::AreaList, 0, ChoiceRows::kRowHeight); });
+    t.next =
+        nextTitle([&] { clickRow(PAGE_RSV_PLACE_SEL, PageRsvPlaceSel::TheaterList, 0, ChoiceRows::kRowHeight); });
   }
   // The first film of the list, each row with its rating icon (an
   // adults-only notice closes by itself): the page after the films.
@@ -186,8 +173,7 @@ class BookingWindowFixture : public ClientWindowFixture {
     ASSERT_TRUE(eventually([&] { return colourPixels(screen = shot(), 436, 82, 464, 110) > 200; }, 30000)) << said();
     settled();
     t.films = titleSignature(shot());
-    clickRow(PAGE_RSV_MOV, PageRsvMov::FilmList, 0, ChoiceRows::kRowHeight);
-    t.next = nextTitle(t.films);
+    t.next = nextTitle([&] { clickRow(PAGE_RSV_MOV, PageRsvMov::FilmList, 0, ChoiceRows::kRowHeight); });
   }
   // The booking by date from the start page: today's cell, the first area,
   // theater and film, up to the show times.
@@ -212,16 +198,15 @@ class BookingWindowFixture : public ClientWindowFixture {
     click(x, y);
     EXPECT_TRUE(eventually([&] { return accentPixels(shot(), x - 24, y - 20, x + 24, y + 20) > 800; }, 30000))
         << "today not selected";
-    click(x, y);  // pressed again: the date is confirmed
-    ASSERT_NO_FATAL_FAILURE(areaAndTheater(nextTitle(t.datePage)));
+    // Pressed again: the date is confirmed.
+    ASSERT_NO_FATAL_FAILURE(areaAndTheater(nextTitle([&] { click(x, y); })));
     ASSERT_NO_FATAL_FAILURE(firstFilm());
   }
   // The booking by theater from the start page: the first area, theater and
   // film, then the first show of the timetable: the resident-number check.
   void byTheaterToTheCheck() {
     ASSERT_NO_FATAL_FAILURE(toTheMenu());
-    clickOn(PAGE_RSV, PageRsv::ByTheater);
-    ASSERT_NO_FATAL_FAILURE(areaAndTheater(nextTitle(t.menu)));
+    ASSERT_NO_FATAL_FAILURE(areaAndTheater(nextTitle([&] { clickOn(PAGE_RSV, PageRsv::ByTheater); })));
     ASSERT_NO_FATAL_FAILURE(firstFilm());
     ASSERT_NO_FATAL_FAILURE(firstShowOfTheTimetable());
   }
@@ -257,35 +242,32 @@ class BookingWindowFixture : public ClientWindowFixture {
   // From the resident-number check (its keypad open) to the summary: the
   // number typed, two adults and a youth, the first three free seats held.
   void fromTheCheckToTheSummary() {
-    const int check = titleSignature(shot());
-    keys(kJumin);
-    clickOn(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
     // The prices come and the ticket counts open. The wheels start at one
     // adult and one youth; a slow drag of 70 pixels to the left on the
     // adult wheel makes two adults. Confirm loads the seat map.
-    const int counts = nextTitle(check);
+    nextTitle([&] {
+      keys(kJumin);
+      clickOn(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+    });
     std::string drag = dpy_ + "xdotool mousemove " + std::to_string(originX_ + 318) + " " +
                        std::to_string(originY_ + 180) + " mousedown 1";
     for (int i = 1; i <= 7; ++i)
       drag += " sleep 0.04 mousemove " + std::to_string(originX_ + 318 - 10 * i) + " " + std::to_string(originY_ + 180);
     runAndRead(drag + " sleep 0.1 mouseup 1");
     settled();
-    click(240, 752);
     // The seat page: its white panel over the top of the screen.
-    const int seatPage = nextTitle(counts);
+    nextTitle([&] { click(240, 752); });
     // A short stroke on the hall opens the zoom view; clicks on cells below
     // its header choose the first three free ones (the rest are refused).
     std::string screen;
     ASSERT_TRUE(eventually([&] { return pixelsBy(screen = shot(), 96, 132, 384, 180, true, 3 * 0xF0) > 500; }, 30000))
         << said();
-    click(240, 139);
-    settled();
+    nextScreen([&] { click(240, 139); });
     for (int y : {200, 280, 360, 440, 520})
       for (int x : {60, 140, 220, 300, 380}) click(x, y);
-    click(360, 752);  // back to the overview, the seats kept
-    settled();
-    click(240, 752);  // confirm: the seats are held and the summary opens
-    t.summary = nextTitle(seatPage);
+    nextScreen([&] { click(360, 752); });  // back to the overview, the seats kept
+    // Confirm: the seats are held and the summary opens.
+    t.summary = nextTitle([&] { click(240, 752); });
   }
 
   // From the summary by card to the payment-complete page: the first card

@@ -125,6 +125,43 @@ class ClientWindowFixture : public ::testing::Test {
         },
         30000));
   }
+  // Gives the input, then waits until what `read` takes off the screen
+  // differs from what it took just before the input and `done` accepts it,
+  // and for the screen to stand still; answers the last reading. The reading
+  // to compare with is taken before the input, so that a change that comes
+  // at once is never missed. Every wait for a screen to change goes through
+  // here.
+  template <class Input, class Read, class Done>
+  auto inputThenChange(Input&& input, Read&& read, Done&& done) {
+    const auto before = read(shot());
+    input();
+    auto now = before;
+    EXPECT_TRUE(eventually(
+        [&] {
+          now = read(shot());
+          return now != before && done(now);
+        },
+        30000))
+        << said();
+    settled();
+    return read(shot());
+  }
+  // The input, then a screen that differs from the one before it, settled.
+  template <class Input>
+  void nextScreen(Input&& input) {
+    inputThenChange(input, [](const std::string& dump) { return dump; }, [](const std::string&) { return true; });
+  }
+
+  // The bright pixels of the title (the page's heading on the navy bar).
+  int titleSignature(const std::string& dump) const { return whitePixels(dump, 104, 8, 376, 52); }
+  // Gives the input and waits for another title (a page's heading drawn)
+  // and the page to settle; the new signature.
+  template <class Input>
+  int nextTitle(Input&& input) {
+    return inputThenChange(
+        input, [&](const std::string& dump) { return titleSignature(dump); }, [](int now) { return now > 50; });
+  }
+
   // A pixel of the client's window in a screenshot, at window coordinates.
   std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
     return xwdPixel(dump, originX_ + x, originY_ + y);

@@ -157,17 +157,16 @@ TEST_F(StartPageWindowTest, TheLandscapePageFromTheMenuAFlingATapTheDetailPageAn
       20000))
       << said();
   ASSERT_TRUE(eventually([&] { return centrePoster(screen = shot()); }, 10000)) << "no carousel; " << said();
-  const std::string before = lines(screen);
-
-  // A fling to the left: press, two quick moves, release.
+  // A fling to the left: press, two quick moves, release. The row glides
+  // on and rests on another film: its lines change.
   auto [x0, y0] = wide(700, 200);
   auto [x1, y1] = wide(640, 200);
   auto [x2, y2] = wide(580, 200);
   auto to = [&](int x, int y) { return std::to_string(originX_ + x) + " " + std::to_string(originY_ + y); };
-  runAndRead(dpy_ + "xdotool mousemove " + to(x0, y0) + " mousedown 1 sleep 0.02 mousemove " + to(x1, y1) +
-             " sleep 0.02 mousemove " + to(x2, y2) + " mouseup 1");
-  // The row glides on and rests on another film: its lines change.
-  EXPECT_TRUE(eventually([&] { return lines(screen = shot()) != before; }, 5000)) << said();
+  const std::string fling = dpy_ + "xdotool mousemove " + to(x0, y0) + " mousedown 1 sleep 0.02 mousemove " +
+                            to(x1, y1) + " sleep 0.02 mousemove " + to(x2, y2) + " mouseup 1";
+  inputThenChange([&] { runAndRead(fling); }, [&](const std::string& dump) { return lines(dump); },
+                  [](const std::string&) { return true; });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   screen = shot();
   const std::string rested = lines(screen);

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include "support/ProcessTools.h"
 
 namespace qevtest {
 namespace {
@@ -37,7 +41,40 @@ bool isSanitizerShadow(uintptr_t begin, uintptr_t end) {
 #endif
 }
 
+int g_testsStarted = 0;
+
+class StartCounter : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { ++g_testsStarted; }
+};
+
 }  // namespace
+
+void countTestStarts() { ::testing::UnitTest::GetInstance()->listeners().Append(new StartCounter); }
+
+bool inAFreshProcess() {
+  if (g_testsStarted == 1) return true;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  char output[] = "/tmp/qev-fresh-XXXXXX";
+  const int fd = mkstemp(output);
+  EXPECT_GE(fd, 0);
+  if (fd < 0) return false;
+  close(fd);
+  const pid_t child = process::spawn({"/proc/self/exe", "--gtest_filter=" + name}, {}, output);
+  EXPECT_GT(child, 0) << "the test program could not be started again";
+  if (child <= 0) {
+    unlink(output);
+    return false;
+  }
+  const std::optional<int> status = process::waitExit(child, 300000);
+  std::ifstream in(output);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unlink(output);
+  EXPECT_EQ(status, std::optional<int>(0)) << name << " in a process of its own:\n" << said;
+  if (said.find("[  PASSED  ] 1 test") == std::string::npos && status == std::optional<int>(0))
+    ADD_FAILURE() << name << " did not run in the process of its own:\n" << said;
+  return false;
+}
 
 std::vector<uintptr_t> findInWritableMemory(const char* needle) {
   const size_t needleLen = std::strlen(needle);

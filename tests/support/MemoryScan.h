@@ -11,4 +11,18 @@ namespace qevtest {
 
 std::vector<uintptr_t> findInWritableMemory(const char* needle);
 
+// A scan sees everything the process ever held, the leftovers of tests that
+// ran before in the same program included (a stand-in log read with its
+// personal values revealed, a number another test built), so a scan test
+// begins with
+//   if (!qevtest::inAFreshProcess()) return;
+// Run first in its process (as ctest runs every test alone), it answers
+// true and the test goes on. Otherwise the test program runs this one test
+// again in a process of its own, its result is reported here, and it answers
+// false: the order the tests run in never decides what a scan finds.
+bool inAFreshProcess();
+
+// Counts the tests started in this process (the test entry installs it).
+void countTestStarts();
+
 }  // namespace qevtest

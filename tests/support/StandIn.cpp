@@ -49,7 +49,9 @@ StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::stri
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // The console (the texted codes among it) goes to a file of the folder.
+  console_ = folder + "standin-console.txt";
+  posix_spawn_file_actions_addopen(&actions, 2, console_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);

@@ -51,6 +51,9 @@ class StandIn {
   void clearFaults() const { get("/_standin/faults/clear"); }
   void clearLog() const { get("/_standin/log/clear"); }
   std::vector<Json> log() const;
+  // The file the stand-in's console (stderr) goes to: the certification
+  // codes as the handset shows them ("SMS to ...: certification code N").
+  const std::string& consoleFile() const { return console_; }
   // "path: reason" of every logged request that was not in the form the
   // services expect (the client reads the 400 replies like any other).
   std::vector<std::string> deviations() const;
@@ -69,6 +72,7 @@ class StandIn {
   std::string request(const std::string& text, int* status) const;
 
   std::string state_;  // the SQLite file of its state
+  std::string console_;
   pid_t pid_ = -1;
   int port_ = 0;
 };

@@ -34,7 +34,7 @@ from state import State        # noqa: E402
 
 DEFAULT_ACCESS_KEY = "ticket_mole"
 DEFAULT_NAMESPACE = "http://tempuri.org/"
-FAULT_KINDS = ("500", "404", "nolength", "short", "stall", "close")
+FAULT_KINDS = ("500", "404", "nolength", "short", "stall", "close", "garbage", "trickle")
 
 MAX_HEAD_LINE = 4096
 MAX_HEAD_LINES = 64
@@ -248,9 +248,10 @@ class StandIn:
         if deviation:
             print("standin: %d for %r: %s" % (deviation[0], shown_path, deviation[1]), file=sys.stderr,
                   flush=True)
-        fault = self.faults.take(path)
+        # a prefix may name the query's start too (one booking page of booking2.aspx)
+        fault = self.faults.take(path + ("?" + query_text if query_text else ""))
         entry["fault"] = fault["kind"] if fault else None
-        if fault and fault["kind"] in ("500", "404", "stall"):
+        if fault and fault["kind"] in ("500", "404", "stall", "garbage"):
             reply = None      # the request is not carried out
         elif deviation:
             reply = Reply(deviation[0], "text/plain; charset=utf-8", (deviation[1] + "\n").encode("utf-8"))
@@ -268,7 +269,8 @@ class StandIn:
                                                                       reply.note["sms_code"]),
                       file=sys.stderr, flush=True)
         entry["status"] = None if fault and fault["kind"] == "stall" else (
-            int(fault["kind"]) if fault and fault["kind"] in ("500", "404") else reply.status)
+            int(fault["kind"]) if fault and fault["kind"] in ("500", "404") else
+            200 if fault and fault["kind"] == "garbage" else reply.status)
         self.log.add(entry)
         if fault is None:
             self._send(sock, reply)
@@ -367,6 +369,20 @@ class StandIn:
                 sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 sock.close()
                 return
+            elif kind == "garbage":
+                # a 200 reply whose body is no reply of the service
+                body = b"\x00\xff<html>gateway \x8f\xa1</html>&&==\r\n"
+                sock.sendall(self._head(200, "text/html", len(body)) + body)
+            elif kind == "trickle":
+                # the whole reply, a byte every `seconds` / 10, until sent
+                # or the client gives up
+                sock.sendall(self._head(reply.status, reply.ctype, len(reply.body)))
+                pause = max(0.005, fault["seconds"] / 10.0) if fault["seconds"] else 0.05
+                for i in range(len(reply.body)):
+                    if self.stopping.is_set():
+                        break
+                    sock.sendall(reply.body[i:i + 1])
+                    time.sleep(pause)
             elif kind == "stall":
                 end = time.monotonic() + fault["seconds"]
                 while not self.stopping.is_set():

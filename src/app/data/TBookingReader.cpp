@@ -165,14 +165,21 @@ TBookingReader::Payment TBookingReader::readPayment(const char* text, size_t len
   return p;
 }
 
-void TBookingReader::readPrices(const char* text, size_t length, int* adult, int* youth) {
+bool TBookingReader::readPrices(const char* text, size_t length, int* adult, int* youth) {
   std::string v;
   *adult = 0;
   *youth = 0;
   int r = keyValue(text, length, "generalCost0=", false, &v, 9);
   if (r != 0) *adult = TReplyScanner::toInt(v.c_str());
-  if (r < 0) return;
+  if (r < 0) return true;
   if (keyValue(text, length, "studentCost0=", false, &v, 9) > 0) *youth = TReplyScanner::toInt(v.c_str());
+  return r > 0;
+}
+
+bool TBookingReader::isPaid(const Payment& p) { return !p.answer.empty() && p.answer != "error" && !p.bookingNo.empty(); }
+
+bool TBookingReader::isCertified(const Certification& c) {
+  return !c.answer.empty() && c.answer != "error" && !c.mobTransNo.empty() && !c.phoneId.empty();
 }
 
 TBookingReader::Certification::~Certification() {
@@ -200,6 +207,8 @@ int TBookingReader::readMyReservations(const char* text, size_t length, TMyReser
                                        std::string* message) {
   message->clear();
   Span list = TReplyScanner::enclosed(TReplyScanner::whole(text, length), "<Reserve>", "</Reserve>");
+  *out = nullptr;
+  if (list.empty()) return -1;
   auto readRow = [message](Span element, TMyReservationRow& row) {
     for (const Attribute& a : kReservationAttributes) row.*a.member = TReplyScanner::attribute(element, a.name);
     if (char* error = TReplyScanner::attribute(element, "Error", kMaxKeyValue)) {

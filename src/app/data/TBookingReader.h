@@ -38,7 +38,12 @@ class TBookingReader {
     bool hasMessage = false, hasBookingNo = false;
   };
   static Payment readPayment(const char* text, size_t length);
-  static void readPrices(const char* text, size_t length, int* adult, int* youth);
+  // The payment went through: an answer other than "error" together with
+  // the booking's number. Any other reply that is no refusal leaves the
+  // outcome unknown.
+  static bool isPaid(const Payment& payment);
+  // False when the reply holds no adult price at all (not the price reply).
+  static bool readPrices(const char* text, size_t length, int* adult, int* youth);
   // The certification's transaction number, phone id and VAN code are
   // personal: wiped when the reading goes.
   struct Certification {
@@ -47,9 +52,13 @@ class TBookingReader {
     ~Certification();
   };
   static Certification readCertification(const char* text, size_t length);
+  // The certification went through: an answer other than "error" and the
+  // transaction number and phone id the payment needs.
+  static bool isCertified(const Certification& certification);
 
   // The <Movie .../> elements inside the first <Reserve>; *message gets the
-  // last Error attribute (trimmed), empty when none.
+  // last Error attribute (trimmed), empty when none; -1 when the reply holds
+  // no <Reserve> list at all.
   static int readMyReservations(const char* text, size_t length, TMyReservationRow** out, std::string* message);
   static void freeMyReservations(TMyReservationRow*& rows, int& count);
 };

@@ -564,6 +564,7 @@ int TDataStore::clearReservation() {
 void TDataStore::wipePersonalValues() {
   for (auto f : kPersonalFields) TDataText::wipe(reservation.*f);
   TDataText::wipeBytes(m_savedJumin, sizeof m_savedJumin);
+  TDataText::wipeSpentStackAndRegisters();
 }
 
 void TDataStore::freeReservation() {
@@ -823,6 +824,32 @@ int TDataStore::removeAllFavourites() {
   freeFavourites();
   writeScrapFile(favourites, 0);
   return 0;
+}
+
+const BookingEndRule TDataStore::kBookingEnds[kBookingEndCount] = {
+    // end                            writes deletes clears wipes
+    {BookingEnd::PhoneCertified,     true,  false,  false, false},
+    {BookingEnd::PhonePaymentEnded,  false, true,   false, false},
+    {BookingEnd::Paid,               false, true,   false, true},
+    {BookingEnd::GivenUp,            false, true,   true,  true},
+    {BookingEnd::ResumeDeclined,     false, true,   false, false},
+    {BookingEnd::ResumeLeft,         false, false,  true,  true},
+    {BookingEnd::PersonalDone,       false, false,  false, true},
+};
+
+const BookingEndRule& TDataStore::bookingEndRule(BookingEnd end) {
+  for (const BookingEndRule& rule : kBookingEnds)
+    if (rule.end == end) return rule;
+  return kBookingEnds[0];
+}
+
+void TDataStore::endBooking(BookingEnd end) {
+  const BookingEndRule& rule = bookingEndRule(end);
+  // The marker is written from the booking's fields before anything goes.
+  if (rule.writesMarker) saveReservation();
+  if (rule.deletesMarker) removeSavedReservation();
+  if (rule.clearsBooking) clearReservation();
+  if (rule.wipesPersonal) wipePersonalValues();
 }
 
 int TDataStore::saveReservation() { return writeReserveFile(reservation); }

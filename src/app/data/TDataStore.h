@@ -23,6 +23,31 @@
 class TImage;
 class TWebClient;
 
+// The ends of a booking and of a phone payment under way. What each does to
+// the booking's fields, to the personal values and to the marker of a phone
+// payment lives in one table (TDataStore::kBookingEnds), so that no page
+// writes its own sequence.
+enum class BookingEnd : uint8_t {
+  PhoneCertified,     // the certification went through: the marker is written
+  PhonePaymentEnded,  // a phone payment went out and was not paid (refused, failed, unknown): the marker goes
+  Paid,               // paid, by card or phone: the marker goes, the personal values are wiped (the
+                      // booking's fields stay for the receipt)
+  GivenUp,            // home from a booking, a cancel question answered yes: everything goes
+  ResumeDeclined,     // the offer to finish a pending phone payment declined: the marker goes
+  ResumeLeft,         // the booking read back to finish it left before paying: its fields and the
+                      // personal values go, the marker stays for a later resume
+  PersonalDone,       // the pages that need the personal values were left (backing out of a booking,
+                      // my reservations left, the program's end): they are wiped; the marker stays
+};
+
+struct BookingEndRule {
+  BookingEnd end;
+  bool writesMarker;
+  bool deletesMarker;
+  bool clearsBooking;
+  bool wipesPersonal;
+};
+
 class TDataStore : public ITimer {
  public:
   static constexpr int kMaxFavourites = 50;
@@ -173,6 +198,12 @@ class TDataStore : public ITimer {
   int addFavourite(const TFavouriteRecord* record);
   int removeFavourite(const char* movieCode);
   int removeAllFavourites();
+  // The one way a booking or a phone payment ends (kBookingEnds).
+  static constexpr int kBookingEndCount = 7;
+  static const BookingEndRule kBookingEnds[kBookingEndCount];
+  static const BookingEndRule& bookingEndRule(BookingEnd end);
+  void endBooking(BookingEnd end);
+
   int saveReservation();
   int hasSavedReservation() const;
   // Deletes the marker of a phone payment under way (none: nothing to do).

@@ -15,6 +15,12 @@ class TDataText {
   static void wipe(char*& field);
   // Overwrites n bytes with zeros in a way the compiler keeps.
   static void wipeBytes(void* data, size_t n);
+  // Clears the vector registers and the dead stack below the caller (the
+  // last 128 KiB that deeper calls used). Copies of a personal value end up
+  // there without any buffer of ours: the dynamic linker's resolver of a
+  // lazily bound library saves the whole register file onto the stack at the
+  // first call of each of its functions, and the compiler spills registers.
+  static void wipeSpentStackAndRegisters();
   // Null-safe strcmp: null sorts before every text, two nulls are equal.
   static int compare(const char* a, const char* b);
   // True when both are texts and equal.

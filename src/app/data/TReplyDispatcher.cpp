@@ -16,14 +16,26 @@
 
 namespace {
 
-void replacePlayDates(TDataStore& s, const char* text, size_t length) {
+// The play dates of a reply replace the stored ones when there are any;
+// answers how many were read.
+int replacePlayDates(TDataStore& s, const char* text, size_t length) {
   char** dates = nullptr;
   int n = TScheduleReader::readPlayDates(text, length, &dates);
   if (n <= 0) {
     std::free(dates);
-    return;
+    return 0;
   }
   s.setPlayDates(dates, n);
+  return n;
+}
+
+// A reply of a list that yields nothing the request asked for (a garbled or
+// foreign body among them) is a failure the page reports, never an empty
+// page; the service's message of an earlier request is not its text.
+int readSomething(TDataStore& s, bool read) {
+  if (read) return REQUEST_OK;
+  s.setMessage(nullptr, 0);
+  return REQUEST_REFUSED;
 }
 
 void notify(TDataStore& s, int type, int status) { s.notifyTarget(type, status); }
@@ -58,7 +70,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       TAreaRow* rows = nullptr;
       int count = TScheduleReader::readAreas(text.begin, text.size(), &rows);
       s.setAreas(rows, count);
-      return notify(s, type, REQUEST_OK);
+      return notify(s, type, readSomething(s, count > 0));
     }
     case REQ_SCHEDULES:
     case REQ_SCHEDULES_THEATER_DATE:
@@ -66,22 +78,22 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       TReplyText c = convert(body, length, writable);
       if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
       const TReplyScanner::Span text = c.whole();
+      int count = 0;
       if (type == REQ_SCHEDULES_AREA) {
         TTheaterRow* rows = nullptr;
-        int count = TScheduleReader::readTheaters(text.begin, text.size(), &rows);
+        count = TScheduleReader::readTheaters(text.begin, text.size(), &rows);
         s.setTheaters(rows, count);
       } else {
         TMovieRow* rows = nullptr;
-        int count = TScheduleReader::readMovies(text.begin, text.size(), &rows);
+        count = TScheduleReader::readMovies(text.begin, text.size(), &rows);
         s.setMovies(rows, count);
       }
-      replacePlayDates(s, text.begin, text.size());
-      return notify(s, type, REQUEST_OK);
+      const int dates = replacePlayDates(s, text.begin, text.size());
+      return notify(s, type, readSomething(s, count > 0 || dates > 0));
     }
     case REQ_SCHEDULES_AREA_THEATER_MOVIE:
     case REQ_ALL_SCHEDULES:
-      replacePlayDates(s, body, n);
-      return notify(s, type, REQUEST_OK);
+      return notify(s, type, readSomething(s, replacePlayDates(s, body, n) > 0));
     case REQ_TIMETABLE: {
       TTimeTableRow* rows = nullptr;
       int count = TScheduleReader::readTimetable(body, n, &rows);
@@ -132,8 +144,9 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return notify(s, type, REQUEST_OK);
     case REQ_SEAT_MAP: {
       TSeatMap map{};
-      if (TBookingReader::readSeatMap(body, n, map)) s.setSeatMap(map);
-      return notify(s, type, REQUEST_OK);
+      const bool read = TBookingReader::readSeatMap(body, n, map);
+      if (read) s.setSeatMap(map);
+      return notify(s, type, readSomething(s, read));
     }
     case REQ_RESERVE_SEATS: {
       std::string result;
@@ -146,18 +159,22 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return notify(s, type, REQUEST_OK);
     }
     case REQ_PAYMENT: {
+      // Paid only on the service's answer with the booking's number; a
+      // refusal says so; any other reply leaves the outcome unknown.
       TBookingReader::Payment p = TBookingReader::readPayment(body, n);
       s.setMessage(p.message.data(), p.message.size());
+      s.setReplyText(&TReservation::booking_no, nullptr, 0);
       if (p.answer == "error") return notify(s, type, REQUEST_REFUSED);
-      if (p.hasBookingNo) replaceText(s, &TReservation::booking_no, p.bookingNo);
-      else s.setReplyText(&TReservation::booking_no, nullptr, 0);
+      if (!TBookingReader::isPaid(p)) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
+      replaceText(s, &TReservation::booking_no, p.bookingNo);
       return notify(s, type, REQUEST_OK);
     }
     case REQ_PRICE: {
       int adult = 0, youth = 0;
-      TBookingReader::readPrices(body, n, &adult, &youth);
+      const bool read = TBookingReader::readPrices(body, n, &adult, &youth);
       s.setUnitPrices(adult, youth);
-      return notify(s, type, REQUEST_OK);
+      s.setMessage(nullptr, 0);
+      return notify(s, type, read ? REQUEST_OK : REQUEST_REFUSED);
     }
     case REQ_MOBILE_AUTH: {
       TBookingReader::Certification c = TBookingReader::readCertification(body, n);
@@ -166,24 +183,29 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       replaceText(s, &TReservation::MobTransNo, c.mobTransNo);
       replaceText(s, &TReservation::PhoneId, c.phoneId);
       replaceText(s, &TReservation::VanCode, c.vanCode);
-      return notify(s, type, c.answer == "error" ? REQUEST_REFUSED : REQUEST_OK);
+      // A reply without the transaction a payment needs certified nothing.
+      return notify(s, type, TBookingReader::isCertified(c) ? REQUEST_OK : REQUEST_REFUSED);
     }
     case REQ_MY_RESERVATIONS: {
       std::string message;
       TMyReservationRow* rows = nullptr;
       int count = TBookingReader::readMyReservations(body, n, &rows, &message);
-      s.setMyReservations(rows, count);
+      s.setMyReservations(rows, count < 0 ? 0 : count);
       s.setMessage(message.data(), message.size());
+      // A reply that holds no list at all is no answer about the bookings.
+      if (count < 0) return notify(s, type, REQUEST_REFUSED);
       return notify(s, type, s.serverMessage[0] ? REQUEST_REFUSED : REQUEST_OK);
     }
     case REQ_CANCEL: {
       TReplyText c = convert(body, length, writable);
       s.setMessage(nullptr, 0);
-      if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
+      // A reply that cannot be read may follow a cancellation carried out.
+      if (!c.ok()) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
       const TReplyScanner::Span text = c.whole();
       std::string result;
-      TBookingReader::readStringResult(text.begin, text.size(), TRequestBuilder::serviceNamespace().c_str(),
-                                       &result);
+      const bool found = TBookingReader::readStringResult(text.begin, text.size(),
+                                                          TRequestBuilder::serviceNamespace().c_str(), &result);
+      if (!found) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
       s.setMessage(result.data(), result.size());
       return notify(s, type, result.empty() ? REQUEST_OK : REQUEST_REFUSED);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string.h>
 
+#include "app/data/TDataText.h"
 #include "host/Log.h"
 #include "host/Settings.h"
 
@@ -300,6 +301,9 @@ TSeedCipher::~TSeedCipher() {
   wipe(m_encrypted);
   wipe(m_decrypted);
   wipe(m_roundKeys, sizeof m_roundKeys);
+  // What the values went through while the cipher lived: copies in the
+  // vector registers and on the stack below.
+  TDataText::wipeSpentStackAndRegisters();
 }
 
 void TSeedCipher::encryptBlock(uint8_t block[16]) const { cipherBlock<2>(block, m_roundKeys); }

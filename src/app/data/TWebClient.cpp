@@ -237,11 +237,22 @@ void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, 
       break;
     }
     case Outcome::NotFound:
-    case Outcome::Refused:
       // Sending again would bring the same answer: no resend.
       endWith(REQUEST_NETWORK_FAILURE);
       break;
+    case Outcome::Refused:
+      // A reply beyond the bounds: not resent either; the service may have
+      // carried out a request that changes what it holds.
+      endWith(changesServiceState(m_requestType) ? REQUEST_OUTCOME_UNKNOWN : REQUEST_NETWORK_FAILURE);
+      break;
     case Outcome::Failure:
+      if (changesServiceState(m_requestType)) {
+        // The request went out: the service may have carried it out, so it
+        // is not sent again, and the page hears that the outcome is unknown.
+        close();
+        endWith(REQUEST_OUTCOME_UNKNOWN);
+        break;
+      }
       retry();
       break;
   }

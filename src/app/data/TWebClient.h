@@ -4,7 +4,10 @@
 // needed (after a 500 ms timer), sends the HTTP GET with its "HOST" header,
 // resends after failures of the network (at most five times) and hands the
 // body or the failure to the store. A reply that would come back the same
-// (status 404, a head or length beyond the client's bounds) is not resent.
+// (status 404, a head or length beyond the client's bounds) is not resent,
+// and neither is a request that changes what the service holds (seat hold,
+// certification, payment, cancellation) once it went out: its failure ends
+// it with REQUEST_OUTCOME_UNKNOWN.
 //
 // Threads: everything here runs on the UI thread except the reading of the
 // reply, which the HTTP worker does; the worker hands what it read to the UI

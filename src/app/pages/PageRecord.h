@@ -56,4 +56,8 @@ struct PageRecord {
   // The form's client container keeps its children's order for focus
   // (TContainer::setOptionFlag4).
   bool clientOptionFlag4 = false;
+  // The page works with the personal values of a booking or of the user's
+  // reservations (the resident number, the card, the certification): once
+  // no such page is open, the store wipes them (TPageManager).
+  bool personal = false;
 };

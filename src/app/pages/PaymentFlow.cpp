@@ -3,21 +3,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/data/TDataStore.h"
-#include "app/pages/TPageManager.h"
 #include "base/Cp949Text.h"
 #include "base/TTimeSpan.h"
 
 namespace payflow {
-
-void goHome(TDataStore* store) {
-  if (store) {
-    store->clearReservation();
-    store->wipePersonalValues();
-    store->releaseConnection();
-  }
-  TPageManager::getInstance()->closeAll();
-}
 
 namespace {
 bool digitsAt(const char* s, int from, int n) {

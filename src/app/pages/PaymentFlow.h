@@ -2,13 +2,7 @@
 // What the payment pages (11 to 14, 21) and my reservations do alike.
 #include <string>
 
-class TDataStore;
-
 namespace payflow {
-
-// Home from a booking: the reservation cleared, the personal values wiped,
-// the connection released, every page above the start page closed.
-void goHome(TDataStore* store);
 
 // The month of a show date "YYYYMMDD" counted as year * 12 + month, -1 when
 // the text is too short or not digits there.

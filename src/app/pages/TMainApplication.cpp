@@ -127,6 +127,10 @@ bool TMainApplication::processEvent(TEvent& event) {
     if (event.getSubType() == TEvent::KEY_UP && event.getKeyValue() == ZIM_KEY_END) {
       if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, false);
       if (m_webClient) m_webClient->close();
+      // No personal value outlives the program; a phone payment under way
+      // keeps its marker, to be finished after the next start.
+      TDataStore::getInstance()->endBooking(BookingEnd::PersonalDone);
+      CZimGraphics::forgetDrawnTexts();
       host::postQuitMessage(0);
     }
   }

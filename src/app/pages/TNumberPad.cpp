@@ -266,8 +266,13 @@ int TNumberPad::onButton(int id) {
     }
     m_replace.assign(nullptr);
   }
-  std::string scratch;
-  std::string& current = r >= 0 ? m_fields[r].digits : scratch;
+  // The digits of a field the keypad does not keep pass through here: wiped
+  // when this step ends.
+  struct Scratch {
+    std::string text;
+    ~Scratch() { TNumberPad::wipe(text); }
+  } scratch;
+  std::string& current = r >= 0 ? m_fields[r].digits : scratch.text;
   if (r < 0) current = target->getText().c_str();
   if (id == kBackspace) {
     if (!current.empty()) {

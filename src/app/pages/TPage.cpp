@@ -96,6 +96,14 @@ bool TPage::isBackKeyDown(const TEvent& keyEvent) {
          keyEvent.getKeyValue() == ZIM_KEY_BACK;
 }
 
+void TPage::goHome() {
+  // The page may go with the pages it closes: it is held to the end.
+  TRef keep(this);
+  m_store->endBooking(BookingEnd::GivenUp);
+  m_store->releaseConnection();
+  TPageManager::getInstance()->closeAll();
+}
+
 bool TPage::closeWindowOnBack(TWindow* window) {
   if (!window || window != getForm()) return false;
   TPageManager* pages = TPageManager::getInstance();
@@ -121,8 +129,27 @@ int TPage::busyFrameImageId(int frame) {
   return kFrames[frame];
 }
 
+namespace {
+
+// A component made the last child of its parent, so that it paints over
+// every sibling (a keypad or a button added to the form after it).
+void raiseToTop(TComponent* c) {
+  auto* parent = c ? dynamic_cast<TContainer*>(c->getParent()) : nullptr;
+  if (!parent) return;
+  const int at = parent->indexOfChild(c);
+  if (at < 0 || at == parent->getChildCount() - 1) return;
+  TRef keep(c);
+  parent->removeChild(c);
+  parent->add(c);
+}
+
+}  // namespace
+
 void TPage::startBusy() {
   if (auto* cover = m_busyCover.as<TComponent>()) {
+    // The cover and its ring stand over everything on the page.
+    raiseToTop(cover);
+    if (auto* label = m_busyLabel.as<TComponent>()) raiseToTop(label);
     cover->setVisible(true);
     cover->repaint();
   } else if (TWindow* form = getForm()) {
@@ -179,12 +206,16 @@ void TPage::showMessage(int type, int id, const char* text, int focusPart, int a
 
 const char* TPage::failureText(int status, const char* otherwise) {
   if (status == REQUEST_STORAGE_FULL) return kStorageFullText;
-  if (isNetworkFailure(status)) return kNetworkFailureText;
+  if (isNetworkFailure(status) || status == REQUEST_OUTCOME_UNKNOWN) return kNetworkFailureText;
   return otherwise && *otherwise ? otherwise : kFailureText;
 }
 
+const char* TPage::paymentFailureText(int status, const char* otherwise) {
+  return status == REQUEST_OUTCOME_UNKNOWN ? kPaymentUnknownText : failureText(status, otherwise);
+}
+
 void TPage::showFailureNotice(int status, int boxId, int autoCloseMs, const char* otherwise) {
-  if (isNetworkFailure(status)) TWebClient::getInstance()->close();
+  if (isNetworkFailure(status) || status == REQUEST_OUTCOME_UNKNOWN) TWebClient::getInstance()->close();
   showMessage(1, boxId, failureText(status, otherwise), 1, autoCloseMs);
 }
 

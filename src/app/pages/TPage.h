@@ -43,6 +43,10 @@ class TPage : public TNotificationHandler, public IRequestTarget {
       cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
   static constexpr const char* kNetworkFailureText = cp949::text<"네트워크 접속에 실패했습니다.">;
   static constexpr const char* kFailureText = cp949::text<"실패했습니다.">;
+  // A payment that went out and whose reply was lost, cut short or
+  // unreadable: the service may hold it paid.
+  static constexpr const char* kPaymentUnknownText =
+      cp949::text<"결제 결과를 확인하지 못했습니다.\n나의 예매내역에서 확인해 주세요.">;
 
   TPage();
   ~TPage() override;
@@ -100,10 +104,14 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // The page's box, null before the first message.
   TAppMessageBox* getMessageBox() const;
 
-  // The text of a failed request's notice: storage full (-20), network
-  // failure (-22, -23), else `otherwise` (the service's message), else
-  // "실패했습니다.".
+  // The one rule of every page's failure notice: storage full (-20),
+  // network failure (-22, -23, and a reply lost after a request that changes
+  // the service's holdings, -24), else `otherwise` (the service's message),
+  // else "실패했습니다.".
   static const char* failureText(int status, const char* otherwise = nullptr);
+  // The same for a payment, whose lost reply (-24) leaves it unknown whether
+  // it was paid: the user is told so and where to look.
+  static const char* paymentFailureText(int status, const char* otherwise = nullptr);
   // The notice of a failed request: after a network failure the web
   // connection is closed; the page's box (type 1, id boxId) shows the text
   // and closes itself after autoCloseMs.
@@ -112,6 +120,12 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // completion will come. The connection is released and the request ends
   // here as refused (onRequestComplete(type, -1)); true when so.
   bool finishUnsent(int requestType, int sendResult);
+
+  // The one way home from any page of a booking: the booking given up (its
+  // fields, the personal values and a pending phone payment's marker go,
+  // TDataStore::endBooking), the connection released, every page above the
+  // start page closed.
+  void goHome();
 
   // An unconsumed back key would take the form off the stack by itself: the
   // page closes through the page manager instead (TNotificationHandler).

@@ -9,6 +9,7 @@
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TPage.h"
 #include "graphics/CZimGraphics.h"
+#include "host/UiTasks.h"
 #include "ui/TResourceReader.h"
 #include "ui/TWindow.h"
 #include "ui/TWindowStack.h"
@@ -182,6 +183,7 @@ int TPageManager::closePage(int n, int flag) {
   TRef pageRef(m_pages[n]);
   TRef formRef(m_pages[n]->getForm());
   dropPage(n);
+  checkPersonalValues();
   auto* form = formRef.as<TWindow>();
   TWindowStack* windows = stack();
 
@@ -204,7 +206,28 @@ int TPageManager::closePage(int n, int flag) {
   return 1;
 }
 
+bool TPageManager::anyPersonalPageOpen() const {
+  for (int n = 1; n < kPageCount; ++n)
+    if (m_pages[n] && isPageNumber(n) && pageRecord(n)->personal) return true;
+  return false;
+}
+
+void TPageManager::checkPersonalValues() {
+  if (m_checkPosted) return;
+  m_checkPosted = host::postTask([] {
+    TPageManager* manager = g_manager;
+    if (!manager) return;
+    manager->m_checkPosted = false;
+    if (manager->anyPersonalPageOpen()) return;
+    TDataStore::getInstance()->endBooking(BookingEnd::PersonalDone);
+    // What the pages drew is kept converted for the next paint: a label of
+    // theirs may have shown a number.
+    CZimGraphics::forgetDrawnTexts();
+  });
+}
+
 int TPageManager::closeAll() {
+  checkPersonalValues();
   TDataStore::getInstance()->releaseConnection();
   if (TWindowStack* windows = stack()) {
     for (int i = windows->size() - 1; i >= 1; --i) {

@@ -45,6 +45,8 @@ class TPageManager {
   int closeAll();
 
   bool isClosing() const { return m_closing != 0; }
+  // True while a page whose record is personal is open.
+  bool anyPersonalPageOpen() const;
   // The page whose form is this window, 0 when none.
   int pageOfWindow(TWindow* window) const;
 
@@ -68,7 +70,13 @@ class TPageManager {
   // the top window, else out of the stack's middle without events.
   void removeForm(TWindow* form, const struct TWindowTransition* transition);
 
+  // After a page closed, once the current event has run (a page that
+  // closes itself before it opens the next is no way out): no personal page
+  // open any more wipes the personal values.
+  void checkPersonalValues();
+
   TPage* m_pages[kPageCount] = {};
   uint8_t m_closing = 0;
+  bool m_checkPosted = false;
   int m_pauseMs = kPauseMs;
 };

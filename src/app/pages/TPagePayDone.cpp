@@ -1,5 +1,9 @@
 #include "app/pages/TPagePayDone.h"
 
+#include <cstdlib>
+
+#include "app/data/AppHelpers.h"
+
 #include <string>
 
 #include "app/data/TDataStore.h"
@@ -36,6 +40,7 @@ const PageRecord TPagePayDone::kRecord = {
     .back = PageBack::Page,
     .fit = {.bar = PageRsvMovieInfo::BottomBar, .areas = {PageRsvMovieInfo::MainArea}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPagePayDone,
@@ -77,7 +82,8 @@ void TPagePayDone::showSummary() {
   set(PageRsvMovieInfo::BookingNo, orEmpty(r.booking_no));
   set(PageRsvMovieInfo::PayKind, phone ? kPhoneKind : kCardKind);
   set(PageRsvMovieInfo::Result, phone ? kPhoneResult : kCardResult);
-  set(PageRsvMovieInfo::Amount, std::string(orEmpty(r.TotalMoney)) + kWon);
+  // Grouped by thousands, as every other page writes an amount.
+  set(PageRsvMovieInfo::Amount, std::string(formatThousands(std::atoi(orEmpty(r.TotalMoney)))) + kWon);
   if (TWindow* form = getForm()) form->repaint();
 }
 
@@ -88,6 +94,6 @@ int TPagePayDone::onShown(TEvent& event) {
 }
 
 int TPagePayDone::onEnd() {
-  payflow::goHome(m_store);
+  goHome();
   return 1;
 }

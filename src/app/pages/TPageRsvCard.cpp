@@ -61,6 +61,7 @@ const PageRecord TPageRsvCard::kRecord = {
     .busy = {.cover = PageRsvCard::BusyCover, .label = PageRsvCard::BusyLabel},
     .fit = {.bar = PageRsvCard::BottomBar, .areas = {PageRsvCard::Pane}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvCard,
@@ -359,17 +360,15 @@ void TPageRsvCard::onPaid(int status) {
     // The payment pages close: nothing filled in stays below the result.
     TRef keep(this);
     wipeFields();
-    m_store->wipePersonalValues();
+    m_store->endBooking(BookingEnd::Paid);
     TMainApplication* app = TMainApplication::getInstance();
     app->showPage(PAGE_PAY_DONE, 1);
     for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
     return;
   }
-  if (status < 0) {
-    const char* text = status == -23 ? kNetworkFailureText
-                                     : failureText(status, m_store->serverMessage[0] ? m_store->serverMessage : nullptr);
-    showMessage(1, kNoticeBox, text, 1, kNoticeMs);
-  }
+  // A refusal is the service's word; a lost reply leaves the payment
+  // unknown, and the user is told where to look.
+  if (status < 0) showMessage(1, kNoticeBox, paymentFailureText(status, m_store->serverMessage), 1, kNoticeMs);
 }
 
 // --- Giving up -------------------------------------------------------------------
@@ -386,9 +385,9 @@ int TPageRsvCard::onHome() {
 
 int TPageRsvCard::onCancelClosed(TEvent& event) {
   if (event.getArgument() != 3) return 0;
+  TRef keep(this);
   wipeFields();
-  m_store->clearReservation();
-  m_store->wipePersonalValues();
+  m_store->endBooking(BookingEnd::GivenUp);
   TMainApplication* app = TMainApplication::getInstance();
   for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO, PAGE_RSV_SEATSEL, PAGE_RSV_COUNT,
                 PAGE_RSV_ID_CHECK, PAGE_RSV_CUR_DATE_TIME, PAGE_RSV_DATE_TIME})
@@ -409,6 +408,6 @@ int TPageRsvCard::onCancelClosed(TEvent& event) {
 int TPageRsvCard::onHomeClosed(TEvent& event) {
   if (event.getArgument() != 3) return 0;
   wipeFields();
-  payflow::goHome(m_store);
+  goHome();
   return 0;
 }

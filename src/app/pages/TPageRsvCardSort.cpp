@@ -55,6 +55,7 @@ const PageRecord TPageRsvCardSort::kRecord = {
     .number = PAGE_RSV_CARD_SORT,
     .form = PageRsvCardSort::Form,
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvCardSort,
@@ -171,6 +172,6 @@ int TPageRsvCardSort::onBack() {
 }
 
 int TPageRsvCardSort::onHome() {
-  payflow::goHome(m_store);
+  goHome();
   return 0;
 }

@@ -68,6 +68,7 @@ const PageRecord TPageRsvCount::kRecord = {
     .busy = {.cover = PageRsvCount::BusyCover, .label = PageRsvCount::BusyLabel},
     .fit = {.bar = PageRsvCount::BottomBar, .areas = {PageRsvCount::MainArea}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvCount,
@@ -429,9 +430,7 @@ int TPageRsvCount::onBack() {
 }
 
 int TPageRsvCount::onHome() {
-  m_store->clearReservation();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }
 

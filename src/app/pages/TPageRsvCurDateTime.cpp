@@ -126,8 +126,6 @@ int TPageRsvCurDateTime::onBack() {
 }
 
 int TPageRsvCurDateTime::onHome() {
-  m_store->clearReservation();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }

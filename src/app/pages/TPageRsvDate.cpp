@@ -295,9 +295,7 @@ int TPageRsvDate::onBack() {
 }
 
 int TPageRsvDate::onHome() {
-  m_store->clearReservation();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }
 

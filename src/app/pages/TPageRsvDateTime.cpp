@@ -425,9 +425,7 @@ int TPageRsvDateTime::onCommand(TEvent& event) {
       break;
     case PageRsvDateTime::Confirm: confirmDate(); break;
     case PageRsvDateTime::Home:
-      m_store->clearReservation();
-      m_store->releaseConnection();
-      TPageManager::getInstance()->closeAll();
+      goHome();
       break;
     default: break;
   }

@@ -43,6 +43,7 @@ const PageRecord TPageRsvIdCheck::kRecord = {
     .busy = {.cover = PageRsvIdCheck::BusyCover, .label = PageRsvIdCheck::BusyLabel},
     .fit = {.bar = PageRsvIdCheck::BottomBar, .areas = {PageRsvIdCheck::MainArea}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvIdCheck,
@@ -137,7 +138,7 @@ int TPageRsvIdCheck::onPendingAnswered(TEvent& event) {
     return 1;
   }
   // The payment is given up: its marker goes, and the number entry goes on.
-  m_store->removeSavedReservation();
+  m_store->endBooking(BookingEnd::ResumeDeclined);
   return 1;
 }
 
@@ -211,6 +212,8 @@ void TPageRsvIdCheck::onPadButton(const TEvent& event, int id, bool fromKey) {
 }
 
 int TPageRsvIdCheck::onConfirm() {
+  // One request at a time, by key as by touch.
+  if (isBusy()) return 0;
   // The number lives in this buffer only as long as it is needed here.
   char number[20] = {};
   const TString second = m_pad->getText(field(1));
@@ -239,6 +242,8 @@ int TPageRsvIdCheck::onConfirm() {
   }
   m_store->setJumin(number);
   TDataText::wipeBytes(number, sizeof number);
+  startBusy();
+  TMainApplication::getInstance()->repaint();
   finishUnsent(REQ_PRICE, m_store->requestPrice(this));
   return 0;
 }
@@ -259,8 +264,7 @@ void TPageRsvIdCheck::leave() {
   TMainApplication* app = TMainApplication::getInstance();
   if (m_resuming) {
     // The booking read back for the pending payment stays with its marker.
-    m_store->clearReservation();
-    m_store->wipePersonalValues();
+    m_store->endBooking(BookingEnd::ResumeLeft);
   }
   if (m_purpose == kReservationList) {
     app->closePage(PAGE_RSV_ID_CHECK, 1);
@@ -277,8 +281,7 @@ int TPageRsvIdCheck::onPrevious() {
 }
 
 int TPageRsvIdCheck::onHome() {
-  m_store->clearReservation();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }
 

@@ -68,6 +68,7 @@ const PageRecord TPageRsvList::kRecord = {
     .busy = {.cover = PageRsvList::BusyCover, .label = PageRsvList::BusyLabel},
     .fit = {.bar = PageRsvList::BottomBar, .areas = {PageRsvList::PanelA, PageRsvList::PanelB}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvList,
@@ -91,7 +92,7 @@ TPageRsvList::~TPageRsvList() {
   }
   // The resident number kept for the list and the cancellation goes with
   // the page.
-  if (m_store) m_store->wipePersonalValues();
+  if (m_store) m_store->endBooking(BookingEnd::PersonalDone);
 }
 
 void TPageRsvList::onCreate() {

@@ -194,8 +194,6 @@ int TPageRsvMov::onBack() {
 }
 
 int TPageRsvMov::onHome() {
-  m_store->clearReservation();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }

@@ -40,6 +40,7 @@ const PageRecord TPageRsvPayInfo::kRecord = {
     .form = PageRsvPayInfo::Form,
     .fit = {.bar = PageRsvPayInfo::BottomBar},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvPayInfo,
@@ -163,7 +164,7 @@ int TPageRsvPayInfo::onCard() {
 }
 
 int TPageRsvPayInfo::onHome() {
-  payflow::goHome(m_store);
+  goHome();
   return 0;
 }
 

@@ -37,6 +37,7 @@ const PageRecord TPageRsvPhoneStep2::kRecord = {
     .busy = {.cover = PageRsvPhoneStep2::BusyCover, .label = PageRsvPhoneStep2::BusyLabel},
     .fit = {.bar = PageRsvPhoneStep2::BottomBar, .areas = {PageRsvPhoneStep2::MainArea}},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvPhoneStep2,
@@ -181,36 +182,37 @@ int TPageRsvPhoneStep2::onPay() {
   m_store->paymentKind = PAGE_RSV_PHONE_STEP2;
   const int sent = m_store->requestPhonePayment(this, code);
   TDataText::wipeBytes(code, sizeof code);
-  finishUnsent(REQ_PAYMENT, sent);
+  if (sent == -1) {
+    // Nothing went out: the phone payment is still under way (its marker
+    // stays), and no message of an earlier reply is its failure.
+    stopBusy();
+    m_store->releaseConnection();
+    showMessage(1, kNoticeBox, kFailureText, 1, kNoticeMs);
+  }
   return 0;
-}
-
-void TPageRsvPhoneStep2::notice(int status) {
-  const char* server = m_store->serverMessage[0] ? m_store->serverMessage : nullptr;
-  showMessage(1, kNoticeBox, failureText(status, server), 1, kNoticeMs);
 }
 
 void TPageRsvPhoneStep2::onCertified(int status) {
   stopBusy();
-  if (status == REQUEST_OK) m_store->saveReservation();
-  else if (status < 0) notice(status);
+  if (status == REQUEST_OK) m_store->endBooking(BookingEnd::PhoneCertified);
+  else if (status < 0) showMessage(1, kNoticeBox, failureText(status, m_store->serverMessage), 1, kNoticeMs);
   if (TWindow* form = getForm()) form->repaint();
 }
 
 void TPageRsvPhoneStep2::onPaid(int status) {
   stopBusy();
-  // The payment has ended, however: no payment is under way any more.
-  m_store->removeSavedReservation();
   if (status == REQUEST_OK) {
     TRef keep(this);
     setCode("");
-    m_store->wipePersonalValues();
+    m_store->endBooking(BookingEnd::Paid);
     TMainApplication* app = TMainApplication::getInstance();
     app->showPage(PAGE_PAY_DONE, 1);
     for (int n : {PAGE_RSV_PHONE_STEP2, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
     return;
   }
-  if (status < 0) notice(status);
+  // The payment went out and has ended: no payment is under way any more.
+  m_store->endBooking(BookingEnd::PhonePaymentEnded);
+  if (status < 0) showMessage(1, kNoticeBox, paymentFailureText(status, m_store->serverMessage), 1, kNoticeMs);
 }
 
 // --- Leaving ---------------------------------------------------------------------
@@ -235,7 +237,6 @@ int TPageRsvPhoneStep2::onHome() {
 int TPageRsvPhoneStep2::onGiveUp(TEvent& event) {
   if (event.getArgument() != 3) return 0;
   setCode("");
-  m_store->removeSavedReservation();
-  payflow::goHome(m_store);
+  goHome();
   return 0;
 }

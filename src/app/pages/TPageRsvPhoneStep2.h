@@ -52,7 +52,6 @@ class TPageRsvPhoneStep2 : public TPage {
   void setCode(const char* text);
   void highlight(bool on);
   TLabel* codeField() const;
-  void notice(int status);
 
   TRef m_frameFaces[2];
   TRef m_boxFace;

@@ -64,12 +64,8 @@ int TPageRsvPlace::onBack() {
 }
 
 int TPageRsvPlace::onHome() {
-  m_store->clearReservation();
   m_store->freeAreas();
-  m_store->clearAreaCode();
-  m_store->clearAreaName();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }
 

@@ -80,9 +80,7 @@ int TPageRsvPlaceSel::onNoTheatersClosed() {
 }
 
 int TPageRsvPlaceSel::onHome() {
-  m_store->clearReservation();
-  m_store->releaseConnection();
-  TPageManager::getInstance()->closeAll();
+  goHome();
   return 0;
 }
 

@@ -65,6 +65,7 @@ const PageRecord TPageRsvSeatsel::kRecord = {
     .form = PageRsvSeatsel::Form,
     .busy = {.cover = PageRsvSeatsel::BusyCover, .label = PageRsvSeatsel::BusyLabel},
     .clientOptionFlag4 = true,
+    .personal = true,
 };
 
 PAGE_EVENTS(TPageRsvSeatsel,
@@ -583,9 +584,7 @@ int TPageRsvSeatsel::onCommand(TEvent& event) {
       repaintForm();
       break;
     case PageRsvSeatsel::Home:
-      m_store->clearReservation();
-      m_store->releaseConnection();
-      TPageManager::getInstance()->closeAll();
+      goHome();
       break;
     default: break;
   }
@@ -593,6 +592,8 @@ int TPageRsvSeatsel::onCommand(TEvent& event) {
 }
 
 void TPageRsvSeatsel::confirmSeats() {
+  // One hold at a time: the focused button's key as well as a tap.
+  if (isBusy()) return;
   // No booking without persons: the counts come from the page before.
   if (m_chosenCount != m_personCount || m_personCount <= 0) {
     showMessage(1, kSeatBox, kCountMismatchText, 1, kSeatNoticeMs);
@@ -614,7 +615,7 @@ bool TPageRsvSeatsel::commonFailure(int status) {
   if (status >= 0) return false;
   stopBusy();
   repaintForm();
-  if (status == REQUEST_STORAGE_FULL || isNetworkFailure(status)) {
+  if (status == REQUEST_STORAGE_FULL || isNetworkFailure(status) || status == REQUEST_OUTCOME_UNKNOWN) {
     showFailureNotice(status, kFailureBox, kFailureMs);
     return true;
   }

@@ -338,3 +338,45 @@ TEST_F(CacheFiles, WhatTheStoreSavesItRestores) {
   EXPECT_EQ(store->restoreSavedReservation(), -1);
   EXPECT_EQ(store->hasSavedReservation(), 0);
 }
+
+// Every end of a booking and of a phone payment, from a booking certified on
+// the phone bill: what becomes of the marker, the booking's fields and the
+// personal values. The one place that decides it is the store's table.
+TEST_F(CacheFiles, EveryEndOfABookingDecidesTheMarkerTheFieldsAndThePersonalValues) {
+  struct End {
+    BookingEnd end;
+    const char* name;
+    bool marker;    // the marker exists afterwards (it did before)
+    bool booking;   // the booking's fields are kept
+    bool personal;  // the personal values are kept
+  } ends[] = {
+      {BookingEnd::PhoneCertified, "certified", true, true, true},
+      {BookingEnd::PhonePaymentEnded, "phone payment ended unpaid", false, true, true},
+      {BookingEnd::Paid, "paid", false, true, false},
+      {BookingEnd::GivenUp, "given up", false, false, false},
+      {BookingEnd::ResumeDeclined, "resume declined", false, true, true},
+      {BookingEnd::ResumeLeft, "resume left", true, false, false},
+      {BookingEnd::PersonalDone, "personal values done with", true, true, false},
+  };
+  ASSERT_EQ(std::size(ends), static_cast<size_t>(TDataStore::kBookingEndCount));
+  for (const End& e : ends) {
+    SCOPED_TRACE(e.name);
+    store->setMovieCode("M0001");
+    store->setTotalMoney("9000");
+    store->setJumin("8001011234567");
+    store->setReplyText(&TReservation::MobTransNo, "M0000000001", 11);
+    store->setReplyText(&TReservation::PhoneId, "PH00000001", 10);
+    ASSERT_EQ(store->saveReservation(), 0);
+    store->endBooking(e.end);
+    EXPECT_EQ(store->hasSavedReservation(), e.marker ? 1 : 0);
+    EXPECT_EQ(store->reservation.MovieCode != nullptr, e.booking);
+    EXPECT_EQ(store->reservation.jumin != nullptr && *store->reservation.jumin, e.personal);
+    EXPECT_EQ(store->reservation.MobTransNo != nullptr && *store->reservation.MobTransNo, e.personal);
+    EXPECT_EQ(*store->savedJumin() != 0, e.personal);
+    store->endBooking(BookingEnd::GivenUp);
+  }
+  // The certification writes the marker from the booking's fields.
+  store->setMovieCode("M0002");
+  store->endBooking(BookingEnd::PhoneCertified);
+  EXPECT_NE(folder->read("Reserve/myReserveInfo.dat").find("<MovieCode>M0002</MovieCode>"), std::string::npos);
+}

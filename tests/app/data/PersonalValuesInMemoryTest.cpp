@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dlfcn.h>
+#include <emmintrin.h>
 
 using namespace datatest;
 using qevtest::findInWritableMemory;
@@ -28,6 +30,7 @@ class PersonalValuesInMemory : public StandInFixture {
 };
 
 TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
+  if (!qevtest::inAFreshProcess()) return;
   static const char kCard[] = "9410555512347788";
   const char* phone = "01012345678";
   // The scan finds a copy that is there. It is planted a byte at a time, so
@@ -100,6 +103,7 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
 // given to the cipher as they are, so that every copy found is one the
 // cipher made.
 TEST(PersonalValuesInMemoryCipher, NoCopyOfAnEncipheredValueOutlivesTheCipher) {
+  if (!qevtest::inAFreshProcess()) return;
 #define QEV_SIXTEEN "wq8Tz3Lm0Xk5Pv2N"
   static const char kLong[] = QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN
       QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN QEV_SIXTEEN
@@ -108,11 +112,13 @@ TEST(PersonalValuesInMemoryCipher, NoCopyOfAnEncipheredValueOutlivesTheCipher) {
   static const char kShort[] = "RRN6402282937716";
   static_assert(sizeof kLong - 1 > 256, "past the stack buffer");
   struct Case {
+    const char* name;
     const char* value;
     const char* needle;
-  } cases[] = {{kLong, "RRN7305121829450"}, {kShort, kShort}};
+  } cases[] = {{"long", kLong, "RRN7305121829450"}, {"short", kShort, kShort}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::strlen(c.value));
+    // Named, not measured: the test reads no value before the cipher does.
+    SCOPED_TRACE(c.name);
     {
       // The scan finds a copy that is there (planted a byte at a time).
       const size_t n = std::strlen(c.needle) + 1;
@@ -138,6 +144,44 @@ TEST(PersonalValuesInMemoryCipher, NoCopyOfAnEncipheredValueOutlivesTheCipher) {
     EXPECT_TRUE(copies.empty()) << copies.size() << " copies, the first at 0x" << std::hex
                                 << (copies.empty() ? 0 : copies[0]);
   }
+}
+
+// Copies of a value that no buffer holds: a lazily bound library's first
+// call of one of its functions runs the dynamic linker's resolver, which saves
+// the register file, the value in it, on the stack. The program binds its own
+// calls at start-up, but the system's libraries (the C++ runtime, X11) may be
+// bound lazily; the store's wipe of personal values clears the stack such a
+// call left behind, and the registers.
+using LazyOuter = int (*)(__m128i);
+
+// Deep below the test's frame (a touched 32 KiB frame), so that the scans
+// that follow, which run shallower, do not write over the resolver's save.
+__attribute__((noinline)) int passThroughALazyLibrary(LazyOuter outer, const char* value) {
+  volatile unsigned char depth[32 * 1024];
+  depth[0] = 1;
+  depth[sizeof depth - 1] = 1;
+  return outer(_mm_loadu_si128(reinterpret_cast<const __m128i*>(value))) + depth[0];
+}
+
+TEST_F(PersonalValuesInMemory, TheWipeOfPersonalValuesClearsTheStackALazyResolverLeft) {
+  if (!qevtest::inAFreshProcess()) return;
+  static const char kValue[] = "RRN5811203746128";  // 16 bytes: one vector register
+  void* library = dlopen(QEV_LAZY_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto outer = reinterpret_cast<LazyOuter>(dlsym(library, "qev_lazy_outer"));
+  ASSERT_NE(outer, nullptr);
+  ASSERT_TRUE(findInWritableMemory(kValue).empty());
+
+  EXPECT_EQ(passThroughALazyLibrary(outer, kValue), 2);
+  // The resolver's save is found (the scan sees the copy it is to rule out).
+  EXPECT_FALSE(findInWritableMemory(kValue).empty());
+
+  store->setJumin("8001011234567");
+  store->wipePersonalValues();
+  std::vector<uintptr_t> copies = findInWritableMemory(kValue);
+  EXPECT_TRUE(copies.empty()) << copies.size() << " copies, the first at 0x" << std::hex
+                              << (copies.empty() ? 0 : copies[0]);
+  dlclose(library);
 }
 
 }  // namespace

@@ -41,19 +41,24 @@ TEST_F(ReplyReaders, AreasAreConvertedAndReadWithMissingFieldsNull) {
 }
 
 // A reply that converts to no text at all (one character neither ASCII nor
-// Hangul) was converted: it reads as empty, which is no refusal.
-TEST_F(ReplyReaders, AReplyConvertedToNothingIsReadAsEmpty) {
-  for (int type : {REQ_AREAS, REQ_SCHEDULES, REQ_SCHEDULES_AREA, REQ_SCHEDULES_THEATER_DATE, REQ_CHART, REQ_CANCEL}) {
+// Hangul) was converted, but it answers nothing: a list that yields no row
+// and no date is refused, so that the page says so; a cancellation whose
+// result cannot be found may have been carried out (outcome unknown); the
+// chart, which only adds to the film lists, reads as empty.
+TEST_F(ReplyReaders, AReplyConvertedToNothingAnswersNothing) {
+  const std::pair<int, int> cases[] = {{REQ_AREAS, -1},          {REQ_SCHEDULES, -1}, {REQ_SCHEDULES_AREA, -1},
+                                       {REQ_SCHEDULES_THEATER_DATE, -1}, {REQ_CHART, 100},  {REQ_CANCEL, -24}};
+  for (auto [type, status] : cases) {
     SCOPED_TRACE(type);
     page.calls.clear();
     reply(type, "\xE2\x80\xA2");  // a bullet
     ASSERT_FALSE(page.calls.empty());
-    EXPECT_EQ(page.calls.back(), std::make_pair(type, 100));
+    EXPECT_EQ(page.calls.back(), std::make_pair(type, status));
   }
   EXPECT_EQ(store->areaCount, 0);
   // The shortest reply, one byte, is converted too.
   reply(REQ_AREAS, "x");
-  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), 100));
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), -1));
   // A film list converted to nothing is an empty list (the chain goes on
   // with its next request, which nothing answers here).
   reply(REQ_RUNNING_MOVIES, readFixture("running.xml"));
@@ -100,6 +105,9 @@ TEST_F(ReplyReaders, ALastFieldThatIsEmptyIsKeptAsAnEmptyText) {
     std::string body;
     std::function<const char*()> field;
     std::function<int()> count;
+    // A payment without a booking number is no payment the client can show.
+    int status = 100;
+    const char* kept = "";
   };
   const Case cases[] = {
       {"area", REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName></AreaName></CArea>", 1),
@@ -120,7 +128,7 @@ TEST_F(ReplyReaders, ALastFieldThatIsEmptyIsKeptAsAnEmptyText) {
       {"reservation", REQ_MY_RESERVATIONS, "<Reserve><Movie MovieCD=\"1\" Seats=\"A01\" RatingCD=\"\"/></Reserve>",
        [&] { return store->myReservations[0].RatingCD; }, [&] { return store->myReservationCount; }},
       {"payment", REQ_PAYMENT, "answer=ok&msg=done&reserve_id=R1&pay_id=P1&booking_no=",
-       [&] { return store->reservation.booking_no; }, [] { return 1; }},
+       [&] { return store->reservation.booking_no; }, [] { return 1; }, -24, "(null)"},
       {"certification", REQ_MOBILE_AUTH, "answer=ok&msg=sent&mob_trans_no=T1&phoneid=P1&van_cd=",
        [&] { return store->reservation.VanCode; }, [] { return 1; }},
   };
@@ -128,8 +136,8 @@ TEST_F(ReplyReaders, ALastFieldThatIsEmptyIsKeptAsAnEmptyText) {
     SCOPED_TRACE(c.name);
     reply(c.type, c.body);
     ASSERT_EQ(c.count(), 1);
-    EXPECT_EQ(page.calls.back(), std::make_pair(c.type, 100));
-    EXPECT_EQ(str(c.field()), "");
+    EXPECT_EQ(page.calls.back(), std::make_pair(c.type, c.status));
+    EXPECT_EQ(str(c.field()), c.kept);
   }
 }
 
@@ -198,9 +206,11 @@ TEST_F(ReplyReaders, SchedulesGiveFilmsTheatersAndTheFirstDateList) {
 TEST_F(ReplyReaders, DateOnlyRepliesReadTheBodyAsItIs) {
   reply(REQ_ALL_SCHEDULES, "<PlayYYYYMMDD><string>20090601</string></PlayYYYYMMDD>");
   ASSERT_EQ(store->playDateCount, 1);
+  EXPECT_TRUE(page.has(REQ_ALL_SCHEDULES, 100));
+  // A reply without a date answers nothing: refused, the dates kept.
   reply(REQ_SCHEDULES_AREA_THEATER_MOVIE, "<nothing/>");
   EXPECT_EQ(store->playDateCount, 1);
-  EXPECT_TRUE(page.has(REQ_SCHEDULES_AREA_THEATER_MOVIE, 100));
+  EXPECT_TRUE(page.has(REQ_SCHEDULES_AREA_THEATER_MOVIE, -1));
 }
 
 TEST_F(ReplyReaders, TimetableCountsOnlyCompleteRecords) {
@@ -601,11 +611,16 @@ TEST_F(ReplyReaders, PaymentReplies) {
   } cases[] = {
       {"answer=ok&msg=done&reserve_id=R1&pay_id=P1&booking_no=B77", 100, "done", "B77"},
       {"answer=ok&msg=done   &reserve_id=R1&pay_id=P1&booking_no=B78&", 100, "done", "B78&"},
-      {"answer=error&msg=declined&reserve_id=&pay_id=&booking_no=", -1, "declined", "B78&"},
-      {"answer=ok&msg=   ", 100, " ", "(null)"},  // msg without "&": booking_no unread
+      // A refusal keeps no booking number, not even an earlier one.
+      {"answer=error&msg=declined&reserve_id=&pay_id=&booking_no=", -1, "declined", "(null)"},
+      // Paid only on an answer with a booking number: anything else leaves
+      // the outcome unknown, never "paid".
+      {"answer=ok&msg=   ", -24, " ", "(null)"},  // msg without "&": booking_no unread
       {"answer=ok&booking_no=B9", 100, "", "B9"},
-      {"msg=paid&booking_no=B10", 100, "paid", "B10"},  // no answer: read on
-      {"answer=ok&msg=m&", 100, "m", "(null)"},          // no booking_no: none kept
+      {"msg=paid&booking_no=B10", -24, "paid", "(null)"},  // no answer
+      {"answer=ok&msg=m&", -24, "m", "(null)"},            // no booking_no
+      {"<html>502 Bad Gateway</html>", -24, "", "(null)"},
+      {"", -24, "", "(null)"},
   };
   for (const Case& c : cases) {
     reply(REQ_PAYMENT, c.body);
@@ -622,9 +637,11 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_PRICE, "generalCost0=6000&studentCost0=5000");
   EXPECT_EQ(store->adultUnitPrice, 6000);
   EXPECT_EQ(store->youthUnitPrice, 0);  // read only when an "&" follows
+  EXPECT_TRUE(page.has(REQ_PRICE, 100));
+  // A reply without the adult price is not the price reply: refused.
   reply(REQ_PRICE, "nothing");
   EXPECT_EQ(store->adultUnitPrice, 0);
-  EXPECT_TRUE(page.has(REQ_PRICE, 100));
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_PRICE), -1));
   // An absent key ends nothing: only a present one without its "&" does.
   reply(REQ_PRICE, "studentCost0=5000&");
   EXPECT_EQ(store->adultUnitPrice, 0);
@@ -643,11 +660,19 @@ TEST_F(ReplyReaders, PriceAndCertificationReplies) {
   reply(REQ_MOBILE_AUTH, "answer=ok&van_cd=V6");  // absent keys end nothing
   EXPECT_EQ(str(store->reservation.MobTransNo), "");
   EXPECT_EQ(str(store->reservation.VanCode), "V6");
+  // ... but without the transaction a payment needs, nothing was certified.
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), -1));
   reply(REQ_MOBILE_AUTH, "msg=sent&mob_trans_no=T5&phoneid=PH5&van_cd=V5");
-  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), -1));  // no answer
   EXPECT_EQ(str(store->reservation.CertiResult), "");
   EXPECT_EQ(str(store->reservation.MobTransNo), "T5");
   EXPECT_EQ(str(store->reservation.VanCode), "V5");
+  // The answer is read to its whole bound of 63 characters: a longer word
+  // that begins with "error" is no refusal, and the 64th character is cut.
+  const std::string answer = "error" + std::string(59, 'x');
+  reply(REQ_MOBILE_AUTH, "answer=" + answer + "&msg=m&mob_trans_no=T6&phoneid=PH6&van_cd=V6");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_MOBILE_AUTH), 100));
+  EXPECT_EQ(str(store->reservation.CertiResult), answer.substr(0, 63));
 }
 
 TEST(CertificationValues, AreWipedWhenTheReadingGoes) {

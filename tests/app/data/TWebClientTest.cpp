@@ -1,6 +1,7 @@
 // The web client against real servers on loopback: the stand-in service
 // with its faults, and a scripted server for exact byte counts.
 #include "support/StandInFixture.h"
+#include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
 #include "host/ConnectionManager.h"
@@ -8,6 +9,10 @@
 #include "support/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 using namespace datatest;
 
@@ -87,6 +92,47 @@ TEST_F(WebClient, LostRepliesAreSentAgain) {
     EXPECT_EQ(logOf("/RESERVE/SCHEDULE_XML").size(), 2u) << kind;
     EXPECT_EQ(store->webClient->resendCount(), 0);
   }
+}
+
+// The requests that change what the service holds go out once, whatever
+// befalls their reply: the service may have carried them out, so the page
+// hears that the outcome is unknown and nothing is sent again on its own.
+TEST_F(WebClient, RequestsThatChangeTheServicesHoldingsAreNeverSentAgain) {
+  setenv("QEV_HTTP_TIMEOUT_MS", "300", 1);
+  struct Request {
+    const char* name;
+    int type;
+    const char* path;
+    std::function<int()> send;
+  };
+  store->setJumin("8001011234567");
+  const Request requests[] = {
+      {"seat hold", REQ_RESERVE_SEATS, "/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX",
+       [&] { return store->requestReserveSeats(&page, "A01", 1); }},
+      {"certification", REQ_MOBILE_AUTH, "/RESERVE/ticket/booking/booking2.aspx",
+       [&] { return store->requestMobileAuth(&page, 1); }},
+      {"card payment", REQ_PAYMENT, "/RESERVE/ticket/booking/booking2.aspx",
+       [&] {
+         return store->requestCardPayment(&page, "1234567812345678", "12", "2812", "9000", "01012345678",
+                                          "01012345678", nullptr, "01012345678");
+       }},
+      {"cancellation", REQ_CANCEL, "/RESERVE/ticket/booking/MyReserveCancel.aspx",
+       [&] { return store->requestCancel(&page, "01012345678", "R1", "B1", "20270101", "1000"); }},
+  };
+  for (const Request& r : requests)
+    for (const char* kind : {"500", "nolength", "short", "close", "stall"}) {
+      SCOPED_TRACE(std::string(r.name) + " " + kind);
+      standin->clearFaults();
+      standin->clearLog();
+      standin->fault(r.path, kind, 0);
+      page.calls.clear();
+      ASSERT_EQ(r.send(), 0);
+      ASSERT_TRUE(runUntil([&] { return page.hasType(r.type); }));
+      EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{r.type, REQUEST_OUTCOME_UNKNOWN}}));
+      settle();
+      EXPECT_EQ(logOf(r.path).size(), 1u);
+    }
+  unsetenv("QEV_HTTP_TIMEOUT_MS");
 }
 
 TEST_F(WebClient, Status400IsReadLikeSuccess) {

@@ -124,16 +124,8 @@ class PendingPaymentRestartTest : public qevtest::ClientWindowFixture {
     ASSERT_TRUE(eventually([&] { return accentPixels(shot(), 424, 112, 478, 192) > kRankOnePixels; }, 60000))
         << said();
     settled();
-    click(60, 752);  // the reservation menu
-    nextScreen();
-    click(240, 572);  // my reservations
-    nextScreen();
-  }
-  // Waits for the screen to change from what it shows now and stand still.
-  void nextScreen() {
-    const std::string before = shot();
-    EXPECT_TRUE(eventually([&] { return shot() != before; }, 30000)) << said();
-    settled();
+    nextTitle([&] { click(60, 752); });   // the reservation menu
+    nextTitle([&] { click(240, 572); });  // my reservations
   }
   // What the stand-in logged for the booking path (prices, certification,
   // payment).
@@ -176,8 +168,8 @@ TEST_F(PendingPaymentRestartTest, TheMarkerOfTheFirstRunIsOfferedAfterTheRestart
   settled();
   standin_->clearLog();
   keys(kNumber);
-  click(240, 324);  // confirm
-  // The prices fetched for the number typed, then page 21.
+  // Confirm: the prices fetched for the number typed, then page 21.
+  nextTitle([&] { click(240, 324); });
   ASSERT_TRUE(eventually(
       [&] {
         for (const datatest::Json& e : bookingLog())
@@ -186,7 +178,6 @@ TEST_F(PendingPaymentRestartTest, TheMarkerOfTheFirstRunIsOfferedAfterTheRestart
       },
       30000))
       << said();
-  nextScreen();
   const auto prices = bookingLog();
   ASSERT_EQ(prices.size(), 1u);
   EXPECT_EQ(prices[0].at("deciphered").at("juminNum").get<std::string>(), kNumber);
@@ -195,8 +186,7 @@ TEST_F(PendingPaymentRestartTest, TheMarkerOfTheFirstRunIsOfferedAfterTheRestart
   ASSERT_TRUE(eventually([&] { return padUp(shot()); }, 30000)) << said();
   settled();
   keys(code);
-  click(396, 701);  // the pad's done key
-  settled();
+  nextScreen([&] { click(396, 701); });  // the pad's done key
   click(398, 752);  // pay
   ASSERT_TRUE(eventually(
       [&] {

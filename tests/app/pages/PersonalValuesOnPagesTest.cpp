@@ -73,6 +73,7 @@ class PersonalValuesOnPagesTest : public PaymentPagesFixture {
 };
 
 TEST_F(PersonalValuesOnPagesTest, AfterACardPayment) {
+  if (!qevtest::inAFreshProcess()) return;
   ASSERT_TRUE(holdSeats(1));
   arriveAtCard();
   fillCard();
@@ -82,6 +83,7 @@ TEST_F(PersonalValuesOnPagesTest, AfterACardPayment) {
 }
 
 TEST_F(PersonalValuesOnPagesTest, AfterAPhonePayment) {
+  if (!qevtest::inAFreshProcess()) return;
   ASSERT_TRUE(holdSeats(1));
   open(PAGE_RSV_PAY_INFO);
   tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
@@ -99,6 +101,7 @@ TEST_F(PersonalValuesOnPagesTest, AfterAPhonePayment) {
 }
 
 TEST_F(PersonalValuesOnPagesTest, AfterTheBookingIsGivenUp) {
+  if (!qevtest::inAFreshProcess()) return;
   ASSERT_TRUE(holdSeats(1));
   store()->setFlowMode(4);
   open(PAGE_RSV);
@@ -111,6 +114,7 @@ TEST_F(PersonalValuesOnPagesTest, AfterTheBookingIsGivenUp) {
 }
 
 TEST_F(PersonalValuesOnPagesTest, AfterMyReservations) {
+  if (!qevtest::inAFreshProcess()) return;
   ASSERT_TRUE(payByCard(1));
   ASSERT_TRUE(listMine());
   open(PAGE_RSV_LIST);
@@ -120,6 +124,7 @@ TEST_F(PersonalValuesOnPagesTest, AfterMyReservations) {
 }
 
 TEST_F(PersonalValuesOnPagesTest, AfterHomeFromTheSummary) {
+  if (!qevtest::inAFreshProcess()) return;
   ASSERT_TRUE(holdSeats(1));
   open(PAGE_RSV_PAY_INFO);
   tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::Home);

@@ -52,7 +52,7 @@ TEST_F(TPagePayDoneTest, TellsWhatWasPaidAndHow) {
     EXPECT_EQ(text(PageRsvMovieInfo::BookingNo), "B2009120500013");
     EXPECT_EQ(text(PageRsvMovieInfo::PayKind), cp949(c.kindText));
     EXPECT_EQ(text(PageRsvMovieInfo::Result), cp949(c.result));
-    EXPECT_EQ(text(PageRsvMovieInfo::Amount), cp949("25000원"));
+    EXPECT_EQ(text(PageRsvMovieInfo::Amount), cp949("25,000원"));
     app_->closePage(PAGE_PAY_DONE, 0);
     host::headless::pump();
   }

@@ -41,7 +41,7 @@ TEST_F(TPageRsvCardSortTest, TheChosenRowStoresItsCompanyAndOpensTheCardPayment)
     EXPECT_EQ(str(store()->reservation.CardCode), c.code);
     EXPECT_EQ(companies(), nullptr);
     EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_RSV_PAY_INFO, PAGE_RSV_CARD}));
-    payflow::goHome(store());
+    manager_->getPage(PAGE_RSV_PAY_INFO)->goHome();
     host::headless::pump();
   }
 }
