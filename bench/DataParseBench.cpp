@@ -197,27 +197,11 @@ double parses(int reps, Side& side) {
   return t;
 }
 
-// As qevbench::alternate, with the bytes given back before every parse.
+// Alternating batches of parses, each after its bytes are given back.
 template <class A, class B>
 qevbench::Runs alternateParses(int reps, A& a, B& b) {
-  qevbench::Runs r;
-  parses(1, a);
-  parses(1, b);
-  for (int run = 0; run < qevbench::kRuns; ++run) {
-    double x = 1e30, y = 1e30;
-    for (int k = 0; k < 3; ++k) {
-      if ((run + k) % 2 == 0) {
-        x = std::min(x, parses(reps, a));
-        y = std::min(y, parses(reps, b));
-      } else {
-        y = std::min(y, parses(reps, b));
-        x = std::min(x, parses(reps, a));
-      }
-    }
-    r.ours.push_back(x / reps);
-    r.peer.push_back(y / reps);
-  }
-  return r;
+  return qevbench::alternateBatches(
+      reps, [&](int n) { return parses(n, a); }, [&](int n) { return parses(n, b); });
 }
 
 struct Counts {
