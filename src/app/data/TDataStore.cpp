@@ -354,8 +354,9 @@ void TDataStore::onReply(int requestType, int status, const char* body, int leng
   TReplyDispatcher::dispatch(*this, requestType, status, body, length, httpCode);
 }
 
-void TDataStore::onReceived(int requestType, char* body, int length, int httpCode) {
-  TReplyDispatcher::dispatch(*this, requestType, REQUEST_OK, body, length, httpCode, body);
+void TDataStore::onReceived(int requestType, std::vector<char>& body, int httpCode) {
+  const int length = body.empty() ? 0 : static_cast<int>(body.size()) - 1;
+  TReplyDispatcher::dispatch(*this, requestType, REQUEST_OK, body.data(), length, httpCode, &body);
 }
 
 void TDataStore::notifyTarget(int requestType, int status) {

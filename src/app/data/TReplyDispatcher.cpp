@@ -40,21 +40,30 @@ int readSomething(TDataStore& s, bool read) {
 
 void notify(TDataStore& s, int type, int status) { s.notifyTarget(type, status); }
 
+// A received body read to its end is wiped and freed before the requests
+// that follow it start: the next list's body is not received while this one
+// is still held.
+void letGo(std::vector<char>* received) {
+  if (!received) return;
+  TDataText::wipeBytes(received->data(), received->size());
+  std::vector<char>().swap(*received);
+}
+
 void replaceText(TDataStore& s, char* TReservation::*field, const std::string& value) {
   s.setReplyText(field, value.data(), value.size());
 }
 
 }  // namespace
 
-TReplyText TReplyDispatcher::convert(const char* body, int length, char* writable) {
+TReplyText TReplyDispatcher::convert(const char* body, int length, std::vector<char>* received) {
   const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
   // A received body is converted where it stands: no second copy of a
   // reply is made.
-  return writable ? TReplyText::utf8InPlace(writable, n) : TReplyText::utf8(body, n);
+  return received ? TReplyText::utf8InPlace(received->data(), n) : TReplyText::utf8(body, n);
 }
 
 void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char* body, int length, int httpCode,
-                                char* writable) {
+                                std::vector<char>* received) {
   if (length < 0) length = 0;
   if (status < 0) {
     s.passPoster(type);
@@ -64,7 +73,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
   const size_t n = static_cast<size_t>(length);
   switch (type) {
     case REQ_AREAS: {
-      TReplyText c = convert(body, length, writable);
+      TReplyText c = convert(body, length, received);
       if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
       const TReplyScanner::Span text = c.whole();
       TAreaRow* rows = nullptr;
@@ -75,7 +84,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     case REQ_SCHEDULES:
     case REQ_SCHEDULES_THEATER_DATE:
     case REQ_SCHEDULES_AREA: {
-      TReplyText c = convert(body, length, writable);
+      TReplyText c = convert(body, length, received);
       if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
       const TReplyScanner::Span text = c.whole();
       int count = 0;
@@ -102,7 +111,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     }
     case REQ_RUNNING_MOVIES:
     case REQ_COMING_MOVIES: {
-      TReplyText c = convert(body, length, writable);
+      TReplyText c = convert(body, length, received);
       if (c.ok()) {
         // Converted only as far as the tables are read.
         TMovieIndexRow* index = nullptr;
@@ -113,13 +122,14 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
         else TMovieListReader::sortComing(details, detailCount);
         s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
       }
+      letGo(received);
       // The chain goes on whatever the conversion gave.
       if (type == REQ_RUNNING_MOVIES) s.requestComingMovies();
       else s.requestChart();
       return;
     }
     case REQ_CHART: {
-      TReplyText c = convert(body, length, writable);
+      TReplyText c = convert(body, length, received);
       int result = REQUEST_REFUSED;
       if (c.ok()) {
         TMovieDetailRow* rows = nullptr;
@@ -129,6 +139,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
         s.setChart(rows, count);
         result = REQUEST_OK;
       }
+      letGo(received);
       return afterChart(s, result);
     }
     case REQ_UNUSED_7:
@@ -197,7 +208,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return notify(s, type, s.serverMessage[0] ? REQUEST_REFUSED : REQUEST_OK);
     }
     case REQ_CANCEL: {
-      TReplyText c = convert(body, length, writable);
+      TReplyText c = convert(body, length, received);
       s.setMessage(nullptr, 0);
       // A reply that cannot be read may follow a cancellation carried out.
       if (!c.ok()) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);

@@ -172,10 +172,14 @@ TEST_F(LargeReply, TwentyThousandFilmsKeepTheThousandRecordsOfEachTableInTheirOr
   ASSERT_EQ(details.size(), 1000u);
   std::sort(details.begin(), details.end(), [](const auto& a, const auto& b) { return a[0] > b[0]; });
 
-  // As the web client hands a received body over: in its own buffer.
+  // As the web client hands a received body over: in its own buffer, with
+  // a NUL behind. It is let go of once read, before the chain's next request
+  // (not wanted here) starts.
   std::vector<char> body(reply.begin(), reply.end());
-  store->onReceived(REQ_RUNNING_MOVIES, body.data(), static_cast<int>(body.size()));
-  store->releaseConnection();  // the chain's next request is not wanted here
+  body.push_back('\0');
+  store->onReceived(REQ_RUNNING_MOVIES, body);
+  EXPECT_TRUE(body.empty());
+  store->releaseConnection();
   ASSERT_EQ(store->runningIndexCount, 1000);
   ASSERT_EQ(store->runningMovieCount, 1000);
   for (int i = 0; i < 1000; ++i) {
