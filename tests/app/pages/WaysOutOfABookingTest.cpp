@@ -348,30 +348,46 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
     for (const char* needle : needles) {
       std::vector<uintptr_t> copies = findInWritableMemory(needle);
       // The code's needle is this test's own buffer. A fragment inside a
-      // longer run of digits is no text of its own (a port number of the
-      // environment, say); the whole numbers are looked for as well.
+      // longer number is no text of its own: a run of digits (a port number
+      // of the environment, say; the whole numbers are looked for as well)
+      // or of lower-case hexadecimal digits (an address in the text of the
+      // memory map, which the scan and the sanitizer read).
       std::erase(copies, reinterpret_cast<uintptr_t>(code_));
-      std::erase_if(copies, [&](uintptr_t at) { return insideDigits(at, std::strlen(needle)); });
+      std::erase_if(copies, [&](uintptr_t at) { return insideANumber(at, std::strlen(needle)); });
       EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
                                   << " starting " << needle[0] << ", the first at 0x" << std::hex
                                   << (copies.empty() ? 0 : copies[0]) << " amid " << around(copies);
     }
   }
-  static bool insideDigits(uintptr_t at, size_t n) {
-    const auto* p = reinterpret_cast<const unsigned char*>(at);
-    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-    return digit(p[-1]) || digit(p[n]);
+  // Reads n bytes from `at` on through /proc/self/mem, as the scan reads
+  // them: a copy may lie in freed memory, which the address sanitizer
+  // guards, or at the edge of a mapping. What cannot be read stays 0.
+  static void readAt(uintptr_t at, unsigned char* to, size_t n) {
+    std::memset(to, 0, n);
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mem < 0) return;
+    for (size_t i = 0; i < n; ++i)
+      if (::pread(mem, to + i, 1, static_cast<off_t>(at + i)) != 1) to[i] = 0;
+    ::close(mem);
+  }
+  // Only the neighbours are read: no further copy of the fragment is made.
+  static bool insideANumber(uintptr_t at, size_t n) {
+    unsigned char before = 0, after = 0;
+    readAt(at - 1, &before, 1);
+    readAt(at + n, &after, 1);
+    auto inNumber = [](unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return inNumber(before) || inNumber(after);
   }
   // The printable bytes around the first copy (digits masked), to tell
   // whose buffer it is.
   static std::string around(const std::vector<uintptr_t>& copies) {
     if (copies.empty()) return "";
-    const auto* p = reinterpret_cast<const unsigned char*>(copies[0]);
+    unsigned char bytes[64];
+    readAt(copies[0] - 24, bytes, sizeof bytes);
     std::string out;
-    for (int i = -24; i < 40; ++i) {
-      const unsigned char c = p[i];
+    for (const unsigned char c : bytes)
       out += c >= '0' && c <= '9' ? '#' : c >= 32 && c < 127 ? static_cast<char>(c) : '.';
-    }
+    TDataText::wipeBytes(bytes, sizeof bytes);
     return out;
   }
   char code_[8] = {};
