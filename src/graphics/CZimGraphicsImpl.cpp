@@ -1334,9 +1334,15 @@ void CZimGraphicsImpl::present(const TRectangle& rect) {
     x1 = std::min<long long>(x1, pw);
     y1 = std::min<long long>(y1, ph);
     if (x1 <= x0 || y1 <= y0) return;
-    for (long long y = y0; y < y1; ++y) {
-      std::memcpy(primary + y * pitch + x0, &m_buffer[static_cast<size_t>(y) * m_width + x0],
-                  static_cast<size_t>(x1 - x0) * 2);
+    if (x0 == 0 && x1 == m_width && pitch == m_width) {
+      // Whole rows of both: one block.
+      std::memcpy(primary + y0 * pitch, &m_buffer[static_cast<size_t>(y0) * m_width],
+                  static_cast<size_t>(y1 - y0) * m_width * 2);
+    } else {
+      for (long long y = y0; y < y1; ++y) {
+        std::memcpy(primary + y * pitch + x0, &m_buffer[static_cast<size_t>(y) * m_width + x0],
+                    static_cast<size_t>(x1 - x0) * 2);
+      }
     }
     shown = host::Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
   } else {

@@ -1,5 +1,6 @@
 #include "app/pages/TPageRsvSeatsel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "graphics/TImage.h"
 #include "ids/CommonResource.h"
 #include "ids/PageRsvSeatsel.h"
+#include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
 #include "widgets/TLabel.h"
@@ -405,11 +407,8 @@ int TPageRsvSeatsel::onRawInput(TEvent& event) {
     view->getBounds(b);
     view->setBounds(b.getX() + p.x - last.x, b.getY() + p.y - last.y, m_zoomWidth, m_zoomHeight);
   }
-  // A drag changes the main area only (the view, its header and the panel
-  // over it); the bar below stays as it is.
   updateFormFill();
-  if (TComponent* area = find(PageRsvSeatsel::MainArea)) area->repaint();
-  else repaintForm();
+  repaintDraggedView();
   last = p;
   m_dragged = 1;
   return 1;
@@ -538,6 +537,8 @@ void TPageRsvSeatsel::setZoomMode(int flag) {
 void TPageRsvSeatsel::updateFormFill() {
   // While the opaque zoom image covers the whole main area, the form's own
   // fill below it would only be painted over again each frame of a drag.
+  // The form then shows a hidden background in every state: without one of
+  // its own, the window look would paint the skin's background instead.
   TWindow* form = getForm();
   TComponent* view = m_zoomView.as<TComponent>();
   TComponent* area = find(PageRsvSeatsel::MainArea);
@@ -550,8 +551,48 @@ void TPageRsvSeatsel::updateFormFill() {
               v.getY() + v.getHeight() >= a.getHeight();
   }
   if (!form || covered == (m_formFillOff != 0)) return;
-  form->put(TString("bg.shows"), new TObjTString(TString(covered ? "false" : "true")));
+  constexpr int kStates[] = {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE,
+                             TComponent::BG_DISABLED};
+  if (covered) {
+    if (!m_hiddenFill) {
+      auto* hidden = new TBackground();
+      hidden->setType(4);
+      m_hiddenFill = hidden;
+    }
+    for (int i = 0; i < 4; ++i) {
+      m_formFill[i] = form->getBackgroundForState(kStates[i]);
+      form->setBackgroundForState(m_hiddenFill.as<TBackground>(), kStates[i]);
+    }
+  } else {
+    for (int i = 0; i < 4; ++i) {
+      form->setBackgroundForState(m_formFill[i].as<TBackground>(), kStates[i]);
+      m_formFill[i].release();
+    }
+  }
   m_formFillOff = covered ? 1 : 0;
+}
+
+void TPageRsvSeatsel::repaintDraggedView() {
+  // A drag changes only what the zoom view shows of the main area below the
+  // opaque header: the header, the panel and texts over it and the bar
+  // below the area stay as they are.
+  TComponent* area = find(PageRsvSeatsel::MainArea);
+  if (!area) {
+    repaintForm();
+    return;
+  }
+  TRectangle a;
+  area->getBounds(a);
+  int top = 0;
+  TComponent* header = find(PageRsvSeatsel::ZoomHeader);
+  TComponentUi* look = header ? header->getUi() : nullptr;
+  TBackground* fill = look ? look->getBackground(header) : nullptr;
+  if (header && header->isVisible() && fill && fill->getType() == 1 && fill->getAlpha() == 255) {
+    TRectangle h;
+    header->getBounds(h);
+    if (h.getX() <= 0 && h.getY() <= 0 && h.getRight() >= a.getWidth()) top = std::max(0, h.getBottom());
+  }
+  if (top < a.getHeight()) area->repaintRect(TRectangle(0, top, a.getWidth(), a.getHeight() - top));
 }
 
 void TPageRsvSeatsel::repaintForm() {

@@ -102,6 +102,7 @@ class TPageRsvSeatsel : public TPage {
   bool commonFailure(int status);
   char cellStatus(int row, int column) const;
   void repaintForm();
+  void repaintDraggedView();
   void updateFormFill();
 
   TRef m_grid;
@@ -137,4 +138,7 @@ class TPageRsvSeatsel : public TPage {
   uint8_t m_dragged = 0;
   int m_initialised = 0;
   uint8_t m_formFillOff = 0;
+  // The form's backgrounds while a hidden one stands in for them.
+  TRef m_hiddenFill;
+  TRef m_formFill[4];
 };

@@ -6,11 +6,15 @@
 // failures, and the screenshots of both views.
 #include "BookingPagesFixture.h"
 
+#include <string>
+#include <vector>
+
 #include "app/data/TBookingReader.h"
 #include "app/data/TSeatMap.h"
 #include "app/pages/TPageRsvCount.h"
 #include "app/pages/TPageRsvSeatsel.h"
 #include "graphics/TImage.h"
+#include "host/Host.h"
 #include "ids/PageRsvSeatsel.h"
 #include "widgets/TLabel.h"
 
@@ -208,6 +212,71 @@ TEST_F(TPageRsvSeatselTest, TheFirstRowAndTheFirstColumnOfTheHallCanBeChosen) {
     EXPECT_EQ(seats()->chosenCodes(), chosen);
     settle(600);
   }
+}
+
+// Each move of a drag paints only what it changes: what the screen shows
+// after it is what a paint of the whole screen shows, also where the view
+// stops covering the main area (the form's own fill shows there again) and
+// when it covers it once more, with seats chosen in the header's text.
+TEST_F(TPageRsvSeatselTest, EveryMoveOfADragShowsWhatAWholePaintShows) {
+  openSeats();
+  openZoom(5, 8);
+  const std::vector<Cell> free = shownFree();
+  ASSERT_GE(free.size(), 2u);
+  tapZoom(free[0].row, free[0].column);
+  tapZoom(free[1].row, free[1].column);
+  settle(600);
+  auto shownScreen = [] {
+    const uint16_t* p = host::primarySurface();
+    return std::vector<uint16_t>(p, p + static_cast<size_t>(host::primaryWidth()) * host::primaryHeight());
+  };
+  TRectangle screen;
+  stack_->getScreenRect(screen);
+  int x = 240, y = 400;
+  host::headless::stylusDown(x, y);
+  host::headless::pump();
+  // Down until the view covers the main area, small and large moves both
+  // ways, then far enough right that the view's left edge shows, and back.
+  const int moves[][2] = {{0, 150}, {-40, -30}, {60, 20}, {-16, -16}, {16, 16}, {200, 0}, {200, 0},
+                          {200, 40}, {-300, 0}, {-300, -40}, {0, 300}, {0, -300}};
+  bool covering = false, uncovered = false;
+  for (const auto& m : moves) {
+    SCOPED_TRACE(std::to_string(m[0]) + "," + std::to_string(m[1]));
+    x += m[0];
+    y += m[1];
+    host::headless::advance(40);
+    host::headless::stylusMove(x, y);
+    host::headless::pump();
+    host::headless::advance(40);
+    host::headless::pump();
+    const std::vector<uint16_t> shown = shownScreen();
+    const TRectangle view = boundsOf(PageRsvSeatsel::ZoomView);
+    const int viewX = view.getX();
+    covering = covering || (viewX <= 0 && view.getY() <= 0 && view.getRight() >= 480 &&
+                            view.getBottom() >= boundsOf(PageRsvSeatsel::MainArea).getHeight());
+    if (viewX > 76) {
+      // Left of the view, below the header, the form's white fill shows
+      // (wider than a cell, so no picture of cells left there passes).
+      uncovered = true;
+      const CZimPoint area = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::MainArea);
+      const TRectangle main = boundsOf(PageRsvSeatsel::MainArea);
+      const uint16_t* back = stack_->getGraphics()->lockBuffer();
+      size_t notWhite = 0;
+      for (int row = area.y + 80; row < area.y + main.getHeight(); ++row)
+        for (int column = area.x; column < area.x + viewX; ++column)
+          notWhite += back[static_cast<size_t>(row) * screen.getWidth() + column] != 0xFFFF;
+      EXPECT_EQ(notWhite, 0u);
+    }
+    stack_->paint(screen, true, false);
+    const std::vector<uint16_t> whole = shownScreen();
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != whole[i];
+    EXPECT_EQ(differ, 0u);
+  }
+  EXPECT_TRUE(covering);
+  EXPECT_TRUE(uncovered);
+  host::headless::stylusUp(x, y);
+  host::headless::pump();
 }
 
 TEST_F(TPageRsvSeatselTest, SeatsAreChosenAndDroppedUpToThePersonCountAndHeldOnConfirm) {
