@@ -169,6 +169,59 @@ __attribute__((target("avx2"))) size_t nextBlockAvx2(const Byte* s, size_t lengt
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same places at AVX-512 from one load a block: the masks of a block's
+// bytes ('<', the second and the k-th byte of the tag, 0x80 or more) and
+// those of the next block give the places of the first, the neighbours'
+// masks shifted in (so no byte is loaded three times over two cache lines).
+struct BlockMasks {
+  uint64_t lt, second, kth, high;
+};
+
+__attribute__((target("avx512f,avx512bw"))) inline BlockMasks masksAvx512(const Byte* s, size_t p, __m512i lt,
+                                                                          __m512i second, __m512i kth) {
+  const __m512i x = _mm512_loadu_si512(s + p);
+  return {_mm512_cmpeq_epi8_mask(x, lt), _mm512_cmpeq_epi8_mask(x, second), _mm512_cmpeq_epi8_mask(x, kth),
+          _mm512_movepi8_mask(x)};
+}
+
+// The places of block a (as mayStand64 finds them), b the block after it.
+inline uint64_t placesOf(const BlockMasks& a, const BlockMasks& b, size_t k) {
+  const uint64_t second = (a.second >> 1) | (b.second << 63);
+  const uint64_t highNext = (a.high >> 1) | (b.high << 63);
+  const uint64_t kth = (a.kth >> k) | (b.kth << (64 - k));
+  // A byte of 0x80 or more in the block or up to k bytes on: the k-th byte
+  // is not looked at (without a branch: which blocks hold one follows the
+  // text, not a pattern).
+  const uint64_t anyHigh = uint64_t{0} - static_cast<uint64_t>((a.high | (b.high & ((uint64_t{1} << k) - 1))) != 0);
+  return a.lt & (highNext | (second & (kth | anyHigh)));
+}
+
+// Four blocks a step; the rest as the AVX2 form goes.
+__attribute__((target("avx512f,avx512bw"))) size_t nextBlockAvx512(const Byte* s, size_t length, size_t p,
+                                                                     size_t b, const Filter& f, uint64_t* mask) {
+  const __m512i lt = _mm512_set1_epi8('<'), second = _mm512_set1_epi8(static_cast<char>(f.second)),
+                kth = _mm512_set1_epi8(static_cast<char>(f.kth));
+  *mask = 0;
+  if (p + 320 <= length && p + 192 < b) {
+    BlockMasks m0 = masksAvx512(s, p, lt, second, kth);
+    for (; p + 320 <= length && p + 192 < b; p += 256) {
+      const BlockMasks m1 = masksAvx512(s, p + 64, lt, second, kth), m2 = masksAvx512(s, p + 128, lt, second, kth);
+      const BlockMasks m3 = masksAvx512(s, p + 192, lt, second, kth), m4 = masksAvx512(s, p + 256, lt, second, kth);
+      const uint64_t q0 = placesOf(m0, m1, f.k), q1 = placesOf(m1, m2, f.k), q2 = placesOf(m2, m3, f.k),
+                     q3 = placesOf(m3, m4, f.k);
+      if (q0 | q1 | q2 | q3) {
+        const int at = q0 ? 0 : q1 ? 1 : q2 ? 2 : 3;
+        *mask = at == 0 ? q0 : at == 1 ? q1 : at == 2 ? q2 : q3;
+        return p + 64 * static_cast<size_t>(at);
+      }
+      m0 = m4;
+    }
+  }
+  return nextBlockAvx2(s, length, p, b, f, mask);
+}
+#endif
+
 #if defined(__SSE2__)
 size_t nextBlock(const Byte* s, size_t length, size_t p, size_t b, const Filter& f, uint64_t* mask) {
   *mask = 0;
@@ -193,8 +246,9 @@ size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* t
   for (;;) {
     uint64_t m = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // Wider than AVX2 is no faster: the search goes as fast as the bytes come.
-    p = level >= TRgb565::VECTOR_AVX2 ? nextBlockAvx2(s, length, p, b, f, &m) : nextBlock(s, length, p, b, f, &m);
+    p = level >= TRgb565::VECTOR_AVX512 ? nextBlockAvx512(s, length, p, b, f, &m)
+        : level >= TRgb565::VECTOR_AVX2 ? nextBlockAvx2(s, length, p, b, f, &m)
+                                        : nextBlock(s, length, p, b, f, &m);
 #else
     p = nextBlock(s, length, p, b, f, &m);
 #endif

@@ -414,6 +414,76 @@ TEST(ReplyScanning, RepliesConvertedAsFarAsReadGiveTheRowsOfTheirWholeConversion
   }
   TRgb565::limitVectorLevel(top);
 }
+// The detail table's start behind more index records than are kept, in
+// index records searched and never converted: true starts and near misses
+// of every kind the conversion makes of them (a group that gives nothing
+// inside the tag or right after its '<', a group that takes the '<', a
+// syllable inside the tag) at every place of the search's blocks of 64 and
+// 256 bytes, after text of ASCII only and after text with Hangul, read as the
+// whole conversion reads at every vector level.
+TEST(ReplyScanning, TheDetailTableStartsWhereTheWholeConversionHasIt) {
+  const std::string index = [] {
+    std::string s;
+    for (int i = 0; i < 1001; ++i)
+      s += "<Table diffgr:id=\"Table" + std::to_string(i) + "\"><MovieIdx>" + std::to_string(i) +
+           "</MovieIdx><QEVCode>1</QEVCode><KoreaTitle>A</KoreaTitle><isTicket>1</isTicket><Isindi>0</Isindi></Table>\n";
+    return s;
+  }();
+  const std::string details =
+      "<Table1 diffgr:id=\"Table11\"><MovieIdx>7</MovieIdx><GroupTitle>G</GroupTitle><Genre>224^</Genre><Grade>1</Grade>"
+      "<RunningTime>90</RunningTime><OpenDate>20280101</OpenDate><MakingYear>2027</MakingYear>"
+      "<HomepageURL>h</HomepageURL><Synopsis>s</Synopsis><DirectorName>d^</DirectorName><HeroName>h^</HeroName>"
+      "<NationName>n</NationName><AverageSpoint>8.5</AverageSpoint><NowTicketRank>1</NowTicketRank>"
+      "<NowViewerRank>2</NowViewerRank></Table1>\n<Table2 diffgr:id=\"Table21\"></Table2>";
+  // Each decoy's last field closes the record it opens, when it opens one.
+  const char* const decoys[] = {
+      "<Table1 diffgr>",                  // a start
+      "<Ta\xE2\x80\xA6" "ble1 diffgr>",     // a group inside that gives nothing: a start
+      "<\xE2\x80\xA6" "Table1 diffgr>",     // a group right after the '<': a start
+      "\xC2\xB7<Table1 diffgr>",          // the '<' taken by the group before it: none
+      "<Tab\xEA\xB0\x80le1 diffgr>",        // a syllable inside: none
+      "<Table2 diffgr>",                  // another table: none
+  };
+  const int top = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+  int starts = 0;
+  for (int level = 0; level <= top && !HasFailure(); ++level) {
+    TRgb565::limitVectorLevel(level);
+    for (int hangul = 0; hangul < 2 && !HasFailure(); ++hangul) {
+      // Far enough behind the last record kept that the search, not the
+      // conversion, meets the decoy.
+      std::string filler;
+      while (filler.size() < 20000) filler += hangul ? "<X>\xEC\x98\x81\xEC\x98\x81 xx</X>\n" : "<X>abc xx</X>\n";
+      for (const char* decoy : decoys) {
+        for (int shift = 0; shift < 260 && !HasFailure(); ++shift) {
+          SCOPED_TRACE(testing::Message() << "level " << level << ", hangul " << hangul << ", decoy '" << decoy
+                                          << "', shift " << shift);
+          const std::string reply = "<?xml version=\"1.0\" encoding=\"utf-8\"?><NewDataSet>" + index + filler +
+                                    std::string(static_cast<size_t>(shift), hangul && shift % 7 == 3 ? 'y' : 'x') +
+                                    decoy + "<MovieIdx>9</MovieIdx></Table1>" + details;
+          std::vector<char> whole(reply.size() + kXmlToEucKrExtra);
+          const int n = convertXmlToEucKr(reply.data(), static_cast<int>(reply.size()), whole.data(),
+                                          static_cast<int>(whole.size()));
+          ASSERT_GE(n, 0);
+          TReplyText lists = TReplyText::text(whole.data(), static_cast<size_t>(n));
+          TReplyText chart = TReplyText::text(whole.data(), static_cast<size_t>(n));
+          const ReadLists want = readConverting(lists, chart);
+          std::unique_ptr<char[]> inPlace(new char[reply.size()]), inPlaceChart(new char[reply.size()]);
+          reply.copy(inPlace.get(), reply.size());
+          reply.copy(inPlaceChart.get(), reply.size());
+          TReplyText here = TReplyText::utf8InPlace(inPlace.get(), reply.size());
+          TReplyText hereChart = TReplyText::utf8InPlace(inPlaceChart.get(), reply.size());
+          EXPECT_TRUE(readConverting(here, hereChart) == want);
+          // A start at the decoy opens a detail row of MovieIdx 9.
+          starts += !want.details.empty() && !want.details[0].empty() && want.details[0][0] == "9";
+        }
+      }
+    }
+  }
+  TRgb565::limitVectorLevel(top);
+  // Three decoys of six are starts, at every shift, level and filler.
+  EXPECT_EQ(starts, 3 * 260 * 2 * (top + 1));
+}
+
 // The synopsis steps written out with plain searches over whole strings.
 std::string referenceSynopsis(std::string s) {
   s.resize(TReplyScanner::boundedLength(s.data(), s.size(), TReplyScanner::kMaxValue));
