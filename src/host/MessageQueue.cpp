@@ -34,24 +34,30 @@ void MessageQueue::close() {
 
 bool MessageQueue::pendingLocked() const { return !messages_.empty() || quit_ || raise_; }
 
-void MessageQueue::wakeLocked(std::unique_lock<std::mutex>& lock) {
-  cv_.notify_all();
+void MessageQueue::wakeAndUnlock(std::unique_lock<std::mutex>& lock) {
+  // The waiting thread is woken once the lock is let go: woken while it is
+  // held, it would only go to sleep again on the lock until then.
+  Waker waker = nullptr;
   if (externalWait_ && !wakeSent_ && waker_) {
     wakeSent_ = true;
-    Waker waker = waker_;
+    waker = waker_;
     ++wakersRunning_;
-    lock.unlock();
-    waker();
-    lock.lock();
-    if (--wakersRunning_ == 0) cv_.notify_all();
   }
+  lock.unlock();
+  cv_.notify_all();
+  if (!waker) return;
+  waker();
+  lock.lock();
+  const bool last = --wakersRunning_ == 0;
+  lock.unlock();
+  if (last) cv_.notify_all();
 }
 
 bool MessageQueue::post(const Message& msg) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!open_) return false;
   messages_.push_back(msg);
-  wakeLocked(lock);
+  wakeAndUnlock(lock);
   return true;
 }
 
@@ -75,7 +81,7 @@ void MessageQueue::postQuit(int code) {
   if (!open_) return;
   quit_ = true;
   quitCode_ = code;
-  wakeLocked(lock);
+  wakeAndUnlock(lock);
 }
 
 bool MessageQueue::takeQuit(Message* out, bool remove) {
@@ -94,7 +100,7 @@ void MessageQueue::requestRaise() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!open_) return;
   raise_ = true;
-  wakeLocked(lock);
+  wakeAndUnlock(lock);
 }
 
 bool MessageQueue::takeRaise() {

@@ -51,7 +51,8 @@ class MessageQueue {
 
  private:
   bool pendingLocked() const;
-  void wakeLocked(std::unique_lock<std::mutex>& lock);
+  // Wakes the waiting thread (and the backend's waker) and lets go of the lock.
+  void wakeAndUnlock(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable cv_;
