@@ -7,14 +7,19 @@
 #include "host/Settings.h"
 #include "host/WindowSystem.h"
 #include "host/X11Errors.h"
+#include "host/X11Wait.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +38,19 @@ void pushWake() {
   SDL_zero(ev);
   ev.type = g_wakeEvent;
   SDL_PushEvent(&ev);
+}
+
+// The wake-up of a UI thread that waits for the window's X connection and
+// this counter at once (any thread; one write).
+std::atomic<int> g_wakeCounter{-1};
+
+void countWake() {
+  const int fd = g_wakeCounter.load();
+  const uint64_t one = 1;
+  if (fd >= 0) {
+    ssize_t written = ::write(fd, &one, sizeof one);
+    (void)written;  // a full counter wakes all the same
+  }
 }
 
 void logSdl(const char* what) { debugWrite(std::string("sdl: ") + what + ": " + SDL_GetError() + "\n"); }
@@ -139,6 +157,10 @@ int BackendSdl::fittingScale(int wanted, int width, int height, int areaWidth, i
 
 BackendSdl::~BackendSdl() {
   MessageQueue::instance().setWaker(nullptr);
+  if (wakeCounter_ >= 0) {
+    g_wakeCounter.store(-1);
+    ::close(wakeCounter_);
+  }
   if (window_) SDL_DestroyWindow(window_);
   if (g_running == this) {
     g_running = nullptr;
@@ -185,7 +207,15 @@ bool BackendSdl::start() {
   // Keys arrive as keys; text input (and the input method with it) is only
   // for whoever asks for it.
   SDL_StopTextInput();
-  MessageQueue::instance().setWaker(pushWake);
+  // Through X11 the UI thread waits for the connection's socket and a
+  // counter of its own: a message posted from another thread then wakes it
+  // with one write, where SDL's wake-up would send an event to the window
+  // through the X server and back.
+  x11Display_ = x11::displayOf(window_);
+  x11Socket_ = x11Display_ ? x11::socketOf(x11Display_) : -1;
+  if (x11Socket_ >= 0) wakeCounter_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  g_wakeCounter.store(wakeCounter_);
+  MessageQueue::instance().setWaker(wakeCounter_ >= 0 ? countWake : pushWake);
   return true;
 }
 
@@ -343,6 +373,21 @@ void BackendSdl::wait(std::optional<uint64_t> deadline) {
   if (deadline) {
     uint64_t t = now();
     timeout = *deadline <= t ? 0 : static_cast<int>(std::min<uint64_t>(*deadline - t, INT_MAX));
+  }
+  if (wakeCounter_ >= 0) {
+    // The window system took SDL's events just before; events that the
+    // connection has read since are not on its socket any more. What wakes
+    // the wait is taken by the window system's next look.
+    if (!x11::eventsWaiting(x11Display_)) {
+      pollfd ready[2] = {{x11Socket_, POLLIN, 0}, {wakeCounter_, POLLIN, 0}};
+      if (::poll(ready, 2, timeout) > 0 && (ready[1].revents & POLLIN)) {
+        uint64_t count = 0;
+        ssize_t read = ::read(wakeCounter_, &count, sizeof count);
+        (void)read;
+      }
+    }
+    queue.endExternalWait();
+    return;
   }
   SDL_Event ev;
   int got = timeout < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout);

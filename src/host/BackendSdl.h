@@ -77,6 +77,11 @@ class BackendSdl : public Backend {
   int presents_ = 0;
   bool closed_ = false;
   uint32_t wakeEvent_ = 0;
+  // Waiting through X11: the window's connection, its socket and the
+  // counter that posts from other threads write to (-1: SDL's own wait).
+  void* x11Display_ = nullptr;
+  int x11Socket_ = -1;
+  int wakeCounter_ = -1;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// What the SDL backend needs of the window's X connection to wait for it and
+// for a wake-up of its own at once: SDL's own wake-up from another thread is
+// an event sent to the window through the X server, a round trip through
+// another process for every message posted to the UI thread.
+struct SDL_Window;
+
+namespace host::x11 {
+
+// The window's X connection when SDL drives it through X11, else null.
+void* displayOf(SDL_Window* window);
+// The connection's socket.
+int socketOf(void* display);
+// Sends what is buffered for the server and answers whether the connection
+// has read events that are not taken yet (then the socket must not be
+// waited for: they are not on it any more). Nothing is read here.
+bool eventsWaiting(void* display);
+
+}  // namespace host::x11
