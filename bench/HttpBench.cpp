@@ -1,17 +1,22 @@
 // Sequential HTTP/1.0 requests (a new connection each, 2 KiB body) against
-// nginx on loopback: the client beside ApacheBench ("ab -n 1000 -c 1") on the
+// nginx on loopback: the client beside ApacheBench ("ab -n 3000 -c 1") on the
 // same server and URL, neither pinned to a CPU. Rounds of the two alternate
 // (which of them goes first alternates too) so that both see the same load
-// on the machine; ab's rate is taken from its own "Time per request", and a
-// round of ab counts only with every request answered with the same 2 KiB.
+// on the machine; ab's rate is its own "Requests per second" (its "Time per
+// request" is printed to the microsecond, a step of 3 % at these rates), and
+// a round of ab counts only with every request answered with the same 2 KiB.
 // The figures are the median rates of the rounds and the median, least and
 // most of the per-round ratios (client / ab; the goal: at least 0.95).
 //
-// The client's header callback runs on a worker thread and hands the body
-// to a waiting caller, as the web client hands it to the UI thread: one
+// The client's side is the web client's path: the request is made and sent
+// on the UI thread (the host's message loop, in its SDL window on a virtual
+// X display as the client runs, and headless beside it), the header callback
+// reads the body on a worker thread into a buffer of its own and hands it
+// over as a task through the UI message queue, and the UI thread, sleeping
+// in its message wait, runs the task and closes the request. That is one
 // thread wake-up per request that ab, reading on its only thread, does not
-// have. The spin_ figure (no goal) measures that: the same client with a
-// caller that polls for the hand-over instead of sleeping.
+// have. The spin_ figure (no goal) measures it: the same client with a UI
+// thread that polls its queue instead of sleeping.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -19,19 +24,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "gup/GupHttp.h"
+#include "host/Host.h"
+#include "host/Settings.h"
+#include "host/UiTasks.h"
 #include "support/NginxServer.h"
+#include "support/XvfbServer.h"
 
 #include "BenchSupport.h"
 
@@ -40,68 +46,62 @@ extern char** environ;
 namespace {
 
 constexpr int kRounds = 15;
-constexpr int kPerRound = 1000;
+// Rounds of a few thousand requests: one of 1000 took 30 ms, and a hiccup of
+// the machine's swung its figure by a third.
+constexpr int kPerRound = 3000;
 constexpr size_t kBodySize = 2048;
+constexpr int kReadPiece = 2048;  // as the web client reads
 
-// Where the worker hands its result over, like the UI thread's message
-// queue: one for the whole run.
-struct Waiter {
-  std::mutex mutex;
-  std::condition_variable cv;
+// The outcome the UI thread has been handed (UI thread only).
+struct Outcome {
   bool done = false;
-  std::atomic<bool> handed{false};  // for the polling caller
   bool ok = false;
-  char body[kBodySize];
 };
+Outcome g_outcome;
 
-// Reads the body the way the web client does, on the worker thread.
-void onHead(int id, int socket, int status, void* userData) {
-  auto* w = static_cast<Waiter*>(userData);
+// Reads the body the way the web client does, on the worker thread, into a
+// buffer of its own, and hands it to the UI thread through its queue.
+void onHead(int id, int socket, int status, void*) {
+  std::vector<char> body;
   bool ok = false;
   if (status == 0 && GUPNet_httpGetStatus(id) == 200) {
-    int length = GUPNet_httpGetContentLength(id);
-    int got = 0;
-    if (length > 0 && static_cast<size_t>(length) <= sizeof(w->body)) {
+    const int length = GUPNet_httpGetContentLength(id);
+    if (length > 0 && static_cast<size_t>(length) <= 16 * kBodySize) {
+      body.assign(static_cast<size_t>(length) + 1, 0);
+      int got = 0;
       while (got < length) {
-        int want = length - got < 2048 ? length - got : 2048;
-        int n = GUPNet_recv(socket, w->body + got, want);
+        const int n = GUPNet_recv(socket, body.data() + got, std::min(kReadPiece, length - got));
         if (n <= 0) break;
         got += n;
       }
+      ok = got == length;
     }
-    ok = length > 0 && got == length;
   }
-  {
-    std::lock_guard<std::mutex> lock(w->mutex);
-    w->ok = ok;
-    w->done = true;
-  }
-  w->cv.notify_one();
-  w->handed.store(true, std::memory_order_release);
+  host::postTask([ok, body = std::move(body)] {
+    g_outcome.done = true;
+    g_outcome.ok = ok && body.size() == kBodySize + 1 && body[0] == 'x' && body[kBodySize - 1] == 'x';
+  });
 }
 
-// spin: the caller polls for the hand-over (the diagnostic figure only).
+// One request from the UI thread, its message loop run until the outcome
+// is there (spin: polling the queue, the diagnostic figure only).
 bool oneRequest(const std::string& url, const std::string& hostHeader, bool spin = false) {
-  static Waiter w;
-  w.done = false;  // no worker holds it between requests
-  w.handed.store(false, std::memory_order_relaxed);
+  g_outcome = Outcome{};
   int id = GUPNet_httpCreate(url.c_str());
   if (id < 1) return false;
   GUPNet_httpAddHeader(id, "HOST", hostHeader.c_str());
-  GUPNet_httpSetRequest(id, "GET", nullptr, 0);
-  if (GUPNet_httpSend(id, onHead, &w) != 0) {
+  GUPNet_httpSetRequest(id, "GET", "", 0);
+  if (GUPNet_httpSend(id, onHead, nullptr) != 0) {
     GUPNet_httpClose(id);
     return false;
   }
-  if (spin) {
-    while (!w.handed.load(std::memory_order_acquire)) {
-    }
-  } else {
-    std::unique_lock<std::mutex> lock(w.mutex);
-    w.cv.wait(lock, [&] { return w.done; });
+  host::Message msg;
+  while (!g_outcome.done) {
+    if (host::peekMessage(&msg, true)) host::dispatchMessage(&msg);
+    else if (!spin) host::waitMessage();
   }
   GUPNet_httpClose(id);
-  return w.ok;
+  return g_outcome.ok;
 }
 
 // The number after label in ab's report, or -1.
@@ -111,7 +111,7 @@ double abFigure(const std::string& out, const char* label) {
   return std::strtod(out.c_str() + at + std::strlen(label), nullptr);
 }
 
-// Runs ab and answers its rate from its mean "Time per request", or -1 when
+// Runs ab and answers its rate ("Requests per second"), or -1 when
 // it did not run or not every request got the whole body (why says which).
 double abRate(const std::string& url, int requests, std::string& why) {
   int pipeFd[2];
@@ -149,8 +149,8 @@ double abRate(const std::string& url, int requests, std::string& why) {
           count("Failed requests:") + " failed";
     return -1;
   }
-  const double ms = abFigure(out, "Time per request:");  // the first is the mean per request
-  return ms > 0 ? 1000 / ms : -1;
+  const double rate = abFigure(out, "Requests per second:");
+  return rate > 0 ? rate : -1;
 }
 
 // Seconds for kPerRound requests of the client, or -1 when one failed.
@@ -161,7 +161,9 @@ double clientRound(const std::string& url, const std::string& hostHeader, bool s
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_HttpSequentialVsAb(benchmark::State& state) {
+// The figures with the UI thread on the given backend: "sdl", its window on
+// a virtual X display (as the client runs), or "headless".
+void measure(benchmark::State& state, const std::string& backend) {
   if (!qevtest::NginxServer::installed()) {
     state.SkipWithError("nginx is not installed");
     return;
@@ -172,6 +174,28 @@ void BM_HttpSequentialVsAb(benchmark::State& state) {
     state.SkipWithError(nginx.error().c_str());
     return;
   }
+  qevtest::XvfbServer xvfb;
+  if (backend == "sdl") {
+    if (qevtest::XvfbServer::program().empty() || !xvfb.start("640x900x24", {"-wr"})) {
+      state.SkipWithError("Xvfb is not installed or did not start");
+      return;
+    }
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+  // The UI thread: the host with its task window made.
+  setenv("QEV_BACKEND", backend.c_str(), 1);
+  setenv("QEV_LOG", "0", 1);
+  host::reloadSettings();
+  if (!host::initialize() || !host::initUiTasks()) {
+    std::string why = "the host did not start on the backend ";
+    why += backend;
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  struct HostDown {
+    ~HostDown() { host::shutdown(); }
+  } hostDown;
   std::string url = "http://127.0.0.1:" + std::to_string(nginx.port()) + "/body.bin";
   std::string hostHeader = "127.0.0.1:" + std::to_string(nginx.port());
   for (int i = 0; i < 100; ++i) oneRequest(url, hostHeader);  // warm up
@@ -206,7 +230,14 @@ void BM_HttpSequentialVsAb(benchmark::State& state) {
   qevbench::reportRatios(state, spinRatios, 0, "spin_");
   qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(ratios.size()));
 }
+
+// The client's UI thread in its window.
+void BM_HttpSequentialVsAb(benchmark::State& state) { measure(state, "sdl"); }
 BENCHMARK(BM_HttpSequentialVsAb)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same on the headless backend (the tests' host).
+void BM_HttpSequentialVsAbHeadless(benchmark::State& state) { measure(state, "headless"); }
+BENCHMARK(BM_HttpSequentialVsAbHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
