@@ -43,7 +43,11 @@ class StandIn {
   // A plain GET (blocking, from the test thread); the body, and the status
   // code in *status.
   std::string get(const std::string& pathAndQuery, int* status = nullptr) const;
-  void fault(const std::string& pathPrefix, const std::string& kind, int count = 1) const;
+  // A fault on the next `count` requests whose path and query begin with
+  // pathPrefix, after `skip` of them have passed; `seconds` paces a stall or
+  // a trickle (the stand-in's default when below 0).
+  void fault(const std::string& pathPrefix, const std::string& kind, int count = 1, int skip = 0,
+             double seconds = -1) const;
   void clearFaults() const { get("/_standin/faults/clear"); }
   void clearLog() const { get("/_standin/log/clear"); }
   std::vector<Json> log() const;

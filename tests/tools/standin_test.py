@@ -861,6 +861,14 @@ class ControlTest(unittest.TestCase):
         self.assertEqual(self.server.get("/QEVWebservice/service.asmx/GetNextMovie").status, 200)
         self.assertEqual(self.server.get("/_standin/fault?kind=bogus").status, 400)
 
+        # a skip lets that many requests of the prefix pass first, and no
+        # later fault takes them meanwhile
+        self.server.control("fault?path=/RESERVE/SCHEDULE&kind=500&skip=2")
+        self.server.control("fault?path=/RESERVE/&kind=404")
+        self.assertEqual([self.server.get(areas).status for _ in range(4)], [200, 200, 500, 404])
+        self.assertEqual(self.server.get(areas).status, 200)
+        self.assertEqual(json.loads(self.server.control("faults")), [])
+
     def test_log(self):
         self.server.control("log/clear")
         start = self.server.log()
