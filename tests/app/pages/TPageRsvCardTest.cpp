@@ -260,6 +260,17 @@ TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPag
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
+// The expiry is typed month then year, and the card company takes it year
+// then month: the service refuses a month it cannot read (38 is no month).
+TEST_F(TPageRsvCardTest, TheExpiryGoesToTheServiceYearFirst) {
+  ASSERT_TRUE(holdSeats(1));
+  arrive();
+  fill("1234567812345678", "09", "38", "12");
+  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr || boxOnTop() != nullptr; }));
+  EXPECT_NE(manager_->getPage(PAGE_PAY_DONE), nullptr) << messageOf(boxOnTop());
+}
+
 TEST_F(TPageRsvCardTest, TheHoldersNumberIsCheckedOnlyWithThePanelOpen) {
   arrive();
   tapToggle();
