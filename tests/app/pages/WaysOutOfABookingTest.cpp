@@ -51,6 +51,8 @@ enum class Way {
   HomeFromTheCompanies,
   HomeQuestionOnTheCardPage,
   CancelQuestionOnTheCardPage,
+  PreviousFromTheCardPageThenHome,
+  BackKeyFromTheCardPageThenHome,
   PaidByCard,
   UnreadableReplyThenHome,
   PaymentReplyLostThenPaidAgainThenHome,
@@ -241,6 +243,18 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         ASSERT_NO_FATAL_FAILURE(answerYes());
         ASSERT_TRUE(reachTop(PAGE_MOVIE_INFO));
         break;
+      case Way::PreviousFromTheCardPageThenHome:
+      case Way::BackKeyFromTheCardPageThenHome:
+        // The card's digits typed, the page left for the card companies,
+        // then home from there.
+        ASSERT_NO_FATAL_FAILURE(toCardPage());
+        if (way == Way::PreviousFromTheCardPageThenHome) tap(PAGE_RSV_CARD, PageRsvCard::Previous);
+        else press(ZIM_KEY_BACK);
+        ASSERT_TRUE(reachTop(PAGE_RSV_CARD_SORT));
+        EXPECT_EQ(manager_->getPage(PAGE_RSV_CARD), nullptr);
+        settle(600);
+        tap(PAGE_RSV_CARD_SORT, PageRsvCardSort::Home);
+        break;
       case Way::PaidByCard:
         ASSERT_NO_FATAL_FAILURE(toCardPage());
         ASSERT_NO_FATAL_FAILURE(payByCard());
@@ -305,6 +319,9 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
         settle(600);
         ASSERT_NO_FATAL_FAILURE(payByCard());
+        // Paid: no payment is pending any more, before any way home.
+        ASSERT_TRUE(reachTop(PAGE_PAY_DONE)) << messageOf(boxOnTop());
+        EXPECT_EQ(store()->hasSavedReservation(), 0) << "the booking paid by card is still pending";
         ASSERT_NO_FATAL_FAILURE(leavePaid());
         break;
       case Way::PaidOnThePhoneBill:
@@ -405,6 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{Way::HomeFromTheCompanies, "HomeFromTheCompanies", false},
                       Row{Way::HomeQuestionOnTheCardPage, "HomeQuestionOnTheCardPage", false},
                       Row{Way::CancelQuestionOnTheCardPage, "CancelQuestionOnTheCardPage", false},
+                      Row{Way::PreviousFromTheCardPageThenHome, "PreviousFromTheCardPageThenHome", false},
+                      Row{Way::BackKeyFromTheCardPageThenHome, "BackKeyFromTheCardPageThenHome", false},
                       Row{Way::PaidByCard, "PaidByCard", false},
                       Row{Way::UnreadableReplyThenHome, "UnreadableReplyThenHome", false},
                       Row{Way::PaymentReplyLostThenPaidAgainThenHome, "PaymentReplyLostThenPaidAgainThenHome", false},
