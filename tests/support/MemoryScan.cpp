@@ -77,7 +77,40 @@ bool inAFreshProcess() {
 }
 
 std::vector<uintptr_t> findInWritableMemory(const char* needle) {
-  const size_t needleLen = std::strlen(needle);
+  return findInWritableMemory(needle, std::strlen(needle));
+}
+
+std::string utf16le(const char* ascii) {
+  std::string out;
+  for (const char* c = ascii; *c; ++c) {
+    out += *c;
+    out += '\0';
+  }
+  return out;
+}
+
+std::vector<TextCopy> findTextInWritableMemory(const char* ascii) {
+  std::vector<TextCopy> out;
+  for (uintptr_t at : findInWritableMemory(ascii)) out.push_back(TextCopy{at, 1});
+  // The wide needle is built where the scan leaves it out (its scratch is
+  // the only other buffer it reads into): in a mapping of its own.
+  const size_t n = 2 * std::strlen(ascii);
+  void* map = mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) {
+    ADD_FAILURE() << "no room for the wide needle";
+    return out;
+  }
+  auto* wide = static_cast<char*>(map);
+  for (size_t i = 0; ascii[i]; ++i) wide[2 * i] = ascii[i];
+  // Read-only while the scan runs: not writable memory, so not found itself.
+  mprotect(map, n + 1, PROT_READ);
+  for (uintptr_t at : findInWritableMemory(wide, n)) out.push_back(TextCopy{at, 2});
+  munmap(map, n + 1);
+  return out;
+}
+
+std::vector<uintptr_t> findInWritableMemory(const void* needleBytes, size_t needleLen) {
+  const char* needle = static_cast<const char*>(needleBytes);
   constexpr size_t kChunk = 1 << 20;
   std::vector<uintptr_t> found;
   void* scratchMap = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -97,9 +97,11 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
   ASSERT_NE(store->reservation.booking_no, nullptr);
   settle();
 
-  std::vector<uintptr_t> copies = findInWritableMemory(kCard);
+  // Neither as bytes nor in UTF-16.
+  std::vector<qevtest::TextCopy> copies = qevtest::findTextInWritableMemory(kCard);
   EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the card number, the first at 0x" << std::hex
-                              << (copies.empty() ? 0 : copies[0]);
+                              << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
+                              << (copies.empty() ? 0 : copies[0].unit) << " bytes";
 }
 
 // The URL of a payment carries the card's password and expiry as they are

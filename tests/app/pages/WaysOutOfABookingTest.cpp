@@ -6,7 +6,8 @@
 // certified then given up for the card. After each: the store holds no
 // personal value, no copy of any fragment the pages showed unmasked (the
 // resident number's halves, the card's groups, the expiry as sent, the
-// texted code) is left in the process's writable memory, the marker of a
+// texted code) is left in the process's writable memory, as bytes or in the
+// UTF-16 of the text conversion for drawing, the marker of a
 // phone payment exists only while one is certified and unpaid, and the
 // service holds at most one payment of the reservation.
 #include "ClientPathsFixture.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +31,7 @@ namespace pagestest {
 namespace {
 
 using qevtest::findInWritableMemory;
+using qevtest::findTextInWritableMemory;
 
 // What the user types; fragments of each are shown unmasked on some page.
 constexpr char kCard[] = "4931726538575527";
@@ -363,27 +366,30 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
     std::vector<const char*> needles(std::begin(kFragments), std::end(kFragments));
     if (code_[0]) needles.push_back(code_);
     for (const char* needle : needles) {
-      std::vector<uintptr_t> copies = findInWritableMemory(needle);
+      // As bytes, and as the UTF-16 the text conversion for drawing makes.
+      std::vector<qevtest::TextCopy> copies = findTextInWritableMemory(needle);
       // The code's needle is this test's own buffer. A fragment inside a
       // longer run of digits is no text of its own (a port number of the
       // environment, say); the whole numbers are looked for as well.
-      std::erase(copies, reinterpret_cast<uintptr_t>(code_));
-      std::erase_if(copies, [&](uintptr_t at) { return insideDigits(at, std::strlen(needle)); });
+      std::erase_if(copies, [&](const qevtest::TextCopy& c) {
+        return c.at == reinterpret_cast<uintptr_t>(code_) || insideDigits(c, std::strlen(needle));
+      });
       EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
                                   << " starting " << needle[0] << ", the first at 0x" << std::hex
-                                  << (copies.empty() ? 0 : copies[0]) << " amid " << around(copies);
+                                  << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
+                                  << (copies.empty() ? 0 : copies[0].unit) << " bytes, amid " << around(copies);
     }
   }
-  static bool insideDigits(uintptr_t at, size_t n) {
-    const auto* p = reinterpret_cast<const unsigned char*>(at);
-    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-    return digit(p[-1]) || digit(p[n]);
+  static bool insideDigits(const qevtest::TextCopy& c, size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(c.at);
+    auto digit = [&](const unsigned char* q) { return q[0] >= '0' && q[0] <= '9' && (c.unit == 1 || q[1] == 0); };
+    return digit(p - c.unit) || digit(p + n * static_cast<size_t>(c.unit));
   }
   // The printable bytes around the first copy (digits masked), to tell
   // whose buffer it is.
-  static std::string around(const std::vector<uintptr_t>& copies) {
+  static std::string around(const std::vector<qevtest::TextCopy>& copies) {
     if (copies.empty()) return "";
-    const auto* p = reinterpret_cast<const unsigned char*>(copies[0]);
+    const auto* p = reinterpret_cast<const unsigned char*>(copies[0].at);
     std::string out;
     for (int i = -24; i < 40; ++i) {
       const unsigned char c = p[i];
@@ -396,12 +402,16 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
 
 TEST_P(WaysOutOfABooking, LeaveNothingPersonalBehind) {
   if (!qevtest::inAFreshProcess()) return;
-  // The scan finds a fragment that is there (planted a byte at a time).
-  {
-    std::vector<char> planted(sizeof kJuminFirst);
+  // The scan finds a fragment that is there, in either form (planted a
+  // byte at a time).
+  for (int unit : {1, 2}) {
+    std::vector<char> planted(unit * sizeof kJuminFirst);
     volatile char* to = planted.data();
-    for (size_t i = 0; i < sizeof kJuminFirst; ++i) to[i] = kJuminFirst[i];
-    ASSERT_FALSE(findInWritableMemory(kJuminFirst).empty());
+    for (size_t i = 0; i < sizeof kJuminFirst; ++i) to[unit * i] = kJuminFirst[i];
+    const std::vector<qevtest::TextCopy> found = findTextInWritableMemory(kJuminFirst);
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const qevtest::TextCopy& c) {
+      return c.at == reinterpret_cast<uintptr_t>(planted.data()) && c.unit == unit;
+    })) << unit;
     TDataText::wipeBytes(planted.data(), planted.size());
   }
   ASSERT_NO_FATAL_FAILURE(walk(GetParam().way));
