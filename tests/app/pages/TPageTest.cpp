@@ -208,7 +208,8 @@ TEST_F(TPageTest, TheFailureNoticeTexts) {
   // look; every other failure of a payment reads as any other.
   EXPECT_STREQ(TPage::paymentFailureText(-24, "x"), TPage::kPaymentUnknownText);
   for (const Case& c : cases) {
-    if (c.status != -24) EXPECT_STREQ(TPage::paymentFailureText(c.status, c.otherwise), c.text) << c.status;
+    if (c.status == -24) continue;
+    EXPECT_STREQ(TPage::paymentFailureText(c.status, c.otherwise), c.text) << c.status;
   }
 }
 
