@@ -45,26 +45,35 @@ struct Runs {
 // kRuns runs; in each, both sides take three alternating batches of reps
 // calls (which of them starts alternates from run to run) and keep their
 // best batch, so that neither gains from a quiet moment the other missed.
-inline Runs alternate(int reps, const std::function<void()>& ours, const std::function<void()>& peer,
-                      int runs = kRuns) {
-  ours();
-  peer();
+// Each side times its own batch (seconds for reps calls): a side that sets
+// each call up untimed, such as a parse of bytes given back first.
+inline Runs alternateBatches(int reps, const std::function<double(int)>& ours,
+                             const std::function<double(int)>& peer, int runs = kRuns) {
+  ours(1);
+  peer(1);
   Runs r;
   for (int run = 0; run < runs; ++run) {
     double a = 1e30, b = 1e30;
     for (int k = 0; k < 3; ++k) {
       if ((run + k) % 2 == 0) {
-        a = std::min(a, batch(reps, ours));
-        b = std::min(b, batch(reps, peer));
+        a = std::min(a, ours(reps));
+        b = std::min(b, peer(reps));
       } else {
-        b = std::min(b, batch(reps, peer));
-        a = std::min(a, batch(reps, ours));
+        b = std::min(b, peer(reps));
+        a = std::min(a, ours(reps));
       }
     }
     r.ours.push_back(a / reps);
     r.peer.push_back(b / reps);
   }
   return r;
+}
+
+// The same with batches of plain calls.
+inline Runs alternate(int reps, const std::function<void()>& ours, const std::function<void()>& peer,
+                      int runs = kRuns) {
+  return alternateBatches(
+      reps, [&](int n) { return batch(n, ours); }, [&](int n) { return batch(n, peer); }, runs);
 }
 
 // The load average of the last minute.
@@ -131,6 +140,25 @@ inline void registerAtEveryLevel(const std::string& name, std::function<void(ben
       TRgb565::limitVectorLevel(top);
     })->Iterations(1)->Unit(benchmark::kMillisecond);
   }
+}
+
+// Whether a hot path is at least as fast at the level in force as at the
+// level below it, in the same alternating runs: fn once at each, reported
+// as below_ratio (time at the level below / time at this level; the goal
+// 0.97 is parity within the noise of alternating runs, for paths whose
+// form is the same at both levels) with the form the path takes here
+// (`form`, a vector level: the dispatcher's choice). Nothing at the
+// lowest level.
+inline void reportBelow(benchmark::State& state, int level, int form, int reps, const std::function<void()>& fn) {
+  state.counters["form"] = form;
+  if (level <= 0) return;
+  auto below = [&] {
+    TRgb565::limitVectorLevel(level - 1);
+    fn();
+    TRgb565::limitVectorLevel(level);
+  };
+  const Runs runs = alternate(reps, fn, below);
+  reportRatios(state, ratiosOf(runs), 0.97, "below_");
 }
 
 // This process's environment with the extra NAME=value entries, which

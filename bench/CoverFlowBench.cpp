@@ -5,10 +5,12 @@
 // against the carousel tests' reference picture of the same scene.
 // Alternating runs at every vector level the processor has. Figures: both
 // median times, the ratio copy / frame (median, least, most; the goal is at
-// least 1/3, a frame at most three copies), where the time goes (the
+// least 0.4, a frame at most 2.5 copies, where the vectors are), where the
+// time goes (the
 // shades, and the rest: scaling and writing the posters with their mirror
-// rows and the stage around them; for scale, the whole stage copied alone)
-// and times_copy = frame / copy.
+// rows and the stage around them; for scale, the whole stage copied alone),
+// times_copy = frame / copy, and below_ratio: the frame at the level below
+// / the frame at this level, with the form of the carousel's path (form).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +100,7 @@ void carouselGlideFrame(benchmark::State& state, int level) {
     qevbench::FrameCopies copies(W, H, 3);
     for (auto _ : state) runs = qevbench::alternate(50, ours, copies);
     copies.perCopy(runs);
+    qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_CAROUSEL), 50, ours);
     // Where the time goes: the shades laid over the five reflections and the
     // entering poster's; the rest is the posters and the stage around them.
     // For scale, the whole 800 x 320 stage copied alone.
@@ -131,8 +134,8 @@ void carouselGlideFrame(benchmark::State& state, int level) {
       return;
     }
   }
-  // The goal: a frame costs at most three frame copies, where the vectors are.
-  const double goal = level >= TRgb565::VECTOR_AVX2 ? 1.0 / 3 : 0;
+  // The goal: a frame costs at most 2.5 frame copies, where the vectors are.
+  const double goal = level >= TRgb565::VECTOR_AVX2 ? 0.4 : 0;
   qevbench::report(state, runs, goal, level);
   const double frame = qevbench::median(runs.ours);
   state.counters["times_copy"] = frame / qevbench::median(runs.peer);

@@ -1,94 +1,100 @@
-// Reading a film-list reply (a DataSet diffgram, UTF-8): the client's path
-// (re-encoding to CP949, then the index and detail tables read by tag
-// scanning, cleaned and sorted) beside
-//  - pugixml parsing the same bytes in place and walking every field the
-//    reader keeps into rows of the same shape (the goal: at least 1.0 x),
+// Reading a running-films reply of the stand-in (a DataSet diffgram, UTF-8,
+// from tools/standin with --films N) the way the client does with a received
+// body: converted to CP949 where it stands, as far as the index and detail
+// tables are read (1000 records at most each), cleaned and sorted; beside
+//  - pugixml parsing the same bytes in place and taking every field the
+//    reader keeps by walking each record's children in order (the goal: at
+//    least 1.0 x). Its rows point into its buffer: it neither re-encodes
+//    nor copies a value.
 //  - expat parsing them with element and text handlers that only count.
-// ratio = peer time / our time, median of alternating runs with min and max.
-// The rows figure: our cost per row read for 50, 500, 1000 and 5000 films;
-// the goal's ratio is the least cost per row over the most of 50, 500 and
-// 5000 films (within 1.2 x, so at least 0.83). The reader keeps at most 1000
-// records of a list, so at 5000 films it re-encodes and passes over 4000
-// films it does not keep: that share is shown beside it.
-// Where our time goes (perf, 200 films): the allocator about a third (every
-// kept text is its own allocation, which the store, its callers and tests
-// free one by one; the first large request after frees merges the freed
-// small blocks), the walk over the tables' '<' about a quarter, the
-// re-encoding of the whole reply about a sixth, the synopsis steps about a
-// tenth; pugixml neither re-encodes nor copies.
+// Before every parse, both sides get the received bytes back in their buffer
+// (not timed), as a received body is. The process keeps its heap between
+// rounds, as the client does (no page faults of memory given back and taken
+// again); ratio = peer time / our time, median of alternating runs with min
+// and max.
+// The rows figure: our cost per row kept at 50, 500, 5000 and 20000 films;
+// the goal's ratio is the least cost per row over the most (within 1.2 x, so
+// at least 0.83; to_5000_ratio: the same without 20000). Beyond 1000 films
+// the reader keeps 1000 records a table, and the rest of the reply is only
+// searched, never converted (converted_share_N): the bound behind the last
+// record kept, from the end backwards, and the start of the detail table,
+// which stands behind every index record, kept or not; at 20000 films that
+// search passes over 5.3 MB of index records (search_share_20000: its share
+// of the parse).
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/data/ReplyEncoding.h"
 #include "app/data/TMovieListReader.h"
+#include "app/data/TReplyText.h"
+#include "support/StandIn.h"
+#include "support/TempProgramFolder.h"
 
 #include "BenchSupport.h"
 
 namespace {
 
-
-// A reply shaped like the service's: schema, index table, detail table,
-// list table; Hangul titles and synopses with the service's escapes.
-std::string makeReply(int kFilms) {
-  const std::string title = "\xEB\xB0\x94\xEB\x9E\x8C\xEC\x9D\x98 \xEC\xA0\x95\xEC\x9B\x90";  // UTF-8 Hangul
-  std::string s =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DataSet xmlns=\"http://tempuri.org/\">\r\n"
-      "<xs:schema id=\"NewDataSet\" xmlns=\"\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element "
-      "name=\"NewDataSet\" /></xs:schema>\r\n<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
-      "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\">\r\n<NewDataSet xmlns=\"\">\r\n";
-  for (int i = 0; i < kFilms; ++i) {
-    std::string idx = std::to_string(30000 + i);
-    s += "<Table diffgr:id=\"Table" + std::to_string(i + 1) + "\" msdata:rowOrder=\"" + std::to_string(i) +
-         "\">\r\n<MovieIdx>" + idx + "</MovieIdx>\r\n<QEVCode>0" + idx + "1</QEVCode>\r\n<KoreaTitle>" + title +
-         "</KoreaTitle>\r\n<isTicket>1</isTicket>\r\n<Isindi>0</Isindi>\r\n</Table>\r\n";
-  }
-  for (int i = 0; i < kFilms; ++i) {
-    std::string idx = std::to_string(30000 + (i * 7919) % kFilms);
-    s += "<Table1 diffgr:id=\"Table1" + std::to_string(i + 1) + "\" msdata:rowOrder=\"" + std::to_string(i) +
-         "\">\r\n<MovieIdx>" + idx + "</MovieIdx>\r\n<GroupTitle>" + title + "</GroupTitle>\r\n<Genre>224^723^</Genre>\r\n"
-         "<Grade>231</Grade>\r\n<RunningTime>118</RunningTime>\r\n<OpenDate>20090425</OpenDate>\r\n"
-         "<MakingYear>2009</MakingYear>\r\n<HomepageURL>http://example.org/" + idx + "</HomepageURL>\r\n<Synopsis>" +
-         title + "&lt;br&gt;" + title + "&amp;nbsp;" + title + " " + title + "&amp;rsquo;s " + title +
-         "</Synopsis>\r\n<DirectorName>" + title + "^</DirectorName>\r\n<HeroName>" + title + "^" + title +
-         "^</HeroName>\r\n<NationName>" + title + "</NationName>\r\n<AverageSpoint>8.75</AverageSpoint>\r\n"
-         "<NowTicketRank>3</NowTicketRank>\r\n<NowViewerRank>2</NowViewerRank>\r\n</Table1>\r\n";
-  }
-  s += "<Table2 diffgr:id=\"Table21\" msdata:rowOrder=\"0\"><ListDate>20090515</ListDate><ListCount>" + std::to_string(kFilms) + "</ListCount>"
-       "</Table2>\r\n</NewDataSet>\r\n</diffgr:diffgram>\r\n</DataSet>\r\n";
-  return s;
+// The running films of a stand-in catalogue of that size, fetched once.
+const std::string& runningFilms(int films) {
+  static std::map<int, std::string> replies;
+  auto it = replies.find(films);
+  if (it != replies.end()) return it->second;
+  qevtest::TempProgramFolder folder;
+  datatest::StandIn standIn(folder.path(), false, "", films);
+  int status = -1;
+  std::string body = standIn.running() ? standIn.getAsClient("/QEVWebservice/service.asmx/GetRunningMoive", &status) : "";
+  if (status != 200) body.clear();
+  return replies[films] = body;
 }
 
-// Our side: what the client does with a running-films reply.
-struct Ours {
-  explicit Ours(const std::string& reply) : reply(reply), buffer(reply.size() + kXmlToEucKrExtra, '\0') {}
-  int run() {
-    int n = convertXmlToEucKr(reply.data(), static_cast<int>(reply.size()), buffer.data(),
-                              static_cast<int>(buffer.size()));
-    TMovieIndexRow* index = nullptr;
-    TMovieDetailRow* details = nullptr;
-    int indexCount = TMovieListReader::readIndexRows(buffer.data(), static_cast<size_t>(n), &index);
-    int detailCount = TMovieListReader::readDetailRows(buffer.data(), static_cast<size_t>(n), &details);
-    TMovieListReader::sortRunning(details, detailCount);
-    const int rows = indexCount + detailCount;
-    TMovieListReader::freeIndexRows(index, indexCount);
-    TMovieListReader::freeDetailRows(details, detailCount);
-    return rows;
-  }
+// A received body: the reply's bytes in a buffer of their own, given back
+// before each parse.
+struct Received {
+  explicit Received(const std::string& reply) : reply(reply), buffer(reply.size() + 1) {}
+  void restore() { std::memcpy(buffer.data(), reply.data(), reply.size()); }
   const std::string& reply;
-  std::string buffer;
+  std::vector<char> buffer;
 };
 
-// pugixml: the reply copied into a buffer parsed in place, and every field
-// the reader keeps taken into rows (pointers into the buffer).
-struct Pugi {
-  explicit Pugi(const std::string& reply) : reply(reply) {}
+// Our side: what the dispatcher does with a received running-films reply.
+struct Ours : Received {
+  using Received::Received;
+  int run(bool sort = true, size_t* converted = nullptr) {
+    TReplyText text = TReplyText::utf8InPlace(buffer.data(), reply.size());
+    int indexCount = TMovieListReader::readIndexRows(text, &index);
+    int detailCount = TMovieListReader::readDetailRows(text, &details);
+    if (sort) TMovieListReader::sortRunning(details, detailCount);
+    if (converted) *converted = text.convertedBytes();
+    indexRows = indexCount;
+    detailRows = detailCount;
+    return indexCount + detailCount;
+  }
+  void release() {
+    TMovieListReader::freeIndexRows(index, indexRows);
+    TMovieListReader::freeDetailRows(details, detailRows);
+  }
+  TMovieIndexRow* index = nullptr;
+  TMovieDetailRow* details = nullptr;
+  int indexRows = 0, detailRows = 0;
+};
+
+// pugixml: the received bytes parsed in place, and every field the reader
+// keeps taken into rows (pointers into the buffer), each record's children
+// walked once in the order of its fields.
+struct Pugi : Received {
+  using Received::Received;
   static constexpr const char* kIndexFields[] = {"MovieIdx", "QEVCode", "KoreaTitle", "isTicket", "Isindi"};
   static constexpr const char* kDetailFields[] = {
       "MovieIdx",   "GroupTitle",   "Genre",    "Grade",      "RunningTime",   "OpenDate",      "MakingYear",
@@ -100,33 +106,103 @@ struct Pugi {
   struct DetailRow {
     const char* v[15];
   };
+  // Each field searched among the children from behind the last one found,
+  // as the reader searches them; a missing one stays null.
+  template <size_t N>
+  static void take(pugi::xml_node record, const char* const (&fields)[N], const char* (&v)[N]) {
+    pugi::xml_node from = record.first_child();
+    for (size_t k = 0; k < N; ++k) {
+      v[k] = nullptr;
+      for (pugi::xml_node c = from; c; c = c.next_sibling())
+        if (std::strcmp(c.name(), fields[k]) == 0) {
+          v[k] = c.child_value();
+          from = c.next_sibling();
+          break;
+        }
+    }
+  }
   int run() {
-    char* text = static_cast<char*>(pugi::get_memory_allocation_function()(reply.size()));
-    std::memcpy(text, reply.data(), reply.size());
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(text, reply.size());
-    ok = ok && parsed;
+    ok = ok && doc.load_buffer_inplace(buffer.data(), reply.size());
     index.clear();
     details.clear();
     const pugi::xml_node set = doc.child("DataSet").child("diffgr:diffgram").child("NewDataSet");
     for (pugi::xml_node t = set.first_child(); t; t = t.next_sibling()) {
       if (std::strcmp(t.name(), "Table") == 0) {
-        IndexRow row;
-        for (int i = 0; i < 5; ++i) row.v[i] = t.child_value(kIndexFields[i]);
-        index.push_back(row);
+        index.emplace_back();
+        take(t, kIndexFields, index.back().v);
       } else if (std::strcmp(t.name(), "Table1") == 0) {
-        DetailRow row;
-        for (int i = 0; i < 15; ++i) row.v[i] = t.child_value(kDetailFields[i]);
-        details.push_back(row);
+        details.emplace_back();
+        take(t, kDetailFields, details.back().v);
       }
     }
     return static_cast<int>(index.size() + details.size());
   }
-  const std::string& reply;
   std::vector<IndexRow> index;
   std::vector<DetailRow> details;
   bool ok = true;
 };
+
+// The same output on both sides: as many rows, and the plain texts of each
+// row the same (pugixml's UTF-8 converted for the comparison); why not, or
+// empty.
+std::string sameOutput(Ours& ours, Pugi& pugi) {
+  ours.restore();
+  pugi.restore();
+  ours.run(false);
+  pugi.run();
+  std::string why;
+  if (!pugi.ok) why = "pugixml refused the reply";
+  if (why.empty() && (ours.indexRows != static_cast<int>(pugi.index.size()) ||
+                      ours.detailRows != static_cast<int>(pugi.details.size())))
+    why = "pugixml found " + std::to_string(pugi.index.size()) + " + " + std::to_string(pugi.details.size()) +
+          " rows where the reader found " + std::to_string(ours.indexRows) + " + " + std::to_string(ours.detailRows);
+  auto same = [](const char* cp949, const char* utf8) {
+    if (!cp949 || !utf8) return !cp949 && !utf8;
+    const size_t n = std::strlen(utf8);
+    std::vector<char> out(n + kXmlToEucKrExtra);
+    const int m = convertXmlToEucKr(utf8, static_cast<int>(n), out.data(), static_cast<int>(out.size()));
+    return std::string(out.data(), m > 0 ? static_cast<size_t>(m) : 0) == cp949;
+  };
+  for (int i = 0; why.empty() && i < ours.indexRows; ++i) {
+    const TMovieIndexRow& r = ours.index[i];
+    const auto& p = pugi.index[static_cast<size_t>(i)].v;
+    if (!same(r.MovieIdx, p[0]) || !same(r.QEVCode, p[1]) || !same(r.KoreaTitle, p[2]))
+      why = "index row " + std::to_string(i) + " differs";
+  }
+  for (int i = 0; why.empty() && i < ours.detailRows; ++i) {
+    const TMovieDetailRow& r = ours.details[i];
+    const auto& p = pugi.details[static_cast<size_t>(i)].v;
+    if (!same(r.MovieIdx, p[0]) || !same(r.GroupTitle, p[1]) || !same(r.Grade, p[3]) || !same(r.OpenDate, p[5]) ||
+        !same(r.MakingYear, p[6]) || !same(r.HomepageURL, p[7]) || !same(r.NationName, p[11]))
+      why = "detail row " + std::to_string(i) + " differs";
+  }
+  ours.release();
+  return why;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds of reps parses, each after its bytes are given back (not timed).
+template <class Side>
+double parses(int reps, Side& side) {
+  double t = 0;
+  for (int i = 0; i < reps; ++i) {
+    side.restore();
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(side.run());
+    if constexpr (std::is_same_v<Side, Ours>) side.release();
+    t += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return t;
+}
+
+// Alternating batches of parses, each after its bytes are given back.
+template <class A, class B>
+qevbench::Runs alternateParses(int reps, A& a, B& b) {
+  return qevbench::alternateBatches(
+      reps, [&](int n) { return parses(n, a); }, [&](int n) { return parses(n, b); });
+}
 
 struct Counts {
   size_t elements = 0;
@@ -138,102 +214,132 @@ void XMLCALL onEnd(void*, const XML_Char*) {}
 void XMLCALL onText(void* data, const XML_Char*, int len) { static_cast<Counts*>(data)->text += static_cast<size_t>(len); }
 
 // expat: every element and text counted.
-size_t expatCount(const std::string& reply, bool& ok) {
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  Counts counts;
-  XML_SetUserData(parser, &counts);
-  XML_SetElementHandler(parser, onStart, onEnd);
-  XML_SetCharacterDataHandler(parser, onText);
-  ok = ok && XML_Parse(parser, reply.data(), static_cast<int>(reply.size()), 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
-  return counts.elements + counts.text;
-}
+struct Expat : Received {
+  using Received::Received;
+  size_t run() {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    Counts counts;
+    XML_SetUserData(parser, &counts);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onText);
+    ok = ok && XML_Parse(parser, buffer.data(), static_cast<int>(reply.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return counts.elements + counts.text;
+  }
+  bool ok = true;
+};
 
 void BM_FilmListVsPugixml(benchmark::State& state) {
-  const std::string reply = makeReply(200);
+  const std::string& reply = runningFilms(200);
+  if (reply.empty()) {
+    qevbench::skip(state, "the stand-in gave no film list");
+    return;
+  }
   Ours ours(reply);
   Pugi pugi(reply);
-  bool expatOk = true;
-  // The same rows on both sides first.
-  const int ourRows = ours.run(), theirRows = pugi.run();
-  if (ourRows != theirRows || !pugi.ok) {
-    qevbench::skip(state, "pugixml found " + std::to_string(theirRows) + " rows where the reader found " +
-                              std::to_string(ourRows));
+  Expat expat(reply);
+  const std::string why = sameOutput(ours, pugi);
+  if (!why.empty()) {
+    qevbench::skip(state, why);
     return;
   }
   for (auto _ : state) {
-    const qevbench::Runs runs = qevbench::alternate(20, [&] { benchmark::DoNotOptimize(ours.run()); },
-                                                    [&] { benchmark::DoNotOptimize(pugi.run()); });
+    const qevbench::Runs runs = alternateParses(20, ours, pugi);
     qevbench::report(state, runs, 1.0, qevbench::kNoLevel);
-    const qevbench::Runs expat = qevbench::alternate(20, [&] { benchmark::DoNotOptimize(ours.run()); },
-                                                     [&] { benchmark::DoNotOptimize(expatCount(reply, expatOk)); });
-    qevbench::reportRatios(state, qevbench::ratiosOf(expat), 0, "expat_");
+    const qevbench::Runs byExpat = alternateParses(20, ours, expat);
+    qevbench::reportRatios(state, qevbench::ratiosOf(byExpat), 0, "expat_");
   }
-  if (!expatOk) state.SkipWithError("expat refused the reply");
+  if (!expat.ok) state.SkipWithError("expat refused the reply");
   state.counters["reply_bytes"] = static_cast<double>(reply.size());
-  state.counters["rows"] = ourRows;
+  state.counters["rows"] = static_cast<double>(pugi.index.size() + pugi.details.size());
 }
 BENCHMARK(BM_FilmListVsPugixml)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Our cost per row read at 50, 500, 1000 and 5000 films, the sizes in turn.
-// The goal's figure is the issue's: 50, 500 and 5000 films within 1.2 x per
-// row (least over most). The reader keeps at most 1000 records a table, so
-// that at 5000 films the whole reply is still re-encoded and its tables'
-// ends are searched behind the 4000 films not kept: the share of the
-// re-encoding alone is shown beside it (convert_share_5000), and the cost
-// per row the reply holds (ns_per_reply_row_5000). all_kept_ratio is the
-// same figure over 50, 500 and 1000 films, where every row is kept.
+// Our cost per row kept at 50, 500, 5000 and 20000 films, the sizes in turn
+// in each run; the goal's ratio is the least over the most.
 void BM_FilmListCostPerRow(benchmark::State& state) {
-  const int sizes[] = {50, 500, 1000, 5000};
+  const int sizes[] = {50, 500, 5000, 20000};
   constexpr int kSizes = 4;
-  const bool inGoal[kSizes] = {true, true, false, true};
-  const bool allKept[kSizes] = {true, true, true, false};
-  std::vector<std::string> replies;
-  for (int n : sizes) replies.push_back(makeReply(n));
   std::vector<Ours> sides;
+  for (int n : sizes) {
+    const std::string& reply = runningFilms(n);
+    if (reply.empty()) {
+      qevbench::skip(state, "the stand-in gave no film list of " + std::to_string(n) + " films");
+      return;
+    }
+    sides.emplace_back(reply);
+  }
   std::vector<int> rows;
-  for (const auto& r : replies) sides.emplace_back(r);
-  for (auto& side : sides) rows.push_back(side.run());
+  std::vector<size_t> converted(kSizes);
+  for (int k = 0; k < kSizes; ++k) {
+    sides[static_cast<size_t>(k)].restore();
+    rows.push_back(sides[static_cast<size_t>(k)].run(true, &converted[static_cast<size_t>(k)]));
+    sides[static_cast<size_t>(k)].release();
+  }
   std::vector<std::vector<double>> perRow(kSizes);
-  std::vector<double> ratios, allKeptRatios, convertShares;
+  std::vector<double> ratios, ratiosTo5000, searchShares;
+  // The search for the detail table's start behind the index records not
+  // kept, at the largest size, in a reply converted as far as the index
+  // rows are read.
   Ours& largest = sides[kSizes - 1];
-  auto convertLargest = [&] {
-    benchmark::DoNotOptimize(convertXmlToEucKr(largest.reply.data(), static_cast<int>(largest.reply.size()),
-                                               largest.buffer.data(), static_cast<int>(largest.buffer.size())));
+  auto searchShare = [&](double parse) {
+    double best = 1e30;
+    for (int b = 0; b < 3; ++b) {
+      largest.restore();
+      TReplyText text = TReplyText::utf8InPlace(largest.buffer.data(), largest.reply.size());
+      TMovieIndexRow* index = nullptr;
+      int n = TMovieListReader::readIndexRows(text, &index);
+      const Clock::time_point start = Clock::now();
+      benchmark::DoNotOptimize(text.find(nullptr, "<Table1 diffgr"));
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      TMovieListReader::freeIndexRows(index, n);
+    }
+    return best / parse;
   };
   for (auto _ : state) {
     for (int run = 0; run < qevbench::kRuns; ++run) {
-      double least = 1e30, most = 0, keptLeast = 1e30, keptMost = 0, largestBest = 1e30;
+      double least = 1e30, most = 0, mostTo5000 = 0;
       for (int k = 0; k < kSizes; ++k) {
         // About the same number of rows in every batch.
-        const int reps = std::max(1, 20000 / rows[k]);
+        const int reps = std::max(1, 20000 / rows[static_cast<size_t>(k)]);
         double best = 1e30;
-        for (int b = 0; b < 3; ++b) best = std::min(best, qevbench::batch(reps, [&] { sides[k].run(); }));
-        if (k == kSizes - 1) largestBest = best / reps;
-        const double cost = best / reps / rows[k];
-        perRow[k].push_back(cost);
-        if (inGoal[k]) least = std::min(least, cost), most = std::max(most, cost);
-        if (allKept[k]) keptLeast = std::min(keptLeast, cost), keptMost = std::max(keptMost, cost);
+        for (int b = 0; b < 3; ++b) best = std::min(best, parses(reps, sides[static_cast<size_t>(k)]));
+        const double cost = best / reps / rows[static_cast<size_t>(k)];
+        perRow[static_cast<size_t>(k)].push_back(cost);
+        least = std::min(least, cost);
+        most = std::max(most, cost);
+        if (sizes[k] <= 5000) mostTo5000 = std::max(mostTo5000, cost);
+        if (k == kSizes - 1) searchShares.push_back(searchShare(best / reps));
       }
       ratios.push_back(least / most);
-      allKeptRatios.push_back(keptLeast / keptMost);
-      double convert = 1e30;
-      for (int b = 0; b < 3; ++b) convert = std::min(convert, qevbench::batch(4, convertLargest) / 4);
-      convertShares.push_back(convert / largestBest);
+      ratiosTo5000.push_back(least / mostTo5000);
     }
   }
   for (int k = 0; k < kSizes; ++k) {
-    state.counters["ns_per_row_" + std::to_string(sizes[k])] = qevbench::median(perRow[k]) * 1e9;
-    state.counters["rows_read_" + std::to_string(sizes[k])] = rows[k];
+    const std::string n = std::to_string(sizes[k]);
+    state.counters["ns_per_row_" + n] = qevbench::median(perRow[static_cast<size_t>(k)]) * 1e9;
+    state.counters["rows_kept_" + n] = rows[static_cast<size_t>(k)];
+    state.counters["converted_share_" + n] =
+        static_cast<double>(converted[static_cast<size_t>(k)]) / static_cast<double>(sides[static_cast<size_t>(k)].reply.size());
   }
-  state.counters["ns_per_reply_row_5000"] = qevbench::median(perRow[kSizes - 1]) * 1e9 * rows[kSizes - 1] / (2 * 5000);
-  state.counters["convert_share_5000"] = qevbench::median(convertShares);
+  state.counters["reply_MB_20000"] = static_cast<double>(sides[kSizes - 1].reply.size()) / 1e6;
+  state.counters["search_share_20000"] = qevbench::median(searchShares);
   qevbench::reportRatios(state, ratios, 1 / 1.2);
-  qevbench::reportRatios(state, allKeptRatios, 0, "all_kept_");
+  qevbench::reportRatios(state, ratiosTo5000, 0, "to_5000_");
   qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);
 }
 BENCHMARK(BM_FilmListCostPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The heap is kept between rounds, as in the long-running client: neither
+  // side pays for memory given back to the system and faulted in again.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,16 +1,19 @@
 // The RGB565 renderer side by side with peers doing the same work on the
 // same 480 x 800 RGB565 surface:
-//  - solid fill: pixman;
+//  - solid fill: the faster of the C library's wide fill (wmemset) and a
+//    plain 16-bit fill loop; pixman;
 //  - fill at alpha 128 and an image with an alpha plane over the surface:
 //    the same blend formula as a plain loop the compiler vectorises for the
 //    same vector level (pixel for pixel equal), and pixman's fastest path
 //    for that work (a premultiplied a8r8g8b8 source over r5g6b5, within the
 //    rounding of the 33 alpha levels);
-//  - RGB565 blit: memcpy of the same rows, and pixman;
+//  - RGB565 blit: one memcpy of the whole frame, and pixman;
 //  - cached text: FreeType with its own glyph cache (FTC_SBitCache) blending
 //    into RGB565 with the same 33-level rule, pixel for pixel equal.
 // Figures that depend on the vector level run at every level the processor
-// has. ratio = peer time / our time (above 1: the renderer is faster), the
+// has, each with below_ratio (our side at the level below / at this level,
+// in the same alternating runs) and the form the hot path takes (form).
+// ratio = peer time / our time (above 1: the renderer is faster), the
 // median of the alternating runs with its minimum and maximum; the pixman
 // figures carry the prefix pixman_.
 //
@@ -41,6 +44,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,13 +115,19 @@ std::vector<uint16_t> backdrop() {
 // Our side and one peer once from the same backdrop, their pixels
 // compared; then, when they agree, both timed in alternating runs and
 // reported under the prefix ("" for the peer the goal is set against).
+//
+// A peer that only writes (fills, copies) is timed as `timed`, the same
+// work into our side's surface: the two sides then write the same memory,
+// so that where the pages of two buffers happen to lie in the caches does
+// not weigh on one side.
 bool checkedCompare(benchmark::State& state, Surfaces& s, Tolerance t, int reps, const std::function<void()>& ours,
-                    const std::function<void()>& peer, double goal, int level, const std::string& prefix = "") {
+                    const std::function<void()>& peer, double goal, int level, const std::string& prefix = "",
+                    const std::function<void()>& timed = nullptr) {
   s.fill(backdrop());
   ours();
   peer();
   if (!s.same(state, t, prefix)) return false;
-  const qevbench::Runs runs = qevbench::alternate(reps, ours, peer);
+  const qevbench::Runs runs = qevbench::alternate(reps, ours, timed ? timed : peer);
   state.counters["ours_us"] = qevbench::median(runs.ours) * 1e6;
   state.counters[prefix + "peer_us"] = qevbench::median(runs.peer) * 1e6;
   qevbench::reportRatios(state, qevbench::ratiosOf(runs), goal, prefix);
@@ -272,16 +282,42 @@ struct Picture {
   pixman_image_t* peerSource;
 };
 
+// A plain fill of n 16-bit pixels, kept as a loop (not turned into a call).
+__attribute__((noinline)) void fillLoop(uint16_t* p, size_t n, uint16_t colour) {
+  for (size_t i = 0; i < n; ++i) p[i] = colour;
+}
+
 void BM_SolidFill(benchmark::State& state) {
   Surfaces s;
+  const uint16_t rgb565 = TRgb565::fromColor(0x56BDFF);
   pixman_color_t colour = {0x5656, 0xBDBD, 0xFFFF, 0xFFFF};
   pixman_rectangle16_t all = {0, 0, W, H};
   auto ours = [&] {
     s.g->setColor(TColor(0x56BDFF));
     s.g->fillRect(TRectangle(0, 0, W, H));
   };
-  auto peer = [&] { pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.peer, &colour, 1, &all); };
-  for (auto _ : state) checkedCompare(state, s, kExact, 100, ours, peer, 0, qevbench::kNoLevel);
+  // The strongest peer filling the same pixels: the C library's wide fill
+  // (two pixels a wide character) or a plain 16-bit fill loop, whichever
+  // is faster here (peer_loop: 1 for the loop).
+  auto wide = [&](uint16_t* p) {
+    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(rgb565 | rgb565 << 16), static_cast<size_t>(W) * H / 2);
+    benchmark::DoNotOptimize(p);
+  };
+  auto loop = [&](uint16_t* p) {
+    fillLoop(p, static_cast<size_t>(W) * H, rgb565);
+    benchmark::DoNotOptimize(p);
+  };
+  uint16_t* surface = s.g->lockBuffer();
+  const qevbench::Runs trial = qevbench::alternate(50, [&] { wide(surface); }, [&] { loop(surface); }, 3);
+  const bool loopFaster = qevbench::median(trial.peer) < qevbench::median(trial.ours);
+  auto peerInto = [&](uint16_t* p) { loopFaster ? loop(p) : wide(p); };
+  auto pixman = [&] { pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.peer, &colour, 1, &all); };
+  for (auto _ : state) {
+    checkedCompare(state, s, kExact, 100, ours, [&] { peerInto(s.peerPixels.data()); }, 0.98, qevbench::kNoLevel, "",
+                   [&] { peerInto(surface); }) &&
+        checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_");
+    state.counters["peer_loop"] = loopFaster;
+  }
 }
 BENCHMARK(BM_SolidFill)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -303,6 +339,7 @@ void fillAlpha128(benchmark::State& state, int level) {
   for (auto _ : state) {
     checkedCompare(state, s, kExact, 100, ours, loop, 1.0, level) &&
         checkedCompare(state, s, kAlphaLevels, 100, ours, pixman, 0, level, "pixman_");
+    qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_BLEND), 100, ours);
   }
 }
 
@@ -310,17 +347,19 @@ void BM_Rgb565Blit(benchmark::State& state) {
   Surfaces s;
   Picture p(false);
   auto ours = [&] { s.g->drawImage(CZimPoint(0, 0), p.img, nullptr, 0); };
-  auto rows = [&] {
-    for (int y = 0; y < H; ++y)
-      std::memcpy(s.peerPixels.data() + static_cast<size_t>(y) * W, p.pixels.data() + static_cast<size_t>(y) * W,
-                  W * sizeof(uint16_t));
-    benchmark::DoNotOptimize(s.peerPixels.data());
+  // The whole frame's bytes in one copy: what any blit of the picture must
+  // at least move.
+  auto frame = [&](uint16_t* into) {
+    std::memcpy(into, p.img->getPixels(), static_cast<size_t>(W) * H * sizeof(uint16_t));
+    benchmark::DoNotOptimize(into);
   };
   auto pixman = [&] {
     pixman_image_composite(PIXMAN_OP_SRC, p.peerSource, nullptr, s.peer, 0, 0, 0, 0, 0, 0, W, H);
   };
+  uint16_t* surface = s.g->lockBuffer();
   for (auto _ : state) {
-    checkedCompare(state, s, kExact, 100, ours, rows, 0, qevbench::kNoLevel) &&
+    checkedCompare(state, s, kExact, 100, ours, [&] { frame(s.peerPixels.data()); }, 0.98, qevbench::kNoLevel, "",
+                   [&] { frame(surface); }) &&
         checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_");
   }
 }
@@ -339,6 +378,7 @@ void alphaImageOver(benchmark::State& state, int level) {
   for (auto _ : state) {
     checkedCompare(state, s, kExact, 50, ours, loop, 1.0, level) &&
         checkedCompare(state, s, kAlphaLevels, 50, ours, pixman, 0, level, "pixman_");
+    qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_BLEND), 50, ours);
   }
 }
 
@@ -486,12 +526,14 @@ void koreanLine(benchmark::State& state, int level) {
     auto ours = [&] { s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size())); };
     auto peer = [&] { cached.draw(s.peerPixels.data(), u16, 4, baseline, colour); };
     for (auto _ : state) {
-      if (!checkedCompare(state, s, kExact, 500, ours, peer, 4.0, level)) continue;
+      // At least 4 x FreeType, 5 x at AVX-512.
+      if (!checkedCompare(state, s, kExact, 500, ours, peer, level >= TRgb565::VECTOR_AVX512 ? 5.0 : 4.0, level)) continue;
       state.counters["characters"] = static_cast<double>(u16.size());
       state.counters["uncached_us"] = uncached * 1e6;
       // A cache that keeps the line costs a small part of rendering it.
       if (state.counters["peer_us"] > 0.5 * uncached * 1e6)
         state.SkipWithError("FreeType's cache loads the glyphs again: the peer costs more than half of rendering");
+      qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_TEXT), 500, ours);
     }
   }
   s.g->setFont(nullptr);

@@ -1,16 +1,16 @@
 // The booking pages' animated steps against copying one full 480 x 800 frame
 // with memcpy in the same run, the client running whole on the headless host
 // with its built resource files:
-//  - the zoom view of a full 25 x 99 hall dragged by 16 pixels through the
-//    page, and the frame of that step painted: the main area with the view,
-//    its header and the panel over it; the bar below does not change
-//    (goal: times_copy at most 3; screen_us is the whole screen painted);
+//  - the zoom view of a full 25 x 99 hall dragged by 16 pixels: one stylus
+//    move routed through the page, which moves the view, and the frame it
+//    needs painted, as the window procedure does (goal: at most 2.5;
+//    screen_us is the whole screen painted after such a move);
 //  - one stylus move on the timetable's date strip, routed and painted as the
 //    window procedure does (goal: at most 2);
 //  - one stylus move on a count wheel, the same way (goal: at most 2).
-// Figures: ours_us, peer_us, times_copy = ours / peer and ratio = peer / ours;
-// the two stylus moves as the median of alternating runs (BenchSupport.h),
-// ratio with its least and most run, at the vector level in force.
+// Figures: ours_us, peer_us, times_copy = ours / peer and ratio = peer / ours
+// as the median of alternating runs (BenchSupport.h), ratio with its least
+// and most run, at the vector level in force.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,47 +97,15 @@ struct Client {
   bool ok = false;
 };
 
-// The best time of one step of ours and of the full-frame copy, in rounds
-// taken turn about. `prepare` runs before each step of ours, untimed.
-void measure(benchmark::State& state, const std::function<void()>& ours,
-             const std::function<void()>& prepare = nullptr) {
-  std::vector<uint16_t> from(static_cast<size_t>(W) * H), to(from.size());
-  for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 7);
-  auto peer = [&] {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
-    benchmark::DoNotOptimize(to.data());
-  };
-  double best = 1e30, bestPeer = 1e30;
-  for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      if (prepare) {
-        double total = 0;
-        for (int i = 0; i < 20; ++i) {
-          prepare();
-          total += batch(1, ours);
-        }
-        best = std::min(best, total / 20);
-      } else {
-        best = std::min(best, batch(20, ours) / 20);
-      }
-      bestPeer = std::min(bestPeer, batch(200, peer) / 200);
-    }
-  }
-  state.counters["ours_us"] = best * 1e6;
-  state.counters["peer_us"] = bestPeer * 1e6;
-  state.counters["ratio"] = bestPeer / best;
-  state.counters["times_copy"] = best / bestPeer;
-}
-
 // One stylus move (routed and painted) against the full-frame copy in
 // alternating runs: the medians, and the ratio of each run (goal: the move
-// takes at most two copies).
-void measureSteps(benchmark::State& state, const std::function<void()>& step) {
+// takes at most `most` copies).
+void measureSteps(benchmark::State& state, const std::function<void()>& step, double most = 2) {
   qevbench::FrameCopies copies(W, H, 2);
   qevbench::Runs runs;
   for (auto _ : state) runs = qevbench::alternate(20, step, copies);
   copies.perCopy(runs);
-  qevbench::report(state, runs, 0.5, TRgb565::vectorLevel());
+  qevbench::report(state, runs, 1 / most, TRgb565::vectorLevel());
   state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
 }
 
@@ -184,9 +152,8 @@ void BM_ZoomViewOfAFullHallOneFrame(benchmark::State& state) {
   // A drag on the zoom view: each move of 16 pixels (to and fro) moves the
   // view through the page; the frame it needs is then painted again.
   TWindowStack* stack = TMainApplication::getInstance()->getWindowStack();
-  TRectangle screen, area;
+  TRectangle screen;
   stack->getScreenRect(screen);
-  seats->getForm()->findComponentById(PageRsvSeatsel::MainArea)->getBounds(area);
   const int px = 240, py = 400;
   host::headless::stylusDown(px, py);
   host::headless::pump();
@@ -196,13 +163,7 @@ void BM_ZoomViewOfAFullHallOneFrame(benchmark::State& state) {
     host::headless::stylusMove(px + (step ? 16 : 0), py + (step ? 16 : 0));
     host::headless::pump();
   };
-  measure(
-      state,
-      [&] {
-        stack->paint(area, false, false);
-        benchmark::DoNotOptimize(stack->getGraphics()->lockBuffer());
-      },
-      dragStep);
+  measureSteps(state, dragStep, 2.5);
   // The whole screen, for comparison.
   double whole = 1e30;
   for (int round = 0; round < kRounds; ++round) {

@@ -2,7 +2,10 @@
 // effects at every vector level the processor has, against copying two full
 // frames with memcpy (what any composition of two frames must at least move).
 // Figures: both times, ratio = copy / step (above 1: the step is cheaper)
-// and times_copy = step / copy (the goal: at most 2 at AVX-512, 4 at AVX2).
+// and times_copy = step / copy (the goal: at most 2 at AVX-512, 3 at AVX2),
+// and below_ratio: the step at the level below / the step at this level
+// (the goal: no slower than below), with the form the effect's hot path
+// takes (form: the level of the form the dispatcher chose).
 #include "graphics/TTransition.h"
 
 #include "BenchSupport.h"
@@ -24,6 +27,16 @@ const char* const kEffectNames[TTransition::EFFECT_COUNT] = {
     "ZoomIn",         "ZoomOut",         "SqueezeDown",  "SqueezeUp",    "SqueezeLeft", "SqueezeRight",
     "CubeDown",       "CubeUp",          "CubeLeft",     "CubeRight",    "CrossFade",   "Flip",
 };
+
+// The hot path of an effect whose pixels are not whole-row copies: the
+// cube turns across and the flip draw column faces, the cross-fade blends,
+// the others scale rows or columns (those that only copy report the
+// scaled pieces' form, which they do not use).
+TRgb565::Path hotPath(int effect) {
+  if (effect == 26 || effect == 27 || effect == TTransition::EFFECT_FLIP) return TRgb565::PATH_FACES;
+  if (effect == TTransition::EFFECT_CROSS_FADE) return TRgb565::PATH_FADE;
+  return TRgb565::PATH_SCALE;
+}
 
 // One step of the effect against two full-frame copies, in alternating
 // runs; every batch runs the steps 1-9 of 10 in turn, so that the time is
@@ -53,12 +66,13 @@ void compareStep(benchmark::State& state, int effect, int level) {
     benchmark::DoNotOptimize(copyA.data());
     benchmark::DoNotOptimize(copyB.data());
   };
-  // At most 2 x the copies at AVX-512, 4 x at AVX2.
-  const double goal = level >= TRgb565::VECTOR_AVX512 ? 0.5 : level >= TRgb565::VECTOR_AVX2 ? 0.25 : 0;
+  // At most 2 x the copies at AVX-512, 3 x at AVX2.
+  const double goal = level >= TRgb565::VECTOR_AVX512 ? 0.5 : level >= TRgb565::VECTOR_AVX2 ? 1.0 / 3 : 0;
   for (auto _ : state) {
     const qevbench::Runs runs = qevbench::alternate(18, ours, peer);
     qevbench::report(state, runs, goal, level);
     state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
+    qevbench::reportBelow(state, level, TRgb565::formOf(hotPath(effect)), 18, ours);
   }
 }
 

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,45 +153,69 @@ void reportRatios(benchmark::State& state, const std::vector<double>& ours, cons
   qevbench::reportRatios(state, qevbench::ratiosOf(qevbench::Runs{ours, peer}), goal, prefix);
 }
 
-void BM_WindowBesideSdlPeers(benchmark::State& state) {
-  qevtest::XvfbServer xvfb;
-  if (qevtest::XvfbServer::program().empty() || !xvfb.start("640x900x24", {"-wr"})) {
-    qevbench::skip(state, "Xvfb is not installed or did not start");
-    return;
+// What both figures run on: a virtual X display, the client's program
+// folder (the built resources, the start notice already seen, so that the
+// page itself is the first thing painted) and the stand-in service with a
+// catalogue of that many running films (0: its own), the client pointed at
+// it through the environment it inherits. why says what did not start.
+struct Stage {
+  explicit Stage(int films) {
+    if (qevtest::XvfbServer::program().empty() || !xvfb.start("640x900x24", {"-wr"})) {
+      why = "Xvfb is not installed or did not start";
+      return;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    x = XOpenDisplay(xvfb.display().c_str());
+    if (!x) {
+      why = "cannot reach the virtual display";
+      return;
+    }
+    const int resources = folder.copyResources();
+    folder.write("MESSGABOX_ID_INIT", "OK");
+    standIn = std::make_unique<datatest::StandIn>(folder.path(), false, "", films);
+    if (!standIn->running()) {
+      why = "the stand-in service did not start";
+      return;
+    }
+    standIn->pointClientHere();
+    displayEnv = {"DISPLAY=" + xvfb.display(), "SDL_VIDEODRIVER=x11"};
+    clientEnv = displayEnv;
+    clientEnv.insert(clientEnv.end(), {"QEV_HOME=" + folder.path(), "QEV_BACKEND=sdl", "QEV_LOG=0"});
+    if (resources < 1) failed = "no built resource files";
   }
-  XSetErrorHandler(ignoreXErrors);
-  Display* x = XOpenDisplay(xvfb.display().c_str());
-  if (!x) {
-    qevbench::skip(state, "cannot reach the virtual display");
-    return;
+  ~Stage() {
+    if (x) XCloseDisplay(x);
   }
-  // The client's program folder: the built resources, the start notice
-  // already seen (so that the page itself is the first thing painted).
-  qevtest::TempProgramFolder folder;
-  const int resources = folder.copyResources();
-  folder.write("MESSGABOX_ID_INIT", "OK");
-  datatest::StandIn standIn(folder.path());
-  if (!standIn.running()) {
-    XCloseDisplay(x);
-    qevbench::skip(state, "the stand-in service did not start");
-    return;
-  }
-  standIn.pointClientHere();  // through the environment the client inherits
-  const std::vector<std::string> displayEnv = {"DISPLAY=" + xvfb.display(), "SDL_VIDEODRIVER=x11"};
-  std::vector<std::string> clientEnv = displayEnv;
-  clientEnv.insert(clientEnv.end(), {"QEV_HOME=" + folder.path(), "QEV_BACKEND=sdl", "QEV_LOG=0"});
+  Run client() { return measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE); }
+  Run surfacePeer() { return measure(x, QEV_SURFACE_PEER, displayEnv, "peer", Frame::BLACK); }
+  Run rendererPeer() { return measure(x, QEV_RENDERER_PEER, displayEnv, "peer", Frame::BLACK); }
 
+  qevtest::XvfbServer xvfb;
+  Display* x = nullptr;
+  qevtest::TempProgramFolder folder;
+  std::unique_ptr<datatest::StandIn> standIn;
+  std::vector<std::string> displayEnv, clientEnv;
+  std::string why;     // the stage did not start
+  std::string failed;  // a figure could not be taken
+};
+
+void BM_WindowBesideSdlPeers(benchmark::State& state) {
+  Stage stage(0);
+  if (!stage.why.empty()) {
+    qevbench::skip(state, stage.why);
+    return;
+  }
+  std::string& failed = stage.failed;
   const double pauseMs = TPageManager::kPauseMs;
   std::vector<double> clientMs, surfaceMs, rendererMs, clientMiB, surfaceMiB, rendererMiB;
-  std::string failed = resources > 0 ? "" : "no built resource files";
   for (auto _ : state) {
     for (int round = 0; round < kRounds && failed.empty(); ++round) {
       // Which program starts a round alternates.
       Run client, surface, renderer;
-      if (round % 2) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
-      surface = measure(x, QEV_SURFACE_PEER, displayEnv, "peer", Frame::BLACK);
-      renderer = measure(x, QEV_RENDERER_PEER, displayEnv, "peer", Frame::BLACK);
-      if (round % 2 == 0) client = measure(x, QEV_EXECUTABLE, clientEnv, "QEV", Frame::START_PAGE);
+      if (round % 2) client = stage.client();
+      surface = stage.surfacePeer();
+      renderer = stage.rendererPeer();
+      if (round % 2 == 0) client = stage.client();
       if (client.firstFrameMs < 0 || client.peakMiB < 0) failed = "the client showed no start page";
       if (surface.firstFrameMs < 0 || surface.peakMiB < 0) failed = "the surface peer showed no frame";
       if (renderer.firstFrameMs < 0 || renderer.peakMiB < 0) failed = "the renderer peer showed no frame";
@@ -202,7 +227,6 @@ void BM_WindowBesideSdlPeers(benchmark::State& state) {
       rendererMiB.push_back(renderer.peakMiB);
     }
   }
-  XCloseDisplay(x);
   if (!failed.empty()) {
     state.SkipWithError(failed.c_str());
     return;
@@ -223,6 +247,47 @@ void BM_WindowBesideSdlPeers(benchmark::State& state) {
   qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(clientMs.size()));
 }
 BENCHMARK(BM_WindowBesideSdlPeers)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same peak memory with a catalogue of 5000 films (the stand-in's
+// --films): the running list's reply is 6.3 MB, read where it was received
+// (re-encoded in place, as far as the 1000 records kept). The posters are
+// downloaded by the first start and kept in the program folder; each round
+// starts the client and the surface peer once, which of them first
+// alternating.
+void BM_WindowPeakWith5000Films(benchmark::State& state) {
+  constexpr int kFilms = 5000, kLargeRounds = 5;
+  Stage stage(kFilms);
+  if (!stage.why.empty()) {
+    qevbench::skip(state, stage.why);
+    return;
+  }
+  std::string& failed = stage.failed;
+  // The first start downloads the posters (not counted).
+  if (failed.empty() && stage.client().peakMiB < 0) failed = "the client showed no start page";
+  std::vector<double> clientMiB, surfaceMiB;
+  for (auto _ : state) {
+    for (int round = 0; round < kLargeRounds && failed.empty(); ++round) {
+      Run client, surface;
+      if (round % 2) client = stage.client();
+      surface = stage.surfacePeer();
+      if (round % 2 == 0) client = stage.client();
+      if (client.peakMiB < 0) failed = "the client showed no start page";
+      if (surface.peakMiB < 0) failed = "the surface peer showed no frame";
+      clientMiB.push_back(client.peakMiB);
+      surfaceMiB.push_back(surface.peakMiB);
+    }
+  }
+  if (!failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  state.counters["client_peak_MiB"] = qevbench::median(clientMiB);
+  state.counters["surface_peer_peak_MiB"] = qevbench::median(surfaceMiB);
+  state.counters["films"] = kFilms;
+  reportRatios(state, clientMiB, surfaceMiB, 0.5, "peak_");
+  qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(clientMiB.size()));
+}
+BENCHMARK(BM_WindowPeakWith5000Films)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

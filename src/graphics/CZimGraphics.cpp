@@ -13,6 +13,7 @@ namespace {
 
 CZimGraphics* g_screen = nullptr;  // table entry 0
 bool g_rotated = false;
+bool g_pictureTurned = false;
 CZimGraphics::BackgroundAnimationHook g_animationHook = nullptr;
 CZimGraphics::SnapshotSizeHook g_snapshotSize = nullptr;
 CZimGraphics::SnapshotPaintHook g_snapshotPaint = nullptr;
@@ -271,6 +272,10 @@ void CZimGraphics::setGraphics(CZimGraphics* graphics, int index) {
 
 bool CZimGraphics::isRotatedGraphics() { return g_rotated; }
 
+bool CZimGraphics::isPictureTurned() { return g_pictureTurned; }
+
+void CZimGraphics::markPictureCurrent() { g_pictureTurned = false; }
+
 void CZimGraphics::setRotateGraphics(bool rotate, bool copy) {
   if (rotate == g_rotated) return;
   CZimGraphics* old = getGraphics(0, false);
@@ -301,10 +306,12 @@ void CZimGraphics::setRotateGraphics(bool rotate, bool copy) {
   g_screen = fresh;
   old->release();
   g_rotated = rotate;
+  g_pictureTurned = true;
   fresh->setTaskBarVisible(!rotate);
 }
 
 void CZimGraphics::destroy() {
   if (g_screen) g_screen->release();
   g_screen = nullptr;
+  g_pictureTurned = false;
 }

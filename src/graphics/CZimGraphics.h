@@ -92,6 +92,12 @@ class CZimGraphics : public TObject {
   // Switches between portrait and the 90-degree turned landscape screen; with
   // copy the pixels are taken over (turned), else the new buffer is black.
   static void setRotateGraphics(bool rotate, bool copy);
+  // Whether the screen has turned since its windows last painted the whole
+  // of it: it then holds the old picture turned (or black), which is no
+  // frame of what they show now. The window stack's whole-screen paint
+  // marks the picture current again.
+  static bool isPictureTurned();
+  static void markPictureCurrent();
   static void destroy();
   // Wipes the texts that drawing keeps converted (the UI thread's), for
   // when the texts shown may have carried personal values.

@@ -20,6 +20,9 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 #endif
 
 namespace {
@@ -113,21 +116,31 @@ QEV_AVX512 __attribute__((always_inline)) inline __m512i planeLevel512(__m512i p
                                _mm512_set1_epi16(32));
 }
 // blendRowBody 32 pixels at a time written out (so that it does not depend
-// on the optimiser's vectorising), the last pixels under a mask.
+// on the optimiser's vectorising): whole blocks of 32 with plain loads and
+// stores, the last pixels under a mask.
 template <bool kSolid, bool kPlane, bool kKeyed>
 QEV_AVX512 __attribute__((always_inline)) inline void blendRow512(const BlendRow& row) {
   const __m512i alpha = _mm512_set1_epi16(static_cast<short>(row.alpha));
   const __m512i key = _mm512_set1_epi16(static_cast<short>(row.key));
   const __m512i colour = _mm512_set1_epi16(static_cast<short>(row.colour));
   const __m512i fixed = _mm512_set1_epi16(static_cast<short>(row.level));
-  for (int i = 0; i < row.n; i += 32) {
-    const __mmask32 lanes = row.n - i >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (row.n - i)) - 1);
-    const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
-    const __m512i d = _mm512_maskz_loadu_epi16(lanes, row.d + i);
+  auto levelOf = [&](__m512i s, __m256i plane) QEV_AVX512 {
     __m512i level = fixed;
-    if constexpr (kPlane) level = planeLevel512(_mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, row.a + i)), alpha);
+    if constexpr (kPlane) level = planeLevel512(_mm512_cvtepu8_epi16(plane), alpha);
     if constexpr (kKeyed) level = _mm512_mask_mov_epi16(level, _mm512_cmpeq_epi16_mask(s, key), _mm512_setzero_si512());
-    _mm512_mask_storeu_epi16(row.d + i, lanes, blend512(s, d, level));
+    return level;
+  };
+  int i = 0;
+  for (; i + 32 <= row.n; i += 32) {
+    const __m512i s = kSolid ? colour : _mm512_loadu_si512(row.s + i);
+    const __m256i plane = kPlane ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.a + i)) : _mm256_setzero_si256();
+    _mm512_storeu_si512(row.d + i, blend512(s, _mm512_loadu_si512(row.d + i), levelOf(s, plane)));
+  }
+  if (i < row.n) {
+    const __mmask32 lanes = static_cast<__mmask32>((1u << (row.n - i)) - 1);
+    const __m512i s = kSolid ? colour : _mm512_maskz_loadu_epi16(lanes, row.s + i);
+    const __m256i plane = kPlane ? _mm256_maskz_loadu_epi8(lanes, row.a + i) : _mm256_setzero_si256();
+    _mm512_mask_storeu_epi16(row.d + i, lanes, blend512(s, _mm512_maskz_loadu_epi16(lanes, row.d + i), levelOf(s, plane)));
   }
 }
 // The colour through a plane over rows of at most 16 pixels (glyph rows):
@@ -217,6 +230,30 @@ struct BlendRows {
   bool copies;  // a row whose plane is 255 throughout (or without plane) is the source itself
 };
 
+// Rows that are the tile itself (an opaque source, no key, full alpha):
+// each a copy of its tile row, or of the row a tile up once there is one.
+// The source rows of a picture wider than the surface lie far apart, so
+// that the processor does not fetch them ahead by itself: a row's source
+// is asked for a few rows before it is copied.
+void copyTiledRows(const BlendRows& t) {
+  constexpr int kAhead = 4;
+  int r = t.firstY;
+  for (int y = 0; y < t.rows; ++y, r = r + 1 == t.tileH ? 0 : r + 1) {
+    uint16_t* d = t.d + static_cast<size_t>(y) * t.dPitch;
+    if (y >= t.tileH) {
+      std::memcpy(d, d - static_cast<size_t>(t.tileH) * t.dPitch, static_cast<size_t>(t.n) * 2);
+      continue;
+    }
+    if (y + kAhead < std::min(t.rows, t.tileH) && r + kAhead < t.tileH) {
+      const char* ahead = reinterpret_cast<const char*>(t.s + static_cast<size_t>(r + kAhead) * t.sPitch + t.firstX);
+      const int bytes = 2 * std::min(t.n, t.tileW - t.firstX);
+      for (int i = 0; i < bytes; i += 64) __builtin_prefetch(ahead + i);
+      __builtin_prefetch(ahead + bytes - 1);
+    }
+    copyTiledRow(d, t.s + static_cast<size_t>(r) * t.sPitch, t.firstX, t.tileW, t.n);
+  }
+}
+
 // Every row through Row::run, one of the row blends above for one kind of
 // source. Image rows are looked at once per
 // tile row: one all clear is left as it is (level 0), one that copies is
@@ -231,6 +268,10 @@ template <class Row>
 __attribute__((always_inline)) inline void blendRowsBody(const BlendRows& t) {
   if (!t.s && !t.a && t.dPitch == t.n) {
     Row::run(BlendRow{t.d, nullptr, nullptr, t.n * t.rows, t.alpha, t.level, t.keyed, t.key, t.colour});
+    return;
+  }
+  if (t.s && !t.a && t.copies) {
+    copyTiledRows(t);
     return;
   }
   enum : uint8_t { UNSEEN, BLEND, COPY, CLEAR };
@@ -309,51 +350,104 @@ __attribute__((noinline)) void blendLongRowPlain(const BlendRow& row) {
   blendRowBody<kSolid, kPlane, kKeyed>(row);
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-template <bool kSolid, bool kPlane, bool kKeyed>
-__attribute__((target("avx2"), noinline)) void blendLongRowAvx2(const BlendRow& row) {
-  blendRowBody<kSolid, kPlane, kKeyed>(row);
-}
+// The row blend in vector lanes, the channels' changes added to the pixel
+// in place as glyphBlend8 adds them (blue by a multiplication and a shift,
+// green by the high half of its product with level * 64, red by its
+// product with level * 64 cut to its bits), which gives each channel's
+// d + floor((s - d) * level / 32) with fewer steps than taking the
+// channels apart and putting them together again. One body for both
+// widths (QEV_BLEND_LANES below); Lanes gives the width's instructions.
+struct Lanes128 {
+  using V = __m128i;
+  static constexpr int kCount = 8;
+  static V load(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void store(uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static V plane(const uint8_t* a) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128()); }
+  static bool clear(V plane) { return _mm_movemask_epi8(_mm_cmpeq_epi16(plane, _mm_setzero_si128())) == 0xFFFF; }
+  static V set1(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+  static V add(V a, V b) { return _mm_add_epi16(a, b); }
+  static V sub(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V mullo(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V mulhi(V a, V b) { return _mm_mulhi_epi16(a, b); }
+  static V andv(V a, V b) { return _mm_and_si128(a, b); }
+  template <int n> static V srli(V a) { return _mm_srli_epi16(a, n); }
+  template <int n> static V srai(V a) { return _mm_srai_epi16(a, n); }
+  template <int n> static V slli(V a) { return _mm_slli_epi16(a, n); }
+  // The level of plane values scaled by the alpha: scaled >> 3, 32 from 254.
+  static V level33(V scaled) { return _mm_sub_epi16(_mm_srli_epi16(scaled, 3), _mm_cmpgt_epi16(scaled, _mm_set1_epi16(253))); }
+  // Level 0 where the source shows the key.
+  static V unkeyed(V level, V s, V key) { return _mm_andnot_si128(_mm_cmpeq_epi16(s, key), level); }
+};
 #define QEV_AVX2 __attribute__((target("avx2")))
-QEV_AVX2 __attribute__((always_inline)) inline __m256i blendChannel256(__m256i from, __m256i to, __m256i level) {
-  return _mm256_add_epi16(from, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), level), 5));
+struct Lanes256 {
+  using V = __m256i;
+  static constexpr int kCount = 16;
+  QEV_AVX2 static V load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  QEV_AVX2 static void store(uint16_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  QEV_AVX2 static V plane(const uint8_t* a) { return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))); }
+  QEV_AVX2 static bool clear(V plane) { return _mm256_testz_si256(plane, plane); }
+  QEV_AVX2 static V set1(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  QEV_AVX2 static V add(V a, V b) { return _mm256_add_epi16(a, b); }
+  QEV_AVX2 static V sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+  QEV_AVX2 static V mullo(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  QEV_AVX2 static V mulhi(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+  QEV_AVX2 static V andv(V a, V b) { return _mm256_and_si256(a, b); }
+  template <int n> QEV_AVX2 static V srli(V a) { return _mm256_srli_epi16(a, n); }
+  template <int n> QEV_AVX2 static V srai(V a) { return _mm256_srai_epi16(a, n); }
+  template <int n> QEV_AVX2 static V slli(V a) { return _mm256_slli_epi16(a, n); }
+  QEV_AVX2 static V level33(V scaled) {
+    return _mm256_sub_epi16(_mm256_srli_epi16(scaled, 3), _mm256_cmpgt_epi16(scaled, _mm256_set1_epi16(253)));
+  }
+  QEV_AVX2 static V unkeyed(V level, V s, V key) { return _mm256_andnot_si256(_mm256_cmpeq_epi16(s, key), level); }
+};
+// blendInPlace (the source s over the pixels d at the levels, 0..32) and
+// blendLanes (blendRowBody a vector of pixels at a time for a row of at
+// least one vector: the last vector laid over the row's last pixels and read
+// before any is written, so that where it overlaps the one before it writes
+// the same pixels again; a colour through a plane passes over the vectors
+// whose plane is clear throughout) for the vectors of L, written once and
+// expanded for each width in functions built for its instructions (a vector
+// may not be handed to or from a function built without them).
+#define QEV_BLEND_LANES(L, TARGET)                                                                                  \
+  TARGET __attribute__((always_inline)) inline L::V blendInPlace(L, L::V s, L::V d, L::V level) {                  \
+    const L::V level64 = L::slli<6>(level);                                                                        \
+    const L::V blue = L::set1(31), green = L::set1(0x07E0), red = L::set1(static_cast<short>(0xF800));             \
+    const L::V b = L::srai<5>(L::mullo(L::sub(L::andv(s, blue), L::andv(d, blue)), level));                       \
+    const L::V g = L::slli<5>(L::mulhi(L::sub(L::andv(s, green), L::andv(d, green)), level64));                   \
+    const L::V r = L::andv(L::mullo(L::sub(L::srli<11>(s), L::srli<11>(d)), level64), red);                        \
+    return L::add(L::add(d, b), L::add(g, r));                                                                     \
+  }                                                                                                                \
+  template <bool kSolid, bool kPlane, bool kKeyed>                                                                 \
+  TARGET __attribute__((always_inline)) inline void blendLanes(L lanes, const BlendRow& row) {                     \
+    constexpr int kN = L::kCount;                                                                                  \
+    const L::V alpha = L::set1(row.alpha), key = L::set1(row.key), colour = L::set1(row.colour);                   \
+    const L::V fixed = L::set1(row.level);                                                                         \
+    auto one = [&](int i, L::V d) TARGET __attribute__((always_inline)) {                                          \
+      const L::V s = kSolid ? colour : L::load(row.s + i);                                                         \
+      L::V level = fixed;                                                                                          \
+      if constexpr (kPlane) {                                                                                      \
+        const L::V plane = L::plane(row.a + i);                                                                    \
+        if (kSolid && L::clear(plane)) return;                                                                     \
+        level = L::level33(L::srli<8>(L::mullo(plane, alpha)));                                                   \
+      }                                                                                                            \
+      if constexpr (kKeyed) level = L::unkeyed(level, s, key);                                                    \
+      L::store(row.d + i, blendInPlace(lanes, s, d, level));                                                       \
+    };                                                                                                             \
+    const int last = row.n - kN;                                                                                   \
+    const L::V lastUnder = L::load(row.d + last);                                                                  \
+    for (int i = 0; i < last; i += kN) one(i, L::load(row.d + i));                                                 \
+    one(last, lastUnder);                                                                                          \
+  }
+QEV_BLEND_LANES(Lanes128, )
+QEV_BLEND_LANES(Lanes256, QEV_AVX2)
+#undef QEV_BLEND_LANES
+template <bool kSolid, bool kPlane, bool kKeyed>
+__attribute__((noinline)) void blendLongRowSse2(const BlendRow& row) {
+  blendLanes<kSolid, kPlane, kKeyed>(Lanes128{}, row);
 }
-// A colour through a plane (text): blendRowBody<true, true, false> sixteen
-// pixels at a time, written out so that the sixteen whose plane is clear
-// throughout (most of a line of text) are passed over unread; the last
-// pixels as blendRowBody does them.
-QEV_AVX2 __attribute__((noinline)) void blendPlaneRowAvx2(const BlendRow& row) {
-  const __m256i alpha = _mm256_set1_epi16(static_cast<short>(row.alpha));
-  const __m256i six = _mm256_set1_epi16(63), five = _mm256_set1_epi16(31), full = _mm256_set1_epi16(32);
-  const __m256i near = _mm256_set1_epi16(253);
-  const __m256i sr = _mm256_set1_epi16(static_cast<short>(row.colour >> 11));
-  const __m256i sg = _mm256_set1_epi16(static_cast<short>((row.colour >> 5) & 63));
-  const __m256i sb = _mm256_set1_epi16(static_cast<short>(row.colour & 31));
-  auto blend16 = [&](uint16_t* d, __m128i plane8) QEV_AVX2 {
-    const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(plane8), alpha), 8);
-    const __m256i level = _mm256_blendv_epi8(_mm256_srli_epi16(scaled, 3), full, _mm256_cmpgt_epi16(scaled, near));
-    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i r = blendChannel256(_mm256_srli_epi16(under, 11), sr, level);
-    const __m256i g = blendChannel256(_mm256_and_si256(_mm256_srli_epi16(under, 5), six), sg, level);
-    const __m256i b = blendChannel256(_mm256_and_si256(under, five), sb, level);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b));
-  };
-  int i = 0;
-  for (; i + 16 <= row.n; i += 16) {
-    const __m128i plane8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.a + i));
-    if (!_mm_testz_si128(plane8, plane8)) blend16(row.d + i, plane8);
-  }
-  // The last pixels in a copy, their plane padded with clear values (which
-  // leave a pixel as it is).
-  const int left = row.n - i;
-  if (left > 0) {
-    alignas(16) uint8_t plane[16] = {};
-    uint16_t pixels[16];
-    std::memcpy(plane, row.a + i, static_cast<size_t>(left));
-    std::memcpy(pixels, row.d + i, static_cast<size_t>(left) * 2);
-    blend16(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(plane)));
-    std::memcpy(row.d + i, pixels, static_cast<size_t>(left) * 2);
-  }
+template <bool kSolid, bool kPlane, bool kKeyed>
+QEV_AVX2 __attribute__((noinline)) void blendLongRowAvx2(const BlendRow& row) {
+  blendLanes<kSolid, kPlane, kKeyed>(Lanes256{}, row);
 }
 #endif
 
@@ -362,29 +456,26 @@ struct PlainRows {
   template <bool kSolid, bool kPlane, bool kKeyed>
   struct Row {
     __attribute__((always_inline)) static void run(const BlendRow& row) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      if (kAvx2 && row.n >= 16) return blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
+      if (row.n >= 8) return blendLongRowSse2<kSolid, kPlane, kKeyed>(row);
+      blendShortRow<kSolid, kPlane, kKeyed>(row);
+#else
       if (row.n < 16) {
         blendShortRow<kSolid, kPlane, kKeyed>(row);
         return;
       }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-      if constexpr (kAvx2 && kSolid && kPlane && !kKeyed) {
-        blendPlaneRowAvx2(row);
-        return;
-      } else if constexpr (kAvx2) {
-        blendLongRowAvx2<kSolid, kPlane, kKeyed>(row);
-        return;
-      }
-#endif
       blendLongRowPlain<kSolid, kPlane, kKeyed>(row);
+#endif
     }
   };
 };
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// At AVX-512 the channels taken apart (blend512) measured faster than
+// added in place (blendLanes), on the same processor.
 template <bool kSolid, bool kPlane, bool kKeyed>
 struct Avx512Row {
-  QEV_AVX512 static void run(const BlendRow& row) {
-    blendRow512<kSolid, kPlane, kKeyed>(row);
-  }
+  QEV_AVX512 static void run(const BlendRow& row) { blendRow512<kSolid, kPlane, kKeyed>(row); }
 };
 #endif
 
@@ -418,7 +509,7 @@ using BlendRowsFn = void (*)(const BlendRows&);
 // The widest form of the blend the vector level allows.
 BlendRowsFn blendRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  const int level = TRgb565::vectorLevel();
+  const int level = TRgb565::formOf(TRgb565::PATH_BLEND);
   if (level >= TRgb565::VECTOR_AVX512) return blendRowsAvx512;
   if (level >= TRgb565::VECTOR_AVX2) return blendRowsAvx2;
 #endif
@@ -500,6 +591,35 @@ __attribute__((noinline)) void glyphRowsNarrow(uint16_t* d, int dPitch, const ui
 void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
   const GlyphColour8 c(colour);
   const __m128i zero = _mm_setzero_si128();
+  if (n > 8 && n <= 12) {
+    // Two rows at a time: each row's first 8 pixels, and the last 4 of
+    // both rows in one vector (three blends for two rows, not four).
+    const int last = n - 4;
+    int y = 0;
+    for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch), a += 2 * static_cast<size_t>(aPitch)) {
+      uint16_t* d1 = d + dPitch;
+      const uint8_t* a1 = a + aPitch;
+      uint32_t t0, t1;
+      std::memcpy(&t0, a + last, 4);
+      std::memcpy(&t1, a1 + last, 4);
+      const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d1));
+      const __m128i underTail = _mm_unpacklo_epi64(load64(d + last), load64(d1 + last));
+      const __m128i out0 = glyphBlend8(under0, _mm_unpacklo_epi8(load64(a), zero), c);
+      const __m128i out1 = glyphBlend8(under1, _mm_unpacklo_epi8(load64(a1), zero), c);
+      const __m128i outTail = glyphBlend8(
+          underTail,
+          _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t0)), _mm_cvtsi32_si128(static_cast<int>(t1))),
+                            zero),
+          c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), out1);
+      store64(d + last, outTail);
+      store64(d1 + last, _mm_unpackhi_epi64(outTail, outTail));
+    }
+    if (y == rows) return;
+    rows = 1;
+  }
   if (n >= 8 && n <= 16) {
     // The first and the last 8 pixels.
     const int last = n - 8;
@@ -587,12 +707,52 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
 }
 #endif
 
-// The glyph row blend of the vector level; none at AVX-512, whose text
-// goes through a line plane and narrowPlaneRows512 as before.
+// The same at AVX-512 with 256-bit vectors: a row of up to 16 pixels in
+// one vector under a mask, wider rows in pieces of 16 with the last one
+// laid over the row's last pixels (read before any piece is written).
+QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+  const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
+  const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
+  const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
+  const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
+  const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
+  auto blend16 = [&](__m256i under, __m256i cover) QEV_AVX512 {
+    const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
+    const __m256i level64 = _mm256_slli_epi16(level, 6);
+    const __m256i b =
+        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
+    const __m256i g =
+        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
+    const __m256i r =
+        _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
+    return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+  };
+  if (n <= 16) {
+    const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m256i cover = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(lanes, a));
+      _mm256_mask_storeu_epi16(d, lanes, blend16(_mm256_maskz_loadu_epi16(lanes, d), cover));
+    }
+    return;
+  }
+  const int last = n - 16;
+  for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    const __m256i underLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + last));
+    for (int i = 0; i < last; i += 16) {
+      const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          blend16(under, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)))));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last),
+                        blend16(underLast, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + last)))));
+  }
+}
+
+// The glyph row blend of the vector level.
 GlyphRowsFn glyphRowsForm() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  const int level = TRgb565::vectorLevel();
-  if (level >= TRgb565::VECTOR_AVX512) return nullptr;
+  const int level = TRgb565::formOf(TRgb565::PATH_TEXT);
+  if (level >= TRgb565::VECTOR_AVX512) return glyphRows512;
   return level >= TRgb565::VECTOR_AVX2 ? glyphRowsAvx2 : glyphRowsSse2;
 #else
   return nullptr;

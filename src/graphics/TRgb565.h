@@ -55,6 +55,25 @@ class TRgb565 {
     return level;
   }
 
+  // The hot paths of the pixel loops. Each takes the widest form that is
+  // no slower than the one below it on the processors measured: at a
+  // vector level its form is that level, or the path's widest form where a
+  // wider one did not win (bench/README.md gives the figures).
+  enum Path : int {
+    PATH_BLEND,     // row blends: fills, images over their planes, tiles
+    PATH_TEXT,      // glyph rows from the glyph cache
+    PATH_SCALE,     // scaled and picked rows, gathers and turns of the transitions
+    PATH_FACES,     // the column faces of the cube turns and the flip
+    PATH_FADE,      // the cross-fade
+    PATH_CAROUSEL,  // the carousel's perspective columns
+    PATH_COUNT
+  };
+  // The form a path runs at the level in force.
+  static int formOf(Path path) {
+    const int level = vectorLevel();
+    return level < kWidest[path] ? level : kWidest[path];
+  }
+
   // Source s over d in eighths (level 0..8): halves, quarters and eighths of
   // each channel taken with shifts.
   static uint16_t mix8(uint16_t s, uint16_t d, int level) {
@@ -75,6 +94,9 @@ class TRgb565 {
     return VECTOR_BASE;
   }
   static inline std::atomic<int> s_vectorLevel{detectVectorLevel()};
+  // The widest form of each path.
+  static constexpr int kWidest[PATH_COUNT] = {VECTOR_AVX512, VECTOR_AVX512, VECTOR_AVX512,
+                                              VECTOR_AVX512, VECTOR_AVX512, VECTOR_AVX512};
 
   static uint16_t part(uint16_t p, int eighths) {
     uint16_t r = 0;

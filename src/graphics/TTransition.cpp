@@ -4,12 +4,18 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "graphics/TRgb565.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+// GCC's AVX-512 intrinsics start some results from an undefined vector,
+// which its flow analysis reports as used uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define QEV_TRANSITION_X86 1
 #define QEV_AVX2 __attribute__((target("avx2")))
 #define QEV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2")))
@@ -51,13 +57,17 @@ inline bool narrowIndices(int w, int h) { return w < 32768 && h < 32768; }
 template <class T>
 constexpr bool kVectorIndex = std::is_same_v<T, uint16_t>;
 
+// The form of the scaled pieces (rows, picks, gathers, turns) and whether
+// it is the AVX-512 one, or the AVX2 one or wider.
+inline int scaleForm() { return TRgb565::formOf(TRgb565::PATH_SCALE); }
 inline bool useAvx512() {
 #ifdef QEV_TRANSITION_X86
-  return TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX512;
+  return scaleForm() >= TRgb565::VECTOR_AVX512;
 #else
   return false;
 #endif
 }
+inline bool useAvx2() { return scaleForm() >= TRgb565::VECTOR_AVX2; }
 
 // ---- The plain loops (any processor, any frame size) ----
 
@@ -253,49 +263,147 @@ QEV_AVX2 void sampleMapAvx2(uint16_t* map, int band, int full) {
     map[i] = static_cast<uint16_t>(std::min<int64_t>(full - 1, static_cast<int64_t>(i) * full / band));
 }
 
-// out[i] = in[sample(i, full, band)] for every i below band, for a band of
-// at least half of full (and full below 2^15), without a map: the sixteen
-// source indices stepped in registers as sampleMapAvx2 steps them, each
-// eight of them taken from the sixteen source pixels from their first one
-// (they lie at most fourteen apart) with two byte shuffles. Whole blocks of
-// sixteen only: in must be readable for 48 pixels past full, and out
-// writable up to band rounded up to sixteen (the pixels past band are
-// garbage, for the caller to overwrite).
-QEV_AVX2 void scaledRowAvx2(Pixel* out, const Pixel* in, int band, int full) {
-  alignas(32) int16_t q0[16], r0[16];
-  firstSteps(q0, r0, 16, band, full);
-  const int a = full / band, b = full % band;
-  __m256i q = _mm256_load_si256(reinterpret_cast<const __m256i*>(q0));
-  __m256i rest = _mm256_load_si256(reinterpret_cast<const __m256i*>(r0));
-  const __m256i qStep = _mm256_set1_epi16(static_cast<short>(16 * a + 16 * b / band));
-  const __m256i rStep = _mm256_set1_epi16(static_cast<short>(16 * b % band));
-  const __m256i bandLess1 = _mm256_set1_epi16(static_cast<short>(band - 1));
-  const __m256i bandV = _mm256_set1_epi16(static_cast<short>(band));
-  // Lane 0 of each half spread over the half; byte pair k of a pixel.
-  const __m256i firstOfHalf = _mm256_set1_epi16(0x0100);
-  const __m256i pair = _mm256_set1_epi16(0x0100), seven = _mm256_set1_epi16(7);
-  const __m256i high = _mm256_set1_epi16(static_cast<short>(0x8080)), sixteen = _mm256_set1_epi8(16);
-  for (int i = 0; i < band; i += 16) {
-    const int first = _mm256_extract_epi16(q, 0), second = _mm256_extract_epi16(q, 8);
-    const __m256i rel = _mm256_sub_epi16(q, _mm256_shuffle_epi8(q, firstOfHalf));
-    const __m256i twice = _mm256_add_epi16(rel, rel);
-    const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), pair);
-    const __m256i fromLow = _mm256_or_si256(bytes, _mm256_and_si256(_mm256_cmpgt_epi16(rel, seven), high));
-    const __m256i fromHigh = _mm256_sub_epi8(bytes, sixteen);
-    const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + second),
-                                            reinterpret_cast<const __m128i*>(in + first));
-    const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + second + 8),
-                                              reinterpret_cast<const __m128i*>(in + first + 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_or_si256(_mm256_shuffle_epi8(low, fromLow), _mm256_shuffle_epi8(upper, fromHigh)));
-    q = _mm256_add_epi16(q, qStep);
-    rest = _mm256_add_epi16(rest, rStep);
-    const __m256i carry = _mm256_cmpgt_epi16(rest, bandLess1);
-    rest = _mm256_sub_epi16(rest, _mm256_and_si256(carry, bandV));
-    q = _mm256_sub_epi16(q, carry);
+// The map-free scaled rows (out[i] = in[sample(i, full, band)] for a band
+// of at least half of full, so that neighbouring indices lie one or two
+// apart): the indices stepped in 16-bit lanes, a block of them at a time.
+// What a band needs for it, made once per band: the first 32 indices with
+// the rests they are stepped by, and the quotient and rest of each step of
+// 16, 32 and 64 indices. Each k * full / band is taken as k * full times
+// 1 / band in doubles, nudged and cut, as sampleMapPlain takes it (exact
+// for 16-bit indices).
+struct BandSteps {
+  int band = -1, full = -1;
+  uint16_t q16, r16, q32, r32, q64, r64;
+  alignas(64) uint16_t q0[32], r0[32];
+  void set(int b, int f) {
+    band = b;
+    full = f;
+    const double inv = 1.0 / b;
+    auto quotient = [&](int k) { return static_cast<int>(static_cast<double>(k * f) * inv + 0x1p-20); };
+    for (int k = 0; k < 32; ++k) {
+      const int q = quotient(k);
+      q0[k] = static_cast<uint16_t>(q);
+      r0[k] = static_cast<uint16_t>(k * f - q * b);
+    }
+    auto steps = [&](int k, uint16_t& q, uint16_t& r) {
+      q = static_cast<uint16_t>(quotient(k));
+      r = static_cast<uint16_t>(k * f - quotient(k) * b);
+    };
+    steps(16, q16, r16);
+    steps(32, q32, r32);
+    steps(64, q64, r64);
   }
+};
+
+// sample(i, full, band) for one i, for 16-bit indices (as sampleMapPlain
+// computes it).
+inline int sampleNarrow(int i, int full, int band) {
+  const int q = static_cast<int>(static_cast<double>(i * full) * (1.0 / band) + 0x1p-20);
+  return q < full - 1 ? q : full - 1;
 }
 
+// Indices q with their rests stepped on by a step's quotient and rest: the
+// rest brought back below the band by its least with itself less the band
+// (what was taken off, at most one band, carries one).
+QEV_AVX2 inline void stepIndices(__m256i& q, __m256i& rest, __m256i qStep, __m256i rStep, __m256i band) {
+  const __m256i sum = _mm256_add_epi16(rest, rStep);
+  rest = _mm256_min_epu16(sum, _mm256_sub_epi16(sum, band));
+  q = _mm256_add_epi16(_mm256_add_epi16(q, qStep), _mm256_min_epu16(_mm256_sub_epi16(sum, rest), _mm256_set1_epi16(1)));
+}
+// A block of sixteen pixels: where its two windows of sixteen source
+// pixels start and the byte shuffles that take its pixels from them.
+struct ScaledBlock {
+  __m256i fromLow, fromHigh;
+  int first, second;
+};
+// The block of the indices q: each eight of them taken from the sixteen
+// source pixels from their first one (they lie at most fourteen apart).
+QEV_AVX2 inline ScaledBlock scaledBlockOf(__m256i q) {
+  ScaledBlock b;
+  b.first = _mm256_extract_epi16(q, 0);
+  b.second = _mm256_extract_epi16(q, 8);
+  // Lane 0 of each half spread over the half; byte pair k of a pixel.
+  const __m256i rel = _mm256_sub_epi16(q, _mm256_shuffle_epi8(q, _mm256_set1_epi16(0x0100)));
+  const __m256i twice = _mm256_add_epi16(rel, rel);
+  const __m256i bytes = _mm256_add_epi16(_mm256_or_si256(twice, _mm256_slli_epi16(twice, 8)), _mm256_set1_epi16(0x0100));
+  b.fromLow = _mm256_or_si256(
+      bytes, _mm256_and_si256(_mm256_cmpgt_epi16(rel, _mm256_set1_epi16(7)), _mm256_set1_epi16(static_cast<short>(0x8080))));
+  b.fromHigh = _mm256_sub_epi8(bytes, _mm256_set1_epi8(16));
+  return b;
+}
+// The block's sixteen pixels from in, with two byte shuffles.
+QEV_AVX2 inline void scaledBlockAvx2(Pixel* out, const Pixel* in, const ScaledBlock& b) {
+  const __m256i low = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + b.second),
+                                          reinterpret_cast<const __m128i*>(in + b.first));
+  const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + b.second + 8),
+                                            reinterpret_cast<const __m128i*>(in + b.first + 8));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_or_si256(_mm256_shuffle_epi8(low, b.fromLow), _mm256_shuffle_epi8(upper, b.fromHigh)));
+}
+// The first `blocks` blocks of sixteen of a band: in must be readable for
+// sixteen pixels past the ninth index of each block. Two blocks at a time,
+// each stepping on its own (the steps of one block wait for the last);
+// each block kept in kept when it is given.
+QEV_AVX2 void scaledBlocksAvx2(Pixel* out, const Pixel* in, int blocks, const BandSteps& st, ScaledBlock* kept) {
+  const __m256i band = _mm256_set1_epi16(static_cast<short>(st.band));
+  __m256i q0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.q0));
+  __m256i rest0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.r0));
+  __m256i q1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.q0 + 16));
+  __m256i rest1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.r0 + 16));
+  const __m256i qStep = _mm256_set1_epi16(static_cast<short>(st.q32)), rStep = _mm256_set1_epi16(static_cast<short>(st.r32));
+  auto one = [&](int k, __m256i q) QEV_AVX2 {
+    const ScaledBlock b = scaledBlockOf(q);
+    if (kept) kept[k] = b;
+    scaledBlockAvx2(out + 16 * k, in, b);
+  };
+  int k = 0;
+  for (; k + 2 <= blocks; k += 2) {
+    one(k, q0);
+    one(k + 1, q1);
+    stepIndices(q0, rest0, qStep, rStep, band);
+    stepIndices(q1, rest1, qStep, rStep, band);
+  }
+  if (k < blocks) one(k, q0);
+}
+// The block over the last sixteen pixels of a band of at least sixteen.
+QEV_AVX2 inline ScaledBlock lastScaledBlock(const BandSteps& st) {
+  const int from = st.band - 16;
+  alignas(32) uint16_t q[16];
+  for (int l = 0; l < 16; ++l)
+    q[l] = static_cast<uint16_t>(static_cast<double>((from + l) * st.full) * (1.0 / st.band) + 0x1p-20);
+  return scaledBlockOf(_mm256_load_si256(reinterpret_cast<const __m256i*>(q)));
+}
+// The whole band within bounds: the blocks whose reads stay within the
+// avail pixels from in, then a block over the band's last sixteen pixels
+// (where it overlaps the one before, it writes the same pixels again), the
+// rest one by one. Where every block's reads stay within in (all of them
+// from a full row and sixteen pixels more), the blocks are kept in kept
+// (band / 16 + 1 of them) and the answer is true.
+QEV_AVX2 bool scaledRowAvx2(Pixel* out, const Pixel* in, ptrdiff_t avail, const BandSteps& st, ScaledBlock* kept) {
+  const int band = st.band, full = st.full;
+  if (avail < full + 16) kept = nullptr;
+  // A block from pixel i reads up to in[sample(i + 8) + 15].
+  auto fits = [&](int i) { return static_cast<ptrdiff_t>(sampleNarrow(i + 8, full, band)) + 16 <= avail; };
+  int blocks = band / 16;
+  while (blocks > 0 && !fits(16 * (blocks - 1))) --blocks;
+  scaledBlocksAvx2(out, in, blocks, st, kept);
+  int done = 16 * blocks;
+  if (done < band && band >= 16 && fits(band - 16)) {
+    const ScaledBlock last = lastScaledBlock(st);
+    if (kept) kept[blocks] = last;
+    scaledBlockAvx2(out + band - 16, in, last);
+    done = band;
+  }
+  for (int i = done; i < band; ++i) out[i] = in[sampleNarrow(i, full, band)];
+  return kept != nullptr;
+}
+// A row of a band through its kept blocks (in readable for a full row and
+// sixteen pixels more).
+QEV_AVX2 void keptScaledRowAvx2(Pixel* out, const Pixel* in, const BandSteps& st, const ScaledBlock* kept) {
+  const int blocks = st.band / 16;
+  for (int k = 0; k < blocks; ++k) scaledBlockAvx2(out + 16 * k, in, kept[k]);
+  if (16 * blocks < st.band) scaledBlockAvx2(out + st.band - 16, in, kept[blocks]);
+}
 QEV_AVX2 void fadeAvx2(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
   fadeSpan(out, to, from, count, a, b);
 }
@@ -387,134 +495,97 @@ QEV_AVX512 void gatherRow512(Pixel* out, const Pixel* in, ptrdiff_t avail, const
   }
 }
 
-// The smallest and the largest of the lanes in mask.
-QEV_AVX512 inline void laneRange(__m512i v, __mmask32 mask, int& least, int& most) {
-  const __m512i low = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), mask, v);
-  const __m512i high = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), mask, _mm512_xor_si512(v, _mm512_set1_epi16(-1)));
-  // Each folded to 128 bits, side by side, then the minimum position (the
-  // zero-masked forms keep the compiler from seeing undefined lanes).
-  const __m512i both = _mm512_min_epu16(_mm512_maskz_shuffle_i64x2(0xFF, low, high, 0x44),
-                                        _mm512_maskz_shuffle_i64x2(0xFF, low, high, 0xEE));
-  const __m512i lows = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x08);
-  const __m512i highs = _mm512_maskz_shuffle_i64x2(0xFF, both, both, 0x0D);
-  const __m256i half =
-      _mm256_min_epu16(_mm512_maskz_extracti64x4_epi64(0xF, lows, 0), _mm512_maskz_extracti64x4_epi64(0xF, highs, 0));
-  least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_castsi256_si128(half))) & 0xFFFF;
-  most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm256_extracti128_si256(half, 1))) & 0xFFFF);
-}
-
-// The columns [x0, x0 + count) of one face, every screen row: columnRowPlain
-// for 32 columns at a time, a chunk going down the whole screen before the
-// next. First every source row's pixels for the chunk's lanes (its source
-// columns, one shuffle of each stretch of 64 source pixels the chunk spans),
-// in a strip of 32 a row; then each screen row takes each lane's pixel from
-// the strip row of the lane's source row: the lanes' source rows lie close
-// together, and for each the lanes showing it take it with one masked load.
-// Chunks of a narrow face (whose columns spread wide) go pixel by pixel.
-QEV_AVX512 void faceColumns512(Pixel* d, int pitch, const Pixel* src, int w, int h, ColumnState<uint16_t>& st,
-                               int x0, int count) {
-  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
-  const __m512i one = _mm512_set1_epi16(1), hv = _mm512_set1_epi16(static_cast<short>(h));
-  constexpr int kMostStretches = 4;
-  std::vector<Pixel> stripPixels(static_cast<size_t>(h) * 32);
-  Pixel* const strip = stripPixels.data();
-  for (int x = x0; x < x0 + count; x += 32) {
-    const int n = std::min(32, x0 + count - x);
-    const __mmask32 lanes = firstLanes(n);
-    const size_t i = static_cast<size_t>(x);
-    const int base = st.column[i];
-    const int stretches = (st.column[i + static_cast<size_t>(n) - 1] - base) / 64 + 1;
-    if (stretches > kMostStretches) {
-      for (int y = 0; y < h; ++y) columnRowPlain(rowOf(d, y, pitch), src, w, h, y, st, x, n);
-      continue;
-    }
-    // The shuffle takes the low six bits of at; the high ones tell the stretch.
-    const __m512i at =
-        _mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, &st.column[i]), _mm512_set1_epi16(static_cast<short>(base)));
-    if (stretches == 1) {
-      const Pixel* from = src + base;
-      int r = 0;
-      for (; r < h && frame - (from - src) >= 64; ++r, from += w) {
-        // The rows a few on, so that they are in the cache by then.
-        if (frame - (from - src) >= 8 * static_cast<ptrdiff_t>(w) + 64) {
-          const char* ahead = reinterpret_cast<const char*>(from + 8 * w);
-          _mm_prefetch(ahead, _MM_HINT_T0);
-          _mm_prefetch(ahead + 64, _MM_HINT_T0);
-          _mm_prefetch(ahead + 127, _MM_HINT_T0);
-        }
-        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r),
-                            _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
-      }
-      for (; r < h; ++r, from += w) {
-        __m512i lo, hi;
-        window512(from, frame - (from - src), lo, hi);
-        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), _mm512_permutex2var_epi16(lo, at, hi));
-      }
-    } else {
-      const __m512i stretch = _mm512_srli_epi16(at, 6);
-      for (int r = 0; r < h; ++r) {
-        const Pixel* from = src + static_cast<ptrdiff_t>(r) * w + base;
-        __m512i pixels = _mm512_setzero_si512();
-        for (int g = 0; g < stretches; ++g) {
-          __m512i lo, hi;
-          window512(from + 64 * g, frame - (from + 64 * g - src), lo, hi);
-          const __mmask32 take = _mm512_cmpeq_epi16_mask(stretch, _mm512_set1_epi16(static_cast<short>(g)));
-          pixels = _mm512_mask_mov_epi16(pixels, take, _mm512_permutex2var_epi16(lo, at, hi));
-        }
-        _mm512_storeu_si512(strip + 32 * static_cast<size_t>(r), pixels);
-      }
-    }
-    const __m512i height = _mm512_maskz_loadu_epi16(lanes, &st.height[i]);
-    const __m512i top = _mm512_maskz_loadu_epi16(lanes, &st.top[i]);
-    // Faces over half the screen high step each row by one source row and
-    // at most one more (h = height + shortfall with the shortfall below the
-    // height); others by as many as it takes.
-    const __m512i shortfall = _mm512_sub_epi16(hv, height);
-    const bool allTall =
-        _mm512_mask_cmplt_epu16_mask(lanes, shortfall, height) == (lanes & _mm512_test_epi16_mask(height, height));
-    __m512i row = _mm512_setzero_si512(), rest = _mm512_setzero_si512();
-    for (int y = 0; y < h; ++y) {
-      Pixel* out = rowOf(d, y, pitch) + x;
-      const __m512i line = _mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(y)), top);
-      const __mmask32 face = lanes & _mm512_cmplt_epu16_mask(line, height);
-      if (!face) {
-        _mm512_mask_storeu_epi16(out, lanes, _mm512_setzero_si512());
-        continue;
-      }
-      int least, most;
-      laneRange(row, face, least, most);
-      __m512i result = _mm512_setzero_si512(), wanted = _mm512_set1_epi16(static_cast<short>(least));
-      for (const Pixel* from = strip + 32 * static_cast<size_t>(least); from <= strip + 32 * static_cast<size_t>(most);
-           from += 32) {
-        result = _mm512_mask_loadu_epi16(result, _mm512_mask_cmpeq_epi16_mask(face, row, wanted), from);
-        wanted = _mm512_add_epi16(wanted, one);
-      }
-      _mm512_mask_storeu_epi16(out, lanes, result);
-      // The face lanes step their source row as columnRowPlain does.
-      if (allTall) {
-        row = _mm512_mask_add_epi16(row, face, row, one);
-        rest = _mm512_mask_add_epi16(rest, face, rest, shortfall);
-        const __mmask32 carry = _mm512_mask_cmpge_epu16_mask(face, rest, height);
-        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-        row = _mm512_mask_add_epi16(row, carry, row, one);
-        continue;
-      }
-      rest = _mm512_mask_add_epi16(rest, face, rest, hv);
-      __mmask32 carry = face & _mm512_cmpge_epu16_mask(rest, height);
-      rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-      row = _mm512_mask_add_epi16(row, carry, row, one);
-      carry = face & _mm512_cmpge_epu16_mask(rest, height);
-      rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-      row = _mm512_mask_add_epi16(row, carry, row, one);
-      while ((carry = face & _mm512_cmpge_epu16_mask(rest, height))) {
-        rest = _mm512_mask_sub_epi16(rest, carry, rest, height);
-        row = _mm512_mask_add_epi16(row, carry, row, one);
-      }
-    }
+// scaledRowAvx2 thirty-two pixels a block: each block's pixels taken from
+// the 64 source pixels from its first index with one two-register permute
+// (steps of one or two pixels keep them within 63), the last block under a
+// mask; two blocks at a time, each stepping on its own. Reads stay within
+// the avail pixels from in.
+QEV_AVX512 void scaledRow512(Pixel* out, const Pixel* in, ptrdiff_t avail, const BandSteps& st) {
+  const int band = st.band;
+  const __m512i bandV = _mm512_set1_epi16(static_cast<short>(st.band)), one = _mm512_set1_epi16(1);
+  const __m512i qStep = _mm512_set1_epi16(static_cast<short>(st.q64)), rStep = _mm512_set1_epi16(static_cast<short>(st.r64));
+  auto step = [&](__m512i& q, __m512i& rest) QEV_AVX512 {
+    const __m512i sum = _mm512_add_epi16(rest, rStep);
+    rest = _mm512_min_epu16(sum, _mm512_sub_epi16(sum, bandV));
+    q = _mm512_add_epi16(_mm512_add_epi16(q, qStep), _mm512_min_epu16(_mm512_sub_epi16(sum, rest), one));
+  };
+  auto block = [&](int i, __m512i q) QEV_AVX512 {
+    const int first = _mm512_cvtsi512_si32(q) & 0xFFFF;
+    __m512i lo, hi;
+    window512(in + first, avail - first, lo, hi);
+    const __m512i pixels =
+        _mm512_permutex2var_epi16(lo, _mm512_sub_epi16(q, _mm512_set1_epi16(static_cast<short>(first))), hi);
+    if (band - i >= 32)
+      _mm512_storeu_si512(out + i, pixels);
+    else
+      _mm512_mask_storeu_epi16(out + i, firstLanes(band - i), pixels);
+  };
+  __m512i q0 = _mm512_load_si512(st.q0), rest0 = _mm512_load_si512(st.r0);
+  __m512i q1 = q0, rest1 = rest0;
+  {
+    // The second block's indices: the first ones stepped by 32.
+    const __m512i sum = _mm512_add_epi16(rest1, _mm512_set1_epi16(static_cast<short>(st.r32)));
+    rest1 = _mm512_min_epu16(sum, _mm512_sub_epi16(sum, bandV));
+    q1 = _mm512_add_epi16(_mm512_add_epi16(q1, _mm512_set1_epi16(static_cast<short>(st.q32))),
+                          _mm512_min_epu16(_mm512_sub_epi16(sum, rest1), one));
   }
+  int i = 0;
+  for (; i + 32 < band; i += 64) {
+    block(i, q0);
+    block(i + 32, q1);
+    step(q0, rest0);
+    step(q1, rest1);
+  }
+  if (i < band) block(i, q0);
 }
 
 #endif  // QEV_TRANSITION_X86
+
+// Picking columns: out[i] = in[map[i]] for a map that rises by at least one
+// pixel a step (a band no wider than its source), the same columns of every
+// row. Each group of source columns holds the permute that brings the
+// picked ones to its front and their count; a row is its groups, each
+// stored where the last one's picked pixels end.
+//
+// AVX-512: groups of 32 columns, one permute and a store of just the
+// picked pixels each, where the group's first picked pixel goes; the last
+// group's columns under a mask.
+struct PickGroup512 {
+  uint32_t picked;  // the lanes stored
+  uint32_t at;      // where they go
+};
+QEV_AVX512 void pickColumns512(Pixel* out, const Pixel* in, int full, const uint16_t* order, const PickGroup512* groups) {
+  const int whole = full / 32;
+  for (int g = 0; g < whole; ++g) {
+    const __m512i picked = _mm512_permutexvar_epi16(_mm512_loadu_si512(order + 32 * g), _mm512_loadu_si512(in + 32 * g));
+    _mm512_mask_storeu_epi16(out + groups[g].at, groups[g].picked, picked);
+  }
+  if (whole * 32 < full) {
+    const __m512i picked = _mm512_permutexvar_epi16(_mm512_loadu_si512(order + 32 * whole),
+                                                    _mm512_maskz_loadu_epi16(firstLanes(full - 32 * whole), in + 32 * whole));
+    _mm512_mask_storeu_epi16(out + groups[whole].at, groups[whole].picked, picked);
+  }
+}
+// AVX2: groups of 8 columns, two to a vector, each a byte shuffle and a
+// store of 8 pixels (the picked ones first), the next store laid where the
+// picked ones end. Stores stay within the band: from the group whose
+// store would pass its end (`vectorGroups` on), the pixels one by one.
+QEV_AVX2 void pickColumnsAvx2(Pixel* out, const Pixel* in, int vectorGroups, const uint8_t* order, const uint8_t* counts) {
+  int at = 0, g = 0;
+  for (; g + 2 <= vectorGroups; g += 2) {
+    const __m256i picked = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8 * g)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order + 16 * g)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm256_castsi256_si128(picked));
+    at += counts[g];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm256_extracti128_si256(picked, 1));
+    at += counts[g + 1];
+  }
+  if (g < vectorGroups) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * g)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + 16 * g))));
+  }
+}
 
 // ---- The dispatch ----
 
@@ -523,7 +594,7 @@ void sampleMap(T* map, int band, int full) {
 #ifdef QEV_TRANSITION_X86
   if constexpr (kVectorIndex<T>) {
     if (useAvx512()) return sampleMap512(map, band, full);
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return sampleMapAvx2(map, band, full);
+    if (useAvx2()) return sampleMapAvx2(map, band, full);
   }
 #endif
   sampleMapPlain(map, band, full);
@@ -537,7 +608,7 @@ void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int c
     if (useAvx512()) return gatherRow512(out, in, avail, map, count);
     // Maps that step by more than two pixels on average leave eight pixels
     // more than sixteen apart: pixel by pixel at once.
-    if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && count > 0 &&
+    if (useAvx2() && count > 0 &&
         static_cast<int>(map[count - 1]) - static_cast<int>(map[0]) <= 2 * count)
       return gatherRowAvx2(out, in, avail, map, count);
   }
@@ -545,9 +616,123 @@ void gatherRow(Pixel* out, const Pixel* in, ptrdiff_t avail, const T* map, int c
   (void)avail;
   gatherRowPlain(out, in, map, count);
 }
+// The columns sample(i, full, band) of each row for i below band (band no
+// wider than full, full below 2^15), the same for every row: picked by
+// groups where the vectors are, else through the map.
+class ColumnPick {
+ public:
+  ColumnPick(int band, int full) : band_(band), full_(full), map_(static_cast<size_t>(std::max(band, 1))) {
+    sampleMap(map_.data(), band, full);
+#ifdef QEV_TRANSITION_X86
+    form_ = band <= full && full < 32768 ? scaleForm() : 0;
+    // At AVX-512, bands below half of their source (each group picking few
+    // columns) measured faster gathered from the map by stretches.
+    if (form_ >= TRgb565::VECTOR_AVX512 && 2 * band < full) form_ = kGather512;
+    if (form_ == TRgb565::VECTOR_AVX512) {
+      // Per group of 32 columns: the positions of its picked columns, in
+      // order, then anything; the lanes they take and where they go.
+      const int groups = (full + 31) / 32;
+      order_.assign(static_cast<size_t>(groups) * 32, 0);
+      groups512_.assign(static_cast<size_t>(groups), PickGroup512{0, 0});
+      std::vector<int> counts(static_cast<size_t>(groups), 0);
+      for (int i = 0; i < band; ++i) {
+        const size_t g = map_[static_cast<size_t>(i)] / 32;
+        if (counts[g] == 0) groups512_[g].at = static_cast<uint32_t>(i);
+        order_[g * 32 + static_cast<size_t>(counts[g]++)] = static_cast<uint16_t>(map_[static_cast<size_t>(i)] % 32);
+      }
+      for (size_t g = 0; g < groups512_.size(); ++g)
+        groups512_[g].picked = counts[g] >= 32 ? ~0u : (1u << counts[g]) - 1;
+    } else if (form_ >= TRgb565::VECTOR_AVX2) {
+      // Per group of 8 columns: the byte shuffle of its picked pixels (the
+      // rest cleared); groups are taken by vectors while their store of 8
+      // pixels stays within the band and their 8 columns within the row.
+      const int groups = (full + 7) / 8;
+      shuffles_.assign(static_cast<size_t>(groups + 1) * 16, 0x80);
+      counts_.assign(static_cast<size_t>(groups), 0);
+      for (int i = 0; i < band; ++i) {
+        const int c = map_[static_cast<size_t>(i)], g = c / 8;
+        uint8_t* order = &shuffles_[static_cast<size_t>(g) * 16 + 2 * counts_[static_cast<size_t>(g)]++];
+        order[0] = static_cast<uint8_t>(2 * (c % 8));
+        order[1] = static_cast<uint8_t>(2 * (c % 8) + 1);
+      }
+      int at = 0;
+      vectorGroups_ = 0;
+      while (vectorGroups_ < full / 8 && at + 8 <= band) at += counts_[static_cast<size_t>(vectorGroups_++)];
+      vectorDone_ = at;
+    }
+#endif
+  }
+  // A row from in, of which avail pixels are readable.
+  void row(Pixel* out, const Pixel* in, ptrdiff_t avail) const {
+#ifdef QEV_TRANSITION_X86
+    if (form_ == kGather512) return gatherRow512(out, in, avail, map_.data(), band_);
+    if (form_ == TRgb565::VECTOR_AVX512) return pickColumns512(out, in, full_, order_.data(), groups512_.data());
+    if (form_ >= TRgb565::VECTOR_AVX2) {
+      pickColumnsAvx2(out, in, vectorGroups_, shuffles_.data(), counts_.data());
+      for (int i = vectorDone_; i < band_; ++i) out[i] = in[map_[static_cast<size_t>(i)]];
+      return;
+    }
+#endif
+    gatherRowPlain(out, in, map_.data(), band_);
+  }
+
+ private:
+  int band_, full_;
+  std::vector<uint16_t> map_;
+#ifdef QEV_TRANSITION_X86
+  static constexpr int kGather512 = 3;
+  int form_ = 0;
+  std::vector<uint16_t> order_;
+  std::vector<uint8_t> shuffles_;
+  std::vector<PickGroup512> groups512_;
+  std::vector<uint8_t> counts_;
+  int vectorGroups_ = 0, vectorDone_ = 0;
+#endif
+};
+
+// Scaled rows: out[i] = in[sample(i, full, band)] for i below band, avail
+// being the pixels readable from in. Bands of at least half of full go
+// without a map where the vectors are (their steps made once per band);
+// others through the map, made once per band.
+template <class T>
+class RowScaler {
+ public:
+  explicit RowScaler(int most) : map_(static_cast<size_t>(std::max(most, 1))) {}
+  void row(Pixel* out, const Pixel* in, ptrdiff_t avail, int band, int full) {
+#ifdef QEV_TRANSITION_X86
+    if constexpr (kVectorIndex<T>) {
+      if (2 * band >= full && band >= 16 && useAvx2()) {
+        if (steps_.band != band || steps_.full != full) {
+          steps_.set(band, full);
+          kept_ = false;
+        }
+        if (useAvx512()) return scaledRow512(out, in, avail, steps_);
+        // Rows of one band take the same blocks: made once, then kept.
+        if (kept_ && avail >= full + 16) return keptScaledRowAvx2(out, in, steps_, blocks_.data());
+        blocks_.resize(static_cast<size_t>(band / 16 + 1));
+        kept_ = scaledRowAvx2(out, in, avail, steps_, blocks_.data());
+        return;
+      }
+    }
+#endif
+    if (mapped_ != band || mappedFull_ != full) sampleMap(map_.data(), band, full);
+    mapped_ = band;
+    mappedFull_ = full;
+    gatherRow(out, in, avail, map_.data(), band);
+  }
+
+ private:
+  std::vector<T> map_;
+  int mapped_ = -1, mappedFull_ = -1;
+#ifdef QEV_TRANSITION_X86
+  BandSteps steps_;
+  std::vector<ScaledBlock> blocks_;
+  bool kept_ = false;
+#endif
+};
 void fade(Pixel* out, const Pixel* to, const Pixel* from, size_t count, uint16_t a, uint16_t b) {
 #ifdef QEV_TRANSITION_X86
-  const int level = TRgb565::vectorLevel();
+  const int level = TRgb565::formOf(TRgb565::PATH_FADE);
   if (level >= TRgb565::VECTOR_AVX512) return fadeAvx512(out, to, from, count, a, b);
   if (level >= TRgb565::VECTOR_AVX2) return fadeAvx2(out, to, from, count, a, b);
 #endif
@@ -573,10 +758,14 @@ void scaledRows(Pixel* d, int top, int rows, const Pixel* src, int w, int h) {
 void scaledCols(Pixel* d, int left, int cols, const Pixel* src, int w, int h) {
   if (cols <= 0) return;
   withIndices(w, h, [&](auto index) {
-    std::vector<decltype(index)> map(static_cast<size_t>(cols));
-    sampleMap(map.data(), cols, w);
-    for (int y = 0; y < h; ++y)
-      gatherRow(rowOf(d, y, w) + left, rowOf(src, y, w), restOfFrame(y, w, h), map.data(), cols);
+    if constexpr (kVectorIndex<decltype(index)>) {
+      const ColumnPick pick(cols, w);
+      for (int y = 0; y < h; ++y) pick.row(rowOf(d, y, w) + left, rowOf(src, y, w), restOfFrame(y, w, h));
+    } else {
+      std::vector<decltype(index)> map(static_cast<size_t>(cols));
+      sampleMap(map.data(), cols, w);
+      for (int y = 0; y < h; ++y) gatherRowPlain(rowOf(d, y, w) + left, rowOf(src, y, w), map.data(), cols);
+    }
   });
 }
 // The frame base with a box of bw x bh centred on it showing the whole of
@@ -589,13 +778,23 @@ void boxOver(Pixel* d, const Pixel* base, int bw, int bh, const Pixel* inner, in
   const int left = (w - bw) / 2, top = (h - bh) / 2, right = left + bw;
   copyRows(d, 0, base, 0, top, w);
   withIndices(w, h, [&](auto index) {
-    std::vector<decltype(index)> map(static_cast<size_t>(bw));
-    sampleMap(map.data(), bw, w);
+    using T = decltype(index);
+    std::vector<T> map;
+    std::unique_ptr<ColumnPick> pick;
+    if constexpr (kVectorIndex<T>) {
+      pick = std::make_unique<ColumnPick>(bw, w);
+    } else {
+      map.resize(static_cast<size_t>(bw));
+      sampleMap(map.data(), bw, w);
+    }
     for (int j = 0; j < bh; ++j) {
       const int y = top + j, sy = sample(j, h, bh);
       Pixel* out = rowOf(d, y, w);
       copyRow(out, rowOf(base, y, w), left);
-      gatherRow(out + left, rowOf(inner, sy, w), restOfFrame(sy, w, h), map.data(), bw);
+      if (pick)
+        pick->row(out + left, rowOf(inner, sy, w), restOfFrame(sy, w, h));
+      else
+        gatherRowPlain(out + left, rowOf(inner, sy, w), map.data(), bw);
       copyRow(out + right, rowOf(base, y, w) + right, w - right);
     }
   });
@@ -605,8 +804,7 @@ void boxOver(Pixel* d, const Pixel* base, int bw, int bh, const Pixel* inner, in
 // to a width running linearly from first to last, centred, black beside it.
 void centredRows(Pixel* d, int top, int rows, const Pixel* src, int w, int h, int first, int last) {
   withIndices(w, h, [&](auto index) {
-    std::vector<decltype(index)> map(static_cast<size_t>(w));
-    int mapped = -1;
+    RowScaler<decltype(index)> scaler(w);
     for (int j = 0; j < rows; ++j) {
       const int width = std::clamp(lerp(first, last, j, rows), 0, w), left = (w - width) / 2;
       Pixel* out = rowOf(d, top + j, w);
@@ -614,10 +812,8 @@ void centredRows(Pixel* d, int top, int rows, const Pixel* src, int w, int h, in
       blackRow(out + left + width, w - left - width);
       if (width == 0) continue;
       // Source column i * w / width; neighbouring rows mostly share a width.
-      if (width != mapped) sampleMap(map.data(), width, w);
-      mapped = width;
       const int sy = sample(j, h, rows);
-      gatherRow(out + left, rowOf(src, sy, w), restOfFrame(sy, w, h), map.data(), width);
+      scaler.row(out + left, rowOf(src, sy, w), restOfFrame(sy, w, h), width, w);
     }
   });
 }
@@ -715,8 +911,62 @@ QEV_AVX2 void transposePixels16(const Pixel* in, size_t inPitch, Pixel* out, siz
   transposePixels8(in + cols16, inPitch, out + static_cast<size_t>(cols16) * outPitch, outPitch, rows16, cols - cols16);
   transposePixels8(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
 }
+// transposePixels8 in blocks of 16 rows by 32 columns: the three unpack
+// stages of turnHalves leave, in each 128-bit lane j of register m of
+// each eight rows, column 8 j + m of those rows; two lane shuffles then
+// pair the lanes of the two eights into the 16 rows of each column. The
+// edges as transposePixels16 does them.
+QEV_AVX512 void transposePixels32(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  const int rows16 = rows / 16 * 16, cols32 = cols / 32 * 32;
+  for (int r = 0; r < rows16; r += 16) {
+    for (int c = 0; c < cols32; c += 32) {
+      const Pixel* p = in + static_cast<size_t>(r) * inPitch + c;
+      __m512i v[16];
+      for (int k = 0; k < 16; ++k) v[k] = _mm512_loadu_si512(p + k * inPitch);
+      for (int half = 0; half < 2; ++half) {
+        __m512i* e = v + 8 * half;
+        __m512i b[8], a[8];
+        for (int k = 0; k < 4; ++k) {
+          b[2 * k] = _mm512_unpacklo_epi16(e[2 * k], e[2 * k + 1]);
+          b[2 * k + 1] = _mm512_unpackhi_epi16(e[2 * k], e[2 * k + 1]);
+        }
+        for (int k = 0; k < 2; ++k) {
+          a[4 * k] = _mm512_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
+          a[4 * k + 1] = _mm512_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
+          a[4 * k + 2] = _mm512_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
+          a[4 * k + 3] = _mm512_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
+        }
+        for (int k = 0; k < 4; ++k) {
+          e[2 * k] = _mm512_unpacklo_epi64(a[k], a[k + 4]);
+          e[2 * k + 1] = _mm512_unpackhi_epi64(a[k], a[k + 4]);
+        }
+      }
+      // Register m of each eight: lane j holds column 8 j + m.
+      Pixel* q = out + static_cast<size_t>(c) * outPitch + r;
+      for (int m = 0; m < 8; ++m) {
+        const __m512i lo = v[m], hi = v[8 + m];
+        // Lanes 0 and 1 of both, then 2 and 3: columns m and 8 + m, then
+        // 16 + m and 24 + m, each as its two eights side by side.
+        const __m512i first = _mm512_shuffle_i64x2(lo, hi, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m512i second = _mm512_shuffle_i64x2(lo, hi, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m512i c0 = _mm512_shuffle_i64x2(first, first, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m512i c1 = _mm512_shuffle_i64x2(second, second, _MM_SHUFFLE(3, 1, 2, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(m) * outPitch), _mm512_castsi512_si256(c0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(8 + m) * outPitch),
+                            _mm512_extracti64x4_epi64(c0, 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(16 + m) * outPitch),
+                            _mm512_castsi512_si256(c1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(24 + m) * outPitch),
+                            _mm512_extracti64x4_epi64(c1, 1));
+      }
+    }
+  }
+  transposePixels16(in + cols32, inPitch, out + static_cast<size_t>(cols32) * outPitch, outPitch, rows16, cols - cols32);
+  transposePixels16(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
+}
 void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
-  if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) return transposePixels16(in, inPitch, out, outPitch, rows, cols);
+  if (useAvx512()) return transposePixels32(in, inPitch, out, outPitch, rows, cols);
+  if (useAvx2()) return transposePixels16(in, inPitch, out, outPitch, rows, cols);
   transposePixels8(in, inPitch, out, outPitch, rows, cols);
 }
 
@@ -729,10 +979,9 @@ void transposePixels(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitc
 // many source rows); the plain build for every face.
 void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   const size_t rows = static_cast<size_t>(h), cols = static_cast<size_t>(n);
-  const bool avx2 = TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2;
-  // Room past the last row of the strips for the whole blocks of
-  // scaledRowAvx2 (its reads and its writes).
-  constexpr size_t kPad = 64;
+  const bool avx2 = useAvx2();
+  // Room past the last row of the strips for the reads of scaledRowAvx2.
+  constexpr int kPad = 64;
   // Kept from step to step: a frame-sized strip is too large to be fresh
   // memory every time.
   thread_local std::vector<Pixel> strip, side;
@@ -759,26 +1008,17 @@ void steepChunk(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint
     for (int r = 0; r < h; ++r) gatherRow(rowOf(strip.data(), r, n), rowOf(src, r, w), restOfFrame(r, w, h), column, n);
     transposePixels(strip.data(), cols, side.data(), rows, h, n);
   }
-  thread_local std::vector<uint16_t> map;
-  map.resize(std::max(map.size(), rows));
-  int mapped = -1;
+  RowScaler<uint16_t> scaler(h);
   for (int c = 0; c < n; ++c) {
     const size_t i = static_cast<size_t>(x0 + c);
     const int height = st.height[i], top = st.top[i];
     Pixel* out = rowOf(strip.data(), c, h);
     blackRow(out, top);
-    if (height > 0) {
-      // Face row j shows source row j * h / height.
-      const Pixel* line = rowOf(side.data(), whole ? column[c] - first : c, h);
-      if (avx2 && height >= 16 && 2 * height >= h) {
-        scaledRowAvx2(out + top, line, height, h);
-      } else {
-        if (height != mapped) sampleMap(map.data(), height, h);
-        mapped = height;
-        gatherRow(out + top, line, h, map.data(), height);
-      }
-    }
-    // After the face, over what its last block of sixteen wrote past it.
+    // Face row j shows source row j * h / height (reads may pass into the
+    // next row of side, or its padding).
+    if (height > 0)
+      scaler.row(out + top, rowOf(side.data(), whole ? column[c] - first : c, h), static_cast<ptrdiff_t>(h + kPad),
+                 height, h);
     blackRow(out + top + height, h - top - height);
   }
   transposePixels(strip.data(), rows, d + x0, static_cast<size_t>(w), n, h);
@@ -1007,7 +1247,185 @@ QEV_AVX2 void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const Column
     rowChunkAvx2(d, w, h, st, x, strip.data());
   }
 }
+// ---- Faces row by row at AVX-512 ----
+//
+// Sixteen columns at a time as rowChunkAvx2 takes them, two screen rows to
+// a vector: the strip holds the sixteen source columns of every source row
+// (a strip row of sixteen pixels), and the two screen rows' pixels come
+// from the strip rows of their source rows with one permute of the four
+// strip rows from the least of them on (two permutes for eight rows, more
+// where they spread further).
+
+// The strip rows r and r + 1 of sixteen columns whose source columns lie
+// within 32 pixels of the first: the 32 pixels of both source rows from
+// there, one permute.
+QEV_AVX512 void fillStrip512(Pixel* strip, const Pixel* src, int w, int h, const uint16_t* column) {
+  const int first = column[0];
+  const __m512i at = _mm512_add_epi16(
+      _mm512_sub_epi16(_mm512_inserti64x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column))),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column)), 1),
+                       _mm512_set1_epi16(static_cast<short>(first))),
+      _mm512_inserti64x4(_mm512_setzero_si512(), _mm256_set1_epi16(32), 1));
+  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
+  int r = 0;
+  for (; r + 2 <= h; r += 2) {
+    const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + first;
+    __m512i a, b;
+    if (frame - (p + w - src) >= 32) {
+      a = _mm512_loadu_si512(p);
+      b = _mm512_loadu_si512(p + w);
+    } else {
+      a = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(std::min<ptrdiff_t>(32, frame - (p - src)))), p);
+      b = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(frame - (p + w - src))), p + w);
+    }
+    _mm512_storeu_si512(strip + 16 * static_cast<size_t>(r), _mm512_permutex2var_epi16(a, at, b));
+  }
+  if (r < h) {
+    const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + first;
+    const __m512i a = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(std::min<ptrdiff_t>(32, frame - (p - src)))), p);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
+                        _mm512_castsi512_si256(_mm512_permutexvar_epi16(at, a)));
+  }
+}
+
+// The least of the first sixteen lanes and the most of the last sixteen.
+QEV_AVX512 inline void pairRange(__m512i rows, int& least, int& most) {
+  // The last sixteen complemented, so that their least is the most.
+  const __m512i t = _mm512_xor_si512(rows, _mm512_inserti64x4(_mm512_setzero_si512(), _mm256_set1_epi16(-1), 1));
+  const __m512i f = _mm512_min_epu16(t, _mm512_shuffle_i64x2(t, t, _MM_SHUFFLE(2, 3, 0, 1)));
+  least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm512_castsi512_si128(f))) & 0xFFFF;
+  most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm512_extracti32x4_epi32(f, 2))) & 0xFFFF);
+}
+
+// The two screen rows' pixels of the lanes in face, the others black: each
+// lane's strip row (rows: the first sixteen lanes for the upper screen row,
+// the last sixteen for the lower) from the strip rows least .. most. The
+// eight strip rows from least always (choosing four or eight row by row
+// measured no faster: the choice is a branch taken either way), more where
+// the rows spread further. The strip must be readable for eight rows from
+// least.
+QEV_AVX512 inline __m512i pairPixels(const Pixel* strip, __m512i rows, __mmask32 face, int least, int most) {
+  // Strip row (row - least) of the eight from least, in lane l % 16.
+  const __m512i lane = _mm512_set_epi16(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                        7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i at =
+      _mm512_or_si512(_mm512_slli_epi16(_mm512_sub_epi16(rows, _mm512_set1_epi16(static_cast<short>(least))), 4), lane);
+  const Pixel* from = strip + 16 * static_cast<size_t>(least);
+  const __m512i first = _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32));
+  const __m512i second = _mm512_permutex2var_epi16(_mm512_loadu_si512(from + 64), at, _mm512_loadu_si512(from + 96));
+  __m512i pixels = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(at, _mm512_set1_epi16(64)), first, second);
+  // Each further four strip rows: the lanes whose row lies there.
+  for (int more = 8; least + more <= most; more += 4) {
+    from = strip + 16 * static_cast<size_t>(least + more);
+    const __mmask32 there = _mm512_cmpge_epu16_mask(at, _mm512_set1_epi16(static_cast<short>(16 * more)));
+    pixels = _mm512_mask_mov_epi16(pixels, there, _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
+  }
+  return _mm512_maskz_mov_epi16(face, pixels);
+}
+
+// rowChunkAvx2 at AVX-512: the sixteen columns [x, x + 16) of a face over
+// half the screen high, their strip filled.
+QEV_AVX512 void rowChunk512(Pixel* d, int w, int h, const ColumnState<uint16_t>& st, int x, const Pixel* strip) {
+  const size_t i0 = static_cast<size_t>(x);
+  const uint16_t* heights = &st.height[i0];
+  const uint16_t* tops = &st.top[i0];
+  int minTop = h, maxTop = 0, minBottom = h, maxBottom = 0;
+  for (int l = 0; l < 16; ++l) {
+    minTop = std::min<int>(minTop, tops[l]);
+    maxTop = std::max<int>(maxTop, tops[l]);
+    minBottom = std::min(minBottom, tops[l] + heights[l]);
+    maxBottom = std::max(maxBottom, tops[l] + heights[l]);
+  }
+  // Each lane's source row floor((y - top) * h / height) and its rest, for
+  // y = minTop (the first sixteen lanes) and minTop + 1 (the last sixteen),
+  // stepped two screen rows at a time.
+  alignas(64) int16_t row0[32], rest0[32];
+  for (int l = 0; l < 32; ++l) {
+    const int numerator = (minTop + l / 16 - tops[l % 16]) * h, q = floorDiv(numerator, heights[l % 16]);
+    row0[l] = static_cast<int16_t>(q);
+    rest0[l] = static_cast<int16_t>(numerator - q * heights[l % 16]);
+  }
+  const __m256i height16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heights));
+  const __m256i top16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops));
+  const __m512i height = _mm512_inserti64x4(_mm512_castsi256_si512(height16), height16, 1);
+  const __m512i top = _mm512_inserti64x4(_mm512_castsi256_si512(top16), top16, 1);
+  // Two rows' worth of rest: h - height twice (below 2 height).
+  const __m512i shortfall2 = _mm512_slli_epi16(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(h)), height), 1);
+  const __m512i height2 = _mm512_slli_epi16(height, 1);
+  const __m512i one = _mm512_set1_epi16(1), two = _mm512_set1_epi16(2);
+  __m512i rows = _mm512_load_si512(row0), rest = _mm512_load_si512(rest0);
+  __m512i ys = _mm512_inserti64x4(_mm512_set1_epi16(static_cast<short>(minTop)), _mm256_set1_epi16(static_cast<short>(minTop + 1)), 1);
+  Pixel* out = d + x;
+  int y = 0;
+  for (; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  // The pairs of screen rows where every lane shows its face.
+  const int inner0 = maxTop, inner1 = minBottom;
+  for (; y < maxBottom; y += 2, out += 2 * static_cast<size_t>(w)) {
+    const bool single = y + 1 >= maxBottom;
+    const bool inner = y >= inner0 && y + 1 < inner1;
+    __mmask32 face = ~__mmask32{0};
+    if (!inner) face = _mm512_cmplt_epu16_mask(_mm512_sub_epi16(ys, top), height) & (single ? 0xFFFFu : ~0u);
+    __m512i pixels = _mm512_setzero_si512();
+    if (face) {
+      int least, most;
+      if (inner) {
+        pairRange(rows, least, most);
+      } else {
+        // The rows of the lanes in face only (the others may lie outside
+        // the frame).
+        // Both halves to the least (first sixteen) and the most (last
+        // sixteen) of each lane pair.
+        const __m512i lo = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), face, rows);
+        const __m512i hi = _mm512_maskz_mov_epi16(face, rows);
+        const __m512i both = _mm512_mask_blend_epi16(
+            0xFFFF0000u, _mm512_min_epu16(lo, _mm512_shuffle_i64x2(lo, lo, _MM_SHUFFLE(1, 0, 3, 2))),
+            _mm512_max_epu16(hi, _mm512_shuffle_i64x2(hi, hi, _MM_SHUFFLE(1, 0, 3, 2))));
+        pairRange(both, least, most);
+      }
+      pixels = pairPixels(strip, rows, face, least, most);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(pixels));
+    if (single) {
+      out += w;
+      ++y;
+      break;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + w), _mm512_extracti64x4_epi64(pixels, 1));
+    // Two source rows on, and one more for each height the rest reaches.
+    const __m512i sum = _mm512_add_epi16(rest, shortfall2);
+    const __mmask32 once = _mm512_cmpge_epu16_mask(sum, height), twice = _mm512_cmpge_epu16_mask(sum, height2);
+    rest = _mm512_mask_sub_epi16(_mm512_mask_sub_epi16(sum, once, sum, height), twice,
+                                 _mm512_mask_sub_epi16(sum, once, sum, height), height);
+    rows = _mm512_add_epi16(rows, two);
+    rows = _mm512_mask_add_epi16(rows, once, rows, one);
+    rows = _mm512_mask_add_epi16(rows, twice, rows, one);
+    ys = _mm512_add_epi16(ys, two);
+  }
+  for (; y < h; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+}
+
+// rowFaceAvx2 at AVX-512: chunks whose columns lie within 32 source pixels
+// of their first through rowChunk512, others as rowFaceAvx2 takes them.
+QEV_AVX512 void rowFace512(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
+  // With room for the eight strip rows read from the last one.
+  thread_local std::vector<Pixel> strip;
+  strip.resize(std::max(strip.size(), static_cast<size_t>(h + 8) * 16));
+  for (int c = 0; c < n; c += 16) {
+    const int x = std::min(x0 + c, x0 + n - 16);
+    const uint16_t* column = &st.column[static_cast<size_t>(x)];
+    if (!rowChunkFits(h, st, x)) {
+      steepChunk(d, w, src, h, st, x, 16);
+      continue;
+    }
+    if (column[15] - column[0] < 32)
+      fillStrip512(strip.data(), src, w, h, column);
+    else
+      fillStrip(strip.data(), src, w, h, column);
+    rowChunk512(d, w, h, st, x, strip.data());
+  }
+}
 #endif
+
 
 void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
   withIndices(w, h, [&](auto index) {
@@ -1035,15 +1453,16 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
     }
 #ifdef QEV_TRANSITION_X86
     if constexpr (kVectorIndex<T>) {
-      if (useAvx512()) {
+      const int faceForm = TRgb565::formOf(TRgb565::PATH_FACES);
+      if (faceForm >= TRgb565::VECTOR_AVX512) {
         for (int f = 0; f < count; ++f) {
           const Face& face = faces[f];
           const int n = face.x1 - face.x0;
           if (n <= 0) continue;
-          if (std::abs(face.lastHeight - face.firstHeight) > 2 * n)
-            steepFace(d, w, face.src, h, st, face.x0, n);
+          if (n >= 16 && std::abs(face.lastHeight - face.firstHeight) <= 2 * n)
+            rowFace512(d, w, face.src, h, st, face.x0, n);
           else
-            faceColumns512(d, w, face.src, w, h, st, face.x0, n);
+            steepFace(d, w, face.src, h, st, face.x0, n);
         }
         return;
       }
@@ -1054,7 +1473,7 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
         const Face& face = faces[f];
         const int n = face.x1 - face.x0;
         if (n <= 0) continue;
-        if (TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2 && n >= 16 &&
+        if (faceForm >= TRgb565::VECTOR_AVX2 && n >= 16 &&
             std::abs(face.lastHeight - face.firstHeight) <= n)
           rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
         else

@@ -196,13 +196,21 @@ class WorkerPool {
       waiting_.erase(key);
       return false;
     }
+    // Watched from here on without the lock, so that a worker coming back
+    // from its last job does not wait for it (and need waking) meanwhile.
+    lock.unlock();
     epoll_event ev = {};
     ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT | (writable ? EPOLLOUT : 0u);
     ev.data.u64 = key;
     if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
-      // Not watchable: handed over at once instead.
-      jobs_.push_back(std::move(waiting_[key].job));
-      waiting_.erase(key);
+      // Not watchable: handed over at once instead (unless a worker took it
+      // at its deadline meanwhile).
+      lock.lock();
+      auto it = waiting_.find(key);
+      if (it == waiting_.end()) return true;
+      jobs_.push_back(std::move(it->second.job));
+      waiting_.erase(it);
+      lock.unlock();
       wakeOne();
       return true;
     }

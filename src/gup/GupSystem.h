@@ -6,7 +6,7 @@
 
 // Posts the quit message with the code to the UI thread; the main loop ends.
 void GUPStd_exitApp(int code);
-// Free storage in bytes (a fixed figure).
+// Free storage in bytes: a fixed figure (the setting free_space, 10000000).
 int GUPStd_getFreeSpace();
 
 // A zero-filled block of n usable bytes behind a two-word header {address of

@@ -49,6 +49,11 @@ void activate(bool active);
 
 // How many times the primary surface was presented since start.
 int presentCount();
+// Called after every present of the primary surface, on either backend, with
+// the rectangle shown (surface coordinates): what the screen shows then is
+// one frame. Null stops it.
+using PresentObserver = void (*)(const Rect& shown, void* context);
+void setPresentObserver(PresentObserver observer, void* context);
 // How many times another instance brought this one forward since start.
 int raiseCount();
 

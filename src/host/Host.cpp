@@ -3,6 +3,7 @@
 #include "host/Host.h"
 
 #include "host/Display.h"
+#include "host/Headless.h"
 #include "host/MessageQueue.h"
 #include "host/SingleInstance.h"
 #include "host/WindowSystem.h"
@@ -161,11 +162,22 @@ int primaryWidth() { return Display::instance().width(); }
 int primaryHeight() { return Display::instance().height(); }
 int primaryPitchPixels() { return Display::instance().pitchPixels(); }
 
+namespace {
+headless::PresentObserver g_presentObserver = nullptr;
+void* g_presentContext = nullptr;
+}  // namespace
+
+void headless::setPresentObserver(PresentObserver observer, void* context) {
+  g_presentObserver = observer;
+  g_presentContext = context;
+}
+
 void present(const Rect& rect) {
   if (!ws()) return;
   Rect r = Display::instance().clip(rect);
   if (r.right <= r.left) return;
   ws()->backend().present(Display::instance(), r);
+  if (g_presentObserver) g_presentObserver(r, g_presentContext);
 }
 
 void setPrimaryRotated(bool rotated) {

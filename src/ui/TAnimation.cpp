@@ -67,10 +67,13 @@ TAnimation::Plane TAnimation::planeOf(CZimGraphics* graphics) {
   return plane;
 }
 
-CZimGraphics* TAnimation::takeSnapshot(TComponent* component, CZimGraphics* screen, bool overBlack) {
+CZimGraphics* TAnimation::takeSnapshot(TComponent* component, CZimGraphics* under, bool overBlack) {
+  CZimGraphics* screen = under;
   if (!component || !screen) return nullptr;
   const bool wasVisible = component->isVisible();
   component->setVisible(true);
+  // Laid out first, so that the picture has the place and size it shows at.
+  if (component->isLayoutDirty()) component->doLayout();
   TRectangle bounds;
   component->getBounds(bounds);
   CZimPoint at;
@@ -88,20 +91,29 @@ CZimGraphics* TAnimation::takeSnapshot(TComponent* component, CZimGraphics* scre
     const Plane shot = planeOf(image);
     std::memset(shot.pixels, 0, static_cast<size_t>(w) * h * sizeof(uint16_t));
     if (!overBlack) drawImage(image, screen, -at.x, -at.y, TRectangle(0, 0, w, h));
-    component->setBounds(TRectangle(0, 0, w, h));
-    if (component->isLayoutDirty()) component->doLayout();
-    image->setClip(TRectangle(0, 0, w, h));
+    // Painted where it stands, the image moved under it: moved to (0, 0),
+    // a component whose look places its parts by the screen (a dialog)
+    // would be laid out for a place it never shows at.
+    const CZimPoint shift(-bounds.getX(), -bounds.getY());
+    image->translate(shift);
+    image->setClip(bounds);
     component->paint(image);
-    component->setBounds(bounds);
+    image->translate(CZimPoint(-shift.x, -shift.y));
   }
   component->setVisible(wasVisible);
   return image;
 }
 
+CZimGraphics* TAnimation::pictureUnder(CZimGraphics* screen) const {
+  if (m_ownWindow || !m_manager) return screen;
+  CZimGraphics* background = m_manager->getBackgroundUnderTargets();
+  return background ? background : screen;
+}
+
 bool TAnimation::attach(CZimGraphics* screen) {
   TComponent* target = getTarget();
   if (!screen || !target) return false;
-  CZimGraphics* shot = takeSnapshot(target, screen, m_limit.isValid());
+  CZimGraphics* shot = takeSnapshot(target, m_limit.isValid() ? screen : pictureUnder(screen), m_limit.isValid());
   if (!shot) return false;
   setSnapshot(shot);
   shot->release();

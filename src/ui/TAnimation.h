@@ -59,10 +59,10 @@ class TAnimation : public TObject {
     bool valid() const { return pixels && width > 0 && height > 0; }
   };
   static Plane planeOf(CZimGraphics* graphics);
-  // An offscreen image of a component painted over the screen pixels under
-  // it (or black); null when no part of it is on the screen. The caller holds
-  // the reference it gets.
-  static CZimGraphics* takeSnapshot(TComponent* component, CZimGraphics* screen, bool overBlack);
+  // An offscreen image of a component painted in place over the pixels of
+  // `under` (a screen-sized picture) beneath it, or over black; null when no
+  // part of it is on the screen. The caller holds the reference it gets.
+  static CZimGraphics* takeSnapshot(TComponent* component, CZimGraphics* under, bool overBlack);
 
  protected:
   virtual bool onStart() { return true; }
@@ -79,6 +79,10 @@ class TAnimation : public TObject {
   void setFrame(int frame) { m_frame = frame; }
   void setFrameCount(int count) { m_frameCount = count; }
 
+  // The picture a snapshot is taken over: the manager's background (the
+  // window without the animated components) when it has one for this
+  // target, else the screen.
+  CZimGraphics* pictureUnder(CZimGraphics* screen) const;
   // The background image copied over a screen rectangle.
   void restoreBackground(CZimGraphics* screen, const TRectangle& rect);
   // The image drawn with its top-left at (x, y), only inside clip.

@@ -25,7 +25,7 @@ bool TAnimationKind4::attach(CZimGraphics* screen) {
   if (!TAnimation::attach(screen)) return false;
   m_secondSnapshot.release();
   if (TComponent* second = getSecond()) {
-    CZimGraphics* shot = takeSnapshot(second, screen, false);
+    CZimGraphics* shot = takeSnapshot(second, pictureUnder(screen), false);
     m_secondSnapshot.assign(shot);
     if (shot) shot->release();
   }

@@ -29,7 +29,7 @@ bool TAnimationKind5::attach(CZimGraphics* screen) {
   if (!TAnimation::attach(screen)) return false;
   m_secondSnapshot.release();
   if (TComponent* component = second()) {
-    CZimGraphics* shot = takeSnapshot(component, screen, false);
+    CZimGraphics* shot = takeSnapshot(component, pictureUnder(screen), false);
     m_secondSnapshot.assign(shot);
     if (shot) shot->release();
   }

@@ -70,11 +70,27 @@ bool TAnimationKind8::attach(CZimGraphics* screen) {
     if (from.valid() && to.valid() && from.width == to.width && from.height == to.height)
       std::memcpy(to.pixels, from.pixels, static_cast<size_t>(from.width) * from.height * sizeof(uint16_t));
     manager->setBackgroundPrepared(true);
+    m_paintedBelow = true;
   }
   if (TComponent* target = getTarget()) target->layoutByUi();
   const bool attached = TAnimation::attach(screen);
   stack->clearDirtyRect();
   return attached;
+}
+
+void TAnimationKind8::draw(CZimGraphics* screen, bool selfPresent) {
+  // The first frame shows the whole screen as the dialog will stand over
+  // it (the window below dimmed), not only the dialog's own rectangle over
+  // the picture from before.
+  if (isFirstDraw() && m_paintedBelow && screen) {
+    TRectangle whole;
+    screen->getScreenRect(whole);
+    restoreBackground(screen, whole);
+    TAnimationKind0::draw(screen, false);
+    screen->present(whole);
+    return;
+  }
+  TAnimationKind0::draw(screen, selfPresent);
 }
 
 void TAnimationKind8::drawFinal(CZimGraphics* screen, bool selfPresent) {

@@ -14,7 +14,10 @@ class TAnimationKind8 : public TAnimationKind0 {
 
  protected:
   bool onStart() override;
+  void draw(CZimGraphics* screen, bool selfPresent) override;
 
  private:
   TWindow* dialogWindow() const;
+  // Set when this zoom painted the window below as its background.
+  bool m_paintedBelow = false;
 };

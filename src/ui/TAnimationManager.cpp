@@ -165,6 +165,15 @@ void TAnimationManager::paintBackground() {
   m_backgroundPrepared = 1;
 }
 
+CZimGraphics* TAnimationManager::getBackgroundUnderTargets() {
+  if (!m_backgroundPrepared) {
+    TWindow* top = m_stack ? m_stack->getTopWindow() : nullptr;
+    if (!top || (m_window && top != m_window)) return nullptr;
+    paintBackground();
+  }
+  return getOffscreenGraphics();
+}
+
 void TAnimationManager::endAllUndrawn() {
   for (int i = 0; i < getAnimationCount(); ++i) {
     TRef animationRef(getAnimationAt(i));

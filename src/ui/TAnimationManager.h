@@ -55,6 +55,11 @@ class TAnimationManager : public TObject, public ITimer, public IAnimationManage
   // The background image shared by all managers, at the screen's size: made
   // on the first call, and again when the screen turns or changes size.
   static CZimGraphics* getOffscreenGraphics();
+  // The background of this run (painted now when it is not yet): what lies
+  // under the animated components, so that a snapshot taken over it carries
+  // nothing of what the screen showed there before. Null when this
+  // manager's window is not the top window, whose picture it would be.
+  CZimGraphics* getBackgroundUnderTargets();
 
  private:
   void paintBackground();

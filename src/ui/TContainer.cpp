@@ -513,10 +513,11 @@ bool TContainer::processKeyEvent(TEvent& event) {
   return false;
 }
 
-bool TContainer::processTouchEvent(TEvent& event) {
+bool TContainer::processTouchEvent(TEvent& event) { return processTouchEventAt(event, event.getPoint()); }
+
+bool TContainer::processTouchEventAt(TEvent& event, const CZimPoint& point) {
   InputPrologue prologue(this, event, InputPrologue::TOUCH);
   if (prologue.ended()) return prologue.answer();
-  const CZimPoint point = event.getPoint();
   const auto action = static_cast<ZimTouchAction>(event.getSubType());
   const bool release = action == ZIM_TOUCH_RELEASE;
   const bool plainOrder = isOptionFlag4();

@@ -87,6 +87,11 @@ class TContainer : public TComponent {
   void forgetLinksInto(TComponent* leaving) override;
 
  protected:
+  // processTouchEvent with the touch point given apart from the event, in
+  // this container's coordinates: a scrolled pane's content can lie further
+  // down than the event's 16 bits a coordinate reach.
+  bool processTouchEventAt(TEvent& event, const CZimPoint& point);
+
   // Scrolling containers (scroll panes and the classes built on them) keep
   // their scroll offset across a layout and reflow differently; they answer
   // true here and give and take their offset.

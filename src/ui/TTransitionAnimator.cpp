@@ -43,6 +43,10 @@ void TTransitionAnimator::captureFromFrame() {
   CZimGraphics* graphics = m_stack ? m_stack->getGraphics() : nullptr;
   int w = 0, h = 0;
   if (!graphics || !syncFrameSize(w, h)) return;
+  // A turned picture is not what the windows showed: no frame of it is
+  // composed with the new screen.
+  m_oldFrameMissing = CZimGraphics::isPictureTurned();
+  if (m_oldFrameMissing) return;
   uint16_t* surface = graphics->lockBuffer();
   uint16_t* old = m_transition->getFromBuffer();
   if (surface && old) std::memcpy(old, surface, static_cast<size_t>(w) * h * sizeof(uint16_t));
@@ -72,7 +76,12 @@ void TTransitionAnimator::start(TWindow* /*window*/, int effect, int duration, i
   m_timer->setTimer(getPeriod(), nullptr);
   uint16_t* surface = graphics->lockBuffer();
   uint16_t* next = m_transition->getToBuffer();
-  if (surface && next) std::memcpy(next, surface, static_cast<size_t>(w) * h * sizeof(uint16_t));
+  const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint16_t);
+  if (surface && next) std::memcpy(next, surface, bytes);
+  // Without an old frame every frame shows the new screen; the transition
+  // keeps its time, so the new top window still hears its end.
+  m_newScreenOnly = m_oldFrameMissing;
+  m_oldFrameMissing = false;
   renderFrame();
 }
 
@@ -86,7 +95,12 @@ void TTransitionAnimator::renderFrame() {
   CZimGraphics* graphics = m_stack->getGraphics();
   int w = 0, h = 0;
   if (!graphics || !syncFrameSize(w, h)) return;
-  m_transition->render(graphics->lockBuffer());
+  uint16_t* surface = graphics->lockBuffer();
+  const uint16_t* next = m_newScreenOnly ? m_transition->getToBuffer() : nullptr;
+  if (next && surface)
+    std::memcpy(surface, next, static_cast<size_t>(w) * h * sizeof(uint16_t));
+  else
+    m_transition->render(surface);
   TRectangle screen;
   m_stack->getScreenRect(screen);
   graphics->present(screen);

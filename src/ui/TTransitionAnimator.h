@@ -38,4 +38,9 @@ class TTransitionAnimator : public TObject, public ITimer, public ITransitionAni
   TTransition* m_transition;
   TTimer* m_timer = nullptr;
   TWindowStack* m_stack;
+  // The screen had turned when the old frame was to be kept: it held no
+  // frame of its windows, so the transition shows the new screen from its
+  // first frame to its last.
+  bool m_oldFrameMissing = false;
+  bool m_newScreenOnly = false;
 };

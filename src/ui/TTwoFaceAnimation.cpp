@@ -50,7 +50,7 @@ bool TTwoFaceAnimation::onStart() {
 
 bool TTwoFaceAnimation::attach(CZimGraphics* screen) {
   if (!TAnimation::attach(screen)) return false;
-  CZimGraphics* shot = takeSnapshot(second(), screen, false);
+  CZimGraphics* shot = takeSnapshot(second(), pictureUnder(screen), false);
   m_secondSnapshot.assign(shot);
   if (!shot) return false;
   shot->release();

@@ -615,6 +615,8 @@ bool TWindowStack::paint(const TRectangle& rect, bool present, bool throttle) {
     else if (clipMeetsTaskBar)
       graphics->setTaskBarVisible(true);
   }
+  // The whole screen painted: it holds a frame of these windows again.
+  if (clip == screen) CZimGraphics::markPictureCurrent();
   if (present) graphics->present(clip);
   return true;
 }

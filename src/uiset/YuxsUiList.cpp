@@ -292,11 +292,26 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
   TImage *mNormal = nullptr, *mLit = nullptr, *mOff = nullptr;
   if (mode == TList::MODE_MULTIPLE || mode == TList::MODE_SINGLE) markCell(list, mode, cw, ch, mNormal, mLit, mOff);
   const bool own = list->isShortcutKeys();
-  for (int i = 0; i < n; ++i) {
-    auto* row = dynamic_cast<TContainer*>(list->getChildAt(i));
-    if (!row) continue;
+  // The rows lie one under the other as the layout put them: the first that
+  // reaches into the view is found by halving, and the painting stops at the
+  // first that begins below it, so that a step costs the rows in view
+  // however long the list is.
+  const int viewBottom = view.getY() + view.getHeight();
+  int first = 0;
+  for (int last = n; first < last;) {
+    const int mid = first + (last - first) / 2;
+    TRectangle b;
+    list->getChildAt(mid)->getBounds(b);
+    if (b.getY() + b.getHeight() <= view.getY()) first = mid + 1;
+    else last = mid;
+  }
+  for (int i = first; i < n; ++i) {
+    TComponent* child = list->getChildAt(i);
     TRectangle r, meet;
-    row->getBounds(r);
+    child->getBounds(r);
+    if (r.getY() >= viewBottom) break;
+    auto* row = dynamic_cast<TContainer*>(child);
+    if (!row) continue;
     if (!TRectangle::intersect(meet, view, r)) continue;
     auto* image = dynamic_cast<TImageLabel*>(row->getChildAt(0));
     TLabel* label = textLabel(row->getChildAt(1));

@@ -1102,11 +1102,40 @@ bool TList::processTouchEvent(TEvent& event) {
       releaseTouchCapture();
     return true;
   }
+  // Only the pressed looks go: the row stays enabled, focusable and focused,
+  // so that the next tap on it (or select) still chooses it.
+  // Whether a component inside a row covers the point (content coordinates).
+  auto covers = [&](TComponent* c) {
+    TRectangle b;
+    c->getBounds(b);
+    int x = b.getX(), y = b.getY();
+    for (TContainer* p = c->getParent(); p != nullptr && p != this; p = p->getParent()) {
+      TRectangle pb;
+      p->getBounds(pb);
+      x += pb.getX();
+      y += pb.getY();
+    }
+    return TRectangle(x, y, b.getWidth(), b.getHeight()).contains(content);
+  };
+  // From a component up to its row: all of them lose the pressed look, or,
+  // for a point inside the row, those below the row that miss the point.
+  auto clearPressed = [&](TComponent* from, bool missesOnly) {
+    for (TComponent* c = from; c != nullptr && c != this; c = c->getParent()) {
+      if (missesOnly && c == row) break;
+      if (!missesOnly || !covers(c)) c->setFocusVisible(false, true);
+      if (c == row) break;
+    }
+  };
   if (!inRow(row)) {
-    if (row) row->setInputState(false);
+    if (auto* rowContainer = dynamic_cast<TContainer*>(row))
+      clearPressed(rowContainer->getFocusedComponent(false), false);
+    else
+      clearPressed(row, false);
     setFocusBarVisible(false);
-  } else if (!isScrollingEnabled() && action == ZIM_TOUCH_MOVE) {
-    setFocusBarVisible(true);
+  } else if (!isScrollingEnabled()) {
+    if (action == ZIM_TOUCH_MOVE) setFocusBarVisible(true);
+    if (auto* rowContainer = dynamic_cast<TContainer*>(row))
+      clearPressed(rowContainer->getFocusedComponent(false), true);
   }
   return false;
 }

@@ -107,7 +107,7 @@ int TMultiLineTextLayout::wrapLines() {
       // A line holds at least one character, however narrow the rectangle.
       if (candidate == S) candidate = S + charLengthAt(S);
       if (candidate > L) candidate = L;
-      end = candidate;
+      end = wordEnd(S, candidate, breakAt);
       if (end - S > 1) estimate = end - S;
     }
     addLine(S, end - S, y);
@@ -115,6 +115,42 @@ int TMultiLineTextLayout::wrapLines() {
     S = (end == breakAt && breakAt < L) ? breakAt + breakLength : end;
   }
   return 1;
+}
+
+// Where a line that must break before `fitEnd` (the first character that no
+// longer fits) ends: after the last space or slash at or before the place
+// where the text stops fitting, so that words and dates stay whole; the
+// spaces at the break stay at the line's end (they take no room there).
+// Only a word that is wider than the whole line is split, at fitEnd.
+int TMultiLineTextLayout::wordEnd(int start, int fitEnd, int paragraphEnd) const {
+  const char* t = m_text.c_str();
+  if (fitEnd >= paragraphEnd) return fitEnd;
+  // The next word starts right where the text stopped fitting.
+  if (t[fitEnd] == ' ') {
+    int b = fitEnd;
+    while (b < paragraphEnd && t[b] == ' ') ++b;
+    return b;
+  }
+  // ' ' and '/' are never the second byte of a two-byte character: the
+  // place after one is always a character boundary.
+  for (int b = fitEnd; b > start; --b) {
+    if (t[b - 1] != ' ' && t[b - 1] != '/') continue;
+    for (int c = start; c < b; ++c)
+      if (t[c] != ' ') return b;
+    break;
+  }
+  return fitEnd;
+}
+
+// The width a line takes: the spaces it ends with at a break do not count.
+int TMultiLineTextLayout::shownWidth(const Line& l) const {
+  const char* t = m_text.c_str();
+  const int L = m_text.length();
+  int count = l.end - l.start + 1;
+  const bool wrapped = l.end + 1 < L && t[l.end + 1] != '\n' && t[l.end + 1] != '\r';
+  if (wrapped)
+    while (count > 0 && t[l.start + count - 1] == ' ') --count;
+  return measure(l.start, count);
 }
 
 void TMultiLineTextLayout::positionLines() {
@@ -125,7 +161,7 @@ void TMultiLineTextLayout::positionLines() {
     l->y = y;
     l->height = m_lineHeight;
     y += m_lineHeight + m_lineSpacing;
-    l->width = measure(l->start, l->end - l->start + 1);
+    l->width = shownWidth(*l);
     if (m_alignment & ALIGN_LEFT) l->x = 0;
     else if (m_alignment & ALIGN_CENTER) l->x = (W - l->width) / 2;
     else l->x = W - l->width;

@@ -26,6 +26,8 @@ class TMultiLineTextLayout : public TTextLayout {
   void paintMultiLine(CZimGraphics* graphics) override;
 
  private:
+  int wordEnd(int start, int fitEnd, int paragraphEnd) const;
+  int shownWidth(const Line& line) const;
   // Draws count bytes from start at (x, y): the effect copy, then the text
   // in the colour the graphics had on entry; from the composed line when
   // one is given.

@@ -918,8 +918,11 @@ bool TScrollPane::touchCommon(TEvent& event, const CZimPoint& point, int action,
   const CZimPoint noted = r.scroll;
   if (!insidePane(point)) return false;
   TEvent copy(event);
-  copy.setTouchEvent(static_cast<ZimTouchAction>(action), CZimPoint(point.x + noted.x, point.y + noted.y));
-  const bool handled = TContainer::processTouchEvent(copy);
+  const CZimPoint inContent(point.x + noted.x, point.y + noted.y);
+  copy.setTouchEvent(static_cast<ZimTouchAction>(action), inContent);
+  // The place in the content goes apart from the event, whose 16 bits a
+  // coordinate do not reach the far end of a long list.
+  const bool handled = TContainer::processTouchEventAt(copy, inContent);
   if (action == ZIM_TOUCH_PRESS && r.scroll != noted) {
     // A press never scrolls the pane, even when it moves the focus.
     r.scroll = noted;

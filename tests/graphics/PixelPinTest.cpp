@@ -13,6 +13,7 @@
 #include "base/TFont.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
+#include "graphics/TComposedLine.h"
 #include "graphics/TImage.h"
 #include "graphics/TRgb565.h"
 #include "graphics/TTransition.h"
@@ -373,8 +374,10 @@ TEST_F(PixelPin, NinePiecesFittedToTheirImageKeepTheirExactPixels) {
 
 // Text in one font at every placement: inside, cut by each edge of the clip
 // and of the surface, moved by the origin, part of a string, over random
-// pixels, in several colours and graphics alphas.
-uint64_t textHash(int pixelHeight, int style) {
+// pixels, in several colours and graphics alphas; drawn by drawString or,
+// kept, through a composed line (whose plane is blended as a colour through
+// a plane, and gives drawString's pixels).
+uint64_t textHash(int pixelHeight, int style, bool kept = false) {
   const int cw = 131, ch = 67;
   CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
   g->addRef();
@@ -412,7 +415,12 @@ uint64_t textHash(int pixelHeight, int style) {
         g->setAlpha(static_cast<uint8_t>(round % 3 == 0 ? 128 : 255));
         if (round % 5 == 0) g->translate(CZimPoint(3, -2));
         const int count = part < 0 ? static_cast<int>(text.size()) : part;
-        g->drawString(CZimPoint(p.x, p.y), text.c_str(), count);
+        if (kept) {
+          TComposedLine line;
+          g->drawComposedLine(CZimPoint(p.x, p.y), text.c_str(), count, line);
+        } else {
+          g->drawString(CZimPoint(p.x, p.y), text.c_str(), count);
+        }
         h = hashPixels(h, g->lockBuffer(), static_cast<size_t>(cw) * ch);
       }
     }
@@ -423,20 +431,34 @@ uint64_t textHash(int pixelHeight, int style) {
   return h;
 }
 
-TEST_F(PixelPin, TextKeepsItsExactPixels) {
-  qevtest::TempProgramFolder home;  // the default fonts
-  struct Case {
-    int pixelHeight, style;
-    uint64_t expected;
-  } cases[] = {
+struct TextCase {
+  int pixelHeight, style;
+  uint64_t expected;
+};
+const TextCase kTextCases[] = {
       {10, 0, 0x7540E1E733913128ull}, {12, 0, 0x9B4AF49F3B30C585ull}, {12, 1, 0x29252A39C5501C77ull},
       {14, 2, 0x1AC4DC84052E0AA8ull}, {17, 4, 0x3BE58980221B6F9Full}, {20, 1, 0x455C7546182E13C8ull},
       {24, 7, 0x7082D6BCA54013A3ull}, {33, 0, 0x3A0D87CC8DD923A2ull},
-  };
+};
+
+TEST_F(PixelPin, TextKeepsItsExactPixels) {
+  qevtest::TempProgramFolder home;  // the default fonts
   for (int level : levels()) {
     ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
-    for (const Case& c : cases) {
+    for (const TextCase& c : kTextCases) {
       EXPECT_EQ(c.expected, textHash(c.pixelHeight, c.style))
+          << "font " << c.pixelHeight << " style " << c.style << ", vector level " << level;
+    }
+  }
+}
+
+// The same text through kept lines gives the same pixels at every level.
+TEST_F(PixelPin, KeptLinesGiveTheTextsExactPixels) {
+  qevtest::TempProgramFolder home;  // the default fonts
+  for (int level : levels()) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const TextCase& c : kTextCases) {
+      EXPECT_EQ(c.expected, textHash(c.pixelHeight, c.style, true))
           << "font " << c.pixelHeight << " style " << c.style << ", vector level " << level;
     }
   }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,13 @@ TEST(GupSystemTest, CallocGivesZeroFilledBlocksWithTheirHeader) {
   }
   EXPECT_EQ(GUPStd_calloc(-1), nullptr);
   GUPStd_free(nullptr);
+  EXPECT_EQ(GUPStd_getFreeSpace(), 10000000);
+  // The setting that lets a test run out of storage; out of range it is cut.
+  for (auto [text, bytes] : {std::pair{"123", 123}, {"-5", 0}, {"99999999999", 2147483647}}) {
+    setenv("QEV_FREE_SPACE", text, 1);
+    EXPECT_EQ(GUPStd_getFreeSpace(), bytes) << text;
+  }
+  unsetenv("QEV_FREE_SPACE");
   EXPECT_EQ(GUPStd_getFreeSpace(), 10000000);
 }
 

@@ -27,7 +27,7 @@ extern char** environ;
 
 namespace datatest {
 
-StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::string& today) {
+StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::string& today, int films) {
   int out[2];
   if (pipe(out) != 0) return;
   std::string script = std::string(QEV_SOURCE_DIR) + "/tools/standin/standin.py";
@@ -37,6 +37,10 @@ StandIn::StandIn(const std::string& folder, bool revealPersonal, const std::stri
   if (!today.empty()) {
     args.push_back("--today");
     args.push_back(today);
+  }
+  if (films > 0) {
+    args.push_back("--films");
+    args.push_back(std::to_string(films));
   }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -74,6 +78,14 @@ StandIn::~StandIn() {
 }
 
 std::string StandIn::get(const std::string& pathAndQuery, int* status) const {
+  return request("GET " + pathAndQuery + " HTTP/1.0\r\nHost: " + hostPort() + "\r\n\r\n", status);
+}
+
+std::string StandIn::getAsClient(const std::string& pathAndQuery, int* status) const {
+  return request("GET " + pathAndQuery + " HTTP/1.0\r\nHOST: " + hostPort() + "\r\n\r\n\r\n", status);
+}
+
+std::string StandIn::request(const std::string& req, int* status) const {
   if (status) *status = -1;
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return {};
@@ -85,7 +97,6 @@ std::string StandIn::get(const std::string& pathAndQuery, int* status) const {
     close(fd);
     return {};
   }
-  std::string req = "GET " + pathAndQuery + " HTTP/1.0\r\nHost: " + hostPort() + "\r\n\r\n";
   (void)!write(fd, req.data(), req.size());
   std::string all;
   char buf[4096];

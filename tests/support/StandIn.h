@@ -30,8 +30,10 @@ using Json = nlohmann::json;
 class StandIn {
  public:
   // today (YYYYMMDD) fixes the day the catalogue's dates count from
-  // (screenshots); empty: the local date.
-  explicit StandIn(const std::string& folder, bool revealPersonal = false, const std::string& today = "");
+  // (screenshots); empty: the local date. films: the catalogue's running
+  // films (--films; 0: the fixture's own).
+  explicit StandIn(const std::string& folder, bool revealPersonal = false, const std::string& today = "",
+                   int films = 0);
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
@@ -43,6 +45,8 @@ class StandIn {
   // A plain GET (blocking, from the test thread); the body, and the status
   // code in *status.
   std::string get(const std::string& pathAndQuery, int* status = nullptr) const;
+  // The same in the form the client sends (which the services' paths need).
+  std::string getAsClient(const std::string& pathAndQuery, int* status = nullptr) const;
   // A fault on the next `count` requests whose path and query begin with
   // pathPrefix, after `skip` of them have passed; `seconds` paces a stall or
   // a trickle (the stand-in's default when below 0).
@@ -69,6 +73,8 @@ class StandIn {
   std::map<std::string, std::string> bookings() const;
 
  private:
+  std::string request(const std::string& text, int* status) const;
+
   std::string state_;  // the SQLite file of its state
   std::string console_;
   pid_t pid_ = -1;

@@ -12,12 +12,14 @@ namespace datatest {
 
 class StandInFixture : public StoreFixture {
  protected:
-  // revealPersonal: the stand-in logs deciphered and personal values as they are.
-  explicit StandInFixture(bool revealPersonal = false) : revealPersonal_(revealPersonal) {}
+  // revealPersonal: the stand-in logs deciphered and personal values as they
+  // are. films: its catalogue's running films (0: its own).
+  explicit StandInFixture(bool revealPersonal = false, int films = 0)
+      : revealPersonal_(revealPersonal), films_(films) {}
   void SetUp() override {
     StoreFixture::SetUp();
     ASSERT_TRUE(host::initialize());
-    standin = std::make_unique<StandIn>(folder->path(), revealPersonal_);
+    standin = std::make_unique<StandIn>(folder->path(), revealPersonal_, "", films_);
     ASSERT_TRUE(standin->running());
     standin->pointClientHere();
   }
@@ -41,6 +43,7 @@ class StandInFixture : public StoreFixture {
 
  private:
   bool revealPersonal_;
+  int films_ = 0;
 };
 
 }  // namespace datatest

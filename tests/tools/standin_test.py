@@ -792,6 +792,78 @@ class BookingTest(BookingClient, unittest.TestCase):
         self.assertEqual(self.my_list()[0]["PayAmtType"], "휴대폰")
 
 
+class CatalogueSizeTest(unittest.TestCase):
+    """--films N: a catalogue of N running films and half as many coming,
+    the same on every run, with posters and shows for its films."""
+
+    FILM_LISTS = [("/QEVWebservice/service.asmx/GetRunningMoive", "running"),
+                  ("/QEVWebservice/service.asmx/GetNextMovie", "coming")]
+
+    def lists(self, server):
+        out = {}
+        for path, name in self.FILM_LISTS:
+            r = server.get(path)
+            self.assertEqual((r.status, r.length), (200, len(r.body)))
+            self.assertTrue(utf8_fits_client(r.body))
+            out[name] = r.body
+        return out
+
+    def test_sizes(self):
+        default = Server()
+        eight = Server(extra=["--films", "8"])
+        try:
+            # eight films are the fixture as it is
+            self.assertEqual(self.lists(default), self.lists(eight))
+        finally:
+            default.stop()
+            eight.stop()
+        made = []
+        for _run in range(2):
+            server = Server(extra=["--films", "500"])
+            try:
+                made.append(self.lists(server))
+                text = made[-1]["running"].decode("utf-8")
+                index = scan(between(text, "<Table diffgr", "<Table1 diffgr"), "<Table diffgr", "</Table>")
+                detail = [fields(r, DETAIL_FIELDS) for r in
+                          scan(between(text, "<Table1 diffgr", "<Table2 diffgr"), "<Table1 diffgr", "</Table1>")]
+                coming = made[-1]["coming"].decode("utf-8")
+                self.assertEqual(len(detail), 500)
+                self.assertEqual(len(index), 501)   # one film of the fixture has two reservation codes
+                self.assertEqual(coming.count("<Table1 diffgr"), 250)
+                idxs = [d["MovieIdx"] for d in detail]
+                self.assertEqual(len(set(idxs)), 500)
+                self.assertTrue(all(len(i) == 5 for i in idxs))   # the client's posters are kept by 5
+                self.assertEqual(idxs[:8], ["3010%d" % i for i in range(1, 9)])
+                for d in detail:
+                    self.assertRegex(d["Genre"], r"^(\d+\^)+$")
+                    self.assertRegex(d["OpenDate"], r"^\d{8}$")
+                    self.assertLessEqual(d["OpenDate"], TODAY.strftime("%Y%m%d"))
+                    self.assertTrue(d["GroupTitle"] and d["Synopsis"])
+                # a made-up film has its poster; the chart ranks every running film
+                for idx in (idxs[8], idxs[-1]):
+                    w, h, _ = gif_pixels(server.get("/Upload/Movie/%s/bp.gif" % idx).body)
+                    self.assertEqual((w, h), (200, 286))
+                chart = server.get("/qevwebservice/service.asmx/GetMovieChart?ChartType=R").body.decode("utf-8")
+                self.assertEqual(set(scan(chart, "<MOVIEIDX>", "</MOVIEIDX>")), set(idxs[:1000]))
+                # the shows of the week are of films of the catalogue
+                codes = set(scan(between(text, "<Table diffgr", "<Table1 diffgr"), "<QEVCode>", "</QEVCode>"))
+                shown = scan(server.get(schedules(theater="1001", date=TOMORROW)).body.decode("utf-8"),
+                             "<MovieCd>", "</MovieCd>")
+                self.assertTrue(shown and set(shown) <= codes)
+                self.assertEqual([e["path"] for e in server.log() if e["deviation"]], [])
+            finally:
+                server.stop()
+        # the same catalogue on every run
+        self.assertEqual(made[0], made[1])
+
+    def test_bad_sizes(self):
+        for bad in ["0", "40001", "many"]:
+            p = subprocess.run([sys.executable, STANDIN, "--port", "0", "--films", bad],
+                               capture_output=True, text=True, timeout=30)
+            self.assertEqual(p.returncode, 2, bad)
+            self.assertIn("--films", p.stderr)
+
+
 class ControlTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -9,6 +9,8 @@
 
 #include "support/WindowFixture.h"
 #include "graphics/CZimGraphics.h"
+#include "host/Headless.h"
+#include "host/Host.h"
 #include "support/Golden.h"
 #include "ui/TAnimation.h"
 #include "ui/TAnimationManager.h"
@@ -215,6 +217,94 @@ TEST_F(AnimationManagerTest, PushNeedsExactlyOneDirectionAndMovesBothPanels) {
   EXPECT_EQ(pixel(0, 200), kGreen);
   EXPECT_EQ(m->getAnimationCount(), 1);  // kept: not removed when done
   EXPECT_TRUE(m->removeAnimation(push));
+}
+
+// Panels without a background of their own, whose contents change just
+// before the push, as a page fills the entering panel and copies the old
+// contents into the leaving one: the entering picture carries nothing of
+// what the screen showed there (the old contents), the leaving one all of it.
+TEST_F(AnimationManagerTest, APushOfPanelsWhoseContentsChangedShowsEachPanelsOwnContents) {
+  auto panel = [&](TComponent** block) {
+    auto* c = new TContainer();
+    c->setBounds(TRectangle(0, 100, 480, 200));
+    c->addRef();
+    components_.push_back(c);
+    *block = plainComponent(TRectangle(100, 0, 100, 50), false);
+    c->add(*block);
+    page_->add(c);
+    return c;
+  };
+  TComponent *oldBlock = nullptr, *newBlock = nullptr;
+  TComponent* leaving = panel(&oldBlock);
+  TComponent* entering = panel(&newBlock);
+  // On the screen: the entering panel with the old contents (a yellow block
+  // at 100..200), the leaving twin hidden.
+  oldBlock->setUi(new FillLook(TColor(0xFFFF00), TColor(0xFFFF00)), true);
+  newBlock->setUi(new FillLook(TColor(0xFFFF00), TColor(0xFFFF00)), true);
+  leaving->setVisible(false);
+  paintAll();
+  ASSERT_EQ(pixel(150, 120), kYellow);
+  // The new contents (a green block at 0..100) come in; nothing repaints.
+  newBlock->setUi(new FillLook(TColor(0x00FF00), TColor(0x00FF00)), true);
+  newBlock->setBounds(TRectangle(0, 0, 100, 50));
+  TAnimationManager* m = manager(page_);
+  TRef hold(m->createAnimation(4, entering, true));
+  auto* push = hold.as<TAnimation>();
+  ASSERT_TRUE(push->setParameter(TAnimationParam(4000, leaving)));
+  ASSERT_TRUE(push->setParameter(TAnimationParam(3000, 1)));
+  ASSERT_TRUE(push->start(nullptr, nullptr));
+  for (int i = 0; i < 15; ++i) run(10);
+  ASSERT_EQ(push->getFrame(), 15);
+  // Half way the entering panel stands at 240..480: its green block at
+  // 240..340, and at 340..440, where its old picture had the yellow block,
+  // the page.
+  EXPECT_EQ(pixel(290, 120), kGreen);
+  EXPECT_EQ(pixel(390, 120), kPage);
+  // The leaving panel at -240..240 shows the old block at -140..-40: off
+  // the screen, and the rest of its picture is the page.
+  EXPECT_EQ(pixel(100, 120), kPage);
+  runToEnd(push);
+  EXPECT_EQ(pixel(50, 120), kGreen);
+  EXPECT_EQ(pixel(150, 120), kPage);
+}
+
+// A dialog whose look places it (as the message box look puts it where the
+// skin says on the screen) is zoomed from its picture where it stands, and
+// its first frame shows the whole screen dimmed as the dialog will stand
+// over it, not only the dialog's rectangle over the picture from before.
+TEST_F(AnimationManagerTest, AZoomedDialogThatItsLookPlacesShowsItsOwnPictureOverTheWholeDimmedScreen) {
+  class PlacingLook : public FillLook {
+   public:
+    PlacingLook() : FillLook(TColor(0xFFFFFF), TColor(0xFFFFFF)) {}
+    int layout(TComponent* component) override {
+      component->setBounds(TRectangle(90, 250, 300, 300));
+      return 1;
+    }
+  };
+  TWindow* dialog = pushDialog();
+  dialog->setUi(new PlacingLook(), true);
+  dialog->setUiLayoutDirty(true);
+  std::vector<host::Rect> presents;
+  host::headless::setPresentObserver(
+      [](const host::Rect& r, void* out) { static_cast<std::vector<host::Rect>*>(out)->push_back(r); }, &presents);
+  TRef hold(manager(dialog)->createAnimation(8, dialog, true));
+  auto* zoom = hold.as<TAnimation>();
+  ASSERT_TRUE(zoom->start(nullptr, nullptr));
+  run(10);
+  host::headless::setPresentObserver(nullptr, nullptr);
+  const uint16_t* shown = host::primarySurface();
+  bool whole = false;
+  for (const host::Rect& r : presents)
+    whole = whole || (r.left == 0 && r.top == 0 && r.right == 480 && r.bottom == 800);
+  EXPECT_TRUE(whole) << "the first frame presents the whole screen";
+  EXPECT_NE(shown[10 * 480 + 10], kPage) << "the page shows undimmed outside the dialog";
+  for (int i = 0; i < 6; ++i) run(10);
+  ASSERT_EQ(zoom->getFrame(), 61);
+  // The picture scaled about the dialog's centre (240, 400) to 0.61: its
+  // top-left part is the dialog's own white, not the dimmed page that a
+  // picture taken at another place would hold there.
+  EXPECT_EQ(pixel(160, 320), kDialog);
+  EXPECT_EQ(pixel(240, 400), kDialog);
 }
 
 TEST_F(AnimationManagerTest, KindsAndParametersOutsideTheirRangesAreRefused) {

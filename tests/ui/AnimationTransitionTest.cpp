@@ -174,6 +174,41 @@ TEST_F(AnimationTransitionTest, FramesFollowTheTurnedScreen) {
   EXPECT_EQ(handler->count(ZIM_EVENT_TRANSITION_DONE), 1);
 }
 
+// The screen turned just before a push holds the old picture turned, which
+// is no frame of any window: every frame of the push shows the new screen,
+// and the new window still hears the end after the transition's time.
+TEST_F(AnimationTransitionTest, APushRightAfterTheScreenTurnedShowsOnlyTheNewScreen) {
+  TWindowTransition push;
+  push.showEffect = 14;
+  stack_->pushWindow(page(TColor(0xFF0000), nullptr), &none_);
+  stack_->refresh(false, false);
+  CZimGraphics::setRotateGraphics(true, true);
+  EXPECT_TRUE(CZimGraphics::isPictureTurned());
+  RecordingHandler* handler = nullptr;
+  // The new screen: blue with a green band at its left.
+  TWindow* next = page(TColor(0x0000FF), &handler);
+  Held<TComponent> band(plainComponent(TRectangle(0, 0, 100, 480), false));
+  band->setUi(new uitest::FillLook(TColor(0x00FF00), TColor(0x00FF00)), true);
+  next->add(band);
+  stack_->pushWindow(next, &push);
+  ASSERT_TRUE(stack_->isTransitionRunning());
+  EXPECT_FALSE(CZimGraphics::isPictureTurned());
+  for (int step = 0; step <= 10; ++step) {
+    for (auto [x, y] : {std::pair{0, 0}, {99, 240}})
+      EXPECT_EQ(pixel(x, y), 0x07E0) << "step " << step << " at " << x << "," << y;
+    for (auto [x, y] : {std::pair{100, 0}, {399, 240}, {400, 240}, {799, 479}})
+      EXPECT_EQ(pixel(x, y), kBlue) << "step " << step << " at " << x << "," << y;
+    if (step < 10) run(10);
+  }
+  EXPECT_EQ(handler->count(ZIM_EVENT_TRANSITION_DONE), 1);
+  // The next push, on the screen painted since, slides as ever.
+  handler = pushBoth(push);
+  run(10);
+  run(10);
+  EXPECT_EQ(pixel(0, 240), kRed);
+  EXPECT_EQ(pixel(799, 240), kBlue);
+}
+
 TEST_F(AnimationTransitionTest, ReferenceFrameOfTheCubeTurn) {
   TWindowTransition cube;
   cube.showEffect = 26;

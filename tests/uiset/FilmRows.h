@@ -42,14 +42,15 @@ inline TComponent* filmRow(int i, TFont* titleFont) {
   return row;
 }
 
-// A list of n film rows as the start page fills it.
-inline TList* filmList(int n, const TRectangle& bounds) {
+// A list of n film rows as the start page fills it, the first being row
+// first of such a list.
+inline TList* filmList(int n, const TRectangle& bounds, int first = 0) {
   TFont* font = static_cast<TResourceReader*>(TUiSetRegistry::findByName(TString("yuxs"))->getResourceReader())
                     ->readFont(yuxs30::RowLabel, true);
   auto* list = new TList();
   list->setItemStyle(3);
   list->setOption13(false);
-  for (int i = 0; i < n; ++i) list->addItem(filmRow(i, font), nullptr, i, true);
+  for (int i = 0; i < n; ++i) list->addItem(filmRow(first + i, font), nullptr, i, true);
   list->setBounds(bounds);
   list->setScrollingEnabled(true);
   list->setScrollPosition(CZimPoint(0, 0));

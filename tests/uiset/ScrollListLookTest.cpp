@@ -414,4 +414,54 @@ TEST_F(FilmListScreenshot, FilmRowsAndTextFieldsWithTheRealSkin) {
   EXPECT_TRUE(qevtest::matchesGolden("skin_film_list_480x800", stack_.getGraphics()->lockBuffer(), 480, 800, 480));
 }
 
+// A step of a long list prepares and paints only the rows that meet the
+// view, and they look as the same rows do in a list of their own: at the
+// top, with rows cut at either edge, in the middle and at the end.
+TEST_F(FilmListScreenshot, ALongListPaintsTheRowsInViewAsAShortListOfThemDoes) {
+  constexpr int kRows = 3000, kRowHeight = 84, kView = 528;
+  auto* frame = new TFrame();
+  TRef hold(frame);
+  frame->setUsesSoftkeyPane(true);
+  TList* list = filmlist::filmList(kRows, TRectangle(0, 136, 480, kView));
+  TRef keep(list);  // taken out of the frame and put back
+  frame->add(list);
+  stack_.pushWindow(frame, nullptr);
+  TRectangle screen;
+  stack_.getScreenRect(screen);
+  stack_.paint(screen, false, false);
+  const int last = kRows * kRowHeight - kView;
+  TRef marked(new TBackground());
+  // (7 rows less the view: a row begins right at the view's bottom, or one
+  // pixel above it.)
+  for (int y : {0, 1, 7 * kRowHeight - kView, 7 * kRowHeight - kView + 1, kRowHeight - 1, kRowHeight, kRowHeight + 1,
+                1500 * kRowHeight + 40, last - 1, last}) {
+    SCOPED_TRACE(testing::Message() << "scrolled to " << y);
+    for (int i = 0; i < kRows; ++i)
+      list->getChildAt(i)->setBackgroundForState(marked.as<TBackground>(), TComponent::BG_FOCUSED);
+    list->setScrollPosition(CZimPoint(0, y));
+    stack_.paint(screen, false, false);
+    // Exactly the rows that meet the view lost the mark.
+    for (int i = 0; i < kRows; ++i) {
+      const bool inView = (i + 1) * kRowHeight > y && i * kRowHeight < y + kView;
+      const bool touched = list->getChildAt(i)->getBackgroundForState(TComponent::BG_FOCUSED) == nullptr;
+      ASSERT_EQ(touched, inView) << "row " << i;
+    }
+    std::vector<uint16_t> longList(stack_.getGraphics()->lockBuffer(), stack_.getGraphics()->lockBuffer() + 480 * 800);
+    // The same rows alone.
+    const int first = y / kRowHeight;
+    TList* alone = filmlist::filmList(8, TRectangle(0, 136, 480, kView), first);
+    frame->removeChild(list);
+    frame->add(alone);
+    alone->setScrollPosition(CZimPoint(0, y - first * kRowHeight));
+    stack_.paint(screen, false, false);
+    const uint16_t* shortList = stack_.getGraphics()->lockBuffer();
+    // The rows' part of the view (the scroll bars differ).
+    for (int py = 136; py < 136 + kView; ++py)
+      for (int px = 0; px < 440; ++px)
+        ASSERT_EQ(longList[static_cast<size_t>(py * 480 + px)], shortList[py * 480 + px]) << px << "," << py;
+    frame->removeChild(alone);
+    frame->add(list);
+  }
+}
+
 }  // namespace

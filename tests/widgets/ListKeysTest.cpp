@@ -267,6 +267,36 @@ TEST_F(ListKeysTest, ATapSelectsTheItemAndADragDoesNot) {
   EXPECT_FALSE(list->isFocusBarVisible());
 }
 
+// A tap on the list below its last row chooses nothing and leaves every row
+// as it was: the focused row answers the next tap and the select key.
+TEST_F(ListKeysTest, ATapBelowTheLastRowLeavesTheRowsChoosable) {
+  fill(2);
+  // The rows lie at 100..200 on the screen, the list reaches down to 300.
+  auto selects = [&] {
+    size_t n = 0;
+    for (const auto& s : handler->seen) n += s.code == ZIM_EVENT_SELECT ? 1 : 0;
+    return n;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    handler->seen.clear();
+    touch(ZIM_TOUCH_PRESS, 20, 250);
+    touch(ZIM_TOUCH_RELEASE, 20, 250);
+    EXPECT_EQ(selects(), 0u);
+    TComponent* row = list->getChildAt(0);
+    EXPECT_TRUE(row->isEnabled());
+    EXPECT_TRUE(row->isFocusable());
+    EXPECT_EQ(list->getFocusIndex(), 0);
+    touch(ZIM_TOUCH_PRESS, 20, 125);
+    touch(ZIM_TOUCH_RELEASE, 20, 125);
+    EXPECT_EQ(selects(), 1u) << "the tap on the first row";
+    EXPECT_EQ(count(ZIM_EVENT_CHILD_SELECTED), 1u);
+    handler->seen.clear();
+    press(kSelect);
+    EXPECT_EQ(selects(), 1u) << "the select key";
+  }
+}
+
 TEST_F(ListKeysTest, PageKeysOneRowFromTheEdgeOfTheView) {
   fill(10);  // rows 0..3 in view
   // {focus before, key, focus after, offset after}

@@ -72,6 +72,30 @@ TEST_F(ScrollPaneTouchTest, MovesWithinTwentyPixelsStayATapThatSelectsTheRow) {
   EXPECT_EQ(pane->getFocusIndex(), 2);
 }
 
+// Content longer than the 16 bits an event's coordinate holds: a tap far
+// down (row 1000 of rows 50 high lies 50000 pixels down) selects the row
+// under the stylus, not one a wrapped place names.
+class LongPaneTouchTest : public PaneFixture {
+ protected:
+  void SetUp() override {
+    PaneFixture::SetUp();
+    build(std::vector<bool>(1400, true));
+  }
+};
+
+TEST_F(LongPaneTouchTest, ATapFarDownALongPaneSelectsTheRowUnderTheStylus) {
+  for (int row : {500, 700, 1000, 1310, 1396}) {
+    SCOPED_TRACE(row);
+    setOffset(row * 50 - 50);  // the row second in the view
+    handler->seen.clear();
+    ASSERT_TRUE(touch(ZIM_TOUCH_PRESS, 100, 175));
+    ASSERT_TRUE(touch(ZIM_TOUCH_RELEASE, 100, 175));
+    EXPECT_EQ(pane->getFocusIndex(), row);
+    EXPECT_EQ(events(ZIM_EVENT_SELECT), (Events{{100u + static_cast<uint32_t>(row), 0}}));
+    EXPECT_EQ(offset(), row * 50 - 50);
+  }
+}
+
 TEST_F(ScrollPaneTouchTest, TwentyOnePixelsStartScrollingByTheWholeDistance) {
   ASSERT_TRUE(touch(ZIM_TOUCH_PRESS, 100, 250));
   run(20);

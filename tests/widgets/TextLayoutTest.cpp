@@ -104,6 +104,17 @@ TEST_F(TextLayoutTest, WrapsByWidthAndBreaksWithoutSplittingCharacters) {
       {"narrower than a korean character", ga + na, 1, {ga, na}},
       {"long korean paragraph", std::string(40, 'x').substr(0, 0) + ga + ga + ga + ga + ga + ga + ga + ga + ga + ga,
        width(ga + ga + ga), {ga + ga + ga, ga + ga + ga, ga + ga + ga, ga}},
+      // Words stay whole: the line breaks after the last space that fits,
+      // the space staying at the end of the line it ends.
+      {"at the last space", cp("번호가 맞지 않습니다."), width(cp("번호가 맞지 않습")),
+       {cp("번호가 맞지 "), cp("않습니다.")}},
+      {"a word that just fits before its space", cp("맞지 않음"), width(cp("맞지")), {cp("맞지 "), cp("않음")}},
+      {"spaces at the break stay on the line", "ab   cd", width("ab c"), {"ab   ", "cd"}},
+      {"a slash ends a line too", cp("드라마/120분/개봉2026-12-15"), width(cp("드라마/120분/개봉2026")),
+       {cp("드라마/120분/"), cp("개봉2026-12-15")}},
+      // A word wider than the line alone is split where it stops fitting.
+      {"a word wider than the line", "abcdefgh ij", width("abcd"), {"abcd", "efgh ", "ij"}},
+      {"a long word after a short one", "ab cdefghij", width("abcdef"), {"ab ", "cdefgh", "ij"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,18 +123,20 @@ TEST_F(TextLayoutTest, WrapsByWidthAndBreaksWithoutSplittingCharacters) {
   }
 }
 
-// Over generated texts of Latin, Korean, spaces and breaks: the lines with
-// their breaks give back the text, each fits (or holds one character), and
-// each starts on a character boundary.
+// Over generated texts of Latin, Korean, spaces, slashes and breaks: the
+// lines with their breaks give back the text, each fits without the spaces
+// it ends with (or holds one character), each starts on a character
+// boundary, and a line ends inside a word only when it holds nothing but
+// that word (the word alone is wider than the line).
 TEST_F(TextLayoutTest, GeneratedTextsWrapIntoFittingLinesThatRebuildTheText) {
-  const std::string pieces[] = {"a", "W", " ", cp("가"), cp("힣"), cp("한글"), "\n", "\r\n", "i", "."};
+  const std::string pieces[] = {"a", "W", " ", cp("가"), cp("힣"), cp("한글"), "\n", "\r\n", "i", ".", "/", " "};
   uint32_t seed = 12345;
   for (int round = 0; round < 60; ++round) {
     std::string text;
     const int n = 5 + round * 3;
     for (int i = 0; i < n; ++i) {
       seed = seed * 1103515245u + 12345u;
-      text += pieces[(seed >> 16) % 10];
+      text += pieces[(seed >> 16) % 12];
     }
     const int w = 10 + (round * 7) % 90;
     wrap(text, w);
@@ -139,10 +152,19 @@ TEST_F(TextLayoutTest, GeneratedTextsWrapIntoFittingLinesThatRebuildTheText) {
       int p = 0;
       while (p < line->start) p += static_cast<unsigned char>(text[static_cast<size_t>(p)]) >= 0x80 ? 2 : 1;
       EXPECT_EQ(p, line->start);
-      const bool oneChar = s.size() == 1 || (s.size() == 2 && static_cast<unsigned char>(s[0]) >= 0x80);
-      EXPECT_TRUE(width(s) <= w || oneChar) << s;
-      rebuilt += s;
+      std::string shown = s;
+      while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+      const bool oneChar = shown.size() == 1 || (shown.size() == 2 && static_cast<unsigned char>(shown[0]) >= 0x80);
+      EXPECT_TRUE(width(shown) <= w || oneChar) << s;
       size_t next = static_cast<size_t>(line->end + 1);
+      const auto breaksAfter = [](char c) { return c == ' ' || c == '/'; };
+      const bool midWord = !s.empty() && next < text.size() && !breaksAfter(s.back()) && text[next] != ' ' &&
+                           text[next] != '\r' && text[next] != '\n';
+      if (midWord) {
+        const size_t firstInk = s.find_first_not_of(' ');
+        EXPECT_EQ(s.find_first_of(" /", firstInk), std::string::npos) << "a word split though the line had room: " << s;
+      }
+      rebuilt += s;
       if (next < text.size() && (text[next] == '\r' || text[next] == '\n')) {
         const size_t len = (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
         rebuilt += text.substr(next, len);
@@ -208,6 +230,12 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesAndThePainterDrawsThem) {
   ASSERT_EQ(g.draws.size(), 1u);
   EXPECT_EQ(g.draws[0].x, 7);
   EXPECT_EQ(g.draws[0].text, "abc");
+  // A line that a space ends is placed by its words: the space takes no room.
+  wrap("abc de", width("abc d"));
+  layout_->setAlignment(2);
+  ASSERT_EQ(lines(), (std::vector<std::string>{"abc ", "de"}));
+  EXPECT_EQ(layout_->getLineRecord(0)->x, (width("abc d") - width("abc")) / 2);
+  EXPECT_EQ(layout_->getLineRecord(0)->width, width("abc"));
 }
 
 TEST_F(TextLayoutTest, EffectCopyIsDrawnFirstAndTheEntryColourKept) {

@@ -192,16 +192,16 @@ def poster_shadow():
 
 def detail_art():
     return {
-        "detail_favourite_on": caption_button(150, 64, "즐겨찾기", WHITE, SEPARATOR, BLACK, "full"),
-        "detail_favourite_on_focused": caption_button(150, 64, "즐겨찾기", FOCUS_FILL, ACCENT_STRONG, BLACK, "full"),
-        "detail_favourite_off": caption_button(150, 64, "즐겨찾기", WHITE, SEPARATOR, BLACK, "line"),
-        "detail_favourite_off_focused": caption_button(150, 64, "즐겨찾기", FOCUS_FILL, ACCENT_STRONG, BLACK, "line"),
+        "detail_favourite_on": caption_button(150, 64, "찜하기", WHITE, SEPARATOR, BLACK, "full"),
+        "detail_favourite_on_focused": caption_button(150, 64, "찜하기", FOCUS_FILL, ACCENT_STRONG, BLACK, "full"),
+        "detail_favourite_off": caption_button(150, 64, "찜하기", WHITE, SEPARATOR, BLACK, "line"),
+        "detail_favourite_off_focused": caption_button(150, 64, "찜하기", FOCUS_FILL, ACCENT_STRONG, BLACK, "line"),
         "detail_reserve": caption_button(150, 64, "예매하기", ACCENT, None, WHITE),
         "detail_reserve_disabled": caption_button(150, 64, "예매하기", SEPARATOR, None, GREY_TEXT),
         "detail_poster_placeholder": placeholder(260, 372),
         "summary_poster_placeholder": placeholder(138, 196),
         "detail_poster_shadow": poster_shadow(),
-        "heading_favourites": heading(138, 60, "즐겨찾기"),
+        "heading_favourites": heading(138, 60, "찜한영화"),
         "heading_ranking": heading(240, 60, "예매 순위"),
         "heading_coming": heading(240, 60, "개봉 예정작"),
         "heading_running": heading(240, 60, "현재 상영작"),

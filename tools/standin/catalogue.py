@@ -96,6 +96,7 @@ class Film:
         self.indie = indie
         self.colours = colours          # poster palette, background first
         self.motif = motif
+        self.poster_template = None     # made-up films: the poster art they share
 
     @property
     def grade(self):
@@ -162,10 +163,79 @@ FILMS = [
          "0.0", 0, 0, 0, [(6, 6, 8), (90, 20, 30), (180, 180, 190), (230, 30, 40)], "stripes"),
 ]
 
-FILM_BY_IDX = {f.idx: f for f in FILMS}
-FILM_BY_CODE = {code: (f, suffix) for f in FILMS for code, suffix in f.codes}
-RUNNING = [f for f in FILMS if f.running]
-COMING = [f for f in FILMS if not f.running]
+# The fixture's own films, before a size is chosen (set_size).
+FIXTURE_FILMS = list(FILMS)
+MAX_FILMS = 40000     # made-up MovieIdx 40001-79999 running, 80001-99999 coming
+
+# Pieces of the made-up films of a larger catalogue (set_size).
+_ADJECTIVES = ["푸른", "붉은", "잃어버린", "마지막", "작은", "거대한", "조용한", "빛나는",
+               "차가운", "따뜻한", "낯선", "오래된"]
+_NOUNS = ["바다", "도시", "기억", "여름", "약속", "정원", "기차", "별", "편지", "숲", "항구", "노래"]
+_NAMES = ["김하늘", "이서준", "박지우", "최유진", "정민호", "강다은", "윤태오", "한소희", "오지훈", "임채원"]
+_NATIONS = ["한국", "미국", "영국", "프랑스", "일본", "캐나다"]
+_GENRES = ["217", "218", "219", "220", "221", "222", "224", "225", "226", "227", "228",
+           "721", "722", "723", "725", "727", "728", "730", "731", "732", "1228"]
+_SENTENCES = [
+    "작은 마을에 도착한 주인공은 오래된 비밀을 마주하게 된다.",
+    "&lt;br /&gt;&amp;nbsp;서로 다른 길을 걷던 두 사람은 뜻밖의 여행을 함께 떠난다.",
+    "사라진 친구를 찾아 나선 그들 앞에 예상하지 못한 사건이 이어진다.",
+    "&lt;b&gt;잊혀진 약속&lt;/b&gt;이 다시 떠오르는 순간 모든 것이 달라진다.",
+    "도시의 밤을 가르는 추격 끝에 진실이 조금씩 모습을 드러낸다.",
+]
+_MOTIFS = ["circles", "stripes", "stars", "triangles", "bands"]
+_PALETTES = [f.colours for f in FIXTURE_FILMS]
+# Made-up films share the art of a few poster templates (drawing every
+# poster anew would make a large catalogue slow to serve).
+POSTER_TEMPLATES = 16
+
+
+def _made_up(k, running):
+    """The k-th made-up film (k from 1), running or coming: every value a
+    function of k alone, so that every run serves the same catalogue."""
+    # MovieIdx of five characters, as the client's poster pruning keeps
+    idx = "%05d" % ((40000 if running else 80000) + k)
+    code = ("2%05d" if running else "3%05d") % k
+    title = "%s %s %d" % (_ADJECTIVES[k % len(_ADJECTIVES)], _NOUNS[(k // 3) % len(_NOUNS)], k)
+    rating = "%02d" % (1 + k % 4)
+    genres = [_GENRES[k % len(_GENRES)]] + ([_GENRES[(k * 7) % len(_GENRES)]] if k % 2 else [])
+    synopsis = " ".join(_SENTENCES[(k + i) % len(_SENTENCES)] for i in range(3))
+    opens = -(1 + k % 60) if running else 1 + k % 90
+    film = Film(idx, [(code, "")], title, rating, genres, 90 + k % 60, opens, "2026" if running else "2027",
+                _NATIONS[k % len(_NATIONS)], [_NAMES[k % len(_NAMES)]],
+                [_NAMES[(k + 3) % len(_NAMES)], _NAMES[(k + 6) % len(_NAMES)]], synopsis,
+                "%d.%02d" % (5 + k % 5, (k * 37) % 100) if running else "0.0", 8 + k if running else 0,
+                8 + k if running else 0, 1 if k % 7 == 0 else 0, _PALETTES[k % len(_PALETTES)],
+                _MOTIFS[k % len(_MOTIFS)])
+    film.poster_template = k % POSTER_TEMPLATES
+    return film
+
+
+def template_film(template):
+    """The made-up film whose art a poster template shows."""
+    return _made_up(template or POSTER_TEMPLATES, True)
+
+
+def set_size(films=None):
+    """Chooses the catalogue's size: `films` running films (the fixture's
+    first, then made-up ones) and half as many coming ones (the fixture's
+    four first); None: the fixture as it is (8 and 4, the same as 8)."""
+    global FILMS, FILM_BY_IDX, FILM_BY_CODE, RUNNING, COMING
+    running = [f for f in FIXTURE_FILMS if f.running]
+    coming = [f for f in FIXTURE_FILMS if not f.running]
+    if films is not None:
+        if not 1 <= films <= MAX_FILMS:
+            raise ValueError("the catalogue holds 1 to %d films" % MAX_FILMS)
+        want_coming = films // 2
+        running = running[:films] + [_made_up(k, True) for k in range(1, films - len(running) + 1)]
+        coming = coming[:want_coming] + [_made_up(k, False) for k in range(1, want_coming - len(coming) + 1)]
+    FILMS = running + coming
+    FILM_BY_IDX = {f.idx: f for f in FILMS}
+    FILM_BY_CODE = {code: (f, suffix) for f in FILMS for code, suffix in f.codes}
+    RUNNING = running
+    COMING = coming
+
+
+set_size()
 
 # Start times of a screen's shows; the screen's offset shifts them by 20
 # minutes per screen. Shows before 10:00 are early shows (class "2").

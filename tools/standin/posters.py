@@ -78,8 +78,14 @@ def draw(film):
 
 
 def poster(film):
+    # A made-up film of a large catalogue shows its template's art, drawn
+    # from the template's own first film so that it is the same on every run.
+    key = film.idx if film.poster_template is None else "template %d" % film.poster_template
     with _lock:
-        data = _cache.get(film.idx)
+        data = _cache.get(key)
         if data is None:
-            data = _cache[film.idx] = draw(film)
+            if film.poster_template is not None:
+                import catalogue
+                film = catalogue.template_film(film.poster_template)
+            data = _cache[key] = draw(film)
         return data

@@ -7,6 +7,7 @@ import collections
 import datetime
 import functools
 import re
+import threading
 
 import catalogue
 import posters
@@ -79,6 +80,8 @@ class Services:
         self.seed_key = seed_key
         self.namespace = namespace
         self.fixed_today = today
+        self._replies = {}          # (name, day): reply body
+        self._replies_lock = threading.Lock()
         # (canonical path, route name, request type, service, handler), found
         # by the path in lower case so that a request in the wrong case is
         # told apart from one to an unknown path
@@ -501,19 +504,32 @@ class Services:
         info = [[("ListDate", today.strftime("%Y%m%d")), ("ListCount", str(len(films)))]]
         return self._dataset([("Table", index), ("Table1", detail), ("Table2", info)])
 
+    def _made_once(self, name, make):
+        """The reply body `name` of today, made once (a large catalogue's
+        lists take a while to put together)."""
+        key = (name, self.today())
+        with self._replies_lock:
+            body = self._replies.get(key)
+            if body is None:
+                body = self._replies[key] = make()
+            return body
+
     def running_films(self, path, q):
-        return Reply(200, UTF8_XML, self._film_tables(catalogue.RUNNING))
+        return Reply(200, UTF8_XML, self._made_once("running", lambda: self._film_tables(catalogue.RUNNING)))
 
     def coming_films(self, path, q):
-        return Reply(200, UTF8_XML, self._film_tables(catalogue.COMING))
+        return Reply(200, UTF8_XML, self._made_once("coming", lambda: self._film_tables(catalogue.COMING)))
 
-    def chart(self, path, q):
+    def _chart(self):
         ranked = sorted(catalogue.RUNNING, key=lambda f: f.ticket_rank)
         weights = [len(ranked) - i + 2 for i in range(len(ranked))]
         total = float(sum(weights))
         rows = [[("MOVIEIDX", f.idx), ("TICKETRATE", "%.2f" % (100.0 * w / total)), ("RANK", str(i + 1))]
                 for i, (f, w) in enumerate(zip(ranked, weights))]
-        return Reply(200, UTF8_XML, self._dataset([("Table", rows)]))
+        return self._dataset([("Table", rows)])
+
+    def chart(self, path, q):
+        return Reply(200, UTF8_XML, self._made_once("chart", self._chart))
 
     # -- poster image host ----------------------------------------------------
     def poster(self, path, q):

@@ -24,6 +24,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import catalogue               # noqa: E402
 import checks                  # noqa: E402
 import privacy                 # noqa: E402
 import seed                    # noqa: E402
@@ -452,6 +453,9 @@ def main(argv=None):
                     help="HOST of the reservation requests (default: the address and port listened on)")
     ap.add_argument("--movie-host", default=None,
                     help="HOST of the movie-information and poster requests (default: as --reserve-host)")
+    ap.add_argument("--films", type=int, default=None,
+                    help="running films of the catalogue (the fixture's first, then made-up ones; half as many "
+                         "coming); default: the fixture's own 8 and 4")
     ap.add_argument("--reveal-personal", action="store_true",
                     help="log personal and deciphered values as they are (tests only; card numbers and passwords stay masked)")
     args = ap.parse_args(argv)
@@ -462,6 +466,11 @@ def main(argv=None):
             ap.error("--today must be YYYYMMDD")
     if len(args.seed_key.encode("latin-1", "replace")) < 16:
         ap.error("--seed-key must have 16 characters")
+    if args.films is not None:
+        try:
+            catalogue.set_size(args.films)
+        except ValueError as e:
+            ap.error("--films: %s" % e)
 
     try:
         app = StandIn(args)

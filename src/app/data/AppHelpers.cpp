@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/TTimeSpan.h"
 #include "host/Host.h"
 
 int checkResidentNumber(const char* text) {
@@ -48,4 +49,20 @@ const char* formatThousands(int amount) {
 uint32_t getLocalTimeMillis() {
   const int64_t local = host::utcMillis() - static_cast<int64_t>(host::localBiasMinutes()) * 60000;
   return static_cast<uint32_t>(local);
+}
+
+bool parsePlayDate(const char* text, int& year, int& month, int& day) {
+  if (!text || std::strlen(text) != 8) return false;
+  int v = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  const int y = v / 10000, m = (v / 100) % 100, d = v % 100;
+  if (y < kFirstPlayYear || y > kLastPlayYear || m < 1 || m > 12) return false;
+  if (d < 1 || d > TTimeSpan::getDaysInMonth(y, m)) return false;
+  year = y;
+  month = m;
+  day = d;
+  return true;
 }

@@ -21,3 +21,12 @@ const char* formatThousands(int amount);
 // Local time (standard time, no daylight saving) in milliseconds since
 // 1970-01-01 00:00, low 32 bits.
 uint32_t getLocalTimeMillis();
+
+// The years a play date may lie in.
+inline constexpr int kFirstPlayYear = 1971;
+inline constexpr int kLastPlayYear = 2099;
+// A play date of the store ("YYYYMMDD"): true, with its year, month and day,
+// for 8 digits that name a real day of those years; false for any other text
+// (a date the service sent in another form, or one that does not exist),
+// and the numbers are left as they were.
+bool parsePlayDate(const char* text, int& year, int& month, int& day);

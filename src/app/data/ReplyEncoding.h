@@ -2,6 +2,7 @@
 // The two text conversions of the web-service client: UTF-8 replies to the
 // program's CP949 (only ASCII and Hangul syllables survive, which is all the
 // services send), and percent-encoding of enciphered query values.
+#include <cstddef>
 #include <cstdint>
 
 #include "base/TString.h"
@@ -27,6 +28,15 @@ uint16_t utf8HangulToCp949(uint8_t b0, uint8_t b1, uint8_t b2);
 int convertXmlToEucKr(const char* text, int length, char* output, int outputSize);
 // The same into a string; empty for a null text or a length below 1.
 TString convertXmlToEucKr(const char* text, int length);
+
+// The conversion of convertXmlToEucKr without its declaration, resumable:
+// the bytes of text[i, stop) (stop at most length) are converted into out
+// from o, i and o moving on; i ends at stop or behind it (a group of three
+// reaching over stop is taken whole), or at length when a group is cut short
+// by the end of the text (which ends the conversion). out may be text
+// itself when o <= i: the output then never overtakes what is still to be
+// read. False when the output would pass limit (o is then where it stopped).
+bool convertUtf8Units(const char* text, size_t length, size_t& i, size_t stop, char* out, size_t& o, size_t limit);
 
 // Percent-encodes the NUL-terminated input into output (capacity outputSize
 // bytes, NUL included; 3 x input length + 1 always suffices): digits, ASCII

@@ -7,6 +7,7 @@
 #include "app/data/TReplyDispatcher.h"
 #include "app/data/TReplyScanner.h"
 #include "app/data/TRequestBuilder.h"
+#include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
 #include "base/TTimeSpan.h"
 #include "app/data/TScheduleReader.h"
@@ -351,6 +352,11 @@ void TDataStore::clearCompletionTarget(IRequestTarget* page) {
 
 void TDataStore::onReply(int requestType, int status, const char* body, int length, int httpCode) {
   TReplyDispatcher::dispatch(*this, requestType, status, body, length, httpCode);
+}
+
+void TDataStore::onReceived(int requestType, std::vector<char>& body, int httpCode) {
+  const int length = body.empty() ? 0 : static_cast<int>(body.size()) - 1;
+  TReplyDispatcher::dispatch(*this, requestType, REQUEST_OK, body.data(), length, httpCode, &body);
 }
 
 void TDataStore::notifyTarget(int requestType, int status) {

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class TImage;
 class TWebClient;
@@ -95,6 +96,12 @@ class TDataStore : public ITimer {
   // The end of every request (UI thread): a body with status 100, or a
   // failure status. httpCode is the reply's status line code (200 or 400).
   void onReply(int requestType, int status, const char* body, int length, int httpCode = 200);
+  // The same for a received body (status 100; its bytes and a NUL) whose
+  // buffer the store may rewrite and let go of: a UTF-8 reply is converted
+  // where it stands, and a film list's body is wiped and freed once read,
+  // before the requests that follow it start (so that two lists' bodies are
+  // never held at once).
+  void onReceived(int requestType, std::vector<char>& body, int httpCode = 200);
 
   // Closes the web connection and forgets the waiting page.
   void releaseConnection();

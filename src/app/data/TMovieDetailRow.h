@@ -20,4 +20,8 @@ struct TMovieDetailRow {
   int NowViewerRank;
   char* TICKETRATE;
   int RANK;
+  // The block that holds the texts read with the row, all at once (null when
+  // each text is a block of its own; texts put in later, as the chart's, are
+  // each their own); freed with the row.
+  char* textBlock;
 };

@@ -74,17 +74,6 @@ const Genre* genreOf(const char* code, size_t n) {
 // call's set-up.
 const char* findByte(const char* p, const char* end, char c) { return TReplyScanner::findByte(p, end, c); }
 
-const TRowReader::Field<TMovieIndexRow> kIndexTexts[] = {
-    {"<MovieIdx>", "</MovieIdx>", &TMovieIndexRow::MovieIdx},
-    {"<QEVCode>", "</QEVCode>", &TMovieIndexRow::QEVCode},
-    {"<KoreaTitle>", "</KoreaTitle>", &TMovieIndexRow::KoreaTitle},
-};
-
-char* copySpan(Span s) {
-  size_t n = TReplyScanner::boundedLength(s.begin, s.size(), TReplyScanner::kMaxValue);
-  return TDataText::copy(s.begin ? s.begin : "", n);
-}
-
 // Room for any cleaned value: a value is cut to kMaxValue bytes and the
 // clean-ups never lengthen it beyond the two LF of a synopsis.
 struct Cleaned {
@@ -265,12 +254,6 @@ size_t cutDecimalInto(const char* value, size_t n, char* out) {
   return k;
 }
 
-// A new text of what clean took of the value.
-char* copyCleaned(size_t (*clean)(const char*, size_t, char*), Span v) {
-  Cleaned c;
-  return TDataText::copy(c.data, clean(v.begin, v.size(), c.data));
-}
-
 // A row's sort key: absent (null) before every text, texts by their bytes
 // as strcmp orders them, the first eight taken as one number (most keys
 // differ there).
@@ -338,29 +321,39 @@ void exchangeOrder(TMovieDetailRow* rows, int count, char* TMovieDetailRow::*key
       if (exchange(rows[i], rows[j])) std::swap(rows[i], rows[j]);
 }
 
-void copyText(char*& dst, const char* src) {
-  TDataText::release(dst);
+// Whether text lies in the block (and so goes with it).
+bool inBlock(const char* text, const char* block) {
+  if (!text || !block) return false;
+  size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  return text >= block && text < block + size;
+}
+
+// Puts a copy of src in a row's field, freeing what it held unless that is
+// in the row's block.
+void copyText(char*& dst, const char* src, const char* block) {
+  if (!inBlock(dst, block)) TDataText::release(dst);
   dst = TDataText::copy(src);
 }
 
 // Takes the film's details from a detail row; the detail row takes the
 // chart's rate and rank.
 void takeDetails(TMovieDetailRow& chart, TMovieDetailRow& detail) {
-  copyText(chart.GroupTitle, detail.GroupTitle);
-  copyText(chart.Genre, detail.Genre);
-  copyText(chart.Grade, detail.Grade);
+  copyText(chart.GroupTitle, detail.GroupTitle, chart.textBlock);
+  copyText(chart.Genre, detail.Genre, chart.textBlock);
+  copyText(chart.Grade, detail.Grade, chart.textBlock);
   chart.RunningTime = detail.RunningTime;
-  copyText(chart.OpenDate, detail.OpenDate);
-  copyText(chart.MakingYear, detail.MakingYear);
-  copyText(chart.HomepageURL, detail.HomepageURL);
-  copyText(chart.Synopsis, detail.Synopsis);
-  copyText(chart.DirectorName, detail.DirectorName);
-  copyText(chart.HeroName, detail.HeroName);
-  copyText(chart.NationName, detail.NationName);
-  copyText(chart.AverageSpoint, detail.AverageSpoint);
+  copyText(chart.OpenDate, detail.OpenDate, chart.textBlock);
+  copyText(chart.MakingYear, detail.MakingYear, chart.textBlock);
+  copyText(chart.HomepageURL, detail.HomepageURL, chart.textBlock);
+  copyText(chart.Synopsis, detail.Synopsis, chart.textBlock);
+  copyText(chart.DirectorName, detail.DirectorName, chart.textBlock);
+  copyText(chart.HeroName, detail.HeroName, chart.textBlock);
+  copyText(chart.NationName, detail.NationName, chart.textBlock);
+  copyText(chart.AverageSpoint, detail.AverageSpoint, chart.textBlock);
   chart.NowTicketRank = detail.NowTicketRank;
   chart.NowViewerRank = detail.NowViewerRank;
-  copyText(detail.TICKETRATE, chart.TICKETRATE);
+  copyText(detail.TICKETRATE, chart.TICKETRATE, detail.textBlock);
   detail.RANK = chart.RANK;
 }
 
@@ -401,74 +394,147 @@ constexpr Tag kChartTags[] = {Walked::tag("<MOVIEIDX>", "</MOVIEIDX>"), Walked::
                               Walked::tag("<RANK>", "</RANK>")};
 
 bool found(Span v) { return v.begin != nullptr; }
-char* textOf(Span v) { return found(v) ? copySpan(v) : nullptr; }
-char* cleanedOf(size_t (*clean)(const char*, size_t, char*), Span v) {
-  return found(v) ? copyCleaned(clean, v) : nullptr;
+
+// The texts of one row, put in one block when the row is complete: a row's
+// dozen texts cost one allocation instead of a dozen. The block begins with
+// its size, so that a text can be told apart from one put in later.
+class RowTexts {
+ public:
+  // A value as it stands (cut to the longest kept).
+  void text(char** field, Span v) {
+    if (!found(v)) return;
+    add(field, v.begin, TReplyScanner::boundedLength(v.begin, v.size(), TReplyScanner::kMaxValue));
+  }
+  // A value cleaned into the next buffer.
+  void cleaned(char** field, size_t (*clean)(const char*, size_t, char*), Span v) {
+    if (!found(v)) return;
+    char* buffer = cleaned_[used_++].data;
+    add(field, buffer, clean(v.begin, v.size(), buffer));
+  }
+  // The block made and the fields pointed into it; false when memory is
+  // short (the fields stay null).
+  bool commit(char** block) {
+    *block = nullptr;
+    if (!count_) return true;
+    char* b = static_cast<char*>(std::malloc(sizeof(size_t) + total_));
+    if (!b) return false;
+    const size_t size = sizeof(size_t) + total_;
+    std::memcpy(b, &size, sizeof size);
+    char* p = b + sizeof(size_t);
+    for (int k = 0; k < count_; ++k) {
+      std::memcpy(p, parts_[k].data, parts_[k].n);
+      p[parts_[k].n] = '\0';
+      *parts_[k].field = p;
+      p += parts_[k].n + 1;
+    }
+    *block = b;
+    return true;
+  }
+
+ private:
+  struct Part {
+    char** field;
+    const char* data;
+    size_t n;
+  };
+  void add(char** field, const char* data, size_t n) {
+    parts_[count_++] = {field, data, n};
+    total_ += n + 1;
+  }
+  Part parts_[16];
+  int count_ = 0;
+  size_t total_ = 0;
+  Cleaned cleaned_[5];
+  int used_ = 0;
+};
+
+void releaseOutside(char*& text, const char* block) {
+  if (inBlock(text, block)) text = nullptr;
+  else TDataText::release(text);
 }
 
 bool readIndexRow(Walked& fields, TMovieIndexRow& row) {
   Span v[5];
   if (!fields.spans(kIndexTags, 5, v)) return false;
-  row.MovieIdx = textOf(v[0]);
-  row.QEVCode = textOf(v[1]);
-  row.KoreaTitle = textOf(v[2]);
+  RowTexts texts;
+  texts.text(&row.MovieIdx, v[0]);
+  texts.text(&row.QEVCode, v[1]);
+  texts.text(&row.KoreaTitle, v[2]);
   row.isTicket = found(v[3]) && TReplyScanner::toInt(v[3]) == 1;
   row.Isindi = found(v[4]) && TReplyScanner::toInt(v[4]) == 1;
-  return true;
+  return texts.commit(&row.textBlock);
 }
 
 bool readDetailRow(Walked& fields, TMovieDetailRow& row) {
   Span v[15];
   if (!fields.spans(kDetailTags, 15, v)) return false;
-  row.MovieIdx = textOf(v[0]);
-  row.GroupTitle = textOf(v[1]);
-  row.Genre = cleanedOf(genreNamesInto, v[2]);
-  row.Grade = textOf(v[3]);
+  RowTexts texts;
+  texts.text(&row.MovieIdx, v[0]);
+  texts.text(&row.GroupTitle, v[1]);
+  texts.cleaned(&row.Genre, genreNamesInto, v[2]);
+  texts.text(&row.Grade, v[3]);
   row.RunningTime = TReplyScanner::toInt(v[4]);
-  row.OpenDate = textOf(v[5]);
-  row.MakingYear = textOf(v[6]);
-  row.HomepageURL = textOf(v[7]);
-  row.Synopsis = cleanedOf(cleanSynopsisInto, v[8]);
-  row.DirectorName = cleanedOf(nameListInto, v[9]);
-  row.HeroName = cleanedOf(nameListInto, v[10]);
-  row.NationName = textOf(v[11]);
-  row.AverageSpoint = cleanedOf(cutDecimalInto, v[12]);
+  texts.text(&row.OpenDate, v[5]);
+  texts.text(&row.MakingYear, v[6]);
+  texts.text(&row.HomepageURL, v[7]);
+  texts.cleaned(&row.Synopsis, cleanSynopsisInto, v[8]);
+  texts.cleaned(&row.DirectorName, nameListInto, v[9]);
+  texts.cleaned(&row.HeroName, nameListInto, v[10]);
+  texts.text(&row.NationName, v[11]);
+  texts.cleaned(&row.AverageSpoint, cutDecimalInto, v[12]);
   row.NowTicketRank = TReplyScanner::toInt(v[13]);
   row.NowViewerRank = TReplyScanner::toInt(v[14]);
-  return true;
+  return texts.commit(&row.textBlock);
 }
 
 bool readChartRow(Walked& fields, TMovieDetailRow& row) {
   Span v[3];
   if (!fields.spans(kChartTags, 3, v)) return false;
-  row.MovieIdx = textOf(v[0]);
-  row.TICKETRATE = cleanedOf(cutDecimalInto, v[1]);
+  RowTexts texts;
+  texts.text(&row.MovieIdx, v[0]);
+  texts.cleaned(&row.TICKETRATE, cutDecimalInto, v[1]);
   row.RANK = TReplyScanner::toInt(v[2]);
-  return true;
+  return texts.commit(&row.textBlock);
 }
 
-void clearIndexRow(TMovieIndexRow& row) { TRowReader::clear(row, kIndexTexts); }
+void clearIndexRow(TMovieIndexRow& row) {
+  for (char** t : {&row.MovieIdx, &row.QEVCode, &row.KoreaTitle}) releaseOutside(*t, row.textBlock);
+  std::free(row.textBlock);
+  row = TMovieIndexRow{};
+}
 
 }  // namespace
 
 // The tables are read in one walk over their '<' (every tag of these
 // replies begins with '<' and holds no other).
+int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
+  return TRowReader::readWalking(text, "<Table diffgr", "<Table1 diffgr", "<Table diffgr", "</Table>", out,
+                                 readIndexRow, clearIndexRow);
+}
+
+int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
+  return TRowReader::readWalking(text, "<Table1 diffgr", "<Table2 diffgr", "<Table1 diffgr", "</Table1>", out,
+                                 readDetailRow, clearDetailRow);
+}
+
+int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {
+  return TRowReader::readWalking(text, "<NewDataSet", "</NewDataSet>", "<Table diffgr:", "</Table>", out,
+                                 readChartRow, clearDetailRow);
+}
+
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
-  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table diffgr", "<Table1 diffgr",
-                                 "<Table diffgr", "</Table>", out, readIndexRow,
-                                 clearIndexRow);
+  TReplyText t = TReplyText::text(text, length);
+  return readIndexRows(t, out);
 }
 
 int TMovieListReader::readDetailRows(const char* text, size_t length, TMovieDetailRow** out) {
-  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<Table1 diffgr", "<Table2 diffgr",
-                                 "<Table1 diffgr", "</Table1>", out, readDetailRow,
-                                 clearDetailRow);
+  TReplyText t = TReplyText::text(text, length);
+  return readDetailRows(t, out);
 }
 
 int TMovieListReader::readChart(const char* text, size_t length, TMovieDetailRow** out) {
-  return TRowReader::readWalking(TReplyScanner::whole(text, length), "<NewDataSet", "</NewDataSet>",
-                                 "<Table diffgr:", "</Table>", out, readChartRow,
-                                 clearDetailRow);
+  TReplyText t = TReplyText::text(text, length);
+  return readChart(t, out);
 }
 
 std::string TMovieListReader::genreNames(const char* value, size_t n) {
@@ -519,8 +585,8 @@ void TMovieListReader::completeChart(TMovieDetailRow* chart, int chartCount, TMo
     if (row.GroupTitle) continue;
     char** texts[] = {&row.GroupTitle, &row.Genre, &row.Grade, &row.OpenDate, &row.MakingYear,
                       &row.HomepageURL, &row.Synopsis, &row.DirectorName, &row.HeroName, &row.NationName};
-    for (char** t : texts) copyText(*t, "");
-    copyText(row.AverageSpoint, "0");
+    for (char** t : texts) copyText(*t, "", row.textBlock);
+    copyText(row.AverageSpoint, "0", row.textBlock);
     row.RunningTime = 0;
     row.NowTicketRank = 0;
     row.NowViewerRank = 0;
@@ -531,12 +597,13 @@ void TMovieListReader::clearDetailRow(TMovieDetailRow& row) {
   char** texts[] = {&row.MovieIdx, &row.GroupTitle, &row.Genre, &row.Grade, &row.OpenDate,
                     &row.MakingYear, &row.HomepageURL, &row.Synopsis, &row.DirectorName, &row.HeroName,
                     &row.NationName, &row.AverageSpoint, &row.TICKETRATE};
-  for (char** t : texts) TDataText::release(*t);
+  for (char** t : texts) releaseOutside(*t, row.textBlock);
+  std::free(row.textBlock);
   row = TMovieDetailRow{};
 }
 
 void TMovieListReader::freeIndexRows(TMovieIndexRow*& rows, int& count) {
-  TRowReader::release(rows, count, kIndexTexts);
+  TRowReader::releaseWith(rows, count, clearIndexRow);
 }
 
 void TMovieListReader::freeDetailRows(TMovieDetailRow*& rows, int& count) {

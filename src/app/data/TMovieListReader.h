@@ -7,6 +7,7 @@
 #include "app/data/TMovieDetailRow.h"
 #include "app/data/TMovieIndexRow.h"
 #include "app/data/TReplyScanner.h"
+#include "app/data/TReplyText.h"
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,11 @@ class TMovieListReader {
   static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
   static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);
   static int readChart(const char* text, size_t length, TMovieDetailRow** out);
+  // The same from a reply converted as far as the readers go (the index
+  // rows first, then the detail rows, as the dispatcher reads them).
+  static int readIndexRows(TReplyText& text, TMovieIndexRow** out);
+  static int readDetailRows(TReplyText& text, TMovieDetailRow** out);
+  static int readChart(TReplyText& text, TMovieDetailRow** out);
 
   // Genre codes, each followed by "^", as names joined by "," (at most 99 bytes).
   static std::string genreNames(const char* value, size_t n);

@@ -8,19 +8,13 @@
 #include "app/data/TRequestBuilder.h"
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TReplyText.h"
 #include "app/data/TScheduleReader.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// A converted reply, freed when it goes.
-struct Converted {
-  char* text = nullptr;
-  int length = -1;
-  ~Converted() { std::free(text); }
-};
 
 // The play dates of a reply replace the stored ones when there are any;
 // answers how many were read.
@@ -46,28 +40,30 @@ int readSomething(TDataStore& s, bool read) {
 
 void notify(TDataStore& s, int type, int status) { s.notifyTarget(type, status); }
 
+// A received body read to its end is wiped and freed before the requests
+// that follow it start: the next list's body is not received while this one
+// is still held.
+void letGo(std::vector<char>* received) {
+  if (!received) return;
+  TDataText::wipeBytes(received->data(), received->size());
+  std::vector<char>().swap(*received);
+}
+
 void replaceText(TDataStore& s, char* TReservation::*field, const std::string& value) {
   s.setReplyText(field, value.data(), value.size());
 }
 
 }  // namespace
 
-int TReplyDispatcher::convert(const char* body, int length, char** out) {
-  *out = nullptr;
-  if (!body || length < 1) return -1;
-  int size = length + kXmlToEucKrExtra;
-  char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
-  if (!buffer) return -1;
-  int n = convertXmlToEucKr(body, length, buffer, size);
-  if (n < 0) {
-    std::free(buffer);
-    return -1;
-  }
-  *out = buffer;
-  return n;
+TReplyText TReplyDispatcher::convert(const char* body, int length, std::vector<char>* received) {
+  const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+  // A received body is converted where it stands: no second copy of a
+  // reply is made.
+  return received ? TReplyText::utf8InPlace(received->data(), n) : TReplyText::utf8(body, n);
 }
 
-void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char* body, int length, int httpCode) {
+void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char* body, int length, int httpCode,
+                                std::vector<char>* received) {
   if (length < 0) length = 0;
   if (status < 0) {
     s.passPoster(type);
@@ -77,32 +73,31 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
   const size_t n = static_cast<size_t>(length);
   switch (type) {
     case REQ_AREAS: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
-      if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
+      TReplyText c = convert(body, length, received);
+      if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
+      const TReplyScanner::Span text = c.whole();
       TAreaRow* rows = nullptr;
-      int count = TScheduleReader::readAreas(c.text, static_cast<size_t>(c.length), &rows);
+      int count = TScheduleReader::readAreas(text.begin, text.size(), &rows);
       s.setAreas(rows, count);
       return notify(s, type, readSomething(s, count > 0));
     }
     case REQ_SCHEDULES:
     case REQ_SCHEDULES_THEATER_DATE:
     case REQ_SCHEDULES_AREA: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
-      if (c.length < 0) return notify(s, type, REQUEST_REFUSED);
-      size_t cn = static_cast<size_t>(c.length);
+      TReplyText c = convert(body, length, received);
+      if (!c.ok()) return notify(s, type, REQUEST_REFUSED);
+      const TReplyScanner::Span text = c.whole();
       int count = 0;
       if (type == REQ_SCHEDULES_AREA) {
         TTheaterRow* rows = nullptr;
-        count = TScheduleReader::readTheaters(c.text, cn, &rows);
+        count = TScheduleReader::readTheaters(text.begin, text.size(), &rows);
         s.setTheaters(rows, count);
       } else {
         TMovieRow* rows = nullptr;
-        count = TScheduleReader::readMovies(c.text, cn, &rows);
+        count = TScheduleReader::readMovies(text.begin, text.size(), &rows);
         s.setMovies(rows, count);
       }
-      const int dates = replacePlayDates(s, c.text, cn);
+      const int dates = replacePlayDates(s, text.begin, text.size());
       return notify(s, type, readSomething(s, count > 0 || dates > 0));
     }
     case REQ_SCHEDULES_AREA_THEATER_MOVIE:
@@ -116,35 +111,35 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     }
     case REQ_RUNNING_MOVIES:
     case REQ_COMING_MOVIES: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
-      if (c.length >= 0) {
-        size_t cn = static_cast<size_t>(c.length);
+      TReplyText c = convert(body, length, received);
+      if (c.ok()) {
+        // Converted only as far as the tables are read.
         TMovieIndexRow* index = nullptr;
-        int indexCount = TMovieListReader::readIndexRows(c.text, cn, &index);
+        int indexCount = TMovieListReader::readIndexRows(c, &index);
         TMovieDetailRow* details = nullptr;
-        int detailCount = TMovieListReader::readDetailRows(c.text, cn, &details);
+        int detailCount = TMovieListReader::readDetailRows(c, &details);
         if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(details, detailCount);
         else TMovieListReader::sortComing(details, detailCount);
         s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
       }
+      letGo(received);
       // The chain goes on whatever the conversion gave.
       if (type == REQ_RUNNING_MOVIES) s.requestComingMovies();
       else s.requestChart();
       return;
     }
     case REQ_CHART: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
+      TReplyText c = convert(body, length, received);
       int result = REQUEST_REFUSED;
-      if (c.length >= 0) {
+      if (c.ok()) {
         TMovieDetailRow* rows = nullptr;
-        int count = TMovieListReader::readChart(c.text, static_cast<size_t>(c.length), &rows);
+        int count = TMovieListReader::readChart(c, &rows);
         TMovieListReader::completeChart(rows, count, s.runningMovies, s.runningMovieCount, s.comingMovies,
                                         s.comingMovieCount);
         s.setChart(rows, count);
         result = REQUEST_OK;
       }
+      letGo(received);
       return afterChart(s, result);
     }
     case REQ_UNUSED_7:
@@ -213,13 +208,13 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return notify(s, type, s.serverMessage[0] ? REQUEST_REFUSED : REQUEST_OK);
     }
     case REQ_CANCEL: {
-      Converted c;
-      c.length = convert(body, length, &c.text);
+      TReplyText c = convert(body, length, received);
       s.setMessage(nullptr, 0);
       // A reply that cannot be read may follow a cancellation carried out.
-      if (c.length < 0) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
+      if (!c.ok()) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
+      const TReplyScanner::Span text = c.whole();
       std::string result;
-      const bool found = TBookingReader::readStringResult(c.text, static_cast<size_t>(c.length),
+      const bool found = TBookingReader::readStringResult(text.begin, text.size(),
                                                           TRequestBuilder::serviceNamespace().c_str(), &result);
       if (!found) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
       s.setMessage(result.data(), result.size());

@@ -94,6 +94,8 @@ class TReplyScanner {
     // that '<' (for kFound and kStopTag).
     Stop seek(const char* p, const char* tag, size_t n, const char* stop, size_t stopLength, const char** at) const;
     const char* end() const { return end_; }
+    // The text goes on to end now (a reply converted piece by piece).
+    void setEnd(const char* end) { end_ = end; }
     const char* bound() const { return bound_; }
     size_t boundLength() const { return boundLength_; }
     const char* boundFrom() const { return boundFrom_; }

@@ -4,6 +4,7 @@
 // read field by field. Also the release of such rows.
 #include "app/data/TDataText.h"
 #include "app/data/TReplyScanner.h"
+#include "app/data/TReplyText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,25 +61,36 @@ class TRowReader {
   // found in the same steps. Every tag (first, bound, open, close and the
   // fields readRow asks for) begins with '<' and holds no other '<'.
   // readRow(fields, row) takes a TReplyScanner::WalkedFields.
+  // A reply converted piece by piece (TReplyText) is converted as far as the
+  // walk goes: a step that meets the end of the converted piece is taken
+  // again once the next piece is there, and the table's bound behind the
+  // last record kept is only looked for, not converted.
   // The rows are gathered in pieces below a kilobyte and allocated once, with
   // their exact number, when all are read: the allocator merges its freed
   // small blocks at the first large request, so that texts allocated after
   // it would all take its slow path.
   template <class Row, class ReadRow, class ClearRow>
-  static int readWalking(TReplyScanner::Span text, const char* first, const char* bound, const char* open,
+  static int readWalking(TReplyText& text, const char* first, const char* bound, const char* open,
                          const char* close, Row** out, ReadRow readRow, ClearRow clearRow) {
     *out = nullptr;
-    if (text.empty()) return 0;
-    const char* table = TReplyScanner::find(text.begin, text.end, first);
+    const char* table = text.find(nullptr, first);
     if (!table) return 0;
     const size_t openLength = std::strlen(open), closeLength = std::strlen(close);
-    const TReplyScanner::Walk walk(text.end, bound, table + std::strlen(first));
+    TReplyScanner::Walk walk(text.end(table), bound, table + std::strlen(first));
+    // The next piece, when the walk has met the end of this one.
+    auto more = [&] {
+      const char* end = walk.end();
+      const char* grown = text.more(end);
+      walk.setEnd(grown);
+      return grown != end;
+    };
     Pieces<Row> rows;
     bool bounded = false;
     const char* pos = table;  // behind the last complete record
     while (rows.count < TReplyScanner::kMaxRecords) {
       const char* at = nullptr;
       const TReplyScanner::Walk::Stop stop = walk.seek(pos, open, openLength, nullptr, 0, &at);
+      if (stop == TReplyScanner::Walk::kEnd && more()) continue;
       if (stop != TReplyScanner::Walk::kFound) {
         bounded = stop == TReplyScanner::Walk::kBound;
         break;
@@ -88,18 +100,27 @@ class TRowReader {
         rows.clear(clearRow);
         return 0;
       }
-      TReplyScanner::WalkedFields fields(walk, at + openLength, close);
-      const char* end = readRow(fields, *row) ? fields.recordEnd() : nullptr;
+      const char* end = nullptr;
+      for (;;) {
+        TReplyScanner::WalkedFields fields(walk, at + openLength, close);
+        end = readRow(fields, *row) ? fields.recordEnd() : nullptr;
+        if (end || fields.reached() != TReplyScanner::Walk::kEnd || !more()) {
+          if (!end) bounded = fields.reached() == TReplyScanner::Walk::kBound;
+          break;
+        }
+        // The record goes on in the next piece: read again.
+        clearRow(*row);
+        std::memset(static_cast<void*>(row), 0, sizeof(Row));
+      }
       if (!end) {
         clearRow(*row);
         --rows.count;
-        bounded = fields.reached() == TReplyScanner::Walk::kBound;
         break;
       }
       pos = end + closeLength;
     }
     // Without its bound there is no table.
-    if (!bounded && !TReplyScanner::find(std::max(pos, walk.boundFrom()), text.end, bound)) rows.clear(clearRow);
+    if (!bounded && !text.contains(std::max(pos, walk.boundFrom()), bound)) rows.clear(clearRow);
     if (rows.count == 0) return 0;
     Row* block = rows.gather();
     if (!block) {

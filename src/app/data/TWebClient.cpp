@@ -231,8 +231,9 @@ void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, 
     case Outcome::Body: {
       m_resends = 0;
       finish();
-      int length = static_cast<int>(body.size()) - 1;
-      m_store->onReply(m_requestType, REQUEST_OK, body.data(), length, httpCode);
+      // The store may let go of the body once read (before the requests
+      // that follow it start); what is left is wiped here.
+      m_store->onReceived(m_requestType, body, httpCode);
       TDataText::wipeBytes(body.data(), body.size());
       break;
     }

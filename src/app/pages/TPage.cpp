@@ -226,6 +226,11 @@ bool TPage::finishUnsent(int requestType, int sendResult) {
   return true;
 }
 
+void TPage::requestUnderBusy(int requestType, const std::function<int()>& send) {
+  startBusy();
+  finishUnsent(requestType, send());
+}
+
 int TPage::fitAboveBar(TComponent* area, TComponent* bar) const {
   if (!area || !bar) return 0;
   TWindow* form = getForm();

@@ -13,6 +13,7 @@
 // window holds another while it hands the page an event, so that a page that
 // closes itself from one of its handlers lives until that handler returns.
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 #include "app/data/IRequestTarget.h"
@@ -120,6 +121,10 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // completion will come. The connection is released and the request ends
   // here as refused (onRequestComplete(type, -1)); true when so.
   bool finishUnsent(int requestType, int sendResult);
+  // The busy cover first, then the store's request: a completion that comes
+  // while the request is being sent (storage full) finds the page busy and
+  // ends it, and one that nothing sent ends as refused.
+  void requestUnderBusy(int requestType, const std::function<int()>& send);
 
   // The one way home from any page of a booking: the booking given up (its
   // fields, the personal values and a pending phone payment's marker go,

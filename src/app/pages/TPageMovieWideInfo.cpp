@@ -165,13 +165,13 @@ void TPageMovieWideInfo::onCreate() {
       face->setImage(image(kTabImages[t * 2 + s]).as<TImage>(), TRectangle(0, 0, 0, 0));
       m_tabFaces[t * 2 + s].assign(face);
     }
-    // Captions in the bar text on the navy faces, the accent on the white
-    // face of the tab shown (which cannot be chosen again).
+    // Captions in the bar text on the navy faces and on the pressed face;
+    // the tab shown takes the accent on its white face (showTabImages).
     TComponentUi* look = applook::privateLook(m_tabButtons[t].as<TComponent>());
     applook::setObject(look, lookprop::kLabelFont, tabFont.get());
     applook::setInt(look, lookprop::kLabelFocusedColor, 0xFCFCFC);
     applook::setInt(look, lookprop::kLabelFocusableColor, 0xFCFCFC);
-    applook::setInt(look, lookprop::kLabelDisabledColor, 0x255AC5);
+    applook::setInt(look, lookprop::kLabelDisabledColor, 0xFCFCFC);
   }
   TRef pressed(image(CommonResource::TabRunningPressed));
   auto* pressedFace = new TBackground();
@@ -228,11 +228,14 @@ void TPageMovieWideInfo::showTabImages(int selected) {
     auto* button = m_tabButtons[t].as<TComponent>();
     if (!button) continue;
     auto* face = m_tabFaces[t * 2 + (t == selected ? 1 : 0)].as<TBackground>();
-    for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
+    for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
-    // A tab that can be chosen shows the pressed face while it is held.
-    if (t != selected) button->setBackgroundForState(m_pressedTabFace.as<TBackground>(), TComponent::BG_FOCUSED);
-    button->setFocusable(t != selected);
+    // Every tab acts (the one shown stops a gliding carousel) and shows the
+    // pressed face while it is held.
+    button->setBackgroundForState(m_pressedTabFace.as<TBackground>(), TComponent::BG_FOCUSED);
+    if (TComponentUi* look = button->getUi())
+      applook::setInt(look, lookprop::kLabelFocusableColor, t == selected ? 0x255AC5 : 0xFCFCFC);
+    button->setFocusable(true);
     button->repaint();
   }
 }
@@ -370,8 +373,10 @@ void TPageMovieWideInfo::onBuildStep() {
     return;
   }
   const TMovieDetailRow& film = rowsOf(m_tab)[m_buildIndex];
-  // The chart shows the films up to the first one ranked below tenth.
-  if (m_tab == 2 && film.RANK > kTopRank) {
+  // The chart shows its ranked films, ranks 1 to 10 up to the first row
+  // without one: the rows the start page lists and the detail page steps
+  // through, so that a poster opens its own film there.
+  if (m_tab == 2 && m_buildIndex >= m_store->rankedChartCount()) {
     m_finishTimer.start(kBuildMs);
     return;
   }

@@ -29,8 +29,6 @@ class TPageMovieWideInfo : public TPage, public ICoverFlowOwner {
   static constexpr int kMaxItems = 200;
   // One row of the build per tick.
   static constexpr int kBuildMs = 100;
-  // The chart shows the films up to tenth place.
-  static constexpr int kTopRank = 10;
   // Posters are fitted into this size on their item.
   static constexpr int kPosterWidth = 176;
   static constexpr int kPosterHeight = 256;

@@ -100,13 +100,8 @@ void TPageRsvDate::onCreate() {
 }
 
 bool TPageRsvDate::parsePlayDate(const char* text, Date* out) {
-  if (!text || std::strlen(text) != 8) return false;
-  for (int i = 0; i < 8; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  const int v = std::atoi(text);
-  const Date d{v / 10000, (v / 100) % 100, v % 100};
-  if (d.year < kFirstYear || d.year > kLastYear || d.month < 1 || d.month > 12) return false;
-  if (d.day < 1 || d.day > TTimeSpan::getDaysInMonth(d.year, d.month)) return false;
+  Date d;
+  if (!out || !::parsePlayDate(text, d.year, d.month, d.day)) return false;
   *out = d;
   return true;
 }
@@ -190,7 +185,9 @@ void TPageRsvDate::buildMonth(int year, int month) {
     c->setImage(dayImage(m_cellImages[i], d), true, false);
     c->setFocusable(play);
     c->setBackgroundForState(nullptr, TComponent::BG_NORMAL);
-    if (i >= w && m_selected.year && d == m_selected) {
+    // A choice is marked only in its own month: a neighbour month's day in
+    // the grid, chosen there, shows as chosen again when its month does.
+    if (i >= w && m_selected.year == year && m_selected.month == month && d == m_selected) {
       m_selIndex = i;
       m_savedImage.assign(dayImage(m_cellImages[i], d));
       c->setBackgroundForState(m_selectionBackground.as<TBackground>(), TComponent::BG_NORMAL);

@@ -8,6 +8,7 @@
 // caption; the calendar marks no day as today.
 #include <vector>
 
+#include "app/data/AppHelpers.h"
 #include "app/pages/TPage.h"
 #include "base/TTimeSpan.h"
 
@@ -24,8 +25,8 @@ class TPageRsvDate : public TPage {
   static constexpr int kNoticeBox = 6000;
   static constexpr int kNoticeMs = 2000;
   // The months the calendar pages through.
-  static constexpr int kFirstYear = 1971;
-  static constexpr int kLastYear = 2099;
+  static constexpr int kFirstYear = kFirstPlayYear;
+  static constexpr int kLastYear = kLastPlayYear;
 
   struct Date {
     int year = 0, month = 0, day = 0;

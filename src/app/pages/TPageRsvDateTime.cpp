@@ -160,9 +160,12 @@ void TPageRsvDateTime::loadPlayDates() {
   m_playDates.clear();
   for (int i = 0; i < m_store->playDateCount; ++i) {
     const char* text = m_store->playDates ? m_store->playDates[i] : nullptr;
-    const int v = text ? std::atoi(text) : 0;
-    m_playDates.emplace_back(v / 10000, (v / 100) % 100, v % 100, 0, 0, 0, -1);
-    if (v / 10000 == m_todayYear && (v / 100) % 100 == m_todayMonth && v % 100 == m_todayDay)
+    // The same check as the date choice's: a date in another form, or one
+    // that does not exist, is no play date.
+    int year = 0, month = 0, day = 0;
+    if (!parsePlayDate(text, year, month, day)) continue;
+    m_playDates.emplace_back(year, month, day, 0, 0, 0, -1);
+    if (year == m_todayYear && month == m_todayMonth && day == m_todayDay)
       m_selDate = static_cast<int>(m_playDates.size()) - 1;
   }
 }
@@ -340,6 +343,10 @@ int TPageRsvDateTime::onStripTouch(TEvent& event) {
       }
       m_lastX = p.x;
       m_lastY = p.y;
+      // A stroke that rested has snapped the date under the box already: its
+      // release flings nothing, or the strip would run off with the snap's
+      // own movement, back to the date the stroke left.
+      if (m_dragPaused) return 1;
       const uint32_t dt = getLocalTimeMillis() - m_pressTime;
       if (dt == 0) {
         startSnap();
@@ -359,6 +366,9 @@ int TPageRsvDateTime::onStripTouch(TEvent& event) {
       m_step = kStepPx[c];
       m_slowDownAt = kSlow[c];
       m_flingDone = 0;
+      // The fling goes the way the stroke went (up when the pen went up),
+      // whatever the last movement of the strip was.
+      m_delta = m_pressY - p.y;
       if (distance > 60) armFling(m_period, FLING);
       else startSnap();
       return 1;

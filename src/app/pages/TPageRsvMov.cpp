@@ -140,28 +140,23 @@ int TPageRsvMov::onAdultsNoticeClosed() {
 }
 
 void TPageRsvMov::goNext(int page) {
-  int type = 0;
-  int sent = 0;
   const TReservation& r = m_store->reservation;
   switch (page) {
     case PAGE_RSV_PLACE:
       m_store->freeAreas();
-      type = REQ_AREAS;
-      sent = m_store->requestAreas(this);
+      requestUnderBusy(REQ_AREAS, [&] { return m_store->requestAreas(this); });
       break;
     case PAGE_RSV_DATE_TIME:
-      type = REQ_SCHEDULES_AREA_THEATER_MOVIE;
-      sent = m_store->requestSchedulesAreaTheaterMovie(this);
+      requestUnderBusy(REQ_SCHEDULES_AREA_THEATER_MOVIE,
+                       [&] { return m_store->requestSchedulesAreaTheaterMovie(this); });
       break;
     case PAGE_RSV_CUR_DATE_TIME:
-      type = REQ_TIMETABLE;
-      sent = m_store->requestTimeTable(this, r.TheaterCode, r.MovieCode, r.MovieDate);
+      requestUnderBusy(REQ_TIMETABLE,
+                       [&] { return m_store->requestTimeTable(this, r.TheaterCode, r.MovieCode, r.MovieDate); });
       break;
     default:
-      return;
+      break;
   }
-  startBusy();
-  finishUnsent(type, sent);
 }
 
 bool TPageRsvMov::finish(int status) { return finishChoiceRequest(*this, status, kFailureBox, kFailureMs); }

@@ -40,11 +40,11 @@ int TPageRsvPlace::onRow(TEvent& event) {
   m_store->setAreaCode(area.AreaCd);
   m_store->setAreaName(area.AreaName);
   const TReservation& r = m_store->reservation;
-  int sent;
-  if (r.MovieCode) sent = m_store->requestSchedulesByAreaMovie(this, r.AreaCode, r.MovieCode);
-  else if (r.MovieDate) sent = m_store->requestSchedulesByAreaDate(this, r.MovieDate, r.AreaCode);
-  else sent = m_store->requestSchedulesByArea(this, r.AreaCode);
-  startRequest(REQ_SCHEDULES_AREA, sent);
+  requestUnderBusy(REQ_SCHEDULES_AREA, [&] {
+    if (r.MovieCode) return m_store->requestSchedulesByAreaMovie(this, r.AreaCode, r.MovieCode);
+    if (r.MovieDate) return m_store->requestSchedulesByAreaDate(this, r.MovieDate, r.AreaCode);
+    return m_store->requestSchedulesByArea(this, r.AreaCode);
+  });
   return 0;
 }
 
@@ -59,7 +59,7 @@ int TPageRsvPlace::onBack() {
   // By date: the play dates are loaded again; the page closes when they come.
   m_store->clearReservation();
   m_store->releaseConnection();
-  startRequest(REQ_ALL_SCHEDULES, m_store->requestAllSchedules(this));
+  requestUnderBusy(REQ_ALL_SCHEDULES, [&] { return m_store->requestAllSchedules(this); });
   return 0;
 }
 

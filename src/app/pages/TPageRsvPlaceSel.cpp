@@ -47,14 +47,16 @@ int TPageRsvPlaceSel::onRow(TEvent& event) {
   const TReservation& r = m_store->reservation;
   switch (m_store->nextFlowPage()) {
     case PAGE_RSV_DATE_TIME:
-      startRequest(REQ_SCHEDULES_AREA_THEATER_MOVIE, m_store->requestSchedulesAreaTheaterMovie(this));
+      requestUnderBusy(REQ_SCHEDULES_AREA_THEATER_MOVIE,
+                       [&] { return m_store->requestSchedulesAreaTheaterMovie(this); });
       break;
     case PAGE_RSV_MOV:
-      startRequest(REQ_SCHEDULES_THEATER_DATE, m_store->requestMovieSchedules(this));
+      requestUnderBusy(REQ_SCHEDULES_THEATER_DATE, [&] { return m_store->requestMovieSchedules(this); });
       break;
     case PAGE_RSV_CUR_DATE_TIME:
       // By date with a film chosen already: the timetable of the show times.
-      startRequest(REQ_TIMETABLE, m_store->requestTimeTable(this, r.TheaterCode, r.MovieCode, r.MovieDate));
+      requestUnderBusy(REQ_TIMETABLE,
+                       [&] { return m_store->requestTimeTable(this, r.TheaterCode, r.MovieCode, r.MovieDate); });
       break;
     default:
       break;

@@ -177,6 +177,11 @@ void TPageScrap::refresh() {
   TComponent* editBar = find(ids::EditBar);
   TComponent* empty = find(ids::EmptyPanel);
   if (m_count == 0) {
+    // A build still under way (delete all came while rows were being
+    // added) ends here: its next tick would take the empty list for built
+    // and enable the edit button.
+    m_buildTimer.stop();
+    m_builtCount = 0;
     showCount(0);
     if (viewBar) viewBar->setVisible(true);
     if (editBar) editBar->setVisible(false);

@@ -65,11 +65,6 @@ int TPlaceChoicePage::chosenRow(const TEvent& event) const {
   return ChoiceRows::rowOf(event, m_rowBase, std::min(m_rowCount, storeCount()));
 }
 
-void TPlaceChoicePage::startRequest(int type, int sendResult) {
-  startBusy();
-  finishUnsent(type, sendResult);
-}
-
 bool TPlaceChoicePage::finish(int status) { return finishChoiceRequest(*this, status, kFailureBox, kFailureMs); }
 
 void TPlaceChoicePage::openOnSuccess(int status, int nextPage) {

@@ -40,7 +40,6 @@ class TPlaceChoicePage : public TPage {
 
   // The row a command chose (-1: none, or the page not ready).
   int chosenRow(const TEvent& event) const;
-  void startRequest(int type, int sendResult);
   // A completion: false after a failure (its notice shown) or a status other
   // than success, which end the busy state.
   bool finish(int status);

@@ -86,3 +86,26 @@ TEST(AppHelpers, LocalTimeMillisFollowsTheStandardBias) {
   else unsetenv("TZ");
   tzset();
 }
+
+TEST(AppHelpers, ParsePlayDate) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int year, month, day;
+  } cases[] = {{"20271230", true, 2027, 12, 30}, {"20280229", true, 2028, 2, 29}, {"19710101", true, 1971, 1, 1},
+               {"20991231", true, 2099, 12, 31}, {"20270229", false, 0, 0, 0},  {"20271232", false, 0, 0, 0},
+               {"20271301", false, 0, 0, 0},     {"19701231", false, 0, 0, 0},  {"21000101", false, 0, 0, 0},
+               {"2027123", false, 0, 0, 0},      {"202712300", false, 0, 0, 0}, {"2027123a", false, 0, 0, 0},
+               {"-2027123", false, 0, 0, 0},     {"", false, 0, 0, 0},          {nullptr, false, 0, 0, 0}};
+  for (const Case& c : cases) {
+    int y = -1, m = -1, d = -1;
+    EXPECT_EQ(parsePlayDate(c.text, y, m, d), c.ok) << (c.text ? c.text : "null");
+    if (c.ok) {
+      EXPECT_EQ(y, c.year);
+      EXPECT_EQ(m, c.month);
+      EXPECT_EQ(d, c.day);
+    } else {
+      EXPECT_EQ(y, -1) << "left as it was";
+    }
+  }
+}

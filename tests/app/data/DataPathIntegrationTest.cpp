@@ -3,7 +3,12 @@
 // the reservation list and the cancellation.
 #include "support/StandInFixture.h"
 #include "app/data/TRequestType.h"
+#include "app/data/ReplyEncoding.h"
 #include "app/data/TWebClient.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +120,77 @@ TEST_F(DataPath, FromTheAreaListToACancelledBooking) {
   }
   // Every request was in the form the services expect.
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+// The running films of a catalogue of 20000: the reply (25 MB) read where it
+// was received keeps the first 1000 records of each table, the index rows in
+// the reply's order and the detail rows in descending MovieIdx, exactly as
+// the whole reply converted and searched record by record gives them.
+class LargeReply : public StandInFixture {
+ protected:
+  LargeReply() : StandInFixture(false, 20000) {}
+  // The first 1000 records open ... close between the first first and the
+  // first bound of the converted text, each as the values of its fields.
+  static std::vector<std::vector<std::string>> records(const std::string& text, const std::string& first,
+                                                       const std::string& bound, const std::string& open,
+                                                       const std::string& close,
+                                                       const std::vector<std::string>& fields) {
+    std::vector<std::vector<std::string>> out;
+    const size_t begin = text.find(first), end = text.find(bound, begin + first.size());
+    for (size_t at = begin; out.size() < 1000;) {
+      at = text.find(open, at);
+      const size_t stop = at < end ? text.find(close, at) : std::string::npos;
+      if (stop == std::string::npos || stop > end) break;
+      const std::string record = text.substr(at, stop - at);
+      std::vector<std::string> values;
+      for (const std::string& f : fields) {
+        const size_t a = record.find("<" + f + ">") + f.size() + 2;
+        values.push_back(record.substr(a, record.find("</" + f + ">", a) - a));
+      }
+      out.push_back(values);
+      at = stop + close.size();
+    }
+    return out;
+  }
+};
+
+TEST_F(LargeReply, TwentyThousandFilmsKeepTheThousandRecordsOfEachTableInTheirOrder) {
+  int status = 0;
+  const std::string reply = standin->getAsClient("/QEVWebservice/service.asmx/GetRunningMoive", &status);
+  ASSERT_EQ(status, 200);
+  ASSERT_GT(reply.size(), 20u << 20);
+  std::vector<char> converted(reply.size() + kXmlToEucKrExtra);
+  const int n = convertXmlToEucKr(reply.data(), static_cast<int>(reply.size()), converted.data(),
+                                  static_cast<int>(converted.size()));
+  ASSERT_GT(n, 0);
+  const std::string whole(converted.data(), static_cast<size_t>(n));
+  const auto index = records(whole, "<Table diffgr", "<Table1 diffgr", "<Table diffgr", "</Table>",
+                             {"MovieIdx", "QEVCode", "KoreaTitle"});
+  auto details = records(whole, "<Table1 diffgr", "<Table2 diffgr", "<Table1 diffgr", "</Table1>",
+                         {"MovieIdx", "GroupTitle", "OpenDate", "NowTicketRank"});
+  ASSERT_EQ(index.size(), 1000u);
+  ASSERT_EQ(details.size(), 1000u);
+  std::sort(details.begin(), details.end(), [](const auto& a, const auto& b) { return a[0] > b[0]; });
+
+  // As the web client hands a received body over: in its own buffer, with
+  // a NUL behind. It is let go of once read, before the chain's next request
+  // (not wanted here) starts.
+  std::vector<char> body(reply.begin(), reply.end());
+  body.push_back('\0');
+  store->onReceived(REQ_RUNNING_MOVIES, body);
+  EXPECT_TRUE(body.empty());
+  store->releaseConnection();
+  ASSERT_EQ(store->runningIndexCount, 1000);
+  ASSERT_EQ(store->runningMovieCount, 1000);
+  for (int i = 0; i < 1000; ++i) {
+    SCOPED_TRACE(i);
+    const TMovieIndexRow& r = store->runningIndex[i];
+    ASSERT_EQ((std::vector<std::string>{str(r.MovieIdx), str(r.QEVCode), str(r.KoreaTitle)}), index[static_cast<size_t>(i)]);
+    const TMovieDetailRow& d = store->runningMovies[i];
+    ASSERT_EQ((std::vector<std::string>{str(d.MovieIdx), str(d.GroupTitle), str(d.OpenDate),
+                                        std::to_string(d.NowTicketRank)}),
+              details[static_cast<size_t>(i)]);
+  }
 }
 
 }  // namespace

@@ -491,7 +491,7 @@ TEST_F(FilmLists, ChartRowsAreCompletedFromTheFilmLists) {
   TMovieListReader::freeDetailRows(rows, count);
 
   // A chart row without MOVIEIDX matches no film (and no row without one).
-  running_[1].MovieIdx = (free(running_[1].MovieIdx), nullptr);
+  running_[1].MovieIdx = nullptr;  // its text goes with the row's block
   std::string bare = "<NewDataSet><Table diffgr:id=\"1\"><RANK>4</RANK></Table></NewDataSet>";
   count = TMovieListReader::readChart(bare.data(), bare.size(), &rows);
   ASSERT_EQ(count, 1);

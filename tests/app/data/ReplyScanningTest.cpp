@@ -6,6 +6,8 @@
 #include "app/data/ReplyEncoding.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TReplyScanner.h"
+#include "app/data/TReplyText.h"
+#include "graphics/TRgb565.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,163 @@ TEST(ReplyScanning, FilmListsReadInOneWalkAsTheRulesWrittenOutRead) {
   EXPECT_GT(rowsSeen, 4000);
 }
 
+// The rows a reader gave, each as its fields in text.
+std::vector<std::vector<std::string>> indexRowsOf(TMovieIndexRow* rows, int n) {
+  std::vector<std::vector<std::string>> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back({shown(rows[i].MovieIdx), shown(rows[i].QEVCode), shown(rows[i].KoreaTitle),
+                   std::to_string(rows[i].isTicket), std::to_string(rows[i].Isindi)});
+  TMovieListReader::freeIndexRows(rows, n);
+  return out;
+}
+
+std::vector<std::vector<std::string>> detailRowsOf(TMovieDetailRow* rows, int n) {
+  std::vector<std::vector<std::string>> out;
+  for (int i = 0; i < n; ++i) {
+    const TMovieDetailRow& r = rows[i];
+    out.push_back({shown(r.MovieIdx), shown(r.GroupTitle), shown(r.Genre), shown(r.Grade),
+                   std::to_string(r.RunningTime), shown(r.OpenDate), shown(r.MakingYear), shown(r.HomepageURL),
+                   shown(r.Synopsis), shown(r.DirectorName), shown(r.HeroName), shown(r.NationName),
+                   shown(r.AverageSpoint), std::to_string(r.NowTicketRank), std::to_string(r.NowViewerRank),
+                   shown(r.TICKETRATE), std::to_string(r.RANK)});
+  }
+  TMovieListReader::freeDetailRows(rows, n);
+  return out;
+}
+
+// What the readers take of a reply: the index rows, then the detail rows,
+// and the chart from the same reply read again.
+struct ReadLists {
+  std::vector<std::vector<std::string>> index, details, chart;
+  bool operator==(const ReadLists& o) const { return index == o.index && details == o.details && chart == o.chart; }
+};
+
+ReadLists readConverting(TReplyText& lists, TReplyText& chart) {
+  ReadLists r;
+  TMovieIndexRow* ix = nullptr;
+  int n = TMovieListReader::readIndexRows(lists, &ix);
+  r.index = indexRowsOf(ix, n);
+  TMovieDetailRow* d = nullptr;
+  n = TMovieListReader::readDetailRows(lists, &d);
+  r.details = detailRowsOf(d, n);
+  n = TMovieListReader::readChart(chart, &d);
+  r.chart = detailRowsOf(d, n);
+  return r;
+}
+
+// UTF-8 of every kind the re-encoding meets: syllables, other characters
+// of two, three and four bytes (which it drops with neighbours), stray
+// continuation bytes, a group that takes the '<' after it, characters inside
+// the tags' texts, and a group cut short at the end.
+std::string utf8Noise(const std::string& cp949ish, unsigned& seed) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  static const char* const kBits[] = {"\xEA\xB0\x80",     "\xED\x9E\xA3",  "\xEB\xB0\x94\xEB\x9E\x8C", "\xC2\xB7",
+                                      "\xF0\x9F\x98\x80", "\xE2\x80\xA6",  "\x80",                     "\xBF\xBF",
+                                      "\xC2\xB7<",        "\xEA\xB0<",     "\xE2\x80\xA6 ",            "\xED\xA0\x80"};
+  std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + cp949ish.substr(cp949ish.find("?>") + 2);
+  for (int i = 0, n = static_cast<int>(next() % 12); i < n; ++i) {
+    const size_t at = next() % (s.size() + 1);
+    s.insert(at, kBits[next() % (sizeof kBits / sizeof *kBits)]);
+  }
+  if (next() % 5 == 0) s += next() % 2 ? "\xEA" : "\xEA\xB0";
+  return s;
+}
+
+// A reply longer than one converted piece, with more records than a table
+// keeps, Hangul and the noise above in its values.
+std::string longReply(unsigned& seed, bool shortIndex) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  static const char* const kValues[] = {"\xEB\xB0\x94\xEB\x9E\x8C\xEC\x9D\x98 \xEC\xA0\x95\xEC\x9B\x90", "8.75",
+                                        "224^723^", "&lt;br /&gt;&amp;nbsp;\xEA\xB0\x80", "\xC2\xB7<x",
+                                        "\xE2\x80\xA6", "12"};
+  std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DataSet><NewDataSet>\r\n";
+  auto value = [&] { return std::string(kValues[next() % 7]) + std::to_string(next()); };
+  const int films = 1500 + static_cast<int>(next() % 400);
+  for (int i = 0; i < (shortIndex ? 40 : films); ++i)
+    s += "<Table diffgr:id=\"Table" + std::to_string(i) + "\">\r\n<MovieIdx>" + value() + "</MovieIdx><QEVCode>" +
+         value() + "</QEVCode><KoreaTitle>" + value() + "</KoreaTitle><isTicket>1</isTicket><Isindi>0</Isindi>\r\n"
+         "</Table>\r\n";
+  for (int i = 0; i < films; ++i) {
+    s += "<Table1 diffgr:id=\"Table1" + std::to_string(i) + "\">";
+    for (const char* f : {"MovieIdx", "GroupTitle", "Genre", "Grade", "RunningTime", "OpenDate", "MakingYear",
+                          "HomepageURL", "Synopsis", "DirectorName", "HeroName", "NationName", "AverageSpoint",
+                          "NowTicketRank", "NowViewerRank"})
+      s += std::string("<") + f + ">" + value() + "</" + f + ">\r\n";
+    s += "</Table1>\r\n";
+  }
+  switch (next() % 3) {
+    case 0: s += "<Table2 diffgr:id=\"Table21\"><ListCount>1</ListCount></Table2>\r\n"; break;
+    case 1: s += "<Ta\xE2\x80\xA6" "ble2 diffgr:id=\"x\"></Table2>\r\n"; break;  // a bound the conversion makes
+    default: s += "<Table2 \xEA\xB0\x80" "diffgr>\r\n"; break;                     // no bound at all
+  }
+  return s + "</NewDataSet></DataSet>";
+}
+
+void readAsWholeConversions() {
+  unsigned seed = 1977;
+  int rowsSeen = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const bool large = trial % 100 == 0;
+    const std::string reply = large ? longReply(seed, trial % 200 == 0) : utf8Noise(mutatedReply(seed), seed);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << (large ? "" : ": " + reply));
+    // The reference: the whole reply converted, then read as a text at hand.
+    std::vector<char> whole(reply.size() + kXmlToEucKrExtra);
+    const int n = convertXmlToEucKr(reply.data(), static_cast<int>(reply.size()), whole.data(),
+                                    static_cast<int>(whole.size()));
+    ASSERT_GE(n, 0);
+    TReplyText lists = TReplyText::text(whole.data(), static_cast<size_t>(n));
+    TReplyText chart = TReplyText::text(whole.data(), static_cast<size_t>(n));
+    const ReadLists want = readConverting(lists, chart);
+    // Through buffers of exactly the reply's size, converted into a buffer
+    // of their own and where they stand.
+    std::unique_ptr<char[]> copy(new char[reply.size()]), inPlace(new char[reply.size()]),
+        inPlaceChart(new char[reply.size()]);
+    reply.copy(copy.get(), reply.size());
+    reply.copy(inPlace.get(), reply.size());
+    reply.copy(inPlaceChart.get(), reply.size());
+    TReplyText own = TReplyText::utf8(copy.get(), reply.size());
+    TReplyText ownChart = TReplyText::utf8(copy.get(), reply.size());
+    EXPECT_TRUE(readConverting(own, ownChart) == want);
+    TReplyText here = TReplyText::utf8InPlace(inPlace.get(), reply.size());
+    TReplyText hereChart = TReplyText::utf8InPlace(inPlaceChart.get(), reply.size());
+    EXPECT_TRUE(readConverting(here, hereChart) == want);
+    // Converted whole after that, it is the conversion without the
+    // declaration that the conversion puts first when the reply has a "?>".
+    const size_t declared = reply.find("?>") != std::string::npos ? 37 : 0;
+    const std::string rest(whole.data() + declared, whole.data() + n);
+    const TReplyText::Span w = here.whole();
+    EXPECT_EQ(std::string(w.begin, w.end), rest);
+    if (large) {
+      // Converted up to the last record kept of each table, a step behind it
+      // at most; the records behind are only searched.
+      auto thousandth = [&reply](const std::string& from, const std::string& close) {
+        size_t at = reply.find(from);
+        for (int k = 0; k < 1000 && at != std::string::npos; ++k) at = reply.find(close, at + 1);
+        return at - reply.find(from);
+      };
+      const size_t kept = std::min(thousandth("<Table diffgr", "</Table>"), reply.find("<Table1 diffgr")) +
+                          thousandth("<Table1 diffgr", "</Table1>");
+      EXPECT_LT(own.convertedBytes(), kept + 2 * 20000);
+      EXPECT_LT(kept + 2 * 20000, reply.size());
+    }
+    rowsSeen += static_cast<int>(want.index.size() + want.details.size());
+    if (testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(rowsSeen, 20000);
+}
+
+TEST(ReplyScanning, RepliesConvertedAsFarAsReadGiveTheRowsOfTheirWholeConversion) {
+  // The searches of the text between the pieces have a form for each vector
+  // level: every level the processor has, the widest last.
+  const int top = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+  for (int level = 0; level <= top; ++level) {
+    TRgb565::limitVectorLevel(level);
+    SCOPED_TRACE(testing::Message() << "vector level " << level);
+    readAsWholeConversions();
+    if (HasFailure()) break;
+  }
+  TRgb565::limitVectorLevel(top);
+}
 // The synopsis steps written out with plain searches over whole strings.
 std::string referenceSynopsis(std::string s) {
   s.resize(TReplyScanner::boundedLength(s.data(), s.size(), TReplyScanner::kMaxValue));

@@ -142,9 +142,9 @@ TEST_F(Lookups, CodesOfAFilm) {
   EXPECT_EQ(store->findRunningCodes(nullptr), nullptr);
 
   // Copying stops at an empty code, and the count says what was copied.
-  free(store->runningIndex[2].QEVCode);
+  // (The texts a reader put in go with their row's block; one put in later
+  // is freed on its own.)
   store->runningIndex[2].QEVCode = strdup("");
-  free(store->runningIndex[0].MovieIdx);
   store->runningIndex[0].MovieIdx = nullptr;
   codes = store->findRunningCodes("30103");
   EXPECT_EQ(store->getRunningCodeCount(), 1);

@@ -197,6 +197,37 @@ TEST_F(BookingChoicesTest, AFailedRequestIsNoticedOnceAndThePageStays) {
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 4}));
 }
 
+// Storage full: the web client ends the request at once, while the page is
+// still sending it. The busy cover is up before the request goes, so the
+// completion takes it down again and the notice shows over the page.
+TEST_F(BookingChoicesTest, ARequestThatEndsWhileItIsSentLeavesNoBusyCover) {
+  struct Step {
+    int page;
+    uint32_t cover;
+    int next;
+  };
+  startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
+  for (const Step& step : {Step{PAGE_RSV_MOV, PageRsvMov::BusyCover, PAGE_RSV_PLACE},
+                           Step{PAGE_RSV_PLACE, PageRsvPlace::BusyCover, PAGE_RSV_PLACE_SEL},
+                           Step{PAGE_RSV_PLACE_SEL, PageRsvPlaceSel::BusyCover, PAGE_RSV_DATE_TIME}}) {
+    SCOPED_TRACE("page " + std::to_string(step.page));
+    const uint32_t row = static_cast<uint32_t>(rowBase(step.page) + firstRow(step.page));
+    setenv("QEV_FREE_SPACE", "0", 1);
+    commandOn(manager_->getPage(step.page), row);
+    unsetenv("QEV_FREE_SPACE");
+    EXPECT_FALSE(coverShown(step.page, step.cover));
+    ASSERT_NE(boxOnTop(), nullptr);
+    EXPECT_EQ(messageOf(boxOnTop()), cp949("저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오."));
+    settle(3100);
+    EXPECT_EQ(stackPages().back(), step.page);
+    EXPECT_FALSE(coverShown(step.page, step.cover));
+    // With room again the same row goes on.
+    standin->clearLog();
+    commandOn(manager_->getPage(step.page), row);
+    ASSERT_TRUE(until([&] { return stackPages().back() == step.next; }));
+  }
+}
+
 TEST_F(BookingChoicesTest, NoTheaterInTheAreaIsNoticedOnTheAreasAndOnAnEmptyTheaterList) {
   startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
   choose(PAGE_RSV_MOV, firstRow(PAGE_RSV_MOV), PAGE_RSV_PLACE);

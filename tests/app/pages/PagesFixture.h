@@ -140,7 +140,11 @@ class PagesFixture : public ::testing::Test {
     page->getForm()->handleEvent(e);
   }
   // True when the quit message waits in the queue.
+  // Whether the program's quit is posted. The messages before it (a task the
+  // page manager posted on a page's close, say) are handled first: the
+  // pump stops at the quit.
   static bool quitPosted() {
+    host::headless::pump();
     host::Message m;
     return host::peekMessage(&m, false) && m.message == host::MSG_QUIT;
   }

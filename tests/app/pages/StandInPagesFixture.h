@@ -23,12 +23,14 @@ class StandInPagesFixture : public PagesFixture {
   bool recordingPages() const override { return false; }
   void prepareFolder() override {
     if (!withNotice()) folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK");
-    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), false, "20260601");
+    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), false, "20260601", films());
     ASSERT_TRUE(standin_->running());
     standin_->pointClientHere();
     armFaults();
   }
   virtual bool withNotice() const { return false; }
+  // The stand-in's running films (0: its own catalogue).
+  virtual int films() const { return 0; }
   // Faults of the stand-in before the client starts.
   virtual void armFaults() {}
   void TearDown() override {

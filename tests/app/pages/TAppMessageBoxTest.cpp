@@ -10,7 +10,9 @@
 #include "graphics/TImage.h"
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
+#include "host/CodePage.h"
 #include "widgets/TLabel.h"
+#include "widgets/TTextLayout.h"
 
 namespace pagestest {
 namespace {
@@ -62,6 +64,34 @@ TEST_F(TAppMessageBoxTest, ANoticeStandsInPlaceAndClosesItselfAfterTwoSeconds) {
   for (const auto& e : nine_->events)
     if (e.code == 66 || e.code == 160) order.push_back(e.code);
   EXPECT_EQ(order, (std::vector<int>{66, 160}));
+}
+
+// The notices whose words the box broke in the middle: each line of the
+// message ends with a whole word.
+TEST_F(TAppMessageBoxTest, LongNoticesBreakBetweenWords) {
+  for (const char* utf8 : {"유효하지 못한 주민등록번호 입니다.", "총 인원수는 8명을 넘을 수 없습니다.",
+                           "해당 지역에 선택 영화를 상영하는 영화관이 없습니다. 다른 지역을 선택해 주세요."}) {
+    SCOPED_TRACE(utf8);
+    const std::string text = host::utf8ToCp949(utf8);
+    nine_->showMessage(1, 778, text.c_str(), 1, 0);
+    TAppMessageBox* box = nine_->getMessageBox();
+    ASSERT_NE(box, nullptr);
+    settle(1000);
+    auto* message = dynamic_cast<TLabel*>(box->getPart(1));
+    ASSERT_NE(message, nullptr);
+    TTextLayout* layout = message->getTextLayout();
+    ASSERT_NE(layout, nullptr);
+    std::string joined;
+    for (int i = 0; i < layout->getLineCount(); ++i) {
+      const std::string line = layout->getLineText(i).c_str();
+      joined += line;
+      if (i + 1 < layout->getLineCount())
+        EXPECT_TRUE(!line.empty() && line.back() == ' ') << "line " << i << " ends inside a word";
+    }
+    EXPECT_EQ(joined, text);
+    stack_->removeWindow(nullptr, true);
+    settle(100);
+  }
 }
 
 TEST_F(TAppMessageBoxTest, AQuestionWaitsAndTellsYesOrNoUnderItsOwnId) {

@@ -437,6 +437,68 @@ TEST_F(StartAgainstStandInTest, TheStartLoadsTheListsFillsTheTabsAndShowsThePost
   for (const auto& [path, n] : posterRequests) EXPECT_EQ(n, 1) << path;
 }
 
+// A catalogue of 5000 running films and 2500 coming ones: each list keeps
+// the 1000 records the readers keep. The running tab is dragged down, then
+// scrolled to its end, and its last row, the 1000th, opens its film.
+class LargeCatalogueTest : public StartAgainstStandInTest {
+ protected:
+  int films() const override { return 5000; }
+};
+
+TEST_F(LargeCatalogueTest, TheRunningListReachesItsThousandthRowAndOpensIt) {
+  TPageMovieInfo* page = start();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(runUntil([&] { return page->isProgressShown(); }));
+  ASSERT_TRUE(runUntil([&] { return !page->isProgressShown() && page->isTabBuilt(2); }));
+  TDataStore* store = TDataStore::getInstance();
+  ASSERT_EQ(store->runningMovieCount, 1000);
+  ASSERT_EQ(store->comingMovieCount, 1000);
+  ASSERT_EQ(store->runningIndexCount, 1000);
+  command(PageMovieInfo::TabRunning);
+  ASSERT_TRUE(runUntil([&] { return page->isTabBuilt(0); }));
+  TList* list = page->getList(0);
+  ASSERT_EQ(list->getItemCount(), 1000);
+  TRectangle bounds;
+  list->getBounds(bounds);
+  // Where the list stands on the screen.
+  int top = bounds.getY();
+  for (TComponent* c = list->getParent(); c; c = c->getParent()) {
+    TRectangle b;
+    c->getBounds(b);
+    top += b.getY();
+  }
+  // Flung up by its content, stroke after stroke, as a thumb would, until it
+  // goes no further: the last row fills the bottom of the view.
+  const int end = 1000 * TPageMovieInfo::kRowHeight - bounds.getHeight();
+  CZimPoint at;
+  int strokes = 0;
+  for (int before = -1; strokes < 2000; ++strokes) {
+    list->getScrollPosition(at);
+    if (at.getY() == before) break;
+    before = at.getY();
+    const int from = top + bounds.getHeight() - 20;
+    host::headless::stylusDown(240, from);
+    host::headless::pump();
+    for (int k = 1; k <= 4; ++k) {
+      run(10);
+      host::headless::stylusMove(240, from - 100 * k);
+      host::headless::pump();
+    }
+    host::headless::stylusUp(240, from - 400);
+    host::headless::pump();
+    for (int t = 0; t < 300 && list->isKineticScrolling(); ++t) run(20);
+    run(20);
+  }
+  list->getScrollPosition(at);
+  ASSERT_EQ(at.getY(), end) << "after " << strokes << " strokes";
+  tap(240, top + bounds.getHeight() - TPageMovieInfo::kRowHeight / 2);
+  ASSERT_TRUE(runUntil([&] { return stackPages() == std::vector<int>{1, 2}; }));
+  EXPECT_EQ(store->detailListKind, 0);
+  EXPECT_EQ(store->detailIndex, 999);
+  // The film of that row: the last of the 1000 kept, in the list's order.
+  EXPECT_NE(store->runningMovies[999].MovieIdx, nullptr);
+}
+
 class StartWithNoticeTest : public StartAgainstStandInTest {
  protected:
   bool withNotice() const override { return true; }

@@ -200,13 +200,18 @@ TEST_F(WidePageTest, TheChartShowsTheFilmsUpToTenthPlace) {
     std::vector<int> ranks;
     int items;
   };
-  for (const Case& c : {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10}, Case{{11, 12}, 0}}) {
+  // The ranked rows of the start page and the detail page: ranks 1 to 10
+  // up to the first row without one.
+  for (const Case& c : {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10}, Case{{11, 12}, 0}, Case{{1, 2, 0, 3}, 2},
+                        Case{{0, 1}, 0}}) {
+    SCOPED_TRACE(testing::PrintToString(c.ranks));
     std::vector<Film> chart = films("K", static_cast<int>(c.ranks.size()));
     for (size_t i = 0; i < chart.size(); ++i) chart[i].rank = c.ranks[i];
     setLists(films("R", 1), {}, chart);
     openOnTab(2);
     build();
     EXPECT_EQ(wide()->getItemCount(2), c.items);
+    EXPECT_EQ(wide()->getItemCount(2), store_->rankedChartCount());
     EXPECT_EQ(wide()->getCarousel(2)->isVisible(), c.items > 0);
     EXPECT_EQ(wide()->getTitleLabel()->isVisible(), c.items > 0);
     EXPECT_EQ(wide()->getStar(0)->isVisible(), c.items > 0);
@@ -433,6 +438,31 @@ TEST_F(WideAgainstStandInTest, FromTheMenuAFlingATapTheDetailPageBackAndHome) {
   EXPECT_FALSE(CZimGraphics::isRotatedGraphics());
   EXPECT_EQ(start()->getCurrentTab(), 0);
   EXPECT_FALSE(quitPosted());
+}
+
+// The tab shown stays a button: pressed while the row glides, it stops the
+// glide where it is, and the carousel stays as it was built.
+TEST_F(WideAgainstStandInTest, TheTabShownStopsAGlidingRow) {
+  ASSERT_TRUE(datatest::runUntil([&] { return start()->isTabBuilt(2) && !start()->isProgressShown(); }));
+  commandOn(start(), PageMovieInfo::TabRunning);
+  host::headless::pump();
+  commandOn(start(), PageMovieInfo::Landscape);
+  host::headless::pump();
+  ASSERT_NE(wide(), nullptr);
+  for (int t = 0; t < 50 && wide()->isBuilding(); ++t) run(100);
+  TCoverFlow* carousel = wide()->getCarousel(0);
+  ASSERT_TRUE(carousel->isVisible());
+  const int films = wide()->getItemCount(0);
+  stylus({{700, 200}, {640, 200}, {580, 200}}, 20);
+  ASSERT_TRUE(carousel->isMoving());
+  run(20);
+  ASSERT_TRUE(carousel->isMoving());
+  // The running films' tab, at (80, 30).
+  stylus({{80, 30}}, 0);
+  EXPECT_FALSE(carousel->isMoving());
+  EXPECT_EQ(wide()->getItemCount(0), films);
+  EXPECT_TRUE(carousel->isVisible());
+  EXPECT_EQ(TDataStore::getInstance()->detailListKind, 0);
 }
 
 }  // namespace

@@ -214,6 +214,19 @@ TEST_F(TPageRsvDateTest, OnlyRealDatesOfEightDigitsArePlayDatesAndATrailingDayCa
   cellCommand(37);
   EXPECT_EQ(page->shownMonth(), 1);
   EXPECT_EQ(page->selected(), (Date{2027, 2, 2}));
+  // The month of the choice shows it; January, paged back to, marks none
+  // of its cells (the choice lies in February), and its trailing cell can
+  // be chosen again.
+  commandOn(page, PageRsvDate::NextMonth);
+  EXPECT_EQ(page->cellDate(page->selectedCell()), (Date{2027, 2, 2}));
+  EXPECT_EQ(page->cellImage(page->selectedCell()), TPageRsvDate::SELECTED_DAY);
+  commandOn(page, PageRsvDate::PreviousMonth);
+  EXPECT_EQ(page->selectedCell(), -1);
+  EXPECT_NE(page->cellImage(37), TPageRsvDate::SELECTED_DAY);
+  EXPECT_FALSE(page->find(PageRsvDate::Day0 + 37)->getBackgroundForState(TComponent::BG_NORMAL));
+  EXPECT_EQ(page->selected(), (Date{2027, 2, 2}));
+  cellCommand(37);
+  EXPECT_EQ(page->selectedCell(), 37);
   cellCommand(37);
   EXPECT_STREQ(store()->reservation.MovieDate, "20270202");
   ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_PLACE; }));

@@ -91,6 +91,21 @@ TEST_F(TPageRsvDateTimeTest, TheStripOpensOnTodayWithTextsWithoutLeadingZeros) {
   EXPECT_EQ(timetable()->labelY(1), 174);
 }
 
+// The play dates are checked as the date choice checks them: a date in
+// another form or one that does not exist gets no label.
+TEST_F(TPageRsvDateTimeTest, OnlyRealDatesOfEightDigitsGetALabel) {
+  openTimetable({"20271228", "2027122", "20271299", "2027123a", "202712300", "20271230", "00000000"});
+  ASSERT_EQ(timetable()->getDateCount(), 2);
+  auto* strip = dynamic_cast<TContainer*>(timetable()->getForm()->findComponentById(PageRsvDateTime::DateStrip));
+  ASSERT_EQ(strip->getChildCount(), 2);
+  auto text = [&](int i) { return std::string(dynamic_cast<TLabel*>(strip->getChildAt(i))->getText().c_str()); };
+  EXPECT_EQ(text(0), cp949("12월 28일 화요일"));
+  EXPECT_EQ(text(1), cp949("12월 30일 목요일"));
+  // Today is the second of them: it stands in the box.
+  EXPECT_EQ(timetable()->getSelectedDate(), 1);
+  EXPECT_EQ(timetable()->labelY(1), 112);
+}
+
 TEST_F(TPageRsvDateTimeTest, ATapChoosesADateAndTheSnapBringsItToTheBand) {
   openTimetable();
   const CZimPoint p = strip(195, timetable()->labelY(4) + 28);

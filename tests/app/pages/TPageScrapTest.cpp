@@ -243,6 +243,35 @@ TEST_F(ScrapTest, DeleteAllAsksFirst) {
   EXPECT_EQ(folder_.read("ScrapData/F1.gif"), "");
 }
 
+// Delete all while rows are still being built (edit mode stays on when the
+// detail page opened from a row closes and the list is built again): the
+// build stops with the list emptied, and the edit button stays off.
+TEST_F(ScrapTest, DeleteAllDuringABuildStopsTheBuild) {
+  addFavourites(4);
+  TPageScrap* page = open();
+  built();
+  command(ids::EditButton);
+  ASSERT_EQ(page->isEditMode(), 1);
+  command(TPageScrap::kRowIdBase);  // the first row: its detail page
+  ASSERT_EQ(stackPages().back(), PAGE_MOVIE_INFO_DETAIL);
+  manager_->closePage(PAGE_MOVIE_INFO_DETAIL, 1);
+  settle(200);  // the slide back is over; one row is in
+  ASSERT_TRUE(page->isBuilding());
+  ASSERT_EQ(page->isEditMode(), 1);
+  ASSERT_TRUE(shown(ids::EditBar));
+  command(ids::DeleteAll);
+  // The question stands for a while; the build goes on under it.
+  settle(100);
+  ASSERT_TRUE(page->isBuilding());
+  key(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+  key(TEvent::KEY_UP, ZIM_KEY_SELECT);
+  EXPECT_FALSE(page->isBuilding());
+  settle(500);
+  EXPECT_EQ(rows(), 0);
+  EXPECT_TRUE(shown(ids::EmptyPanel));
+  EXPECT_FALSE(part(ids::EditButton)->isEnabled());
+}
+
 TEST_F(ScrapTest, HomeClosesToTheStartPageAndReserveOpensTheReservationMenu) {
   addFavourites(2);
   open();

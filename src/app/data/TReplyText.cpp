@@ -1,0 +1,403 @@
+#include "app/data/TReplyText.h"
+
+#include "app/data/ReplyEncoding.h"
+#include "graphics/TRgb565.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+using Byte = unsigned char;
+constexpr size_t kNone = static_cast<size_t>(-1);
+// Bytes converted at least by one step of a piece.
+constexpr size_t kStep = 16 * 1024;
+
+// Searching the UTF-8 text as its conversion reads. The conversion goes in
+// units: a byte below 0x80 is one (and kept), a byte of 0x80 or more begins
+// a group of three, whatever the two after it are (a Hangul syllable
+// becomes its two CP949 bytes, anything else nothing). A place is a
+// boundary when a unit begins there; a '<' of the converted text is a '<'
+// of the reply at a boundary, and what follows it there is what the units
+// from there give. Searches begin at a boundary.
+
+// Whether q is a boundary, given the boundary known at or before it (q >=
+// known). A unit covering q begins at q - 1 or q - 2 with a byte of 0x80 or
+// more; without one, q is a boundary. Otherwise the units are counted from
+// the nearest place known to be one (two bytes below 0x80 before it, or
+// known). known moves to where the count ended (a boundary).
+bool isBoundary(const Byte* s, size_t length, size_t& known, size_t q) {
+  if (q < known) return false;  // inside the unit that ended at known
+  if (q == known) return true;
+  if (s[q - 1] < 0x80 && (q - 1 == known || s[q - 2] < 0x80)) return true;
+  size_t p = q - 1;
+  while (p > known && !(s[p - 1] < 0x80 && (p - 1 == known || s[p - 2] < 0x80))) --p;
+  size_t i = p;
+  while (i < q) {
+    if (s[i] < 0x80) {
+      ++i;
+    } else {
+      if (length - i < 3) {
+        // A group cut short by the end: the conversion ends there.
+        known = length;
+        return false;
+      }
+      i += 3;
+    }
+  }
+  known = i;
+  return i == q;
+}
+
+// Whether the units from the boundary q give the n bytes of tag (ASCII).
+bool unitsGive(const Byte* s, size_t length, size_t q, const char* tag, size_t n) {
+  if (q + n <= length) {
+    // Mostly every byte is below 0x80 and is its own unit.
+    bool ascii = true;
+    for (size_t k = 0; k < n && ascii; ++k) ascii = s[q + k] < 0x80;
+    if (ascii) return std::memcmp(s + q, tag, n) == 0;
+  }
+  size_t i = q;
+  for (size_t k = 0; k < n;) {
+    if (i >= length) return false;
+    const Byte c = s[i];
+    if (c < 0x80) {
+      if (c != static_cast<Byte>(tag[k])) return false;
+      ++i;
+      ++k;
+      continue;
+    }
+    // A syllable gives bytes of 0x80 or more, which no tag has; any other
+    // group gives nothing.
+    if (length - i < 3 || utf8HangulToCp949(c, s[i + 1], s[i + 2])) return false;
+    i += 3;
+  }
+  return true;
+}
+
+// A place where the converted text may hold tag: a '<' followed by the
+// tag's second byte, or by a byte of 0x80 or more (a group that may give
+// nothing).
+inline bool mayStand(const Byte* s, size_t length, size_t j, Byte second) {
+  return s[j] == '<' && j + 1 < length && (s[j + 1] == second || s[j + 1] >= 0x80);
+}
+
+#if defined(__SSE2__)
+// The places of block [p, p + 16) where tag may stand (p + 17 <= length).
+inline unsigned mayStandMask(const Byte* s, size_t p, __m128i lt, __m128i second) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + 1));
+  // The second byte matches, or has its top bit set: or-ing y keeps that bit.
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, lt), _mm_or_si128(_mm_cmpeq_epi8(y, second), y))));
+}
+#endif
+
+// Forward searches look at 64 bytes at a time for the places where tag may
+// stand, with a further byte of it (the k-th) checked where the block and the
+// k bytes after it are all below 0x80 (then every unit there is one byte).
+// Every place so found is looked at by the units.
+struct Filter {
+  Byte second, kth;
+  size_t k;
+};
+
+Filter filterOf(const char* tag, size_t n) {
+  const size_t k = std::min<size_t>(n - 1, 6);
+  return {static_cast<Byte>(tag[1]), static_cast<Byte>(tag[k]), k};
+}
+
+#if defined(__SSE2__)
+// The places in the 64 bytes from p (p + 64 + k + 1 <= length).
+inline uint64_t mayStand64(const Byte* s, size_t p, const Filter& f) {
+  const __m128i lt = _mm_set1_epi8('<'), sec = _mm_set1_epi8(static_cast<char>(f.second)),
+                kth = _mm_set1_epi8(static_cast<char>(f.kth));
+  uint64_t strong = 0, weak = 0, high = 0;
+  for (size_t h = 0; h < 64; h += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + h));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + h + 1));
+    const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + h + f.k));
+    const __m128i isLt = _mm_cmpeq_epi8(x, lt), isSecond = _mm_cmpeq_epi8(y, sec);
+    // The second byte matches, or has its top bit set: or-ing y keeps that bit.
+    weak |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLt, _mm_or_si128(isSecond, y))))) << h;
+    strong |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+                  _mm_and_si128(isLt, _mm_or_si128(_mm_and_si128(isSecond, _mm_cmpeq_epi8(z, kth)), y)))))
+              << h;
+    high |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, z)))) << h;
+  }
+  return high ? weak : strong;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) inline uint64_t mayStand64Avx2(const Byte* s, size_t p, const Filter& f) {
+  const __m256i lt = _mm256_set1_epi8('<'), sec = _mm256_set1_epi8(static_cast<char>(f.second)),
+                kth = _mm256_set1_epi8(static_cast<char>(f.kth));
+  uint64_t strong = 0, weak = 0, high = 0;
+  for (size_t h = 0; h < 64; h += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + h));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + h + 1));
+    const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + h + f.k));
+    const __m256i isLt = _mm256_cmpeq_epi8(x, lt), isSecond = _mm256_cmpeq_epi8(y, sec);
+    weak |= static_cast<uint64_t>(static_cast<uint32_t>(
+                _mm256_movemask_epi8(_mm256_and_si256(isLt, _mm256_or_si256(isSecond, y)))))
+            << h;
+    strong |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+                  isLt, _mm256_or_si256(_mm256_and_si256(isSecond, _mm256_cmpeq_epi8(z, kth)), y)))))
+              << h;
+    high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(x, z)))) << h;
+  }
+  return high ? weak : strong;
+}
+
+// The first block at or behind p (below b) with a place; its places in
+// *mask (0 when the blocks ran out).
+__attribute__((target("avx2"))) size_t nextBlockAvx2(const Byte* s, size_t length, size_t p, size_t b,
+                                                     const Filter& f, uint64_t* mask) {
+  *mask = 0;
+  for (; p + 64 + f.k + 1 <= length && p < b; p += 64)
+    if ((*mask = mayStand64Avx2(s, p, f))) return p;
+  return p;
+}
+#endif
+
+#if defined(__SSE2__)
+size_t nextBlock(const Byte* s, size_t length, size_t p, size_t b, const Filter& f, uint64_t* mask) {
+  *mask = 0;
+  for (; p + 64 + f.k + 1 <= length && p < b; p += 64)
+    if ((*mask = mayStand64(s, p, f))) return p;
+  return p;
+}
+#endif
+
+// The first boundary in [a, b) where the units give tag; a is a boundary.
+size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* tag, size_t n) {
+  if (n < 2 || tag[0] != '<' || b > length) return kNone;
+  const Byte second = static_cast<Byte>(tag[1]);
+  size_t known = a;
+  auto at = [&](size_t j) { return isBoundary(s, length, known, j) && unitsGive(s, length, j, tag, n); };
+  size_t p = a;
+#if defined(__SSE2__)
+  const Filter f = filterOf(tag, n);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+#endif
+  for (;;) {
+    uint64_t m = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Wider than AVX2 is no faster: the search goes as fast as the bytes come.
+    p = level >= TRgb565::VECTOR_AVX2 ? nextBlockAvx2(s, length, p, b, f, &m) : nextBlock(s, length, p, b, f, &m);
+#else
+    p = nextBlock(s, length, p, b, f, &m);
+#endif
+    if (!m) break;
+    for (; m; m &= m - 1) {
+      const size_t j = p + static_cast<size_t>(__builtin_ctzll(m));
+      if (j >= b) return kNone;
+      if (at(j)) return j;
+    }
+    p += 64;
+  }
+#endif
+  for (; p < b; ++p)
+    if (mayStand(s, length, p, second) && at(p)) return p;
+  return kNone;
+}
+
+// Whether the units give tag at some boundary in [a, b); a is a boundary.
+// Searched from b backwards: the tags asked this way mostly stand near the
+// end of the text.
+bool containsUnits(const Byte* s, size_t length, size_t a, size_t b, const char* tag, size_t n) {
+  if (n < 2 || tag[0] != '<' || b > length || a >= b) return false;
+  const Byte second = static_cast<Byte>(tag[1]);
+  auto at = [&](size_t j) {
+    size_t known = a;
+    return isBoundary(s, length, known, j) && unitsGive(s, length, j, tag, n);
+  };
+  size_t p = b;
+  // The last places, whose neighbours a block would read past the end.
+  while (p > a && p + 16 > length) {
+    --p;
+    if (mayStand(s, length, p, second) && at(p)) return true;
+  }
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<'), sec = _mm_set1_epi8(static_cast<char>(second));
+  for (; p >= a + 16; p -= 16) {
+    for (unsigned m = mayStandMask(s, p - 16, lt, sec); m; m &= ~(1u << (31 - __builtin_clz(m))))
+      if (at(p - 16 + static_cast<size_t>(31 - __builtin_clz(m)))) return true;
+  }
+#endif
+  while (p > a) {
+    --p;
+    if (mayStand(s, length, p, second) && at(p)) return true;
+  }
+  return false;
+}
+
+// Offset of the first "?>", or 0 without one.
+size_t declarationEnd(const char* text, size_t length) {
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '?', length - static_cast<size_t>(p - text))));
+       ++p)
+    if (static_cast<size_t>(p - text) + 1 < length && p[1] == '>') return static_cast<size_t>(p - text);
+  return 0;
+}
+
+}  // namespace
+
+TReplyText TReplyText::text(const char* text, size_t length) {
+  TReplyText t;
+  t.raw_ = text ? text : "";
+  t.length_ = text ? length : 0;
+  t.out_ = const_cast<char*>(t.raw_);  // never written: the one piece is whole
+  t.pieces_.push_back({0, t.length_, t.length_});
+  t.ok_ = text != nullptr;
+  return t;
+}
+
+TReplyText TReplyText::utf8(const char* reply, size_t length) {
+  if (!reply || length < 1) return text(nullptr, 0);
+  TReplyText t;
+  t.raw_ = reply;
+  t.length_ = length;
+  // Pages of it are touched only where pieces are converted.
+  t.own_.reset(new (std::nothrow) char[length]);
+  if (!t.own_) return text(nullptr, 0);
+  t.out_ = t.own_.get();
+  t.start_ = declarationEnd(reply, length);
+  return t;
+}
+
+TReplyText TReplyText::utf8InPlace(char* reply, size_t length) {
+  if (!reply || length < 1) return text(nullptr, 0);
+  TReplyText t;
+  t.raw_ = reply;
+  t.length_ = length;
+  t.out_ = reply;
+  t.start_ = declarationEnd(reply, length);
+  return t;
+}
+
+size_t TReplyText::pieceOf(size_t outOffset) const {
+  for (size_t k = 0; k < pieces_.size(); ++k)
+    if (pieces_[k].rawBegin <= outOffset && outOffset <= pieces_[k].outEnd) return k;
+  return kNone;
+}
+
+const char* TReplyText::end(const char* p) const {
+  const size_t k = p ? pieceOf(static_cast<size_t>(p - out_)) : kNone;
+  return k == kNone ? p : out_ + pieces_[k].outEnd;
+}
+
+void TReplyText::grow(size_t k) {
+  const size_t limit = k + 1 < pieces_.size() ? pieces_[k + 1].rawBegin : length_;
+  Piece& piece = pieces_[k];
+  size_t i = piece.rawEnd, o = piece.outEnd;
+  if (i < limit) {
+    convertUtf8Units(raw_, length_, i, std::min(limit, i + kStep), out_, o, length_);
+    // On to the next '<' that begins a unit (one inside a group is skipped).
+    while (i < limit) {
+      const void* lt = std::memchr(raw_ + i, '<', limit - i);
+      const size_t q = lt ? static_cast<size_t>(static_cast<const char*>(lt) - raw_) : limit;
+      convertUtf8Units(raw_, length_, i, q, out_, o, length_);
+      if (i == q) break;
+    }
+    piece.rawEnd = std::min(i, length_);
+    piece.outEnd = o;
+  }
+  if (piece.rawEnd == limit && k + 1 < pieces_.size()) {
+    // Joined to the next piece: its converted bytes move up behind these.
+    const Piece next = pieces_[k + 1];
+    std::memmove(out_ + piece.outEnd, out_ + next.rawBegin, next.outEnd - next.rawBegin);
+    piece.outEnd += next.outEnd - next.rawBegin;
+    piece.rawEnd = next.rawEnd;
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k + 1));
+  }
+}
+
+size_t TReplyText::open(size_t at) {
+  size_t k = 0;
+  while (k < pieces_.size() && pieces_[k].rawBegin < at) ++k;
+  pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(k), Piece{at, at, at});
+  grow(k);
+  return k;
+}
+
+const char* TReplyText::more(const char* pieceEnd) {
+  const size_t k = pieceEnd ? pieceOf(static_cast<size_t>(pieceEnd - out_)) : kNone;
+  if (k == kNone || out_ + pieces_[k].outEnd != pieceEnd) return pieceEnd;
+  grow(k);
+  return out_ + pieces_[k].outEnd;
+}
+
+const char* TReplyText::find(const char* from, const char* tag) {
+  const size_t n = tag ? std::strlen(tag) : 0;
+  if (n == 0) return nullptr;
+  const auto* s = reinterpret_cast<const Byte*>(raw_);
+  // The piece to search first (kNone: the text before the first piece).
+  size_t k = from ? pieceOf(static_cast<size_t>(from - out_)) : kNone;
+  if (from && k == kNone) return nullptr;
+  size_t f = from ? static_cast<size_t>(from - out_) : start_;
+  for (;;) {
+    size_t gap = start_;
+    if (k != kNone) {
+      if (const char* hit = TReplyScanner::find(out_ + f, out_ + pieces_[k].outEnd, tag)) return hit;
+      gap = pieces_[k].rawEnd;
+    }
+    const size_t next = k == kNone ? 0 : k + 1;
+    const size_t gapEnd = next < pieces_.size() ? pieces_[next].rawBegin : length_;
+    if (gap < gapEnd) {
+      const size_t at = findUnits(s, length_, gap, gapEnd, tag, n);
+      if (at != kNone) {
+        open(at);
+        return out_ + at;
+      }
+    }
+    if (next >= pieces_.size()) return nullptr;
+    k = next;
+    f = pieces_[k].rawBegin;
+  }
+}
+
+bool TReplyText::contains(const char* from, const char* tag) {
+  const size_t n = tag ? std::strlen(tag) : 0;
+  if (n == 0) return false;
+  const auto* s = reinterpret_cast<const Byte*>(raw_);
+  size_t k = from ? pieceOf(static_cast<size_t>(from - out_)) : kNone;
+  if (from && k == kNone) return false;
+  size_t f = from ? static_cast<size_t>(from - out_) : start_;
+  for (;;) {
+    size_t gap = start_;
+    if (k != kNone) {
+      if (TReplyScanner::find(out_ + f, out_ + pieces_[k].outEnd, tag)) return true;
+      gap = pieces_[k].rawEnd;
+    }
+    const size_t next = k == kNone ? 0 : k + 1;
+    const size_t gapEnd = next < pieces_.size() ? pieces_[next].rawBegin : length_;
+    if (gap < gapEnd && containsUnits(s, length_, gap, gapEnd, tag, n)) return true;
+    if (next >= pieces_.size()) return false;
+    k = next;
+    f = pieces_[k].rawBegin;
+  }
+}
+
+TReplyText::Span TReplyText::whole() {
+  if (pieces_.empty() || pieces_[0].rawBegin > start_) {
+    pieces_.insert(pieces_.begin(), Piece{start_, start_, start_});
+  }
+  while (pieces_[0].rawEnd < length_) grow(0);
+  return Span{out_ + pieces_[0].rawBegin, out_ + pieces_[0].outEnd};
+}
+
+size_t TReplyText::convertedBytes() const {
+  size_t n = 0;
+  for (const Piece& p : pieces_) n += p.rawEnd - p.rawBegin;
+  return n;
+}
