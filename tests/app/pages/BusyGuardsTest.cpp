@@ -171,13 +171,19 @@ TEST_P(BusyGuards, ARequestingButtonSendsOnce) {
   holdItsRequests();
   standin->clearLog();
   tap(r.page, button());
-  if (r.page == PAGE_RSV_LIST) ASSERT_NO_FATAL_FAILURE(answerYes());  // the question first
+  if (r.page == PAGE_RSV_LIST) {
+    ASSERT_NO_FATAL_FAILURE(answerYes());  // the question first
+  }
   ASSERT_TRUE(datatest::runUntil([&] { return received() == 1; })) << "the first press sent nothing";
   // Pressed again, by a tap and by the select key, while it runs.
+  // A question that comes up again is answered yes.
+  auto yesToAQuestion = [&] {
+    if (boxOnTop()) answerYes();
+  };
   tap(r.page, button());
-  if (boxOnTop()) ASSERT_NO_FATAL_FAILURE(answerYes());
+  ASSERT_NO_FATAL_FAILURE(yesToAQuestion());
   ASSERT_NO_FATAL_FAILURE(pressByKey());
-  if (boxOnTop()) ASSERT_NO_FATAL_FAILURE(answerYes());
+  ASSERT_NO_FATAL_FAILURE(yesToAQuestion());
   run(200);
   // A request sent reaches the service's log within moments: the loop runs
   // on a while before the count.
