@@ -2,8 +2,10 @@
 // X input (xdotool clicks and key strokes) against the stand-in: a booking
 // held at the service paid by card from the summary to the result, the same
 // by phone bill with the texted code, and a booking cancelled on my
-// reservations. The booking steps before the summary are not built yet, so
-// the store is brought to the state they leave through its own requests.
+// reservations; the card page's keypad on the foot of the screen and its pay
+// button taken once, the resident-number check's busy ring over everything
+// and its confirm taken once. The store is brought to the state the booking
+// steps before the summary leave through its own requests.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
