@@ -215,6 +215,13 @@ TEST_F(TPageRsvCardTest, ThePaneGlidesToTheFieldAndStaysWhenTheKeypadCloses) {
   pressDigits("1028");
   ASSERT_EQ(card()->getFocusIndex(), 6);
   glide({{5, 271}, {15, 276}, {25, 281}, {35, 286}});
+  // The password typed: the other person's first field takes the digits,
+  // but with its panel closed it is not on the page, and the pane keeps the
+  // password's row (the digits just typed) in view.
+  pressDigits("12");
+  ASSERT_EQ(card()->getFocusIndex(), 8);
+  settle(300);
+  EXPECT_EQ(scrolled(), 286);
   // The pane dragged down a little (the expiry in view), then back up to the
   // expiry by a tap on it.
   stylusStroke(240, 200, 240, 300, 10, 30, 300);
