@@ -14,6 +14,11 @@ namespace qevtest {
 std::vector<uintptr_t> findInWritableMemory(const char* needle);
 std::vector<uintptr_t> findInWritableMemory(const void* needle, size_t length);
 
+// n bytes of the process's memory from `at`, read as the scan reads (a
+// freed or foreign block is read without touching it); fewer where the
+// memory ends.
+std::string bytesAt(uintptr_t at, size_t n);
+
 // The UTF-16LE form of an ASCII text (each character followed by a zero
 // byte), as the text conversion for drawing and measuring leaves it.
 std::string utf16le(const char* ascii);

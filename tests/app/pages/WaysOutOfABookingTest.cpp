@@ -380,21 +380,24 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
                                   << (copies.empty() ? 0 : copies[0].unit) << " bytes, amid " << around(copies);
     }
   }
+  // The bytes around a copy are read as the scan reads them: the copy may
+  // lie in a block given back.
   static bool insideDigits(const qevtest::TextCopy& c, size_t n) {
-    const auto* p = reinterpret_cast<const unsigned char*>(c.at);
-    auto digit = [&](const unsigned char* q) { return q[0] >= '0' && q[0] <= '9' && (c.unit == 1 || q[1] == 0); };
-    return digit(p - c.unit) || digit(p + n * static_cast<size_t>(c.unit));
+    const size_t unit = static_cast<size_t>(c.unit);
+    const std::string before = qevtest::bytesAt(c.at - unit, unit);
+    const std::string after = qevtest::bytesAt(c.at + n * unit, unit);
+    auto digit = [&](const std::string& q) {
+      return q.size() == unit && q[0] >= '0' && q[0] <= '9' && (unit == 1 || q[1] == 0);
+    };
+    return digit(before) || digit(after);
   }
   // The printable bytes around the first copy (digits masked), to tell
   // whose buffer it is.
   static std::string around(const std::vector<qevtest::TextCopy>& copies) {
     if (copies.empty()) return "";
-    const auto* p = reinterpret_cast<const unsigned char*>(copies[0].at);
     std::string out;
-    for (int i = -24; i < 40; ++i) {
-      const unsigned char c = p[i];
+    for (unsigned char c : qevtest::bytesAt(copies[0].at - 24, 64))
       out += c >= '0' && c <= '9' ? '#' : c >= 32 && c < 127 ? static_cast<char>(c) : '.';
-    }
     return out;
   }
   char code_[8] = {};
