@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstdint>
 #include <ctime>
@@ -134,9 +135,15 @@ TEST(TTimeSpan, DurationsAndArithmetic) {
 }
 
 TEST(TTimeSpan, NowIsTheWallClockSince1900) {
-  const int64_t before = static_cast<int64_t>(std::time(nullptr)) + TTimeSpan::kSecondsTo1970;
+  // Read from the same clock as the host's (time() may lag it by a tick at
+  // the turn of a second: the kernel answers it from a coarser clock).
+  auto wall = [] {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + TTimeSpan::kSecondsTo1970;
+  };
+  const int64_t before = wall();
   const int64_t now = TTimeSpan::now().getSeconds();
-  const int64_t after = static_cast<int64_t>(std::time(nullptr)) + TTimeSpan::kSecondsTo1970;
+  const int64_t after = wall();
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
 }
