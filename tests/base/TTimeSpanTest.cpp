@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstdint>
 #include <ctime>
@@ -135,12 +134,7 @@ TEST(TTimeSpan, DurationsAndArithmetic) {
 }
 
 TEST(TTimeSpan, NowIsTheWallClockSince1900) {
-  // Read from the same clock as the host's (time() may lag it by a tick at
-  // the turn of a second: the kernel answers it from a coarser clock).
-  auto wall = [] {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + TTimeSpan::kSecondsTo1970;
-  };
+  auto wall = [] { return qevtest::systemSeconds() + TTimeSpan::kSecondsTo1970; };
   const int64_t before = wall();
   const int64_t now = TTimeSpan::now().getSeconds();
   const int64_t after = wall();
