@@ -326,9 +326,10 @@ class BookingWindowFixture : public ClientWindowFixture {
         << why_ << "\n" << said();
     settled();
   }
-  // The last certification code the stand-in texted.
+  // The last certification code the stand-in texted (its console stays on
+  // the run's output).
   std::string textedCode() const {
-    const std::string out = said();
+    const std::string out = runOutput();
     const std::string mark = "certification code ";
     const size_t at = out.rfind(mark);
     if (at == std::string::npos) return "";

@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -63,7 +61,7 @@ class ClientWindowFixture : public ::testing::Test {
       bool shown = windowShows(ended);
       if (ended) {
         run_ = -1;
-        if (attempt < 3 && said().find("Address already in use") != std::string::npos) continue;
+        if (attempt < 3 && runOutput().find("Address already in use") != std::string::npos) continue;
         ADD_FAILURE() << "scripts/run ended; it said: " << said();
         return false;
       }
@@ -73,6 +71,10 @@ class ClientWindowFixture : public ::testing::Test {
       }
       break;
     }
+    // The run says where the client's debug log goes: a file of the program
+    // folder, so that the terminal keeps the run's lines and the stand-in's.
+    const std::string logLine = "run: the client started; its debug log goes to " + folder_.path() + "debug.log";
+    EXPECT_TRUE(eventually([&] { return runOutput().find(logLine) != std::string::npos; }, 10000)) << said();
     return placeWindow();
   }
 
@@ -104,9 +106,15 @@ class ClientWindowFixture : public ::testing::Test {
     return originX_ >= 0 && originY_ >= 0;
   }
 
+  // What the run printed (scripts/run's lines and the stand-in's console;
+  // the client's own output when the program was started by itself).
+  std::string runOutput() const { return folder_.read("run.out"); }
+  // The client's debug log, which scripts/run writes to the program folder.
+  std::string clientLog() const { return folder_.read("debug.log"); }
+  // Both, for the messages of failed checks.
   std::string said() const {
-    std::ifstream in(folder_.path() + "run.out");
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const std::string log = clientLog();
+    return runOutput() + (log.empty() ? "" : "\n-- the client's debug log (debug.log):\n" + log);
   }
 
   // One screenshot of the display.

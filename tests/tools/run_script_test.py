@@ -1,9 +1,18 @@
 """Tests of scripts/run: it starts the stand-in and the client (here the
 client of the test build, on the headless backend), keeps to one run per
-program folder and ends both when it is ended."""
+program folder and ends both when it is ended; it says what it does in
+lines of its own, the client's debug log going to a file of the program
+folder unless --log keeps it on the terminal. Its build is tried against a
+stand-in of cmake that prints as ninja does, in a tree whose scripts are
+the real ones."""
 
+import fcntl
 import os
+import pty
+import select
 import signal
+import struct
+import termios
 import socket
 import stat
 import subprocess
@@ -90,9 +99,13 @@ class RunScriptTest(unittest.TestCase):
                 p.wait(20)
         subprocess.run(["rm", "-rf", self.home], check=False)
 
-    def start(self):
-        p = subprocess.Popen([RUN], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                             start_new_session=True)
+    def start(self, *args):
+        """A run in the background; what it prints on stdout goes to self.out."""
+        self.out = os.path.join(self.home, "..", os.path.basename(self.home) + ".out")
+        self.addCleanup(lambda: os.path.exists(self.out) and os.unlink(self.out))
+        with open(self.out, "wb") as out:
+            p = subprocess.Popen([RUN, *args], env=self.env, stdout=out, stderr=subprocess.PIPE,
+                                 start_new_session=True)
         self.addCleanup(p.stderr.close)
         self.runs.append(p)
         return p
@@ -167,6 +180,231 @@ class RunScriptTest(unittest.TestCase):
         self.wait_until_running(run)
         mode = stat.S_IMODE(os.stat(os.path.join(self.home, "settings.ini")).st_mode)
         self.assertEqual(mode, 0o600)
+
+    def test_it_says_what_it_started(self):
+        run = self.start()
+        self.wait_until_running(run)
+        log = os.path.join(self.home, "debug.log")
+        said = []
+        deadline = time.monotonic() + 30
+        while len(said) < 3 and time.monotonic() < deadline:
+            with open(self.out) as f:
+                said = f.read().splitlines()
+            time.sleep(0.05)
+        self.assertEqual(said, [
+            "run: the stand-in of the web services started on port %d (tools/standin)" % self.port,
+            "run: the client started; its debug log goes to %s (scripts/run --log shows it here)" % log,
+            "run: certification codes of phone-bill payments appear here, as the handset would show them"])
+        self.assertEqual(stat.S_IMODE(os.stat(log).st_mode), 0o600)
+
+    def test_the_clients_debug_log_goes_to_its_file_or_with_log_to_the_terminal(self):
+        # The client of a build folder without resource files says which one
+        # it misses, in its debug log, and ends with status 1.
+        bare = tempfile.mkdtemp(prefix="qev-bare-")
+        self.addCleanup(subprocess.run, ["rm", "-rf", bare])
+        os.symlink(os.path.join(BINARY, "qev"), os.path.join(bare, "qev"))
+        missing = "Can not read the resource file resources\\CommonResource.res"
+        log = os.path.join(self.home, "debug.log")
+        for args in ([], ["--log"]):
+            with self.subTest(args=args):
+                if os.path.exists(log):
+                    os.unlink(log)
+                env = dict(self.env, QEV_RUN_BUILD=bare, QEV_LOG="1")
+                r = subprocess.run([RUN, *args], env=env, capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+                self.assertIn("run: the client ended with status 1\n", r.stdout)
+                if args:
+                    self.assertIn("run: the client started; its debug log follows here\n", r.stdout)
+                    self.assertIn(missing, r.stderr)
+                    self.assertFalse(os.path.exists(log))
+                else:
+                    with open(log) as f:
+                        self.assertIn(missing, f.read())
+                    self.assertNotIn(missing, r.stderr)
+                    # the run shows the end of the log of a client that failed, after saying so
+                    before, tail = r.stdout.split("run: the end of its debug log (%s):\n" % log)
+                    self.assertNotIn(missing, before)
+                    self.assertIn(missing, tail)
+
+    def test_an_unknown_option_is_refused(self):
+        r = subprocess.run([RUN, "--nope"], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("run: unknown option '--nope'", r.stderr)
+        self.assertIn("usage: scripts/run", r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.home, "standin.port")))
+
+
+# The stand-in of cmake: configuring prints a line (or fails when the file
+# "configure-fails" is there); building prints ninja's status lines (long
+# ones among them), a compiler warning and installs the stand-in client as
+# the build's qev, or fails as ninja does when "build-fails" is there.
+CMAKE = r"""#!/bin/bash
+stub="$(dirname "$0")"
+echo "$*" >> "$stub/calls"
+if [ "$1" != --build ]; then
+  if [ -f "$stub/configure-fails" ]; then echo "CMake Error: no CXX compiler could be found" >&2; exit 1; fi
+  echo "-- Configuring done"
+  exit 0
+fi
+echo "[0/2] Re-checking globbed directories..."
+echo "[1/3] Building CXX object CMakeFiles/qev_host.dir/src/host/AppStore.cpp.o"
+if [ -f "$stub/build-fails" ]; then
+  echo "FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsv.cpp.o"
+  echo "/usr/bin/g++ -c src/app/pages/TPageRsv.cpp"
+  echo "src/app/pages/TPageRsv.cpp:12:3: error: expected ';' before '}' token"
+  echo "[2/3] Building CXX object CMakeFiles/qev_base.dir/src/base/TString.cpp.o"
+  echo "ninja: build stopped: subcommand failed."
+  exit 1
+fi
+echo "src/host/AppStore.cpp:3:7: warning: unused variable 'x' [-Wunused-variable]"
+echo "[2/3] Building CXX object CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsvSeatsel.cpp.o"
+echo "[3/3] Linking CXX executable qev"
+cp "$stub/qev" "$2/qev"
+"""
+
+# The stand-in client: one line of debug log, then the status in the file
+# "status" beside it (0 without).
+CLIENT = r"""#!/bin/bash
+echo "stand-in client: its debug log" >&2
+exit "$(cat "$(dirname "$0")/../../stub/status" 2>/dev/null || echo 0)"
+"""
+
+
+class RunScriptBuildTest(unittest.TestCase):
+    """scripts/run with its build: a tree of its own whose scripts folder is
+    the real one, cmake and dpkg-query (every package installed) stood in
+    on PATH; no stand-in service there."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="qev-runbuild-")
+        self.addCleanup(subprocess.run, ["rm", "-rf", self.root])
+        os.symlink(os.path.abspath(os.path.join(SOURCE, "scripts")), os.path.join(self.root, "scripts"))
+        self.stub = os.path.join(self.root, "stub")
+        os.mkdir(self.stub)
+        for name, text in [("cmake", CMAKE), ("qev", CLIENT),
+                           ("dpkg-query", "#!/bin/sh\nprintf 'install ok installed'\n")]:
+            path = os.path.join(self.stub, name)
+            with open(path, "w") as f:
+                f.write(text)
+            os.chmod(path, 0o755)
+        self.env = {k: v for k, v in os.environ.items() if k not in ("QEV_RUN_BUILD", "QEV_HOME")}
+        self.env["PATH"] = self.stub + ":" + os.environ["PATH"]
+        self.folder = os.path.join(self.root, "build", "run")
+        self.log = os.path.join(self.folder, "build.log")
+        self.debug = os.path.join(self.folder, "home", "debug.log")
+
+    def run_script(self, *args):
+        return subprocess.run([os.path.join(self.root, "scripts", "run"), *args], env=self.env,
+                              capture_output=True, text=True, timeout=60)
+
+    def touch(self, name, text=""):
+        with open(os.path.join(self.stub, name), "w") as f:
+            f.write(text)
+
+    def read(self, path):
+        with open(path) as f:
+            return f.read()
+
+    def test_off_a_terminal_the_build_is_one_summary_and_its_output_a_log(self):
+        r = self.run_script()
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertEqual(r.stdout.splitlines(), [
+            "run: building in build/run (its whole output: %s)" % self.log,
+            "run: built: 3 steps, 1 compiler warning (see %s)" % self.log,
+            "run: the client started; its debug log goes to %s (scripts/run --log shows it here)" % self.debug,
+            "run: the client ended"])
+        self.assertEqual(r.stderr, "")
+        log = self.read(self.log)
+        for line in ("-- Configuring done", "[1/3] Building CXX object", "warning: unused variable",
+                     "[3/3] Linking CXX executable qev"):
+            self.assertIn(line, log)
+        self.assertEqual(self.read(self.debug), "stand-in client: its debug log\n")
+        # ninja's status is asked for in the form the progress line reads
+        self.assertIn("--build build/run -j", self.read(os.path.join(self.stub, "calls")))
+
+    def on_a_terminal(self, term, columns):
+        """What a run on a terminal of that kind and width shows, and its status."""
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(self.root)
+            os.execve(os.path.join(self.root, "scripts", "run"), ["scripts/run"], dict(self.env, TERM=term))
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+        out = b""
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([fd], [], [], 1)
+            if not ready:
+                continue
+            try:
+                data = os.read(fd, 65536)
+            except OSError:   # the other side closed
+                break
+            if not data:
+                break
+            out += data
+        os.close(fd)
+        _, status = os.waitpid(pid, 0)
+        return out.decode(), os.waitstatus_to_exitcode(status)
+
+    def test_on_a_terminal_the_build_is_one_line_rewritten_in_place(self):
+        columns = 60
+        text, status = self.on_a_terminal("xterm", columns)
+        self.assertEqual(status, 0, text)
+        head, rest = text.split("run: building in build/run (its whole output: %s)\r\n" % self.log)
+        progress, tail = rest.split("run: built: 3 steps", 1)
+        self.assertEqual(head, "")
+        self.assertNotIn("\n", progress)   # one line, rewritten in place
+        shown = progress.split("\r\x1b[K")
+        self.assertEqual(shown[0], "")
+        self.assertEqual(shown[-1], "")      # cleared before the summary
+        self.assertEqual(shown[1:-1], [
+            "run: [1/3] Building CXX object CMakeFiles/qev_host.dir/src/",
+            "run: [2/3] Building CXX object CMakeFiles/qev_app_pages.dir",
+            "run: [3/3] Linking CXX executable qev"])
+        self.assertTrue(all(len(s) < columns for s in shown))
+        self.assertIn("run: the client ended\r\n", tail)
+        self.assertNotIn("warning", tail.split("\r\n", 1)[1])
+        # a terminal that cannot rewrite a line has the summary only
+        text, status = self.on_a_terminal("dumb", columns)
+        self.assertEqual(status, 0, text)
+        self.assertEqual(text.split("\r\n")[:2], [
+            "run: building in build/run (its whole output: %s)" % self.log,
+            "run: built: 3 steps, 1 compiler warning (see %s)" % self.log])
+
+    def test_a_failed_build_shows_its_errors_and_names_its_log(self):
+        cases = [("build-fails", ["FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsv.cpp.o",
+                                  "src/app/pages/TPageRsv.cpp:12:3: error: expected ';' before '}' token",
+                                  "ninja: build stopped: subcommand failed."]),
+                 ("configure-fails", ["CMake Error: no CXX compiler could be found"])]
+        for flag, errors in cases:
+            with self.subTest(flag):
+                self.touch(flag)
+                r = self.run_script()
+                os.unlink(os.path.join(self.stub, flag))
+                self.assertEqual(r.returncode, 1)
+                lines = r.stderr.splitlines()
+                self.assertEqual(lines[0], "run: the build failed; its errors follow (the whole output: %s)"
+                                 % self.log)
+                for e in errors:
+                    self.assertIn(e, lines)
+                self.assertFalse([l for l in lines if l.startswith("[")], r.stderr)  # no status lines
+                self.assertNotIn("the client started", r.stdout)
+                self.assertIn(errors[0], self.read(self.log))
+
+    def test_with_log_the_debug_log_stays_on_the_terminal(self):
+        r = self.run_script("--log")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("run: the client started; its debug log follows here\n", r.stdout)
+        self.assertEqual(r.stderr, "stand-in client: its debug log\n")
+        self.assertFalse(os.path.exists(self.debug))
+
+    def test_a_client_that_fails_has_the_end_of_its_log_shown(self):
+        self.touch("status", "3")
+        r = self.run_script()
+        self.assertEqual(r.returncode, 3)
+        self.assertTrue(r.stdout.endswith("run: the client ended with status 3\n"
+                                          "run: the end of its debug log (%s):\n"
+                                          "stand-in client: its debug log\n" % self.debug), r.stdout)
 
 
 if __name__ == "__main__":

@@ -199,6 +199,14 @@ class Server:
             found = [l for l in self.err_lines if l.startswith(start)]
         return found[-1] if found else None
 
+    def lines_around(self, line, timeout=10.0):
+        """The stderr lines just before and just after the newest copy of line."""
+        with self._err_changed:
+            at = len(self.err_lines) - 1 - self.err_lines[::-1].index(line)
+            self._err_changed.wait_for(lambda: len(self.err_lines) > at + 1, timeout)
+            return (self.err_lines[at - 1] if at > 0 else None,
+                    self.err_lines[at + 1] if len(self.err_lines) > at + 1 else None)
+
     def get(self, target, host=None, **kw):
         if host is None:
             movie = target.lower().startswith(("/qevwebservice/", "/upload/"))
@@ -780,6 +788,10 @@ class BookingTest(BookingClient, unittest.TestCase):
         # the code reaches the user as the handset would show it: on the console
         line = self.server.err_line("standin: SMS to ")
         self.assertRegex(line, r"^standin: SMS to \*{7}5678: certification code \d{6}$")
+        # framed by rules as long as the message, so that it stands out of the
+        # client's debug log when both share a terminal
+        rule = "standin: " + "=" * len(line.rstrip("\n")[len("standin: "):]) + "\n"
+        self.assertEqual(self.server.lines_around(line), (rule, rule))
         code = line.split()[-1]
 
         def pay(sms):

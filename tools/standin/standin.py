@@ -270,10 +270,13 @@ class StandIn:
         if reply is not None:
             entry["note"] = privacy.note(reply.note, self.reveal)
             if "sms_code" in reply.note:
-                # what the handset would show: the user types it into the client
-                print("standin: SMS to %s: certification code %s" % (privacy.tail(reply.note["hpnum"]),
-                                                                      reply.note["sms_code"]),
-                      file=sys.stderr, flush=True)
+                # what the handset would show: the user types it into the client. Framed by
+                # rules, in one write, so that it stands out of a debug log on the same terminal.
+                sms = "SMS to %s: certification code %s" % (privacy.tail(reply.note["hpnum"]),
+                                                            reply.note["sms_code"])
+                rule = "standin: " + "=" * len(sms)
+                sys.stderr.write("%s\nstandin: %s\n%s\n" % (rule, sms, rule))
+                sys.stderr.flush()
         entry["status"] = None if fault and fault["kind"] == "stall" else (
             int(fault["kind"]) if fault and fault["kind"] in ("500", "404") else
             200 if fault and fault["kind"] == "garbage" else reply.status)

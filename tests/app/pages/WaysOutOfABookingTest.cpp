@@ -369,10 +369,12 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
       // As bytes, and as the UTF-16 the text conversion for drawing makes.
       std::vector<qevtest::TextCopy> copies = findTextInWritableMemory(needle);
       // The code's needle is this test's own buffer. A fragment inside a
-      // longer run of digits is no text of its own (a port number of the
-      // environment, say); the whole numbers are looked for as well.
+      // longer number is no text of its own: a run of digits (a port number
+      // of the environment, say; the whole numbers are looked for as well)
+      // or of lower-case hexadecimal digits (an address in the text of the
+      // memory map, which the scan and the sanitizer read).
       std::erase_if(copies, [&](const qevtest::TextCopy& c) {
-        return c.at == reinterpret_cast<uintptr_t>(code_) || insideDigits(c, std::strlen(needle));
+        return c.at == reinterpret_cast<uintptr_t>(code_) || insideANumber(c, std::strlen(needle));
       });
       EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
                                   << " starting " << needle[0] << ", the first at 0x" << std::hex
@@ -380,16 +382,16 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
                                   << (copies.empty() ? 0 : copies[0].unit) << " bytes, amid " << around(copies);
     }
   }
-  // The bytes around a copy are read as the scan reads them: the copy may
-  // lie in a block given back.
-  static bool insideDigits(const qevtest::TextCopy& c, size_t n) {
+  // Only the neighbours are read, as the scan reads them (a copy may lie
+  // in a block given back, which the address sanitizer guards): no further
+  // copy of the fragment is made.
+  static bool insideANumber(const qevtest::TextCopy& c, size_t n) {
     const size_t unit = static_cast<size_t>(c.unit);
-    const std::string before = qevtest::bytesAt(c.at - unit, unit);
-    const std::string after = qevtest::bytesAt(c.at + n * unit, unit);
-    auto digit = [&](const std::string& q) {
-      return q.size() == unit && q[0] >= '0' && q[0] <= '9' && (unit == 1 || q[1] == 0);
+    auto inNumber = [&](const std::string& q) {
+      if (q.size() != unit || (unit == 2 && q[1] != 0)) return false;
+      return (q[0] >= '0' && q[0] <= '9') || (q[0] >= 'a' && q[0] <= 'f');
     };
-    return digit(before) || digit(after);
+    return inNumber(qevtest::bytesAt(c.at - unit, unit)) || inNumber(qevtest::bytesAt(c.at + n * unit, unit));
   }
   // The printable bytes around the first copy (digits masked), to tell
   // whose buffer it is.
