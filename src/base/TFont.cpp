@@ -111,7 +111,10 @@ int TFont::getStringWidth(const char* s, int n) const {
   if (!s || n == 0) return 0;
   size_t len = n < 0 ? std::strlen(s) : static_cast<size_t>(n);
   std::u16string u = host::cp949ToUtf16(s, len);
-  return host::textWidth(m_native, u.data(), u.size());
+  const int width = host::textWidth(m_native, u.data(), u.size());
+  // A measured text may be a personal value a label shows.
+  host::wipeText(u);
+  return width;
 }
 
 int TFont::getFontList(char* destination, int size) {

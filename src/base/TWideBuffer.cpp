@@ -10,4 +10,5 @@ TWideBuffer::TWideBuffer(const char* cp949, int n) {
   m_text = host::cp949ToUtf16(cp949, length);
 }
 
-TWideBuffer::~TWideBuffer() = default;
+// The text may be a personal value: wiped before its memory goes back.
+TWideBuffer::~TWideBuffer() { host::wipeText(m_text); }

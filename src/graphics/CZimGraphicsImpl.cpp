@@ -776,6 +776,9 @@ const std::u16string& utf16Of(const char* text, size_t n) {
   const std::string_view key(text, n);
   TextSlot& slot = slots[std::hash<std::string_view>{}(key) % kTextSlots];
   if (!slot.used || slot.bytes != key) {
+    // The text it held may have been a personal value a label showed.
+    host::wipeText(slot.bytes);
+    host::wipeText(slot.text);
     slot.bytes.assign(key);
     slot.text = host::cp949ToUtf16(text, n);
     slot.used = true;

@@ -1,5 +1,6 @@
 #include "host/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -45,6 +46,13 @@ iconv_t converter(const char* to, const char* from) {
   return cd;
 }
 
+// The part of a stack buffer that held converted text, zeroed when it goes.
+struct Scratch {
+  char bytes[4096];
+  size_t used = 0;
+  ~Scratch() { explicit_bzero(bytes, used); }
+};
+
 // Converts with iconv; on an invalid or incomplete input sequence one input
 // character is skipped and the replacement is written instead.
 std::string convert(const char* to, const char* from, const char* data, size_t n,
@@ -55,12 +63,17 @@ std::string convert(const char* to, const char* from, const char* data, size_t n
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
   char* in = const_cast<char*>(data);
   size_t inLeft = n;
-  char buf[4096];
+  Scratch scratch;
+  char* buf = scratch.bytes;
+  // Room for the whole of a short text at once (its every form fits in four
+  // bytes a byte): growing would leave parts of it in the buffers given back.
+  if (n <= sizeof(scratch.bytes)) out.reserve(4 * n + 4);
   while (inLeft > 0) {
     char* o = buf;
-    size_t oLeft = sizeof(buf);
+    size_t oLeft = sizeof(scratch.bytes);
     size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buf, sizeof(buf) - oLeft);
+    scratch.used = std::max(scratch.used, sizeof(scratch.bytes) - oLeft);
+    out.append(buf, sizeof(scratch.bytes) - oLeft);
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: replace one character and resynchronise. In
@@ -75,9 +88,20 @@ std::string convert(const char* to, const char* from, const char* data, size_t n
   }
   // Flush any shift state.
   char* o = buf;
-  size_t oLeft = sizeof(buf);
+  size_t oLeft = sizeof(scratch.bytes);
   iconv(cd, nullptr, nullptr, &o, &oLeft);
-  out.append(buf, sizeof(buf) - oLeft);
+  scratch.used = std::max(scratch.used, sizeof(scratch.bytes) - oLeft);
+  out.append(buf, sizeof(scratch.bytes) - oLeft);
+  return out;
+}
+
+// UTF-16LE bytes as UTF-16 units; the bytes are wiped.
+std::u16string unitsOf(std::string& bytes) {
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  wipeText(bytes);
   return out;
 }
 
@@ -111,13 +135,17 @@ std::string utf8ToCp949(const char* data, size_t n) {
 }
 std::string utf8ToCp949(const std::string& s) { return utf8ToCp949(s.data(), s.size()); }
 
+void wipeText(std::string& text) {
+  if (!text.empty()) explicit_bzero(text.data(), text.size());
+}
+
+void wipeText(std::u16string& text) {
+  if (!text.empty()) explicit_bzero(text.data(), text.size() * sizeof(char16_t));
+}
+
 std::u16string cp949ToUtf16(const char* data, size_t n) {
   std::string bytes = convert("UTF-16LE", "CP949", data, n, 1, kQuestion16);
-  std::u16string out(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  return out;
+  return unitsOf(bytes);
 }
 
 std::string utf16ToCp949(const char16_t* data, size_t n) {
@@ -131,11 +159,7 @@ std::string utf16ToCp949(const char16_t* data, size_t n) {
 
 std::u16string utf8ToUtf16(const std::string& s) {
   std::string bytes = convert("UTF-16LE", "UTF-8", s.data(), s.size(), 1, kQuestion16);
-  std::u16string out(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  return out;
+  return unitsOf(bytes);
 }
 
 std::string utf16ToUtf8(const std::u16string& s) {

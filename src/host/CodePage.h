@@ -17,6 +17,12 @@ std::string utf16ToCp949(const char16_t* data, size_t n);
 std::u16string utf8ToUtf16(const std::string& s);
 std::string utf16ToUtf8(const std::u16string& s);
 
+// A converted text's characters zeroed, its length kept: texts may carry a
+// personal value (a number shown by a label), and a copy that goes back to
+// the heap or stays on the stack would outlive its use.
+void wipeText(std::string& text);
+void wipeText(std::u16string& text);
+
 // Byte length of the CP949 character that starts at p (1 or 2; a lead byte
 // without a follower counts as 1).
 inline size_t cp949CharLen(const char* p, size_t remaining) {

@@ -134,9 +134,10 @@ TEST(TTimeSpan, DurationsAndArithmetic) {
 }
 
 TEST(TTimeSpan, NowIsTheWallClockSince1900) {
-  const int64_t before = static_cast<int64_t>(std::time(nullptr)) + TTimeSpan::kSecondsTo1970;
+  auto wall = [] { return qevtest::systemSeconds() + TTimeSpan::kSecondsTo1970; };
+  const int64_t before = wall();
   const int64_t now = TTimeSpan::now().getSeconds();
-  const int64_t after = static_cast<int64_t>(std::time(nullptr)) + TTimeSpan::kSecondsTo1970;
+  const int64_t after = wall();
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/MemoryScan.h"
+
 // "한글" in CP949 is B0 A1 ... : use the real bytes of the two syllables.
 static const char kHangulCp949[] = "\xc7\xd1\xb1\xdb";  // 한글
 
@@ -42,4 +48,35 @@ TEST(CodePage, CharLength) {
   EXPECT_EQ(host::cp949CharLen(kHangulCp949, 4), 2u);
   EXPECT_EQ(host::cp949CharLen("a", 1), 1u);
   EXPECT_EQ(host::cp949CharLen("\xc7", 1), 1u);
+}
+
+// A text converted for drawing or measuring may be a personal value a label
+// shows: once the caller has wiped its result, no copy is left in writable
+// memory, neither the UTF-16 on the conversion's stack nor the bytes it
+// went through. The text is read-only data, so every copy found is one the
+// conversion made. Run deep below this frame (as the pages' calls are), so
+// that the scan's own calls do not write over what a conversion left.
+namespace {
+__attribute__((noinline)) void convertDeep(const char* text) {
+  volatile unsigned char depth[16 * 1024];
+  depth[0] = 1;
+  depth[sizeof depth - 1] = 1;
+  std::u16string u = host::cp949ToUtf16(text, std::strlen(text));
+  ASSERT_EQ(u.size(), std::strlen(text));
+  host::wipeText(u);
+  std::u16string back = host::utf8ToUtf16(text);
+  host::wipeText(back);
+  (void)depth[0];
+}
+}  // namespace
+
+TEST(CodePage, AConvertedTextLeavesNoCopyOnceItsResultIsWiped) {
+  if (!qevtest::inAFreshProcess()) return;
+  static const char kText[] = "RRN5811203746128";
+  ASSERT_TRUE(qevtest::findTextInWritableMemory(kText).empty());
+  convertDeep(kText);
+  const std::vector<qevtest::TextCopy> copies = qevtest::findTextInWritableMemory(kText);
+  EXPECT_TRUE(copies.empty()) << copies.size() << " copies, the first at 0x" << std::hex
+                              << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
+                              << (copies.empty() ? 0 : copies[0].unit) << " bytes";
 }

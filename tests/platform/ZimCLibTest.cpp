@@ -1,5 +1,7 @@
 #include "platform/ZimCLib.h"
 
+#include "support/TestClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -166,11 +168,11 @@ TEST(ZimCLibTime, LocaltimeAppliesTheZoneBias) {
 
 TEST(ZimCLibTime, TimeAndDayNumber) {
   int64_t stored = 0;
-  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  const int64_t before = qevtest::systemSeconds();
   const int64_t now = ZIMCLIB_time(&stored);
   EXPECT_EQ(stored, now);
   EXPECT_GE(now, before);
-  EXPECT_LE(now, static_cast<int64_t>(std::time(nullptr)));
+  EXPECT_LE(now, qevtest::systemSeconds());
   EXPECT_EQ(ZIMCLIB_dayNumber(2000, 1, 1), 2451545);
   EXPECT_EQ(ZIMCLIB_dayNumber(1970, 1, 1), 2440588);
   EXPECT_EQ(ZIMCLIB_dayNumber(2008, 3, 1) - ZIMCLIB_dayNumber(2008, 1, 1), 60);

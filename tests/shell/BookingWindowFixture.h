@@ -80,7 +80,7 @@ class ClientForms {
     TRectangle r;
     card->getPad()->getButton(key)->getBounds(r);
     x = r.getX() + r.getWidth() / 2;
-    y = TNumberPad::kOpenTop + r.getY() + r.getHeight() / 2;
+    y = card->getPad()->getOpenTop() + r.getY() + r.getHeight() / 2;
   }
 
  private:
@@ -285,8 +285,9 @@ class BookingWindowFixture : public ClientWindowFixture {
     // Each full field hands on to the next.
     keys("1234567812345678102812");
     clickPadKey(TNumberPad::kDone);
-    // The keypad down, the pane back at its top.
-    ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_card", 0, 0, 480, 140); }, 30000)) << why_;
+    // The keypad down, the bottom bar in view again (the pane stays where the
+    // last field brought it).
+    ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_card", 0, 704, 480, 800); }, 30000)) << why_;
     settled();
     clickOn(PAGE_RSV_CARD, PageRsvCard::Pay);
     ASSERT_NO_FATAL_FAILURE(payDoneShown("page_pay_done_card"));

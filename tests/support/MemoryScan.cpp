@@ -77,7 +77,50 @@ bool inAFreshProcess() {
 }
 
 std::vector<uintptr_t> findInWritableMemory(const char* needle) {
-  const size_t needleLen = std::strlen(needle);
+  return findInWritableMemory(needle, std::strlen(needle));
+}
+
+std::string bytesAt(uintptr_t at, size_t n) {
+  std::string out(n, '\0');
+  const int mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  if (mem < 0) return "";
+  const ssize_t r = pread(mem, out.data(), n, static_cast<off_t>(at));
+  close(mem);
+  out.resize(r > 0 ? static_cast<size_t>(r) : 0);
+  return out;
+}
+
+std::string utf16le(const char* ascii) {
+  std::string out;
+  for (const char* c = ascii; *c; ++c) {
+    out += *c;
+    out += '\0';
+  }
+  return out;
+}
+
+std::vector<TextCopy> findTextInWritableMemory(const char* ascii) {
+  std::vector<TextCopy> out;
+  for (uintptr_t at : findInWritableMemory(ascii)) out.push_back(TextCopy{at, 1});
+  // The wide needle is built where the scan leaves it out (its scratch is
+  // the only other buffer it reads into): in a mapping of its own.
+  const size_t n = 2 * std::strlen(ascii);
+  void* map = mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) {
+    ADD_FAILURE() << "no room for the wide needle";
+    return out;
+  }
+  auto* wide = static_cast<char*>(map);
+  for (size_t i = 0; ascii[i]; ++i) wide[2 * i] = ascii[i];
+  // Read-only while the scan runs: not writable memory, so not found itself.
+  mprotect(map, n + 1, PROT_READ);
+  for (uintptr_t at : findInWritableMemory(wide, n)) out.push_back(TextCopy{at, 2});
+  munmap(map, n + 1);
+  return out;
+}
+
+std::vector<uintptr_t> findInWritableMemory(const void* needleBytes, size_t needleLen) {
+  const char* needle = static_cast<const char*>(needleBytes);
   constexpr size_t kChunk = 1 << 20;
   std::vector<uintptr_t> found;
   void* scratchMap = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -90,17 +133,28 @@ std::vector<uintptr_t> findInWritableMemory(const char* needle) {
   const uintptr_t scratchEnd = scratchBegin + kChunk;
 
   // The map is read whole first, so that reading it makes no new mappings
-  // while it is walked.
+  // while it is walked; it is read into the scratch (which the scan leaves
+  // out), so that no copy of its text (numbers among it) is left in a
+  // buffer the scan would read.
   std::vector<std::pair<uintptr_t, uintptr_t>> regions;
-  if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
-    char line[4096];
-    while (std::fgets(line, sizeof(line), maps)) {
-      unsigned long begin = 0, end = 0;
+  if (int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC); maps >= 0) {
+    size_t length = 0;
+    for (ssize_t r; length < kChunk - 1 && (r = read(maps, scratch + length, kChunk - 1 - length)) > 0;)
+      length += static_cast<size_t>(r);
+    close(maps);
+    EXPECT_LT(length, kChunk - 1) << "the memory map is longer than the scan reads";
+    scratch[length] = 0;
+    for (char* line = scratch; line < scratch + length;) {
+      char* end = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(scratch + length - line)));
+      if (!end) end = scratch + length;
+      *end = 0;
+      unsigned long begin = 0, stop = 0;
       char perms[8] = {};
-      if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3) continue;
-      if (perms[0] == 'r' && perms[1] == 'w' && !isSanitizerShadow(begin, end)) regions.emplace_back(begin, end);
+      if (std::sscanf(line, "%lx-%lx %7s", &begin, &stop, perms) == 3 && perms[0] == 'r' && perms[1] == 'w' &&
+          !isSanitizerShadow(begin, stop))
+        regions.emplace_back(begin, stop);
+      line = end + 1;
     }
-    std::fclose(maps);
   }
   EXPECT_FALSE(regions.empty());
   int mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);

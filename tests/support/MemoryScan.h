@@ -4,12 +4,31 @@
 // its shadow are left out): for the tests that no copy of a personal value
 // outlives its use. Plant a needle a byte at a time before trusting an empty
 // answer, so that the scan is shown to find what is there.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qevtest {
 
 std::vector<uintptr_t> findInWritableMemory(const char* needle);
+std::vector<uintptr_t> findInWritableMemory(const void* needle, size_t length);
+
+// n bytes of the process's memory from `at`, read as the scan reads (a
+// freed or foreign block is read without touching it); fewer where the
+// memory ends.
+std::string bytesAt(uintptr_t at, size_t n);
+
+// The UTF-16LE form of an ASCII text (each character followed by a zero
+// byte), as the text conversion for drawing and measuring leaves it.
+std::string utf16le(const char* ascii);
+// Where an ASCII text occurs in writable memory as bytes or as UTF-16LE,
+// each place with the width of its characters there (1 or 2).
+struct TextCopy {
+  uintptr_t at;
+  int unit;
+};
+std::vector<TextCopy> findTextInWritableMemory(const char* ascii);
 
 // A scan sees everything the process ever held, the leftovers of tests that
 // ran before in the same program included (a stand-in log read with its

@@ -109,8 +109,12 @@ std::string StandIn::request(const std::string& req, int* status) const {
   return all.substr(split + 4);
 }
 
-void StandIn::fault(const std::string& pathPrefix, const std::string& kind, int count) const {
-  get("/_standin/fault?path=" + pathPrefix + "&kind=" + kind + "&count=" + std::to_string(count));
+void StandIn::fault(const std::string& pathPrefix, const std::string& kind, int count, int skip,
+                    double seconds) const {
+  std::string query = "/_standin/fault?path=" + pathPrefix + "&kind=" + kind + "&count=" + std::to_string(count);
+  if (skip > 0) query += "&skip=" + std::to_string(skip);
+  if (seconds >= 0) query += "&seconds=" + std::to_string(seconds);
+  get(query);
 }
 
 std::vector<Json> StandIn::log() const {

@@ -47,7 +47,11 @@ class StandIn {
   std::string get(const std::string& pathAndQuery, int* status = nullptr) const;
   // The same in the form the client sends (which the services' paths need).
   std::string getAsClient(const std::string& pathAndQuery, int* status = nullptr) const;
-  void fault(const std::string& pathPrefix, const std::string& kind, int count = 1) const;
+  // A fault on the next `count` requests whose path and query begin with
+  // pathPrefix, after `skip` of them have passed; `seconds` paces a stall or
+  // a trickle (the stand-in's default when below 0).
+  void fault(const std::string& pathPrefix, const std::string& kind, int count = 1, int skip = 0,
+             double seconds = -1) const;
   void clearFaults() const { get("/_standin/faults/clear"); }
   void clearLog() const { get("/_standin/log/clear"); }
   std::vector<Json> log() const;

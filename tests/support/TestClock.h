@@ -10,7 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+
 namespace qevtest {
+
+// The system's wall clock in seconds since 1970, read as the host reads it.
+// (std::time may lag it by a tick at the turn of a second: the kernel answers
+// it from a coarser clock, so a reading of the host's can fall after it.)
+inline int64_t systemSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
 
 class TestClock {
  public:

@@ -648,14 +648,14 @@ class BookingClient:
         return string_result(self.get_text(reserve_target(show, seats, phone, jumin, theater), "ascii"))
 
     def pay_card(self, show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002",
-                 phone=PHONE, jumin=JUMIN, other_jumin=None):
+                 phone=PHONE, jumin=JUMIN, other_jumin=None, expiry="2812"):
         return self.get_text(
             "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s"
-            "&cardNum=%s&cardPwd=12&validPeriod=1228&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
+            "&cardNum=%s&cardPwd=12&validPeriod=%s&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
             "&juminNum=%s%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
             "&totalCost=%d&thearterCode=%s&screenCode=%02d&movieCode=%s&qevYMD=%s&playNum=%s&jojoCode=%s"
             "&timeCode=%s&req_site=YUX"
-            % (reserve_id, card, total, enc(phone), enc(phone), enc(jumin),
+            % (reserve_id, card, expiry, total, enc(phone), enc(phone), enc(jumin),
                "&otherJuminNum=" + other_jumin if other_jumin else "", phone, adults, adults * 9000,
                kids, kids * 7000, total, theater, int(show["Screen"]), show["Movie"], TOMORROW,
                show["PlayNum"], show["PlayCl"], show["StartHHMM"]), "cp949")
@@ -745,6 +745,12 @@ class BookingTest(BookingClient, unittest.TestCase):
                                           (2, 0, 18000, "0000111122223333")]:  # the declined test card
             reply = self.pay_card(show, second, adults, kids, total, card)
             self.assertEqual(kv(reply, "answer"), "error")
+            self.assertTrue(kv(reply, "msg"))
+            self.assertEqual(reply[reply.find("booking_no=") + 11:], "")
+        # the expiry is the year, then the month: a month first is refused
+        for expiry in ("1228", "0013", "281"):
+            reply = self.pay_card(show, second, 2, 0, 18000, expiry=expiry)
+            self.assertEqual(kv(reply, "answer"), "error", expiry)
             self.assertTrue(kv(reply, "msg"))
             self.assertEqual(reply[reply.find("booking_no=") + 11:], "")
         self.assertEqual(kv(self.pay_card(show, first, 2, 0, 18000), "answer"), "error")   # given up
@@ -944,6 +950,14 @@ class ControlTest(unittest.TestCase):
         self.server.control("faults/clear")
         self.assertEqual(self.server.get("/QEVWebservice/service.asmx/GetNextMovie").status, 200)
         self.assertEqual(self.server.get("/_standin/fault?kind=bogus").status, 400)
+
+        # a skip lets that many requests of the prefix pass first, and no
+        # later fault takes them meanwhile
+        self.server.control("fault?path=/RESERVE/SCHEDULE&kind=500&skip=2")
+        self.server.control("fault?path=/RESERVE/&kind=404")
+        self.assertEqual([self.server.get(areas).status for _ in range(4)], [200, 200, 500, 404])
+        self.assertEqual(self.server.get(areas).status, 200)
+        self.assertEqual(json.loads(self.server.control("faults")), [])
 
     def test_log(self):
         self.server.control("log/clear")

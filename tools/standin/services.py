@@ -392,6 +392,9 @@ class Services:
             if not (re.match(r"[0-9]{16}\Z", q.get("cardNum")) and re.match(r"[0-9]{2}\Z", q.get("cardPwd"))
                     and re.match(r"[0-9]{4}\Z", q.get("validPeriod"))):
                 return fail("카드 정보를 확인해 주세요.")
+            # the expiry as the card company takes it: the year, then the month
+            if not 1 <= int(q.get("validPeriod")[2:]) <= 12:
+                return fail("카드 유효기간을 확인해 주세요.")
             if not re.match(r"[A-Za-z0-9]{3}\Z", q.get("creditCode")):
                 return fail("카드사를 확인해 주세요.")
             if _int(q.get("creditCost")) != expected:

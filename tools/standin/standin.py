@@ -70,10 +70,11 @@ class Faults:
         self._items = []
         self._next_id = 1
 
-    def add(self, prefix, kind, count, seconds):
+    def add(self, prefix, kind, count, seconds, skip=0):
         with self._lock:
             f = {"id": self._next_id, "path": prefix, "kind": kind,
-                 "count": count if count > 0 else None, "seconds": seconds, "hits": 0}
+                 "count": count if count > 0 else None, "seconds": seconds, "hits": 0,
+                 "skip": max(0, skip)}
             self._next_id += 1
             self._items.append(f)
             return dict(f)
@@ -91,6 +92,10 @@ class Faults:
         with self._lock:
             for f in self._items:
                 if p.startswith(f["path"].lower()):
+                    if f["skip"] > 0:
+                        # this one passes as it is, and no later fault takes it
+                        f["skip"] -= 1
+                        return None
                     f["hits"] += 1
                     if f["count"] is not None:
                         f["count"] -= 1
@@ -167,7 +172,8 @@ class StandIn:
                 return self._json({"error": "kind must be one of " + ", ".join(FAULT_KINDS)}, 400)
             count = _int_or(q.get("count"), 1)
             seconds = _float_or(q.get("seconds"), 30.0)
-            f = self.faults.add(q.get("path") or "/", kind, count, max(0.0, min(seconds, 600.0)))
+            f = self.faults.add(q.get("path") or "/", kind, count, max(0.0, min(seconds, 600.0)),
+                                _int_or(q.get("skip"), 0))
             return self._json(f)
         if name == "faults":
             return self._json(self.faults.list())

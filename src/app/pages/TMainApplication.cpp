@@ -63,6 +63,12 @@ bool TMainApplication::repaint() {
   return painted;
 }
 
+int TMainApplication::screenFoot() {
+  TWindowStack* stack = getWindowStack();
+  CZimGraphics* graphics = stack ? stack->getGraphics() : nullptr;
+  return 800 - (graphics ? graphics->getTaskBarHeight() : 0);
+}
+
 void TMainApplication::onActivate(int x, int y) {
   m_paintingSuspended = 0;
   if (m_rotationWasOn) CZimGraphics::setRotateGraphics(true, false);

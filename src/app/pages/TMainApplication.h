@@ -30,6 +30,9 @@ class TMainApplication : public TApplication {
 
   int showPage(int page, int flag);
   int closePage(int page, int flag);
+  // The foot of the portrait screen: 800 less the task bar's height, where
+  // the pages' bottom bars end.
+  int screenFoot();
   static void clearBusy();
   static bool isPaintBusy();
 

@@ -3,6 +3,7 @@
 #include "app/data/TDataText.h"
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
+#include "app/pages/TMainApplication.h"
 #include "base/TEvent.h"
 #include "base/TRectangle.h"
 #include "base/TTimer.h"
@@ -45,6 +46,7 @@ int slideStep(int remaining) {
 
 TNumberPad::TNumberPad(TContainer* parent) {
   m_parent.assign(parent);
+  m_bottom = TMainApplication::getInstance()->screenFoot();
   build();
 }
 
@@ -103,7 +105,7 @@ void TNumberPad::build() {
   panel->setFocusable(false);
   panel->setHasBehavior(true);
   panel->setOptionFlag4(true);
-  place(kBottom);
+  place(m_bottom);
   if (auto* parent = m_parent.as<TContainer>()) parent->add(panel);
   auto* timer = new TTimer(true);
   timer->setRunnable(this);
@@ -181,10 +183,11 @@ void TNumberPad::repaintParent() {
 }
 
 void TNumberPad::open() {
+  m_bottom = TMainApplication::getInstance()->screenFoot();
   m_open = 1;
   m_position = kSlideStart;
   if (auto* panel = getPanel()) panel->setVisible(true);
-  place(kBottom - m_position);
+  place(m_bottom - m_position);
   m_interval = 5;
   armSlide(kRising);
 }
@@ -192,7 +195,7 @@ void TNumberPad::open() {
 void TNumberPad::close() {
   m_open = 0;
   if (auto* panel = getPanel()) panel->setFocusable(false);
-  m_position = kBottom - kHeight + kSlideStart;
+  m_position = m_bottom - kHeight + kSlideStart;
   m_interval = 5;
   place(m_position);
   armSlide(kFalling);
@@ -209,12 +212,12 @@ void TNumberPad::onTimer(void* arg) {
       return;
     }
     m_position += slideStep(remaining);
-    place(kBottom - m_position);
+    place(m_bottom - m_position);
     repaintParent();
     m_interval += 10;
     armSlide(kRising);
   } else if (which == kFalling) {
-    const int remaining = kBottom - m_position;
+    const int remaining = m_bottom - m_position;
     if (remaining <= 0) {
       if (timer) timer->resetTimer();
       if (auto* panel = getPanel()) panel->setVisible(false);

@@ -29,11 +29,10 @@ class TNumberPad : private ITimer {
   static constexpr int kDone = 90012;
   static constexpr int kButtonCount = 12;
   static constexpr int kMaxFields = 5;
-  // The panel's size, its rest on the 800-pixel screen and its travel.
+  // The panel's size and its travel. It rises from the foot of the screen
+  // (above the task bar, where the pages' bottom bars end) and stands on it.
   static constexpr int kWidth = 480;
   static constexpr int kHeight = 404;
-  static constexpr int kOpenTop = 356;
-  static constexpr int kBottom = 760;
   static constexpr int kSlideStart = 120;  // the rise from the bottom that a slide starts with
   // The slide timer's arguments.
   static constexpr int kRising = 200;
@@ -68,10 +67,15 @@ class TNumberPad : private ITimer {
   bool isSliding() const;
   int getTop() const;
   int getHeight() const;
+  // Where the panel's foot stands (the foot of the screen) and where its top
+  // stands while it is open.
+  int getBottom() const { return m_bottom; }
+  int getOpenTop() const { return m_bottom - kHeight; }
   TContainer* getPanel() const;
   TButton* getButton(int id) const;
   // The slide position (opening: the rise, 120 to 404; closing: the top,
-  // 476 to 760) and the interval of the next tick.
+  // from 120 below the open top down to the foot) and the interval of the
+  // next tick.
   int getSlidePosition() const { return m_position; }
   int getSlideInterval() const { return m_interval; }
 
@@ -111,4 +115,5 @@ class TNumberPad : private ITimer {
   TRef m_timer;
   int m_position = kSlideStart;
   int m_interval = 5;
+  int m_bottom = 800;
 };

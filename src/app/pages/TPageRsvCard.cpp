@@ -1,6 +1,8 @@
 #include "app/pages/TPageRsvCard.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/data/AppHelpers.h"
@@ -35,6 +37,16 @@ constexpr const char* kLengthText = cp949::text<"주민등록번호의 길이가
 constexpr const char* kCharacterText = cp949::text<"잘못된 문자가 입력되었습니다.">;
 constexpr const char* kInvalidText = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
 
+// The pane's scroll: the first step's distance from the target, the most
+// a later step moves, and the keypad's top below which the scroll back up
+// while it closes ends.
+constexpr int kScrollNear = 15;
+constexpr int kScrollStep = 5;
+constexpr int kScrollBackEnd = 380;
+
+// The first of the other person's two fields.
+constexpr int kFirstOtherField = 8;
+
 // The other-number box closed and open.
 constexpr int kOtherBoxClosed[4] = {6, 440, 468, 114};
 constexpr int kOtherBoxOpen[4] = {6, 440, 468, 236};
@@ -50,8 +62,8 @@ const TPageRsvCard::Field TPageRsvCard::kFields[kFieldCount] = {
     {PageRsvCard::ExpiryYear, PageRsvCard::ExpiryYearFrame, 2, false, 140},
     {PageRsvCard::Password1, PageRsvCard::Password1Frame, 1, true, 286},
     {PageRsvCard::Password2, PageRsvCard::Password2Frame, 1, true, 286},
-    {PageRsvCard::OtherFirst, PageRsvCard::OtherFirstFrame, 6, false, 430},
-    {PageRsvCard::OtherSecond, PageRsvCard::OtherSecondFrame, 7, true, 430},
+    {PageRsvCard::OtherFirst, PageRsvCard::OtherFirstFrame, 6, false, 490},
+    {PageRsvCard::OtherSecond, PageRsvCard::OtherSecondFrame, 7, true, 490},
 };
 
 const PageRecord TPageRsvCard::kRecord = {
@@ -179,7 +191,11 @@ void TPageRsvCard::setTarget(int i) {
 
 int TPageRsvCard::scrollTargetOf(int i) const {
   if (i < 0 || i >= kFieldCount) return 0;
-  return i >= 8 && isOtherPanelOpen() ? 490 : kFields[i].scrollTarget;
+  // The other person's fields are on the page only while their panel is
+  // open; with it closed the pane keeps the password row (the digits just
+  // typed) in view.
+  if (i >= kFirstOtherField && !isOtherPanelOpen()) return kFields[kFirstOtherField - 1].scrollTarget;
+  return kFields[i].scrollTarget;
 }
 
 void TPageRsvCard::scrollToField() {
@@ -189,8 +205,40 @@ void TPageRsvCard::scrollToField() {
   pane->getScrollPosition(at);
   const int target = scrollTargetOf(m_focus);
   if (at.y == target) return;
-  pane->setScrollPosition(CZimPoint(0, target));
-  pane->repaint();
+  // The first step jumps to 15 pixels from the target (or stays, when the
+  // pane is nearer); each step after it moves 5 pixels at most.
+  m_scrollToField = true;
+  m_scrollInterval = 5;
+  m_scrollFrom = at.y - target;
+  m_scrollAt = std::abs(m_scrollFrom) < kScrollNear ? at.y
+               : m_scrollFrom > 0                        ? target + kScrollNear
+                                                         : target - kScrollNear;
+  m_scrollTimer.stop();
+  m_scrollTimer.start(m_scrollInterval);
+}
+
+void TPageRsvCard::onScrollStep() {
+  auto* pane = find<TScrollPane>(PageRsvCard::Pane);
+  if (!pane) return;
+  CZimPoint at;
+  pane->getScrollPosition(at);
+  if (m_scrollToField) {
+    const int target = scrollTargetOf(m_focus);
+    if (at.y == target) return;
+    pane->setScrollPosition(CZimPoint(0, m_scrollAt));
+    const int step = std::min(kScrollStep, std::abs(m_scrollAt - target));
+    m_scrollAt += m_scrollFrom >= 0 ? -step : step;
+    m_scrollInterval += 10;
+  } else {
+    // Back up while the keypad goes down, until it is low enough; the
+    // keypad's close puts it there at once, so the pane stays where it is.
+    if (!m_pad || m_pad->getTop() >= kScrollBackEnd) return;
+    pane->setScrollPosition(CZimPoint(0, m_scrollAt));
+    m_scrollAt -= kScrollStep;
+    m_scrollInterval += 15;
+  }
+  m_scrollTimer.start(m_scrollInterval);
+  if (TWindow* form = getForm()) form->repaint();
 }
 
 void TPageRsvCard::focusNext() {
@@ -265,11 +313,19 @@ int TPageRsvCard::onPadCommand(TEvent& event) {
 
 void TPageRsvCard::closePad(TEvent& event) {
   highlight(-1);
-  if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
   if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) {
-    pane->setScrollPosition(CZimPoint(0, 0));
-    pane->repaint();
+    CZimPoint at;
+    pane->getScrollPosition(at);
+    if (at.y > 0) {
+      m_scrollToField = false;
+      m_scrollInterval = 5;
+      m_scrollAt = std::min(at.y, kScrollNear);
+      m_scrollTimer.stop();
+      m_scrollTimer.start(m_scrollInterval);
+    }
   }
+  if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+  if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) pane->repaint();
   m_pad->handleEvent(event);
 }
 
@@ -332,7 +388,9 @@ void TPageRsvCard::sendPayment(const char* otherNumber) {
   char groups[4][8];
   for (int i = 0; i < 4; ++i) digitsOf(i, groups[i], sizeof groups[i]);
   char card[20] = {};
-  for (auto& g : groups) std::strncat(card, g, sizeof card - std::strlen(card) - 1);
+  size_t used = 0;
+  for (auto& g : groups)
+    for (const char* d = g; *d && used + 1 < sizeof card; ++d) card[used++] = *d;
   char month[4], year[4], expiry[5] = {};
   digitsOf(4, month, sizeof month);
   digitsOf(5, year, sizeof year);

@@ -11,7 +11,9 @@
 // field opens, or with the handset's keys while it is open. The masked
 // fields (group 3, both password digits, the holder's number's second part)
 // show one "*" per digit while the keypad keeps their digits. The pane
-// scrolls so that the highlighted field stands above the keypad.
+// scrolls so that the highlighted field stands above the keypad: it jumps to
+// 15 pixels from the field's place and closes in by 5 pixels a step, the
+// steps slowing down; closing the keypad leaves the pane where it is.
 #include <cstddef>
 
 #include "app/pages/TPage.h"
@@ -35,7 +37,7 @@ class TPageRsvCard : public TPage {
     uint32_t frame;
     int digits;
     bool masked;
-    int scrollTarget;  // with the other-number panel closed
+    int scrollTarget;  // of the other person's fields: with their panel open
   };
   static const Field kFields[kFieldCount];
 
@@ -47,7 +49,8 @@ class TPageRsvCard : public TPage {
 
   int getFocusIndex() const { return m_focus; }
   TNumberPad* getPad() const { return m_pad; }
-  // The pane's scroll position that brings field i above the keypad.
+  // The pane's scroll position that brings field i above the keypad (for
+  // the other person's fields while their panel is closed, the password's).
   int scrollTargetOf(int i) const;
   bool isOtherPanelOpen() const;
   // The digits of field i (what is sent), into out (n bytes, terminated).
@@ -66,6 +69,7 @@ class TPageRsvCard : public TPage {
   int onPadCommand(TEvent& event);
   void onPadButton(TEvent& event, int id, bool fromKey);
   void scrollToField();
+  void onScrollStep();
   void closePad(TEvent& event);
   int onCancelClosed(TEvent& event);
   int onHomeClosed(TEvent& event);
@@ -87,4 +91,12 @@ class TPageRsvCard : public TPage {
   TRef m_toggleImages[4];
   int m_focus = -1;
   TNumberPad* m_pad = nullptr;
+  // The pane's scroll: towards the highlighted field's target (to 15 pixels
+  // from it, then 5 a step at growing intervals), or back up while the
+  // keypad goes down.
+  PageTimer m_scrollTimer{this, &TPageRsvCard::onScrollStep};
+  bool m_scrollToField = true;
+  int m_scrollAt = 0;        // the position the next step shows
+  int m_scrollInterval = 5;  // ms to the next step
+  int m_scrollFrom = 0;      // the start less the target: its sign is the way the pane moves
 };

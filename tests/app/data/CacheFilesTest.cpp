@@ -5,6 +5,8 @@
 #include "graphics/TImage.h"
 #include "host/PngDump.h"
 
+#include "support/TestClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -167,9 +169,9 @@ TEST_F(CacheFiles, ReservationMarker) {
   store->setAdultCount("2");
   store->setJumin("8001011234567");
   store->reservation.booking_no = strdup("B1");
-  std::time_t before = std::time(nullptr);
+  std::time_t before = static_cast<std::time_t>(qevtest::systemSeconds());
   EXPECT_EQ(store->saveReservation(), 0);
-  std::time_t after = std::time(nullptr);
+  std::time_t after = static_cast<std::time_t>(qevtest::systemSeconds());
   EXPECT_EQ(store->hasSavedReservation(), 1);
   std::string text = folder->read("Reserve/myReserveInfo.dat");
   std::smatch m;

@@ -4,6 +4,7 @@
 // HTTP client, worker stacks), including the buffers already given back.
 #include "support/StandInFixture.h"
 #include "app/data/TDataText.h"
+#include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TSeedCipher.h"
 #include "support/MemoryScan.h"
@@ -27,6 +28,45 @@ class PersonalValuesInMemory : public StandInFixture {
     if (!runUntil([&] { return page.hasType(type); })) return -2000;
     return page.calls.back().second;
   }
+  // A booking up to the payment: a show of tomorrow, two seats held, the
+  // price; the amount to pay in total.
+  void holdTwoSeats(std::string& total) {
+    ASSERT_EQ(request(REQ_SCHEDULES_THEATER_DATE, [&] {
+                store->setTheaterCode("1001");
+                return store->requestMovieSchedules(&page);
+              }),
+              100);
+    ASSERT_GE(store->playDateCount, 2);
+    std::string date = str(store->playDates[1]);
+    store->setMovieDate(date.c_str());
+    ASSERT_EQ(request(REQ_TIMETABLE, [&] { return store->requestTimeTable(&page, "1001", "", date.c_str()); }), 100);
+    TTimeTableRow* show = store->getTimetableRow(0);
+    ASSERT_NE(show, nullptr);
+    store->setMovieCode(show->Movie);
+    store->setScreenNum(show->Screen);
+    store->setScreenSchedule(show->PlayNum);
+    store->setJojoCode(show->PlayCl);
+    store->setTimeCode(show->StartHHMM);
+    store->setAdultCount("2");
+    store->setKidCount("0");
+    ASSERT_EQ(request(REQ_SEAT_MAP, [&] { return store->requestSeatMap(&page); }), 100);
+    std::string seats;
+    for (int r = 0, picked = 0; r < store->seatMap.rows && picked < 2; ++r)
+      for (int c = 0; c < store->seatMap.columns && picked < 2; ++c)
+        if (store->seatMap.status[r][c] == 'Y') {
+          if (picked++) seats += ",";
+          seats += store->seatMap.codes[r][c];
+        }
+    store->setSeatCode(seats.c_str());
+    store->setJumin("8001011234567");
+    ASSERT_EQ(request(REQ_RESERVE_SEATS, [&] { return store->requestReserveSeats(&page, seats.c_str(), 2); }), 100);
+    ASSERT_EQ(request(REQ_PRICE, [&] { return store->requestPrice(&page); }), 100);
+    total = std::to_string(2 * store->adultUnitPrice);
+    store->setTotalMoney(total.c_str());
+    store->setAdultCost(std::to_string(store->adultUnitPrice).c_str());
+    store->setKidCost("0");
+    store->setCardCode("BCC");
+  }
 };
 
 TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
@@ -45,42 +85,8 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
   }
   ASSERT_TRUE(findInWritableMemory(kCard).empty());
 
-  // A booking up to the payment: a show of tomorrow, two seats, the price.
-  ASSERT_EQ(request(REQ_SCHEDULES_THEATER_DATE, [&] {
-              store->setTheaterCode("1001");
-              return store->requestMovieSchedules(&page);
-            }),
-            100);
-  ASSERT_GE(store->playDateCount, 2);
-  std::string date = str(store->playDates[1]);
-  store->setMovieDate(date.c_str());
-  ASSERT_EQ(request(REQ_TIMETABLE, [&] { return store->requestTimeTable(&page, "1001", "", date.c_str()); }), 100);
-  TTimeTableRow* show = store->getTimetableRow(0);
-  ASSERT_NE(show, nullptr);
-  store->setMovieCode(show->Movie);
-  store->setScreenNum(show->Screen);
-  store->setScreenSchedule(show->PlayNum);
-  store->setJojoCode(show->PlayCl);
-  store->setTimeCode(show->StartHHMM);
-  store->setAdultCount("2");
-  store->setKidCount("0");
-  ASSERT_EQ(request(REQ_SEAT_MAP, [&] { return store->requestSeatMap(&page); }), 100);
-  std::string seats;
-  for (int r = 0, picked = 0; r < store->seatMap.rows && picked < 2; ++r)
-    for (int c = 0; c < store->seatMap.columns && picked < 2; ++c)
-      if (store->seatMap.status[r][c] == 'Y') {
-        if (picked++) seats += ",";
-        seats += store->seatMap.codes[r][c];
-      }
-  store->setSeatCode(seats.c_str());
-  store->setJumin("8001011234567");
-  ASSERT_EQ(request(REQ_RESERVE_SEATS, [&] { return store->requestReserveSeats(&page, seats.c_str(), 2); }), 100);
-  ASSERT_EQ(request(REQ_PRICE, [&] { return store->requestPrice(&page); }), 100);
-  std::string total = std::to_string(2 * store->adultUnitPrice);
-  store->setTotalMoney(total.c_str());
-  store->setAdultCost(std::to_string(store->adultUnitPrice).c_str());
-  store->setKidCost("0");
-  store->setCardCode("BCC");
+  std::string total;
+  ASSERT_NO_FATAL_FAILURE(holdTwoSeats(total));
 
   ASSERT_EQ(request(REQ_PAYMENT, [&] {
               return store->requestCardPayment(&page, kCard, "12", "1012", total.c_str(), phone, phone, nullptr,
@@ -91,9 +97,43 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
   ASSERT_NE(store->reservation.booking_no, nullptr);
   settle();
 
-  std::vector<uintptr_t> copies = findInWritableMemory(kCard);
+  // Neither as bytes nor in UTF-16.
+  std::vector<qevtest::TextCopy> copies = qevtest::findTextInWritableMemory(kCard);
   EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the card number, the first at 0x" << std::hex
-                              << (copies.empty() ? 0 : copies[0]);
+                              << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
+                              << (copies.empty() ? 0 : copies[0].unit) << " bytes";
+}
+
+// The URL of a payment carries the card's password and expiry as they are
+// (and the resident number enciphered): once the request has ended, paid or
+// refused, no copy of it is left (the web client's, the HTTP client's
+// request line, the builder's), freed buffers included.
+TEST_F(PersonalValuesInMemory, NoCopyOfAPaymentsUrlOutlivesItsRequest) {
+  if (!qevtest::inAFreshProcess()) return;
+  static const char kPart[] = "&cardPwd=46&validPeriod=3809&";
+  const char* phone = "01012345678";
+  {
+    std::vector<char> planted(sizeof(kPart));
+    volatile char* to = planted.data();
+    for (size_t i = 0; i < sizeof(kPart); ++i) to[i] = kPart[i];
+    EXPECT_FALSE(findInWritableMemory(kPart).empty());
+    TDataText::wipeBytes(planted.data(), planted.size());
+  }
+  ASSERT_TRUE(findInWritableMemory(kPart).empty());
+  std::string total;
+  ASSERT_NO_FATAL_FAILURE(holdTwoSeats(total));
+  // Refused (the declined test card), then paid.
+  for (const char* card : {"0000111122223333", "9410555512347788"}) {
+    SCOPED_TRACE(card);
+    const int status = request(REQ_PAYMENT, [&] {
+      return store->requestCardPayment(&page, card, "46", "3809", total.c_str(), phone, phone, nullptr, phone);
+    });
+    EXPECT_EQ(status, card[0] == '0' ? REQUEST_REFUSED : REQUEST_OK) << store->serverMessage;
+    settle();
+    std::vector<uintptr_t> copies = findInWritableMemory(kPart);
+    EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the URL, the first at 0x" << std::hex
+                                << (copies.empty() ? 0 : copies[0]);
+  }
 }
 
 // A value long enough for the cipher's heap buffer, and a short one on its

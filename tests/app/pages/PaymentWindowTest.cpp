@@ -2,19 +2,26 @@
 // X input (xdotool clicks and key strokes) against the stand-in: a booking
 // held at the service paid by card from the summary to the result, the same
 // by phone bill with the texted code, and a booking cancelled on my
-// reservations. The booking steps before the summary are not built yet, so
-// the store is brought to the state they leave through its own requests.
+// reservations; the card page's keypad on the foot of the screen and its pay
+// button taken once, the resident-number check's busy ring over everything
+// and its confirm taken once. The store is brought to the state the booking
+// steps before the summary leave through its own requests.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PaymentPagesFixture.h"
 #include "app/pages/TNumberPad.h"
 #include "app/pages/TPageRsvCard.h"
+#include "app/pages/TPageRsvIdCheck.h"
 #include "app/pages/TPageRsvPhoneStep2.h"
 #include "ids/PageRsvCard.h"
+#include "ids/PageRsvIdCheck.h"
 #include "ids/PageRsvList.h"
 #include "ids/PageRsvMovieInfo.h"
 #include "ids/PageRsvPayInfo.h"
@@ -32,14 +39,18 @@ using namespace qevtest::process;
 // real, every other page a recording page.
 class Window {
  public:
-  explicit Window(const std::string& display) : dpy_("DISPLAY=" + display + " ") {}
+  // The payment pages real, and those that `alsoReal` names.
+  explicit Window(const std::string& display, std::vector<int> alsoReal = {})
+      : dpy_("DISPLAY=" + display + " ") {
+    alsoReal_() = std::move(alsoReal);
+  }
   bool start() {
     if (folder_.copyResources() != 24) return false;
     standin_ = std::make_unique<datatest::StandIn>(folder_.path(), /*revealPersonal=*/true);
     if (!standin_->running()) return false;
     standin_->pointClientHere();
     if (!qevtest::startSdlHost(folder_, display())) return false;
-    TPageManager::setPageFactory(&makePaymentPages);
+    TPageManager::setPageFactory(&makePages);
     if (shell_.init() != 1) return false;
     app_ = TMainApplication::getInstance();
     manager_ = TPageManager::getInstance();
@@ -126,7 +137,52 @@ class Window {
     runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " click 1");
     pump(300);
   }
+  // A screenshot of the display, and a pixel of the window in it.
+  std::string shot() const { return runAndRead(dpy_ + "xwd -root -silent"); }
+  std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
+    return qevtest::process::xwdPixel(dump, x0_ + x, y0_ + y);
+  }
+  // Pixels of a window rectangle that `is` accepts.
+  template <class Is>
+  int count(const std::string& dump, int x0, int y0, int x1, int y1, Is&& is) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (std::optional<uint32_t> p = at(dump, x, y); p && is(*p)) ++n;
+    return n;
+  }
+  // Real input at window coordinates: a click, a press held (let go by
+  // release()), a key.
+  void clickAt(int x, int y) {
+    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " click 1");
+    pump(300);
+  }
+  void hold(int n, uint32_t id) {
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(shownCentre(manager_->getPage(n), id, x, y));
+    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " mousedown 1");
+  }
+  void release() { runAndRead(dpy_ + "xdotool mouseup 1"); }
+  void key(const std::string& name) { runAndRead(dpy_ + "xdotool key --window " + id_ + " " + name); }
   datatest::StandIn& standin() { return *standin_; }
+  int x0() const { return x0_; }
+  int y0() const { return y0_; }
+  static std::vector<int>& alsoReal_() {
+    static std::vector<int> pages;
+    return pages;
+  }
+  static TPage* makePages(int n) {
+    for (int real : alsoReal_())
+      if (real == n) return pageLine(n)->make();
+    return makePaymentPages(n);
+  }
+  // The requests the service received on a path.
+  int requestsTo(const std::string& path) {
+    int n = 0;
+    for (const datatest::Json& e : standin_->log())
+      if (e.at("path").get<std::string>() == path) ++n;
+    return n;
+  }
   TMainApplication* app_ = nullptr;
   TPageManager* manager_ = nullptr;
 
@@ -173,6 +229,150 @@ void payByCardInTheWindow(const std::string& display) {
   ASSERT_TRUE(w.ready(PAGE_PAY_DONE)) << TDataStore::getInstance()->serverMessage;
   w.click(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
   EXPECT_TRUE(w.until([&] { return w.topIs(PAGE_MOVIE_INFO); }));
+  w.stop();
+}
+
+// The navy of the bars (0x213556 as the 16-bit screen shows it).
+bool navy(uint32_t p) {
+  const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return std::abs(r - 0x21) < 8 && std::abs(g - 0x35) < 8 && std::abs(b - 0x56) < 8;
+}
+// The accent blue of the busy ring's lit dot (and of primary buttons).
+bool accent(uint32_t p) { return (p & 0xFF) > ((p >> 16) & 0xFF) + 0x60; }
+// The pressed face: the accent-strong fill 0x3175C6.
+bool pressedFace(uint32_t p) {
+  const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return r < 0x48 && g > 0x60 && g < 0x88 && b > 0xB0;
+}
+// The busy ring's place on every page.
+int ringPixels(Window& w, const std::string& dump) { return w.count(dump, 206, 300, 300, 432, accent); }
+
+constexpr const char* kPaymentPath = "/RESERVE/ticket/booking/booking2.aspx";
+constexpr const char* kPaymentFault = "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX";
+
+// The card page as a user meets it: the keypad stands on the foot of the
+// screen (nothing of the bottom bar shows below it, and a tap there is the
+// keypad's, never the pay button's); the pay button shows its pressed face
+// while it is held, and from its release to the result the busy ring over
+// the page (the reply is slow in coming); a second tap on it and the select
+// key meanwhile send nothing more.
+void cardPageInTheWindow(const std::string& display) {
+  Window w(display);
+  ASSERT_TRUE(w.start());
+  datatest::Recorder target;
+  ASSERT_TRUE(holdSeatsAt(target, kJumin, 2));
+  ASSERT_NE(w.app_->showPage(PAGE_RSV_PAY_INFO, 1), 0);
+  ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
+  w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
+  ASSERT_TRUE(w.ready(PAGE_RSV_CARD_SORT));
+  w.click(PAGE_RSV_CARD_SORT, 57000);
+  ASSERT_TRUE(w.ready(PAGE_RSV_CARD));
+  auto* card = dynamic_cast<TPageRsvCard*>(w.manager_->getPage(PAGE_RSV_CARD));
+  ASSERT_NE(card, nullptr);
+  int payX = 0, payY = 0;
+  ASSERT_NO_FATAL_FAILURE(shownCentre(card, PageRsvCard::Pay, payX, payY));
+  w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
+  ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));
+  w.pump(100);
+  EXPECT_EQ(w.count(w.shot(), 0, 700, 480, 800, navy), 0) << "the bottom bar shows below the keypad";
+  w.keys("1234567812345678102812");
+  // A tap at the foot of the pay button's place: the keypad's done key.
+  w.standin().clearLog();
+  w.clickAt(payX, 775);
+  ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), false); }));
+  w.pump(500);
+  EXPECT_EQ(w.requestsTo(kPaymentPath), 0) << "paid under the open keypad";
+  ASSERT_FALSE(card->isBusy());
+
+  ASSERT_NO_FATAL_FAILURE(w.hold(PAGE_RSV_CARD, PageRsvCard::Pay));
+  w.pump(200);
+  EXPECT_GT(w.count(w.shot(), payX - 40, payY - 10, payX + 40, payY + 10, pressedFace), 400) << "no pressed face";
+  // The reply a byte every 10 ms: more than a second.
+  w.standin().fault(kPaymentFault, "trickle", 1, 0, 0.1);
+  w.release();
+  ASSERT_TRUE(w.until([&] { return card->isBusy(); }));
+  int ringShots = 0, shots = 0;
+  bool again = false;
+  ASSERT_TRUE(w.until([&] {
+    if (w.topIs(PAGE_PAY_DONE)) return true;
+    const std::string now = w.shot();
+    ++shots;
+    if (ringPixels(w, now) > 40) ++ringShots;
+    if (!again && card->isBusy()) {
+      // Pay again, by touch and by the select key, while the first is on its way.
+      again = true;
+      w.clickAt(payX, payY);
+      w.key("Return");
+    }
+    return false;
+  }));
+  EXPECT_TRUE(again);
+  EXPECT_GT(ringShots, 0) << "no busy ring in " << shots << " screenshots before the result";
+  EXPECT_EQ(w.requestsTo(kPaymentPath), 1);
+  w.stop();
+}
+
+// The resident-number check of my reservations: while the list request runs
+// the busy ring stands over everything of the page, the confirm button and
+// the open keypad included; a second tap on confirm and the select key
+// meanwhile send nothing more.
+void numberCheckInTheWindow(const std::string& display) {
+  Window w(display, {PAGE_RSV_ID_CHECK});
+  ASSERT_TRUE(w.start());
+  // A request before: the data connection stands, and the list request goes
+  // out at once.
+  datatest::Recorder target;
+  ASSERT_EQ(runRequest(target, REQ_AREAS, [&] { return TDataStore::getInstance()->requestAreas(&target); }),
+            REQUEST_OK);
+  TDataStore::getInstance()->idCheckPurpose = 3;
+  ASSERT_NE(w.app_->showPage(PAGE_RSV_ID_CHECK, 1), 0);
+  ASSERT_TRUE(w.ready(PAGE_RSV_ID_CHECK));
+  auto* check = dynamic_cast<TPageRsvIdCheck*>(w.manager_->getPage(PAGE_RSV_ID_CHECK));
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(w.until([&] { return Window::padAt(check->getPad(), true); }));
+  w.keys("9001011234568");
+  w.pump(200);
+  // Where the ring's place meets the confirm button and the keypad.
+  TRectangle confirm;
+  ASSERT_NE(check->find(PageRsvIdCheck::Confirm), nullptr);
+  int cx = 0, cy = 0;
+  ASSERT_NO_FATAL_FAILURE(shownCentre(check, PageRsvIdCheck::Confirm, cx, cy));
+  check->find(PageRsvIdCheck::Confirm)->getBounds(confirm);
+  const int buttonBottom = cy + confirm.getHeight() / 2;
+  const int padTop = check->getPad()->getOpenTop();
+  // The ring's frames differ in which dot is lit: where the ring is drawn
+  // over the button or the keypad, two frames differ there; where either
+  // is drawn over the ring, nothing of it changes.
+  std::vector<std::string> frames;
+  const std::string listPath = "/RESERVE/ticket/booking/MyReserveList.aspx";
+  // The reply never comes while the test looks.
+  w.standin().fault(listPath, "stall", 2, 0, 60);
+  w.standin().clearLog();
+  // Confirm by the select key on the focused button; again by the key and
+  // by a tap while the request runs.
+  check->find(PageRsvIdCheck::Confirm)->requestFocus(0);
+  w.key("Return");
+  ASSERT_TRUE(w.until([&] { return check->isBusy(); }));
+  w.key("Return");
+  w.clickAt(cx, cy);
+  while (check->isBusy() && frames.size() < 12) {
+    w.pump(60);
+    frames.push_back(w.shot());
+  }
+  ASSERT_GE(frames.size(), 6u);
+  auto changes = [&](int y0, int y1) {
+    int most = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 206; x < 300; ++x) n += w.at(frames[i], x, y) != w.at(frames[i - 1], x, y);
+      most = std::max(most, n);
+    }
+    return most;
+  };
+  EXPECT_GT(changes(300, buttonBottom), 10) << "the ring under the confirm button";
+  EXPECT_GT(changes(padTop, 432), 10) << "the ring under the keypad";
+  EXPECT_EQ(w.requestsTo(listPath), 1);
   w.stop();
 }
 
@@ -243,6 +443,20 @@ TEST(PaymentWindowTest, ABookingPaidByCard) {
   qevtest::XvfbServer server;
   ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
   qevtest::runInChild([&] { payByCardInTheWindow(server.display()); });
+}
+
+TEST(PaymentWindowTest, TheCardPagesKeypadStandsOnTheFootAndPayIsTakenOnce) {
+  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  qevtest::XvfbServer server;
+  ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
+  qevtest::runInChild([&] { cardPageInTheWindow(server.display()); });
+}
+
+TEST(PaymentWindowTest, TheNumberChecksRingStandsOverEverythingAndConfirmIsTakenOnce) {
+  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  qevtest::XvfbServer server;
+  ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
+  qevtest::runInChild([&] { numberCheckInTheWindow(server.display()); });
 }
 
 TEST(PaymentWindowTest, ABookingPaidOnThePhoneBill) {

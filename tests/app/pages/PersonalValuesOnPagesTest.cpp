@@ -61,13 +61,16 @@ class PersonalValuesOnPagesTest : public PaymentPagesFixture {
     host::headless::pump();
     ASSERT_NE(manager_->getPage(PAGE_RSV_CARD), nullptr);
   }
+  // No copy of either number, as bytes or in the UTF-16 of the text
+  // conversion for drawing.
   void expectNoCopies(const char* what) {
     settle(200);
     for (const char* needle : {kJuminText, kCard}) {
-      std::vector<uintptr_t> copies = findInWritableMemory(needle);
+      std::vector<qevtest::TextCopy> copies = qevtest::findTextInWritableMemory(needle);
       EXPECT_TRUE(copies.empty()) << what << ": " << copies.size() << " copies of "
                                   << (needle == kCard ? "the card number" : "the resident number") << ", the first at 0x"
-                                  << std::hex << (copies.empty() ? 0 : copies[0]);
+                                  << std::hex << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
+                                  << (copies.empty() ? 0 : copies[0].unit) << " bytes";
     }
   }
 };

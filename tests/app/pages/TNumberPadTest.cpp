@@ -22,8 +22,9 @@ namespace {
 
 class TNumberPadTest : public PagesFixture {
  protected:
-  // The keypad's first tick is 5 ms: the timers may run that fast here.
-  std::string settings() const override { return "min_timer_ms = 1\n"; }
+  // The keypad's first tick is 5 ms: the timers may run that fast here. The
+  // task bar of the handset (40 pixels) puts the foot of the screen at 760.
+  std::string settings() const override { return "min_timer_ms = 1\ntaskbar_height = 40\n"; }
   void SetUp() override {
     PagesFixture::SetUp();
     ASSERT_NE(manager_->showPage(9, 1, 1), 0);
@@ -95,6 +96,7 @@ TEST_F(TNumberPadTest, ThePanelHoldsTwelveImageButtonsInAGridAndIsTheFormsLastCh
 }
 
 TEST_F(TNumberPadTest, TheSlidesRiseAndFallByHalvesAtGrowingIntervals) {
+  ASSERT_EQ(pad_->getBottom(), 760);
   struct Step {
     int position, top, interval;
   };
@@ -278,6 +280,29 @@ TEST_F(TNumberPadTest, GoingAwayTakesThePanelOffTheForm) {
   // Its timer is gone with it: time passing touches nothing.
   settle(200);
   pad_ = new TNumberPad(form_);
+}
+
+// Without a task bar the foot of the screen is its last row: the keypad
+// stands on it (nothing of a bottom bar shows below it) and its slides run
+// over the same distances, 40 pixels lower.
+class TNumberPadWithoutTaskBarTest : public TNumberPadTest {
+ protected:
+  std::string settings() const override { return "min_timer_ms = 1\n"; }
+};
+
+TEST_F(TNumberPadWithoutTaskBarTest, ThePanelStandsOnTheFootOfTheScreen) {
+  EXPECT_EQ(pad_->getBottom(), 800);
+  EXPECT_EQ(pad_->getOpenTop(), 396);
+  pad_->open();
+  EXPECT_EQ(pad_->getTop(), 680);
+  settle(400);
+  ASSERT_FALSE(pad_->isSliding());
+  EXPECT_EQ(pad_->getTop(), 396);
+  pad_->close();
+  EXPECT_EQ(pad_->getTop(), 516);
+  settle(400);
+  EXPECT_FALSE(pad_->getPanel()->isVisible());
+  EXPECT_EQ(pad_->getTop(), 800);
 }
 
 }  // namespace

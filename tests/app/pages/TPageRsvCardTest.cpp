@@ -6,6 +6,7 @@
 // refusals; the back key taken in every state; the unwind of the booking by
 // flow mode; the screenshot.
 #include "PaymentPagesFixture.h"
+#include "StylusStrokes.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace {
 class TPageRsvCardTest : public PaymentPagesFixture {
  protected:
   TPageRsvCardTest() : PaymentPagesFixture(/*revealPersonal=*/true) {}
+  // The pane's scroll steps start 5 ms apart: the timers may run that fast.
+  std::string settings() const override { return "min_timer_ms = 1\n"; }
   TPageRsvCard* card() const { return dynamic_cast<TPageRsvCard*>(manager_->getPage(PAGE_RSV_CARD)); }
   // The way a user comes: the summary, the card company (BC), this page.
   void arrive() {
@@ -30,11 +33,28 @@ class TPageRsvCardTest : public PaymentPagesFixture {
     host::headless::pump();
     ASSERT_NE(card(), nullptr);
   }
-  void typeKeys(const std::string& digits) {
+  // Digits by the handset's keys, with no time passing.
+  void pressDigits(const std::string& digits) {
     for (char d : digits) {
       key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
       key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
     }
+  }
+  // The same; then the pane's scroll to the field that takes the next digit
+  // runs out.
+  void typeKeys(const std::string& digits) {
+    pressDigits(digits);
+    settle(300);
+  }
+  int scrolled() const {
+    CZimPoint at;
+    card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
+    return at.y;
+  }
+  // The pane dragged down by the stylus as far as it goes: its top in view.
+  void dragPaneToTop() {
+    stylusStroke(240, 100, 240, 700, 12, 30, 100);
+    settle(1000);
   }
   // A tap on a field where it shows; the keypad opens (keys wait for its
   // slide) when it was closed.
@@ -46,9 +66,17 @@ class TPageRsvCardTest : public PaymentPagesFixture {
     tapShown(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
     settle(600);
   }
-  // The fields from the first group on: each full field hands on to the
-  // next; then the keypad is closed again.
+  // The other-number panel opened or closed by its toggle; a touch on the
+  // pane brings a pane scrolled past its content back into it (a tap while
+  // it moves only stops it).
+  void tapToggle() {
+    tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+    settle(2000);
+  }
+  // The fields from the first group on (the pane dragged to its top first):
+  // each full field hands on to the next; then the keypad is closed again.
   void fill(const std::string& number, const std::string& month, const std::string& year, const std::string& pw) {
+    dragPaneToTop();
     tapField(PageRsvCard::CardNumber1);
     typeKeys(number + month + year + pw);
     closePad();
@@ -83,14 +111,13 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   typeKeys("12");
   EXPECT_EQ(card()->getFocusIndex(), 5);
   // The pane has brought the expiry above the keypad.
-  CZimPoint at;
-  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
-  EXPECT_EQ(at.y, 140);
-  // Closing the keypad scrolls back; tapping a full field starts it afresh;
-  // one digit keeps the focus there.
+  EXPECT_EQ(scrolled(), 140);
+  // Closing the keypad leaves the pane where it is; dragged back to its top,
+  // tapping a full field starts it afresh; one digit keeps the focus there.
   closePad();
-  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
-  EXPECT_EQ(at.y, 0);
+  EXPECT_EQ(scrolled(), 140);
+  dragPaneToTop();
+  EXPECT_EQ(scrolled(), 0);
   tapField(PageRsvCard::CardNumber2);
   EXPECT_STREQ(card()->shownText(1), "");
   typeKeys("7");
@@ -104,10 +131,9 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   EXPECT_STREQ(card()->shownText(6), "*");
   EXPECT_EQ(digits(6), "3");
   closePad();
-  tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+  tapToggle();
   tapField(PageRsvCard::OtherSecond);
-  card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
-  EXPECT_EQ(at.y, 490);
+  EXPECT_EQ(scrolled(), 490);
   typeKeys("12345678");
   EXPECT_EQ(digits(9), "1234567");
   EXPECT_EQ(card()->getFocusIndex(), 9);
@@ -141,13 +167,11 @@ TEST_F(TPageRsvCardTest, EachFieldHandsOnExactlyWhenFullAndScrollsAboveTheKeypad
     SCOPED_TRACE(c.index);
     if (c.id == PageRsvCard::OtherFirst) {
       closePad();
-      tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+      tapToggle();
     }
     tapField(c.id);
     ASSERT_EQ(card()->getFocusIndex(), c.index);
-    CZimPoint at;
-    card()->find<TScrollPane>(PageRsvCard::Pane)->getScrollPosition(at);
-    EXPECT_EQ(at.y, c.scroll);
+    EXPECT_EQ(scrolled(), c.scroll);
     typeKeys(std::string(static_cast<size_t>(c.length - 1), '5'));
     EXPECT_EQ(card()->getFocusIndex(), c.index);
     EXPECT_EQ(digits(c.index), std::string(static_cast<size_t>(c.length - 1), '5'));
@@ -155,6 +179,62 @@ TEST_F(TPageRsvCardTest, EachFieldHandsOnExactlyWhenFullAndScrollsAboveTheKeypad
     EXPECT_EQ(card()->getFocusIndex(), c.index + 1);
     EXPECT_EQ(digits(c.index), std::string(static_cast<size_t>(c.length - 1), '5') + "6");
   }
+}
+
+// The highlighted field is brought above the keypad by a glide: the first
+// step (5 ms on) puts the pane 15 pixels from the field's place, each later
+// step closes in by 5 pixels, 10 ms later than the step before; the step
+// that finds the pane there ends it. Closing the keypad leaves the pane where
+// it is.
+TEST_F(TPageRsvCardTest, ThePaneGlidesToTheFieldAndStaysWhenTheKeypadCloses) {
+  arrive();
+  tapField(PageRsvCard::CardNumber1);
+  ASSERT_EQ(scrolled(), 0);
+  struct Step {
+    int after;  // ms after the step before (the first: after the key)
+    int at;     // the pane's place from then on
+  };
+  auto glide = [&](const std::vector<Step>& steps) {
+    int was = scrolled();
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.at);
+      run(static_cast<uint32_t>(s.after - 1));
+      EXPECT_EQ(scrolled(), was) << "a step came early";
+      run(1);
+      EXPECT_EQ(scrolled(), s.at);
+      was = s.at;
+    }
+    settle(200);
+    EXPECT_EQ(scrolled(), was) << "a step after the last";
+  };
+  // Down to the expiry (140) from the top.
+  pressDigits("1234567812345678");
+  ASSERT_EQ(card()->getFocusIndex(), 4);
+  glide({{5, 125}, {15, 130}, {25, 135}, {35, 140}});
+  // On to the password (286), then back up to the expiry by a tap.
+  pressDigits("1028");
+  ASSERT_EQ(card()->getFocusIndex(), 6);
+  glide({{5, 271}, {15, 276}, {25, 281}, {35, 286}});
+  // The password typed: the other person's first field takes the digits,
+  // but with its panel closed it is not on the page, and the pane keeps the
+  // password's row (the digits just typed) in view.
+  pressDigits("12");
+  ASSERT_EQ(card()->getFocusIndex(), 8);
+  settle(300);
+  EXPECT_EQ(scrolled(), 286);
+  // The pane dragged down a little (the expiry in view), then back up to the
+  // expiry by a tap on it.
+  stylusStroke(240, 200, 240, 300, 10, 30, 300);
+  settle(2000);
+  const int dragged = scrolled();
+  ASSERT_GT(dragged, 160);
+  ASSERT_LT(dragged, 286);
+  tapShown(PAGE_RSV_CARD, PageRsvCard::ExpiryYear);
+  ASSERT_EQ(card()->getFocusIndex(), 5);
+  glide({{5, 155}, {15, 150}, {25, 145}, {35, 140}});
+  closePad();
+  EXPECT_EQ(scrolled(), 140);
+  EXPECT_FALSE(card()->getPad()->isOpen());
 }
 
 TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPage) {
@@ -187,9 +267,20 @@ TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPag
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
+// The expiry is typed month then year, and the card company takes it year
+// then month: the service refuses a month it cannot read (38 is no month).
+TEST_F(TPageRsvCardTest, TheExpiryGoesToTheServiceYearFirst) {
+  ASSERT_TRUE(holdSeats(1));
+  arrive();
+  fill("1234567812345678", "09", "38", "12");
+  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr || boxOnTop() != nullptr; }));
+  EXPECT_NE(manager_->getPage(PAGE_PAY_DONE), nullptr) << messageOf(boxOnTop());
+}
+
 TEST_F(TPageRsvCardTest, TheHoldersNumberIsCheckedOnlyWithThePanelOpen) {
   arrive();
-  tapShown(PAGE_RSV_CARD, PageRsvCard::OtherToggle);
+  tapToggle();
   EXPECT_TRUE(card()->isOtherPanelOpen());
   struct Case {
     const char* first;
@@ -295,6 +386,7 @@ TEST_F(TPageRsvCardTest, Screenshots) {
   EXPECT_TRUE(screenMatches("page_rsv_card_keypad_480x800"));
   typeKeys("5678102");
   closePad();
+  dragPaneToTop();
   // The program ends with the page open: the keypad goes with it.
   EXPECT_TRUE(screenMatches("page_rsv_card_480x800"));
 }

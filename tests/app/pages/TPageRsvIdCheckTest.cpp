@@ -75,7 +75,8 @@ TEST_F(TPageRsvIdCheckTest, TheKeypadOpensOnceThePageIsShownAndTypingMovesToTheM
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 8, 19}));
   EXPECT_TRUE(pad()->isOpen());
   EXPECT_FALSE(pad()->isSliding());
-  EXPECT_EQ(pad()->getTop(), 356);
+  // Standing on the foot of the screen (no task bar here).
+  EXPECT_EQ(pad()->getTop(), 800 - 404);
   // The purpose's caption and buttons.
   EXPECT_FALSE(check()->find(PageRsvIdCheck::ListCaption)->isVisible());
   EXPECT_TRUE(check()->find(PageRsvIdCheck::PriceCaption)->isVisible());

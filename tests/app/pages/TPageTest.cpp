@@ -201,8 +201,16 @@ TEST_F(TPageTest, TheFailureNoticeTexts) {
                         {-23, "x", TPage::kNetworkFailureText},
                         {-1, "the service's text", "the service's text"},
                         {-1, "", TPage::kFailureText},
-                        {-5, nullptr, TPage::kFailureText}};
+                        {-5, nullptr, TPage::kFailureText},
+                        {-24, "x", TPage::kNetworkFailureText}};
   for (const Case& c : cases) EXPECT_STREQ(TPage::failureText(c.status, c.otherwise), c.text) << c.status;
+  // A payment whose reply was lost may be paid: the user is told where to
+  // look; every other failure of a payment reads as any other.
+  EXPECT_STREQ(TPage::paymentFailureText(-24, "x"), TPage::kPaymentUnknownText);
+  for (const Case& c : cases) {
+    if (c.status == -24) continue;
+    EXPECT_STREQ(TPage::paymentFailureText(c.status, c.otherwise), c.text) << c.status;
+  }
 }
 
 TEST_F(TPageTest, TheSharedHandlersRepaintTheFormOrSwallowTheEvent) {

@@ -6,7 +6,8 @@
 // certified then given up for the card. After each: the store holds no
 // personal value, no copy of any fragment the pages showed unmasked (the
 // resident number's halves, the card's groups, the expiry as sent, the
-// texted code) is left in the process's writable memory, the marker of a
+// texted code) is left in the process's writable memory, as bytes or in the
+// UTF-16 of the text conversion for drawing, the marker of a
 // phone payment exists only while one is certified and unpaid, and the
 // service holds at most one payment of the reservation.
 #include "ClientPathsFixture.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +31,7 @@ namespace pagestest {
 namespace {
 
 using qevtest::findInWritableMemory;
+using qevtest::findTextInWritableMemory;
 
 // What the user types; fragments of each are shown unmasked on some page.
 constexpr char kCard[] = "4931726538575527";
@@ -51,6 +54,8 @@ enum class Way {
   HomeFromTheCompanies,
   HomeQuestionOnTheCardPage,
   CancelQuestionOnTheCardPage,
+  PreviousFromTheCardPageThenHome,
+  BackKeyFromTheCardPageThenHome,
   PaidByCard,
   UnreadableReplyThenHome,
   PaymentReplyLostThenPaidAgainThenHome,
@@ -241,6 +246,18 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         ASSERT_NO_FATAL_FAILURE(answerYes());
         ASSERT_TRUE(reachTop(PAGE_MOVIE_INFO));
         break;
+      case Way::PreviousFromTheCardPageThenHome:
+      case Way::BackKeyFromTheCardPageThenHome:
+        // The card's digits typed, the page left for the card companies,
+        // then home from there.
+        ASSERT_NO_FATAL_FAILURE(toCardPage());
+        if (way == Way::PreviousFromTheCardPageThenHome) tap(PAGE_RSV_CARD, PageRsvCard::Previous);
+        else press(ZIM_KEY_BACK);
+        ASSERT_TRUE(reachTop(PAGE_RSV_CARD_SORT));
+        EXPECT_EQ(manager_->getPage(PAGE_RSV_CARD), nullptr);
+        settle(600);
+        tap(PAGE_RSV_CARD_SORT, PageRsvCardSort::Home);
+        break;
       case Way::PaidByCard:
         ASSERT_NO_FATAL_FAILURE(toCardPage());
         ASSERT_NO_FATAL_FAILURE(payByCard());
@@ -305,6 +322,9 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
         settle(600);
         ASSERT_NO_FATAL_FAILURE(payByCard());
+        // Paid: no payment is pending any more, before any way home.
+        ASSERT_TRUE(reachTop(PAGE_PAY_DONE)) << messageOf(boxOnTop());
+        EXPECT_EQ(store()->hasSavedReservation(), 0) << "the booking paid by card is still pending";
         ASSERT_NO_FATAL_FAILURE(leavePaid());
         break;
       case Way::PaidOnThePhoneBill:
@@ -346,48 +366,40 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
     std::vector<const char*> needles(std::begin(kFragments), std::end(kFragments));
     if (code_[0]) needles.push_back(code_);
     for (const char* needle : needles) {
-      std::vector<uintptr_t> copies = findInWritableMemory(needle);
+      // As bytes, and as the UTF-16 the text conversion for drawing makes.
+      std::vector<qevtest::TextCopy> copies = findTextInWritableMemory(needle);
       // The code's needle is this test's own buffer. A fragment inside a
       // longer number is no text of its own: a run of digits (a port number
       // of the environment, say; the whole numbers are looked for as well)
       // or of lower-case hexadecimal digits (an address in the text of the
       // memory map, which the scan and the sanitizer read).
-      std::erase(copies, reinterpret_cast<uintptr_t>(code_));
-      std::erase_if(copies, [&](uintptr_t at) { return insideANumber(at, std::strlen(needle)); });
+      std::erase_if(copies, [&](const qevtest::TextCopy& c) {
+        return c.at == reinterpret_cast<uintptr_t>(code_) || insideANumber(c, std::strlen(needle));
+      });
       EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
                                   << " starting " << needle[0] << ", the first at 0x" << std::hex
-                                  << (copies.empty() ? 0 : copies[0]) << " amid " << around(copies);
+                                  << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
+                                  << (copies.empty() ? 0 : copies[0].unit) << " bytes, amid " << around(copies);
     }
   }
-  // Reads n bytes from `at` on through /proc/self/mem, as the scan reads
-  // them: a copy may lie in freed memory, which the address sanitizer
-  // guards, or at the edge of a mapping. What cannot be read stays 0.
-  static void readAt(uintptr_t at, unsigned char* to, size_t n) {
-    std::memset(to, 0, n);
-    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    if (mem < 0) return;
-    for (size_t i = 0; i < n; ++i)
-      if (::pread(mem, to + i, 1, static_cast<off_t>(at + i)) != 1) to[i] = 0;
-    ::close(mem);
-  }
-  // Only the neighbours are read: no further copy of the fragment is made.
-  static bool insideANumber(uintptr_t at, size_t n) {
-    unsigned char before = 0, after = 0;
-    readAt(at - 1, &before, 1);
-    readAt(at + n, &after, 1);
-    auto inNumber = [](unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    return inNumber(before) || inNumber(after);
+  // Only the neighbours are read, as the scan reads them (a copy may lie
+  // in a block given back, which the address sanitizer guards): no further
+  // copy of the fragment is made.
+  static bool insideANumber(const qevtest::TextCopy& c, size_t n) {
+    const size_t unit = static_cast<size_t>(c.unit);
+    auto inNumber = [&](const std::string& q) {
+      if (q.size() != unit || (unit == 2 && q[1] != 0)) return false;
+      return (q[0] >= '0' && q[0] <= '9') || (q[0] >= 'a' && q[0] <= 'f');
+    };
+    return inNumber(qevtest::bytesAt(c.at - unit, unit)) || inNumber(qevtest::bytesAt(c.at + n * unit, unit));
   }
   // The printable bytes around the first copy (digits masked), to tell
   // whose buffer it is.
-  static std::string around(const std::vector<uintptr_t>& copies) {
+  static std::string around(const std::vector<qevtest::TextCopy>& copies) {
     if (copies.empty()) return "";
-    unsigned char bytes[64];
-    readAt(copies[0] - 24, bytes, sizeof bytes);
     std::string out;
-    for (const unsigned char c : bytes)
+    for (unsigned char c : qevtest::bytesAt(copies[0].at - 24, 64))
       out += c >= '0' && c <= '9' ? '#' : c >= 32 && c < 127 ? static_cast<char>(c) : '.';
-    TDataText::wipeBytes(bytes, sizeof bytes);
     return out;
   }
   char code_[8] = {};
@@ -395,12 +407,16 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
 
 TEST_P(WaysOutOfABooking, LeaveNothingPersonalBehind) {
   if (!qevtest::inAFreshProcess()) return;
-  // The scan finds a fragment that is there (planted a byte at a time).
-  {
-    std::vector<char> planted(sizeof kJuminFirst);
+  // The scan finds a fragment that is there, in either form (planted a
+  // byte at a time).
+  for (int unit : {1, 2}) {
+    std::vector<char> planted(unit * sizeof kJuminFirst);
     volatile char* to = planted.data();
-    for (size_t i = 0; i < sizeof kJuminFirst; ++i) to[i] = kJuminFirst[i];
-    ASSERT_FALSE(findInWritableMemory(kJuminFirst).empty());
+    for (size_t i = 0; i < sizeof kJuminFirst; ++i) to[unit * i] = kJuminFirst[i];
+    const std::vector<qevtest::TextCopy> found = findTextInWritableMemory(kJuminFirst);
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const qevtest::TextCopy& c) {
+      return c.at == reinterpret_cast<uintptr_t>(planted.data()) && c.unit == unit;
+    })) << unit;
     TDataText::wipeBytes(planted.data(), planted.size());
   }
   ASSERT_NO_FATAL_FAILURE(walk(GetParam().way));
@@ -421,6 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{Way::HomeFromTheCompanies, "HomeFromTheCompanies", false},
                       Row{Way::HomeQuestionOnTheCardPage, "HomeQuestionOnTheCardPage", false},
                       Row{Way::CancelQuestionOnTheCardPage, "CancelQuestionOnTheCardPage", false},
+                      Row{Way::PreviousFromTheCardPageThenHome, "PreviousFromTheCardPageThenHome", false},
+                      Row{Way::BackKeyFromTheCardPageThenHome, "BackKeyFromTheCardPageThenHome", false},
                       Row{Way::PaidByCard, "PaidByCard", false},
                       Row{Way::UnreadableReplyThenHome, "UnreadableReplyThenHome", false},
                       Row{Way::PaymentReplyLostThenPaidAgainThenHome, "PaymentReplyLostThenPaidAgainThenHome", false},

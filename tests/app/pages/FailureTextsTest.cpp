@@ -1,0 +1,74 @@
+// The failure texts of the date choice, the card payment and my reservations
+// follow the one rule of the page base: storage full and a lost connection
+// say so (the service sent no message then, and one left over from an
+// earlier reply is not this failure's), a refusal shows the service's
+// message or "실패했습니다."; the card payment whose reply was lost says the
+// payment's outcome is unknown and where to look.
+#include "PaymentPagesFixture.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
+#include "app/pages/TPage.h"
+
+namespace pagestest {
+namespace {
+
+TPage* makeFailurePages(int n) {
+  if (n == PAGE_RSV_DATE) return pageLine(n)->make();
+  return makePaymentPages(n);
+}
+
+class FailureTextsTest : public PaymentPagesFixture {
+ protected:
+  void prepareFolder() override {
+    PaymentPagesFixture::prepareFolder();
+    TPageManager::setPageFactory(&makeFailurePages);
+  }
+};
+
+TEST_F(FailureTextsTest, PagesSevenThirteenAndFifteenSayWhatFailedByTheOneRule) {
+  const std::string refusal = cp949("좌석 예약 정보가 없습니다.");
+  struct Case {
+    int status;
+    const char* message;  // the store's server message
+    const char* shown;
+    const char* shownForThePayment;
+  };
+  const Case cases[] = {
+      {REQUEST_STORAGE_FULL, "left over", TPage::kStorageFullText, TPage::kStorageFullText},
+      {-22, "left over", TPage::kNetworkFailureText, TPage::kNetworkFailureText},
+      {REQUEST_NETWORK_FAILURE, "left over", TPage::kNetworkFailureText, TPage::kNetworkFailureText},
+      {REQUEST_OUTCOME_UNKNOWN, "left over", TPage::kNetworkFailureText, TPage::kPaymentUnknownText},
+      {REQUEST_REFUSED, refusal.c_str(), refusal.c_str(), refusal.c_str()},
+      {REQUEST_REFUSED, "", TPage::kFailureText, TPage::kFailureText},
+  };
+  struct Page {
+    int number;
+    int request;
+  };
+  for (const Page& p : {Page{PAGE_RSV_DATE, REQ_AREAS}, Page{PAGE_RSV_CARD, REQ_PAYMENT},
+                        Page{PAGE_RSV_LIST, REQ_CANCEL}}) {
+    SCOPED_TRACE(p.number);
+    open(p.number);
+    settle(600);
+    TPage* page = manager_->getPage(p.number);
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.status);
+      store()->setMessage(c.message, std::strlen(c.message));
+      page->onRequestComplete(p.request, c.status);
+      host::headless::pump();
+      ASSERT_NE(boxOnTop(), nullptr);
+      EXPECT_EQ(messageOf(boxOnTop()), p.number == PAGE_RSV_CARD ? c.shownForThePayment : c.shown);
+      settle(2100);  // the notice closes by itself
+      ASSERT_EQ(boxOnTop(), nullptr);
+      EXPECT_EQ(stackPages().back(), p.number) << "the page stays";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pagestest
