@@ -1,13 +1,19 @@
 #include "app/pages/AppLook.h"
 
+#include <algorithm>
+
 #include "app/pages/TAppResources.h"
+#include "base/TColor.h"
 #include "base/TFont.h"
+#include "base/TString.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ui/TComponent.h"
 #include "ui/TComponentUi.h"
 #include "widgets/LookProperties.h"
+#include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"
+#include "widgets/TList.h"
 
 namespace applook {
 
@@ -65,6 +71,14 @@ TRef rowListLook(TComponent* list, int rowHeight) {
   return held;
 }
 
+void setUpRowList(TList* list, int rowHeight) {
+  if (!list) return;
+  list->setItemStyle(3);
+  list->setOption13(false);
+  TRef look(rowListLook(list, rowHeight));
+  if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
+}
+
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom) {
   auto* background = new TBackground();
   background->setType(2);
@@ -73,8 +87,48 @@ TBackground* imageBackground(int imageId, int left, int top, int right, int bott
   return background;
 }
 
+TBackground* colourFace(int rgb, int alpha) {
+  auto* face = new TBackground();
+  face->setType(1);
+  face->setColor(TColor(rgb), alpha);
+  return face;
+}
+
+TBackground* rowFace() { return colourFace(0xFFFFFF); }
+
+TBackground* focusFace() { return colourFace(0x56BDFF, 60); }
+
 TFont* font(const char* face, int pixelHeight, int style) {
   return new TFont(face, pixelHeight, static_cast<TFont::FontStyle>(style), 0);
+}
+
+TLabel* textLabel(int x, int y, int width, int height, const char* text, TComponentUi* look) {
+  auto* label = new TLabel();
+  label->setBounds(x, y, width, height);
+  label->setFocusable(false);
+  label->setText(TString(text ? text : ""));
+  if (look) label->setUi(look, true);
+  return label;
+}
+
+TImageLabel* imageLabel(int x, int y, int width, int height, TImage* image) {
+  auto* label = new TImageLabel();
+  label->setBounds(x, y, width, height);
+  label->setFocusable(false);
+  if (image) showImage(label, image);
+  return label;
+}
+
+void showImage(TImageLabel* label, TImage* image) {
+  if (!label) return;
+  label->setImage(image, false, false);
+  label->setImage(image, true, false);
+}
+
+int litStars(const char* score, StarRounding rounding) {
+  const int points = score ? TString(score).toInt() : 0;
+  if (points <= 0) return 0;
+  return std::min(5, rounding == StarRounding::Up ? (points + 1) / 2 : points / 2);
 }
 
 }  // namespace applook

@@ -129,11 +129,7 @@ int TPage::busyFrameImageId(int frame) {
   return kFrames[frame];
 }
 
-namespace {
-
-// A component made the last child of its parent, so that it paints over
-// every sibling (a keypad or a button added to the form after it).
-void raiseToTop(TComponent* c) {
+void TPage::raiseToTop(TComponent* c) {
   auto* parent = c ? dynamic_cast<TContainer*>(c->getParent()) : nullptr;
   if (!parent) return;
   const int at = parent->indexOfChild(c);
@@ -142,8 +138,6 @@ void raiseToTop(TComponent* c) {
   parent->removeChild(c);
   parent->add(c);
 }
-
-}  // namespace
 
 void TPage::startBusy() {
   if (auto* cover = m_busyCover.as<TComponent>()) {

@@ -160,6 +160,9 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // bar at the foot of the 800-pixel screen; answers the area's new height
   // (0, and nothing moved, when either is missing).
   int fitAboveBar(TComponent* area, TComponent* bar) const;
+  // The component made the last child of its parent, so that it paints over
+  // every sibling (a cover over components added after it in code).
+  static void raiseToTop(TComponent* component);
   // Steps 1 to 8 of showMessage: the box made on first use and set up for
   // this message; null when it cannot be shown (no box, no stack).
   TAppMessageBox* prepareMessage(int type, int id, const char* text, int focusPart, int autoCloseMs);

@@ -95,7 +95,6 @@ class TPageMovieInfo : public TPage {
   int getCurrentTab() const { return m_currentTab; }
   TList* getList(int tab) const;
   TComponent* getTabButton(int tab) const;
-  TImage* getTabImage(int tab, bool selected) const;
   bool isTabBuilt(int tab) const { return tab >= 0 && tab < 3 && m_tabBuilt[tab] != 0; }
   bool isBuilding() const;
   // The content of row `row` of a tab's list (the container the page built),
@@ -108,7 +107,6 @@ class TPageMovieInfo : public TPage {
   int getLastFailedType() const { return m_lastFailedType; }
 
   // Row texts, as the rows show them.
-  static int starCount(const char* score);
   static std::string openingDateText(const char* openDate);
   static std::string rateText(const char* rate);
   static std::string scoreText(const char* score);
@@ -171,8 +169,7 @@ class TPageMovieInfo : public TPage {
   PageTimer m_progressTimer{this, &TPageMovieInfo::onProgressCloseTime};
   PageTimer m_stepTimer{this, &TPageMovieInfo::onStep};
   TRef m_tabButtons[3];
-  TRef m_tabImages[6];
-  TRef m_tabFaces[6];
+  TRef m_tabFaces[3][3];  // per tab: not selected, selected, held down
   TRef m_starImages[2];
   TRef m_rankDigitImages[10];
   TRef m_gradeImages[4];

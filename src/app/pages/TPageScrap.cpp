@@ -36,6 +36,8 @@ constexpr int kStarLit = CommonResource::StarFull;
 constexpr int kStarUnlit = CommonResource::StarEmpty;
 constexpr int kMark = CommonResource::DeleteMark;
 constexpr int kMarkFocused = CommonResource::DeleteMarkFocused;
+// The edit button's face and its held face, in edit mode ("완료") and in
+// view mode ("편집").
 constexpr int kDone = CommonResource::EditDoneButton;
 constexpr int kDoneFocused = CommonResource::EditDoneButtonFocused;
 constexpr int kEdit = CommonResource::EditButton;
@@ -115,17 +117,9 @@ void TPageScrap::onCreate() {
   // The list's own look, film rows 134 high; put on when a build starts.
   TList* list = getList();
   m_listLook = applook::rowListLook(list, kRowHeight);
-  auto* focusable = new TBackground();
-  focusable->setColor(TColor(0xFFFFFF));
-  m_rowFocusable.assign(focusable);
-  auto* focused = new TBackground();
-  focused->setType(1);
-  focused->setColor(TColor(0x56BDFF), 60);
-  m_rowFocused.assign(focused);
-  auto* poster = new TBackground();
-  poster->setType(1);
-  poster->setColor(TColor(0x808080));
-  m_posterBackground.assign(poster);
+  m_rowFocusable.assign(applook::rowFace());
+  m_rowFocused.assign(applook::focusFace());
+  m_posterBackground.assign(applook::colourFace(0x808080));
   m_editMode = 0;
 
   // The bar of edit mode takes the place the record gave the bar of view
@@ -135,7 +129,7 @@ void TPageScrap::onCreate() {
     viewBar->getBounds(bar);
     if (TComponent* editBar = find(ids::EditBar)) editBar->setBounds(bar);
   }
-  setEditButton(kEditFocused, kEdit, false);
+  showEditButton(false, EditButton::Waiting);
 }
 
 void TPageScrap::onShow(int) {
@@ -156,12 +150,19 @@ int TPageScrap::onListShown() {
 
 // --- The list ----------------------------------------------------------------
 
-void TPageScrap::setEditButton(int normalImage, int focusedImage, bool enabled) {
+void TPageScrap::showEditButton(bool editMode, EditButton state) {
   auto* button = find<TImageLabel>(ids::EditButton);
   if (!button) return;
+  const int face = editMode ? kDone : kEdit;
+  const int held = editMode ? kDoneFocused : kEditFocused;
+  // Waiting for the list, the button shows its held face, and its own face
+  // where the focus stands on it; while the rows are added, only the held
+  // face.
+  const int normalImage = state == EditButton::Ready ? face : held;
+  const int focusedImage = state == EditButton::Waiting ? face : held;
   button->setImage(image(normalImage), false, false);
   button->setImage(image(focusedImage), true, false);
-  button->setEnabled(enabled);
+  button->setEnabled(state == EditButton::Ready);
   button->repaint();
 }
 
@@ -169,10 +170,7 @@ void TPageScrap::refresh() {
   m_favs = m_store->favourites;
   m_count = m_store->favouriteCount;
   TList* list = getList();
-  if (m_builtCount != m_count) {
-    if (m_editMode) setEditButton(kDoneFocused, kDone, false);
-    else setEditButton(kEditFocused, kEdit, false);
-  }
+  if (m_builtCount != m_count) showEditButton(m_editMode != 0, EditButton::Waiting);
   TComponent* viewBar = find(ids::ViewBar);
   TComponent* editBar = find(ids::EditBar);
   TComponent* empty = find(ids::EmptyPanel);
@@ -185,7 +183,7 @@ void TPageScrap::refresh() {
     showCount(0);
     if (viewBar) viewBar->setVisible(true);
     if (editBar) editBar->setVisible(false);
-    setEditButton(kEditFocused, kEdit, false);
+    showEditButton(false, EditButton::Waiting);
     clearList();
     if (list) list->setVisible(false);
     if (empty) empty->setVisible(true);
@@ -205,18 +203,15 @@ void TPageScrap::startBuild() {
   if (list) list->setScrollPosition(CZimPoint(0, 0));
   if (TWindow* form = getForm()) form->repaint();
   if (!list || m_count == 0 || list->getItemCount() == m_count) return;
+  // Built afresh from the first row.
   m_builtCount = 0;
   clearList();
   list->setItemStyle(3);
   list->setOption13(false);
   m_deleteMarks.assign(static_cast<size_t>(m_count), TRef());
   if (auto* look = m_listLook.as<TComponentUi>()) list->setUi(look, true);
-  if (list->getItemCount() < m_count) {
-    m_builtCount = list->getItemCount();
-    const int face = m_editMode ? kDoneFocused : kEditFocused;
-    setEditButton(face, face, false);
-    m_buildTimer.start(kBuildStepMs);
-  }
+  showEditButton(m_editMode != 0, EditButton::Building);
+  m_buildTimer.start(kBuildStepMs);
 }
 
 void TPageScrap::buildStep() {
@@ -227,8 +222,7 @@ void TPageScrap::buildStep() {
     m_buildTimer.start(kBuildStepMs);
     return;
   }
-  if (m_editMode) setEditButton(kDone, kDoneFocused, true);
-  else setEditButton(kEdit, kEditFocused, true);
+  showEditButton(m_editMode != 0, EditButton::Ready);
   if (TWindow* form = getForm()) form->repaint();
 }
 
@@ -247,20 +241,12 @@ void TPageScrap::addRow(int i) {
   row->setBackgroundForState(m_rowFocused.as<TBackground>(), TComponent::BG_FOCUSED);
 
   auto imageLabel = [&](int x, int y, int w, int h, TImage* picture) {
-    auto* label = new TImageLabel();
-    label->setBounds(x, y, w, h);
-    label->setFocusable(false);
-    label->setImage(picture, false, false);
-    label->setImage(picture, true, false);
+    TImageLabel* label = applook::imageLabel(x, y, w, h, picture);
     row->add(label);
     return label;
   };
   auto textLabel = [&](int x, int y, int w, int h, const std::string& value, int style) {
-    auto* label = new TLabel();
-    label->setBounds(x, y, w, h);
-    label->setFocusable(false);
-    label->setText(TString(value.c_str()));
-    if (auto* look = m_textLooks[style].as<TComponentUi>()) label->setUi(look, true);
+    TLabel* label = applook::textLabel(x, y, w, h, value.c_str(), m_textLooks[style].as<TComponentUi>());
     label->setAltTextEnabled(true);
     row->add(label);
   };
@@ -272,7 +258,7 @@ void TPageScrap::addRow(int i) {
   textLabel(108, 10, 300, 42, text(film.GroupTitle), TITLE);
   textLabel(108, 50, 356, 34, text(film.HeroName), CAST);
   // Here the stars are half the whole points, truncated.
-  const int lit = TString(text(film.AverageSpoint)).toInt() / 2;
+  const int lit = applook::litStars(film.AverageSpoint, applook::StarRounding::Down);
   for (int k = 0; k < 5; ++k) imageLabel(108 + 28 * k, 90, 26, 26, image(k < lit ? kStarLit : kStarUnlit));
   textLabel(250, 90, 60, 26, std::string(text(film.AverageSpoint)) + kPoints, SCORE);
 

@@ -74,7 +74,10 @@ class TPageScrap : public TPage {
   // The row of the list that holds this component (its position), -1 when
   // it is in none.
   int rowOf(TComponent* component) const;
-  void setEditButton(int normalImage, int focusedImage, bool enabled);
+  // The edit button of the mode: Ready (the list built) takes presses;
+  // Waiting (a build to come) and Building (rows being added) take none.
+  enum class EditButton { Ready, Waiting, Building };
+  void showEditButton(bool editMode, EditButton state);
   void releasePinned();
   TImage* image(int id) const;
 
