@@ -8,6 +8,7 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TNumberPad.h"
 #include "app/pages/TPageManager.h"
 #include "ids/CommonResource.h"
 #include "base/TRectangle.h"
@@ -102,6 +103,27 @@ void TPage::goHome() {
   m_store->endBooking(BookingEnd::GivenUp);
   m_store->releaseConnection();
   TPageManager::getInstance()->closeAll();
+}
+
+int TPage::takeKeypadKey(const TEvent& event, TNumberPad* pad, const std::function<void(int button)>& typed,
+                         const std::function<void()>& leave) {
+  const TEvent* input = rawInputOf(event);
+  if (!input || input->getType() != TEvent::KEY_EVENT) return 0;
+  if (isBusy()) return 1;
+  const int key = input->getKeyValue();
+  if (key == ZIM_KEY_SELECT || key == ZIM_KEY_UP || key == ZIM_KEY_DOWN || key == ZIM_KEY_LEFT ||
+      key == ZIM_KEY_RIGHT)
+    return 0;
+  if (input->getSubType() != TEvent::KEY_DOWN) return 0;
+  if (pad && pad->isOpen()) {
+    const int button = TNumberPad::keyToButton(key);
+    TLabel* field = pad->getTarget();
+    if (button == TNumberPad::kBackspace && (!field || field->getText().length() == 0)) leave();
+    else if (button) typed(button);
+  } else if (key == ZIM_KEY_BACK) {
+    leave();
+  }
+  return 1;
 }
 
 bool TPage::closeWindowOnBack(TWindow* window) {

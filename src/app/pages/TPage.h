@@ -29,6 +29,7 @@ class TAppMessageBox;
 class TComponent;
 class TDataStore;
 class TImageLabel;
+class TNumberPad;
 class TWindow;
 
 class TPage : public TNotificationHandler, public IRequestTarget {
@@ -131,6 +132,18 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // TDataStore::endBooking), the connection released, every page above the
   // start page closed.
   void goHome();
+
+  // The handset keys of a page with the numeric keypad (the raw input of its
+  // form), one rule for every such page. While a request runs every key is
+  // taken and does nothing. The select key and the arrows go on (they move
+  // the focus and press the focused button); of any other key only the down
+  // stroke is taken. With the keypad open the key goes to `typed` as the
+  // keypad's button (TNumberPad::keyToButton: back is backspace, a key
+  // without a button is dropped), except back on an empty field, which
+  // leaves as back does with the keypad closed (`leave`); with it closed any
+  // other key does nothing. Answers 1 for a key taken, 0 for one that goes on.
+  int takeKeypadKey(const TEvent& event, TNumberPad* pad, const std::function<void(int button)>& typed,
+                    const std::function<void()>& leave);
 
   // An unconsumed back key would take the form off the stack by itself: the
   // page closes through the page manager instead (TNotificationHandler).

@@ -293,21 +293,14 @@ int TPageRsvCard::onToggle() {
 // --- Keys ------------------------------------------------------------------------
 
 int TPageRsvCard::onKey(TEvent& event) {
-  const TEvent* input = rawInputOf(event);
-  if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
-  const int key = input->getKeyValue();
-  if (isBusy()) return 1;
-  // Always taken here: with the keypad open digits type and back erases
-  // (on an empty field it leaves for the card companies); with it closed
-  // back leaves and every other key does nothing.
-  if (m_pad && m_pad->isOpen()) onPadButton(event, TNumberPad::keyToButton(key), true);
-  else if (key == ZIM_KEY_BACK) leaveForCompanies();
-  return 1;
+  // Digits type and back erases; back on an empty field, or with the keypad
+  // closed, leaves for the card companies.
+  return takeKeypadKey(event, m_pad, [&](int button) { onPadButton(event, button); }, [&] { leaveForCompanies(); });
 }
 
 int TPageRsvCard::onPadCommand(TEvent& event) {
   TComponent* button = event.getComponent();
-  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0);
   return 1;
 }
 
@@ -329,7 +322,7 @@ void TPageRsvCard::closePad(TEvent& event) {
   m_pad->handleEvent(event);
 }
 
-void TPageRsvCard::onPadButton(TEvent& event, int id, bool fromKey) {
+void TPageRsvCard::onPadButton(TEvent& event, int id) {
   if (!m_pad) return;
   if (id == TNumberPad::kDone) {
     closePad(event);
@@ -337,8 +330,7 @@ void TPageRsvCard::onPadButton(TEvent& event, int id, bool fromKey) {
   }
   const int n = m_focus >= 0 ? shownLength(m_focus) : 0;
   if (id == TNumberPad::kBackspace) {
-    if (fromKey && n == 0) leaveForCompanies();
-    else m_pad->handleEvent(event);
+    m_pad->handleEvent(event);
     scrollToField();
     return;
   }

@@ -163,29 +163,20 @@ int TPageRsvIdCheck::onSecondField() {
 
 int TPageRsvIdCheck::onPadCommand(TEvent& event) {
   TComponent* button = event.getComponent();
-  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0);
   return 1;
 }
 
 int TPageRsvIdCheck::onKey(TEvent& event) {
-  const TEvent* input = rawInputOf(event);
-  if (!input || input->getType() != TEvent::KEY_EVENT) return 0;
-  const int key = input->getKeyValue();
-  // The select key and the arrows keep moving the focus and pressing the
-  // focused button.
-  if (key == ZIM_KEY_SELECT || key == ZIM_KEY_UP || key == ZIM_KEY_DOWN || key == ZIM_KEY_LEFT ||
-      key == ZIM_KEY_RIGHT)
-    return 0;
-  if (input->getSubType() != TEvent::KEY_DOWN) return 1;
-  if (m_pad->isOpen()) {
-    onPadButton(event, TNumberPad::keyToButton(key), true);
-  } else if (key == ZIM_KEY_BACK && m_purpose != kReservationList) {
-    leave();
-  }
-  return 1;
+  // Digits type and back erases; back on an empty field, or with the keypad
+  // closed, returns to the opener (never from the reservation list's check,
+  // which is left by its button).
+  return takeKeypadKey(event, m_pad, [&](int button) { onPadButton(event, button); }, [&] {
+    if (m_purpose != kReservationList) leave();
+  });
 }
 
-void TPageRsvIdCheck::onPadButton(const TEvent& event, int id, bool fromKey) {
+void TPageRsvIdCheck::onPadButton(const TEvent& event, int id) {
   TLabel* current = field(m_focusIndex);
   if (!current) return;
   const int shown = current->getText().length();
@@ -196,10 +187,6 @@ void TPageRsvIdCheck::onPadButton(const TEvent& event, int id, bool fromKey) {
     return;
   }
   if (id == TNumberPad::kBackspace) {
-    if (fromKey && shown == 0) {
-      if (m_purpose != kReservationList) leave();
-      return;
-    }
     m_pad->handleEvent(event);
     return;
   }
