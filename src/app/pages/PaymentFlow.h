@@ -2,6 +2,10 @@
 // What the payment pages (11 to 14, 21) and my reservations do alike.
 #include <string>
 
+#include "base/TRef.h"
+
+class TImageLabel;
+
 namespace payflow {
 
 // The month of a show date "YYYYMMDD" counted as year * 12 + month, -1 when
@@ -14,5 +18,27 @@ bool offersPhoneBill(const char* showDate);
 
 // "YYYY년MM월DD일" of a show date; the text itself when it is too short.
 std::string compactDate(const char* yyyymmdd);
+
+// The film's pictures on the summary of a booking and on my reservations:
+// its poster, fitted into the page's poster size, on a grey backing and
+// centred (the page's placeholder when the poster folder has none), and its
+// age-grade icon, hidden for a grade that has none.
+class FilmPictures {
+ public:
+  FilmPictures(int placeholderImage, int posterWidth, int posterHeight);
+  // The poster label gets the backing and the centring.
+  void placePoster(TImageLabel* label) const;
+  // The poster of the film of this code (the reservation's film code).
+  void showPoster(TImageLabel* label, const char* movieCode) const;
+  // The icon of a grade code (ratingIndex).
+  void showGrade(TImageLabel* label, const char* gradeCode) const;
+
+ private:
+  TRef m_grades[4];
+  TRef m_placeholder;
+  TRef m_backing;
+  int m_posterWidth;
+  int m_posterHeight;
+};
 
 }  // namespace payflow
