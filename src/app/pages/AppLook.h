@@ -5,12 +5,14 @@
 // (their look, the faces of a row, its labels) and the star rule of a
 // film's score.
 #include <cstdint>
+#include <string>
 
 #include "base/TRef.h"
 
 class TBackground;
 class TComponent;
 class TComponentUi;
+class TContainer;
 class TFont;
 class TImage;
 class TImageLabel;
@@ -61,5 +63,29 @@ void showImage(TImageLabel* label, TImage* image);
 // and truncated on the favourites (7 lights three); 0 to 5.
 enum class StarRounding { Up, Down };
 int litStars(const char* score, StarRounding rounding = StarRounding::Up);
+
+// The film rows of the start page's tabs and of the favourites: 480 x 134 on
+// the row faces, the poster at the left, texts in three styles (the title in
+// Tahoma 28 bold black, the cast in 24 grey, the small print in 20 grey) and
+// the five stars of the score at (108 + 28 k, 90) with the score after them.
+class FilmRowLook {
+ public:
+  static constexpr int kWidth = 480;
+  static constexpr int kHeight = 134;
+  enum Text { TITLE, CAST, SMALL };
+
+  FilmRowLook();
+  // An empty row with the row faces; the caller holds it.
+  TContainer* newRow() const;
+  // A text of the style added to the row (too long a text ends in "..").
+  TLabel* addText(TContainer* row, int x, int y, int width, int height, const std::string& text, Text style) const;
+  // The stars of the score and "%s점" after them.
+  void addStars(TContainer* row, const char* score, StarRounding rounding) const;
+
+ private:
+  TRef m_looks[3];
+  TRef m_faces[2];
+  TRef m_stars[2];  // lit, unlit
+};
 
 }  // namespace applook

@@ -49,6 +49,12 @@ std::string compactDate(const char* d) {
          cp949::text<"일">;
 }
 
+const char* residentNumberNotice(int check) {
+  if (check == -1) return cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
+  if (check == -2) return cp949::text<"잘못된 문자가 입력되었습니다.">;
+  return cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+}
+
 FilmPictures::FilmPictures(int placeholderImage, int posterWidth, int posterHeight)
     : m_posterWidth(posterWidth), m_posterHeight(posterHeight) {
   TAppResources* resources = TAppResources::getInstance();

@@ -2,11 +2,19 @@
 // What the payment pages (11 to 14, 21) and my reservations do alike.
 #include <string>
 
+#include "base/Cp949Text.h"
 #include "base/TRef.h"
 
 class TImageLabel;
 
 namespace payflow {
+
+// The question before a booking is given up, or cancelled on my
+// reservations.
+inline constexpr const char* kCancelQuestion = cp949::text<"예매를\n취소하시겠습니까?">;
+// The notice of a resident number that checkResidentNumber refused: its
+// length (-1), a character that is not a digit (-2), the check digit (0).
+const char* residentNumberNotice(int check);
 
 // The month of a show date "YYYYMMDD" counted as year * 12 + month, -1 when
 // the text is too short or not digits there.

@@ -47,11 +47,8 @@ constexpr const char* kRankingFailure = cp949::text<"실패했습니다">;
 constexpr const char* kProgressTitle = cp949::text<"영화정보 불러오는 중...">;
 constexpr const char* kOpenDatePrefix = cp949::text<"개봉일 ">;
 constexpr const char* kRatePrefix = cp949::text<"예매율">;
-constexpr const char* kScoreSuffix = cp949::text<"점">;
 
 // Common images.
-constexpr int kStarFullImage = CommonResource::StarFull;
-constexpr int kStarEmptyImage = CommonResource::StarEmpty;
 constexpr int kRankDigitImage = CommonResource::RankDigit0;
 constexpr int kGradeImage = CommonResource::Grade0;
 constexpr int kFavouriteMarkImage = CommonResource::FavouriteMark;
@@ -135,15 +132,12 @@ std::string TPageMovieInfo::openingDateText(const char* openDate) {
 
 std::string TPageMovieInfo::rateText(const char* rate) { return std::string(kRatePrefix) + (rate ? rate : "") + "%"; }
 
-std::string TPageMovieInfo::scoreText(const char* score) { return std::string(score ? score : "") + kScoreSuffix; }
 
 // --- Creation ----------------------------------------------------------------
 
 void TPageMovieInfo::onCreate() {
   TAppResources* resources = TAppResources::getInstance();
   auto image = [&](int id) { return TRef(resources->getImage(id, 0)); };
-  m_starImages[0] = image(kStarFullImage);
-  m_starImages[1] = image(kStarEmptyImage);
   for (int d = 0; d < 10; ++d) m_rankDigitImages[d] = image(kRankDigitImage + d);
   for (int g = 0; g < 4; ++g) m_gradeImages[g] = image(kGradeImage + g);
   m_favouriteMarkImage = image(kFavouriteMarkImage);
@@ -172,14 +166,7 @@ void TPageMovieInfo::onCreate() {
     applook::setInt(look, lookprop::kLabelDisabledColor, 0x255AC5);
   }
 
-  m_fonts[0].assign(applook::font("Tahoma", 28, 1));
-  m_fonts[1].assign(applook::font("Tahoma", 24, 0));
-  m_fonts[2].assign(applook::font("Tahoma", 20, 0));
-  // The text looks of the rows: title, cast, and the small print.
-  const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
-  m_rowFocusableBackground.assign(applook::rowFace());
-  m_rowFocusedBackground.assign(applook::focusFace());
+  m_rowLook.emplace();
 
   // The lists fill the content area below the tabs; the record has fitted
   // the area above the bar and the task bar.
@@ -640,9 +627,7 @@ bool TPageMovieInfo::requestNextRankingPoster() {
 // --- Rows ------------------------------------------------------------------------------
 
 TLabel* TPageMovieInfo::makeTextLabel(int x, int y, int w, int h, const std::string& text, int style) {
-  TLabel* label = applook::textLabel(x, y, w, h, text.c_str(), m_textLooks[style].as<TComponentUi>());
-  label->setAltTextEnabled(true);
-  return label;
+  return m_rowLook->addText(nullptr, x, y, w, h, text, static_cast<applook::FilmRowLook::Text>(style));
 }
 
 TImageLabel* TPageMovieInfo::makeImageLabel(int x, int y, int w, int h, TImage* image) {
@@ -686,12 +671,8 @@ void TPageMovieInfo::addRow(int tab, int row) {
   const char* code = film.MovieIdx;
   kept.code = code ? code : "";
 
-  TRef content(new TContainer());
+  TRef content(m_rowLook->newRow());
   auto* box = content.as<TContainer>();
-  box->setBounds(0, 0, kRowWidth, kRowHeight);
-  box->setOptionFlag4(true);
-  box->setBackgroundForState(m_rowFocusableBackground.as<TBackground>(), TComponent::BG_FOCUSABLE);
-  box->setBackgroundForState(m_rowFocusedBackground.as<TBackground>(), TComponent::BG_FOCUSED);
 
   // Poster: the placeholder until the download puts the poster on.
   TImageLabel* poster = makeImageLabel(0, 0, 94, 132, nullptr);
@@ -701,12 +682,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
     m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
   box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
-  if (tab != TAB_COMING) {
-    const int filled = applook::litStars(film.AverageSpoint);
-    for (int k = 0; k < 5; ++k)
-      box->add(makeImageLabel(108 + 28 * k, 90, 26, 26, m_starImages[k < filled ? 0 : 1].as<TImage>()));
-    box->add(makeTextLabel(250, 90, 60, 26, scoreText(film.AverageSpoint), 2));
-  }
+  if (tab != TAB_COMING) m_rowLook->addStars(box, film.AverageSpoint, applook::StarRounding::Up);
   if (tab == TAB_COMING) box->add(makeTextLabel(108, 96, 356, 24, openingDateText(film.OpenDate), 2));
   if (tab == TAB_RANKING) box->add(makeTextLabel(320, 90, 130, 26, rateText(film.TICKETRATE), 2));
 

@@ -15,9 +15,11 @@
 // the poster of the same film from the running or coming downloads, and only
 // films in neither get a download of their own.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/pages/AppLook.h"
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
 
@@ -53,8 +55,7 @@ class TPageMovieInfo : public TPage {
   // Ranking rows are built for these ranks only.
   static constexpr int kTopRank = 10;
   // Row geometry.
-  static constexpr int kRowWidth = 480;
-  static constexpr int kRowHeight = 134;
+  static constexpr int kRowHeight = applook::FilmRowLook::kHeight;
   static constexpr int kPosterWidth = 90;
   static constexpr int kPosterHeight = 128;
 
@@ -109,7 +110,6 @@ class TPageMovieInfo : public TPage {
   // Row texts, as the rows show them.
   static std::string openingDateText(const char* openDate);
   static std::string rateText(const char* rate);
-  static std::string scoreText(const char* score);
 
  private:
   // What the page keeps of each built row.
@@ -170,17 +170,13 @@ class TPageMovieInfo : public TPage {
   PageTimer m_stepTimer{this, &TPageMovieInfo::onStep};
   TRef m_tabButtons[3];
   TRef m_tabFaces[3][3];  // per tab: not selected, selected, held down
-  TRef m_starImages[2];
   TRef m_rankDigitImages[10];
   TRef m_gradeImages[4];
   TRef m_favouriteMarkImage;
   TRef m_posterPlaceholder;
   TRef m_lists[3];
   TRef m_contentArea;
-  TRef m_fonts[3];
-  TRef m_textLooks[3];
-  TRef m_rowFocusableBackground;
-  TRef m_rowFocusedBackground;
+  std::optional<applook::FilmRowLook> m_rowLook;
   TRef m_posterBackground;
   std::vector<BuiltRow> m_rows[3];
   std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed

@@ -32,10 +32,7 @@
 
 namespace {
 
-constexpr const char* kCancelText = cp949::text<"예매를\n취소하시겠습니까?">;
-constexpr const char* kLengthText = cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
-constexpr const char* kCharacterText = cp949::text<"잘못된 문자가 입력되었습니다.">;
-constexpr const char* kInvalidText = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+using payflow::kCancelQuestion;
 
 // The pane's scroll: the first step's distance from the target, the most
 // a later step moves, and the keypad's top below which the scroll back up
@@ -367,7 +364,7 @@ int TPageRsvCard::onPay() {
   std::snprintf(number, sizeof number, "%.7s%s", first, second);
   const int check = checkResidentNumber(number);
   if (check == 1) sendPayment(number);
-  else showMessage(1, kNoticeBox, check == -2 ? kCharacterText : check == 0 ? kInvalidText : kLengthText, 1, kNoticeMs);
+  else showMessage(1, kNoticeBox, payflow::residentNumberNotice(check), 1, kNoticeMs);
   TDataText::wipeBytes(first, sizeof first);
   TDataText::wipeBytes(second, sizeof second);
   TDataText::wipeBytes(number, sizeof number);
@@ -422,12 +419,12 @@ void TPageRsvCard::onPaid(int status) {
 // --- Giving up -------------------------------------------------------------------
 
 int TPageRsvCard::onCancel() {
-  showMessage(3, kCancelBox, kCancelText, 3, 0);
+  showMessage(3, kCancelBox, kCancelQuestion, 3, 0);
   return 0;
 }
 
 int TPageRsvCard::onHome() {
-  showMessage(3, kHomeBox, kCancelText, 3, 0);
+  showMessage(3, kHomeBox, kCancelQuestion, 3, 0);
   return 0;
 }
 

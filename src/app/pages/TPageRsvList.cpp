@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kAskText = cp949::text<"예매를\n취소하시겠습니까?">;
 constexpr const char* kDoneText = cp949::text<"예매취소가\n완료되었습니다.">;
 constexpr const char* kYear = cp949::text<"년 ">;
 constexpr const char* kMonth = cp949::text<"월 ">;
@@ -300,7 +299,7 @@ int TPageRsvList::onPrevious() {
 
 int TPageRsvList::onCancel() {
   if (m_count <= 0 || isBusy()) return 0;
-  showMessage(3, kAskBox, kAskText, 3, 0);
+  showMessage(3, kAskBox, payflow::kCancelQuestion, 3, 0);
   return 0;
 }
 

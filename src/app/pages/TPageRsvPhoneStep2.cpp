@@ -26,7 +26,7 @@
 #include "widgets/TLabel.h"
 
 namespace {
-constexpr const char* kCancelText = cp949::text<"예매를\n취소하시겠습니까?">;
+using payflow::kCancelQuestion;
 constexpr const char* kWon = cp949::text<"원">;
 }  // namespace
 
@@ -218,12 +218,12 @@ int TPageRsvPhoneStep2::onPrevious() {
 }
 
 int TPageRsvPhoneStep2::onCancel() {
-  showMessage(3, kCancelBox, kCancelText, 3, 0);
+  showMessage(3, kCancelBox, kCancelQuestion, 3, 0);
   return 0;
 }
 
 int TPageRsvPhoneStep2::onHome() {
-  showMessage(3, kHomeBox, kCancelText, 3, 0);
+  showMessage(3, kHomeBox, kCancelQuestion, 3, 0);
   return 0;
 }
 

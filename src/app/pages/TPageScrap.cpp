@@ -32,8 +32,6 @@ namespace {
 
 namespace ids = PageScrap;
 
-constexpr int kStarLit = CommonResource::StarFull;
-constexpr int kStarUnlit = CommonResource::StarEmpty;
 constexpr int kMark = CommonResource::DeleteMark;
 constexpr int kMarkFocused = CommonResource::DeleteMarkFocused;
 // The edit button's face and its held face, in edit mode ("완료") and in
@@ -44,15 +42,12 @@ constexpr int kEdit = CommonResource::EditButton;
 constexpr int kEditFocused = CommonResource::EditButtonFocused;
 constexpr int kDigit0 = CommonResource::CountDigit0;
 constexpr int kPlaceholder = CommonResource::PosterPlaceholder;
-constexpr int kImageIds[] = {kStarLit, kStarUnlit, kMark, kMarkFocused, kDone, kDoneFocused, kEdit, kEditFocused,
+constexpr int kImageIds[] = {kMark, kMarkFocused, kDone, kDoneFocused, kEdit, kEditFocused,
                              kDigit0, kDigit0 + 1, kDigit0 + 2, kDigit0 + 3, kDigit0 + 4, kDigit0 + 5,
                              kDigit0 + 6, kDigit0 + 7, kDigit0 + 8, kDigit0 + 9, kPlaceholder};
 
 constexpr const char* kRemovedText = cp949::text<"찜한영화에서\n해제 되었습니다.">;
 constexpr const char* kDeleteAllText = cp949::text<"전체삭제\n하시겠습니까?">;
-constexpr const char* kPoints = cp949::text<"점">;
-
-enum TextStyle { TITLE, CAST, SCORE };
 
 const char* text(const char* s) { return s ? s : ""; }
 
@@ -108,17 +103,11 @@ bool TPageScrap::isBuilding() const { return m_buildTimer.isRunning(); }
 void TPageScrap::onCreate() {
   TAppResources* resources = TAppResources::getInstance();
   for (int id : kImageIds) m_images.emplace_back(resources->getImage(id, 0));
-  m_fonts[TITLE].assign(applook::font("Tahoma", 28, 1));
-  m_fonts[CAST].assign(applook::font("Tahoma", 24, 0));
-  m_fonts[SCORE].assign(applook::font("Tahoma", 20, 0));
-  const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
+  m_rowLook.emplace();
 
   // The list's own look, film rows 134 high; put on when a build starts.
   TList* list = getList();
   m_listLook = applook::rowListLook(list, kRowHeight);
-  m_rowFocusable.assign(applook::rowFace());
-  m_rowFocused.assign(applook::focusFace());
   m_posterBackground.assign(applook::colourFace(0x808080));
   m_editMode = 0;
 
@@ -233,34 +222,19 @@ void TPageScrap::addRow(int i) {
   if (!list || i < 0 || i >= m_count || !m_favs[i]) return;
   const TFavouriteRecord& film = *m_favs[i];
 
-  TRef content(new TContainer());
+  TRef content(m_rowLook->newRow());
   auto* row = content.as<TContainer>();
-  row->setBounds(0, 0, 480, kRowHeight);
-  row->setOptionFlag4(true);
-  row->setBackgroundForState(m_rowFocusable.as<TBackground>(), TComponent::BG_FOCUSABLE);
-  row->setBackgroundForState(m_rowFocused.as<TBackground>(), TComponent::BG_FOCUSED);
-
-  auto imageLabel = [&](int x, int y, int w, int h, TImage* picture) {
-    TImageLabel* label = applook::imageLabel(x, y, w, h, picture);
-    row->add(label);
-    return label;
-  };
-  auto textLabel = [&](int x, int y, int w, int h, const std::string& value, int style) {
-    TLabel* label = applook::textLabel(x, y, w, h, value.c_str(), m_textLooks[style].as<TComponentUi>());
-    label->setAltTextEnabled(true);
-    row->add(label);
-  };
 
   TRef poster(m_store->loadFavouritePoster(film.MovieIdx, 90, 128));
-  TImageLabel* posterLabel = imageLabel(0, 0, 94, 132, poster ? poster.as<TImage>() : image(kPlaceholder));
+  TImageLabel* posterLabel = applook::imageLabel(0, 0, 94, 132, poster ? poster.as<TImage>() : image(kPlaceholder));
   posterLabel->setAlignment(18);
   if (poster) posterLabel->setBackgroundForState(m_posterBackground.as<TBackground>(), TComponent::BG_NORMAL);
-  textLabel(108, 10, 300, 42, text(film.GroupTitle), TITLE);
-  textLabel(108, 50, 356, 34, text(film.HeroName), CAST);
+  row->add(posterLabel);
+  using Row = applook::FilmRowLook;
+  m_rowLook->addText(row, 108, 10, 300, 42, text(film.GroupTitle), Row::TITLE);
+  m_rowLook->addText(row, 108, 50, 356, 34, text(film.HeroName), Row::CAST);
   // Here the stars are half the whole points, truncated.
-  const int lit = applook::litStars(film.AverageSpoint, applook::StarRounding::Down);
-  for (int k = 0; k < 5; ++k) imageLabel(108 + 28 * k, 90, 26, 26, image(k < lit ? kStarLit : kStarUnlit));
-  textLabel(250, 90, 60, 26, std::string(text(film.AverageSpoint)) + kPoints, SCORE);
+  m_rowLook->addStars(row, film.AverageSpoint, applook::StarRounding::Down);
 
   auto* mark = new TImageLabel();
   mark->setId(static_cast<uint32_t>(kMarkIdBase + i));
