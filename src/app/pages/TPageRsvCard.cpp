@@ -377,7 +377,9 @@ void TPageRsvCard::sendPayment(const char* otherNumber) {
   char groups[4][8];
   for (int i = 0; i < 4; ++i) digitsOf(i, groups[i], sizeof groups[i]);
   char card[20] = {};
-  for (auto& g : groups) std::strncat(card, g, sizeof card - std::strlen(card) - 1);
+  size_t used = 0;
+  for (auto& g : groups)
+    for (const char* d = g; *d && used + 1 < sizeof card; ++d) card[used++] = *d;
   char month[4], year[4], expiry[5] = {};
   digitsOf(4, month, sizeof month);
   digitsOf(5, year, sizeof year);
