@@ -17,41 +17,13 @@
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"
 
-namespace {
-
-TBackground* colourFace(int rgb, int alpha) {
-  auto* face = new TBackground();
-  face->setType(1);
-  face->setColor(TColor(rgb), alpha);
-  return face;
-}
-
-}  // namespace
-
 ChoiceRows::ChoiceRows(bool whiteFace) {
-  TRef font(applook::font("Tahoma", 28, 1));
-  TRef probe(new TLabel());
-  TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-  applook::setObject(look, lookprop::kLabelFont, font.get());
-  applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
-  m_titleLook.assign(look);
-  if (whiteFace) m_focusable.assign(colourFace(0xFFFFFF, 100));
-  m_focused.assign(colourFace(0x56BDFF, 60));
+  m_titleLook = applook::textLook(TRef(applook::font("Tahoma", 28, 1)).as<TFont>(), 0x000000);
+  if (whiteFace) m_focusable.assign(applook::rowFace());
+  m_focused.assign(applook::focusFace());
 }
 
-void ChoiceRows::setUp(TList* list) {
-  if (!list) return;
-  list->setItemStyle(3);
-  list->setOption13(false);
-  TComponentUi* look = applook::privateLook(list);
-  applook::setInt(look, lookprop::kListRowHeight, kRowHeight);
-  applook::setBool(look, lookprop::kListAlternatingRows, false);
-  applook::setInt(look, lookprop::kListSeparatorThickness, 1);
-  applook::setBool(look, lookprop::kListSeparators, true);
-  applook::setInt(look, lookprop::kListSeparatorColor, 0xE2E5EA);
-  applook::setInt(look, lookprop::kListImageMargin, 1);
-  applook::setInt(look, lookprop::kListTextGap, 1);
-}
+void ChoiceRows::setUp(TList* list) { applook::setUpRowList(list, kRowHeight); }
 
 void ChoiceRows::add(TList* list, int id, const char* title, int titleWidth, int lineHeight, TImage* image,
                      int imageX, int imageWidth, int imageHeight) const {
@@ -64,18 +36,11 @@ void ChoiceRows::add(TList* list, int id, const char* title, int titleWidth, int
   if (auto* face = m_focusable.as<TBackground>()) row->setBackgroundForState(face, TComponent::BG_FOCUSABLE);
   row->setBackgroundForState(m_focused.as<TBackground>(), TComponent::BG_FOCUSED);
 
-  auto* label = new TLabel();
-  label->setFocusable(false);
-  label->setBounds(16, 22, titleWidth, 28);
-  if (auto* look = m_titleLook.as<TComponentUi>()) label->setUi(look, true);
+  TLabel* label = applook::textLabel(16, 22, titleWidth, 28, title, m_titleLook.as<TComponentUi>());
   label->setLineHeight(lineHeight, true);
-  label->setText(TString(title ? title : ""));
   row->add(label);
 
-  auto* icon = new TImageLabel();
-  icon->setFocusable(false);
-  icon->setBounds(imageX, 22, imageWidth, imageHeight);
-  if (image) icon->setImage(image, true, false);
+  TImageLabel* icon = applook::imageLabel(imageX, 22, imageWidth, imageHeight, image);
   icon->setVisible(image != nullptr);
   row->add(icon);
 

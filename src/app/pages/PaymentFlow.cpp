@@ -3,8 +3,17 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/data/AppHelpers.h"
+#include "app/data/TDataStore.h"
+#include "app/pages/AppLook.h"
+#include "app/pages/TAppResources.h"
 #include "base/Cp949Text.h"
+#include "base/TString.h"
 #include "base/TTimeSpan.h"
+#include "graphics/TBackground.h"
+#include "graphics/TImage.h"
+#include "ids/CommonResource.h"
+#include "widgets/TImageLabel.h"
 
 namespace payflow {
 
@@ -38,6 +47,41 @@ std::string compactDate(const char* d) {
   if (std::strlen(d) < 8) return d;
   return std::string(d, 4) + cp949::text<"년"> + std::string(d + 4, 2) + cp949::text<"월"> + std::string(d + 6, 2) +
          cp949::text<"일">;
+}
+
+const char* residentNumberNotice(int check) {
+  if (check == -1) return cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
+  if (check == -2) return cp949::text<"잘못된 문자가 입력되었습니다.">;
+  return cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+}
+
+FilmPictures::FilmPictures(int placeholderImage, int posterWidth, int posterHeight)
+    : m_posterWidth(posterWidth), m_posterHeight(posterHeight) {
+  TAppResources* resources = TAppResources::getInstance();
+  for (int i = 0; i < 4; ++i) m_grades[i] = TRef(resources->getImage(CommonResource::Grade0 + i, 0));
+  m_placeholder = TRef(resources->getImage(placeholderImage, 0));
+  m_backing.assign(applook::colourFace(0x808080));
+}
+
+void FilmPictures::placePoster(TImageLabel* label) const {
+  if (!label) return;
+  label->setBackgroundForState(m_backing.as<TBackground>(), TComponent::BG_NORMAL);
+  label->setAlignment(18);
+}
+
+void FilmPictures::showPoster(TImageLabel* label, const char* movieCode) const {
+  if (!label) return;
+  TDataStore* store = TDataStore::getInstance();
+  const char* idx = movieCode ? store->findMovieIdx(movieCode) : nullptr;
+  TRef poster(idx ? store->loadPoster(idx, m_posterWidth, m_posterHeight) : nullptr);
+  applook::showImage(label, poster ? poster.as<TImage>() : m_placeholder.as<TImage>());
+}
+
+void FilmPictures::showGrade(TImageLabel* label, const char* gradeCode) const {
+  if (!label) return;
+  const int grade = ratingIndex(TString(gradeCode ? gradeCode : ""));
+  applook::showImage(label, grade >= 0 ? m_grades[grade].as<TImage>() : nullptr);
+  label->setVisible(grade >= 0);
 }
 
 }  // namespace payflow

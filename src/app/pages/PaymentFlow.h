@@ -2,7 +2,19 @@
 // What the payment pages (11 to 14, 21) and my reservations do alike.
 #include <string>
 
+#include "base/Cp949Text.h"
+#include "base/TRef.h"
+
+class TImageLabel;
+
 namespace payflow {
+
+// The question before a booking is given up, or cancelled on my
+// reservations.
+inline constexpr const char* kCancelQuestion = cp949::text<"예매를\n취소하시겠습니까?">;
+// The notice of a resident number that checkResidentNumber refused: its
+// length (-1), a character that is not a digit (-2), the check digit (0).
+const char* residentNumberNotice(int check);
 
 // The month of a show date "YYYYMMDD" counted as year * 12 + month, -1 when
 // the text is too short or not digits there.
@@ -14,5 +26,27 @@ bool offersPhoneBill(const char* showDate);
 
 // "YYYY년MM월DD일" of a show date; the text itself when it is too short.
 std::string compactDate(const char* yyyymmdd);
+
+// The film's pictures on the summary of a booking and on my reservations:
+// its poster, fitted into the page's poster size, on a grey backing and
+// centred (the page's placeholder when the poster folder has none), and its
+// age-grade icon, hidden for a grade that has none.
+class FilmPictures {
+ public:
+  FilmPictures(int placeholderImage, int posterWidth, int posterHeight);
+  // The poster label gets the backing and the centring.
+  void placePoster(TImageLabel* label) const;
+  // The poster of the film of this code (the reservation's film code).
+  void showPoster(TImageLabel* label, const char* movieCode) const;
+  // The icon of a grade code (ratingIndex).
+  void showGrade(TImageLabel* label, const char* gradeCode) const;
+
+ private:
+  TRef m_grades[4];
+  TRef m_placeholder;
+  TRef m_backing;
+  int m_posterWidth;
+  int m_posterHeight;
+};
 
 }  // namespace payflow

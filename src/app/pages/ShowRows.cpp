@@ -31,22 +31,9 @@ constexpr const char* kWeekdays[7] = {cp949::text<"일요일">, cp949::text<"월
 constexpr const char* kShowSuffix = cp949::text<"회)">;
 constexpr const char* kEarlySuffix = cp949::text<"회 조조)">;
 
-TLabel* textLabel(int x, int y, int w, int h, const std::string& text, TFont* font, int colour, int lineHeight) {
-  auto* label = new TLabel(TString(text.c_str()));
-  label->setBounds(x, y, w, h);
-  label->setFocusable(false);
-  TComponentUi* look = applook::privateLook(label);
-  applook::setObject(look, lookprop::kLabelFont, font);
-  applook::setInt(look, lookprop::kLabelDisabledColor, colour);
+TLabel* textLabel(int x, int y, int w, int h, const std::string& text, const TRef& look, int lineHeight) {
+  TLabel* label = applook::textLabel(x, y, w, h, text.c_str(), look.as<TComponentUi>());
   label->setLineHeight(lineHeight, true);
-  return label;
-}
-
-TImageLabel* imageLabel(int x, int y, int w, int h, TImage* image) {
-  auto* label = new TImageLabel();
-  label->setBounds(x, y, w, h);
-  label->setFocusable(false);
-  if (image) label->setImage(image, true, false);
   return label;
 }
 
@@ -60,15 +47,11 @@ ShowRows::ShowRows() {
   TAppResources* resources = TAppResources::getInstance();
   for (int k = 0; k < kScreenImages; ++k) m_screens[k].assign(resources->getImage(CommonResource::ScreenNumber1 + k, 0));
   m_arrow.assign(resources->getImage(CommonResource::RowArrow, 0));
-  m_bigFont.assign(applook::font("Tahoma", 28, 1));
-  m_smallFont.assign(applook::font("Tahoma", 20, 1));
-  auto* focusable = new TBackground();
-  focusable->setColor(TColor(0xFFFFFF), 100);
-  m_focusable.assign(focusable);
-  auto* focused = new TBackground();
-  focused->setType(1);
-  focused->setColor(TColor(0x56BDFF), 60);
-  m_focused.assign(focused);
+  // The start time in black, the seats in grey.
+  m_timeLook = applook::textLook(TRef(applook::font("Tahoma", 28, 1)).as<TFont>(), 0x000000);
+  m_seatsLook = applook::textLook(TRef(applook::font("Tahoma", 20, 1)).as<TFont>(), 0x666666);
+  m_focusable.assign(applook::rowFace());
+  m_focused.assign(applook::focusFace());
 }
 
 std::string ShowRows::caption(const TTimeTableRow& row) {
@@ -93,13 +76,7 @@ void ShowRows::clear(TList* list) {
   list->removeAllChildren();
 }
 
-void ShowRows::prepare(TList* list) const {
-  if (!list) return;
-  list->setItemStyle(3);
-  list->setOption13(false);
-  TRef look(applook::rowListLook(list, kRowHeight));
-  if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
-}
+void ShowRows::prepare(TList* list) const { applook::setUpRowList(list, kRowHeight); }
 
 void ShowRows::add(TList* list, const TTimeTableRow& row, uint32_t id) const {
   if (!list) return;
@@ -110,14 +87,14 @@ void ShowRows::add(TList* list, const TTimeTableRow& row, uint32_t id) const {
   box->setBackgroundForState(m_focusable.as<TBackground>(), TComponent::BG_FOCUSABLE);
   box->setBackgroundForState(m_focused.as<TBackground>(), TComponent::BG_FOCUSED);
   const int screen = screenImageIndex(row.Screen);
-  box->add(imageLabel(16, 22, 60, 32, screen >= 0 ? m_screens[screen].as<TImage>() : nullptr));
+  box->add(applook::imageLabel(16, 22, 60, 32, screen >= 0 ? m_screens[screen].as<TImage>() : nullptr));
   // 200 wide (not 186): an early show's caption runs that long at 28 pixels.
-  box->add(textLabel(86, 22, 200, 28, caption(row), m_bigFont.as<TFont>(), 0x000000, 38));
+  box->add(textLabel(86, 22, 200, 28, caption(row), m_timeLook, 38));
   std::string seats = row.SeatQty ? row.SeatQty : "";
   seats += "/";
   seats += row.SeatTot ? row.SeatTot : "";
-  box->add(textLabel(288, 26, 146, 24, seats, m_smallFont.as<TFont>(), 0x666666, 24));
-  box->add(imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
+  box->add(textLabel(288, 26, 146, 24, seats, m_seatsLook, 24));
+  box->add(applook::imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
   list->addItem(box, nullptr, static_cast<int>(id), true);
 }
 

@@ -50,8 +50,8 @@ class ShowRows {
  private:
   TRef m_screens[kScreenImages];
   TRef m_arrow;
-  TRef m_bigFont;
-  TRef m_smallFont;
+  TRef m_timeLook;
+  TRef m_seatsLook;
   TRef m_focusable;
   TRef m_focused;
 };

@@ -8,6 +8,7 @@
 #include "app/pages/TAppMessageBox.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
+#include "app/pages/TNumberPad.h"
 #include "app/pages/TPageManager.h"
 #include "ids/CommonResource.h"
 #include "base/TRectangle.h"
@@ -104,6 +105,27 @@ void TPage::goHome() {
   TPageManager::getInstance()->closeAll();
 }
 
+int TPage::takeKeypadKey(const TEvent& event, TNumberPad* pad, const std::function<void(int button)>& typed,
+                         const std::function<void()>& leave) {
+  const TEvent* input = rawInputOf(event);
+  if (!input || input->getType() != TEvent::KEY_EVENT) return 0;
+  if (isBusy()) return 1;
+  const int key = input->getKeyValue();
+  if (key == ZIM_KEY_SELECT || key == ZIM_KEY_UP || key == ZIM_KEY_DOWN || key == ZIM_KEY_LEFT ||
+      key == ZIM_KEY_RIGHT)
+    return 0;
+  if (input->getSubType() != TEvent::KEY_DOWN) return 0;
+  if (pad && pad->isOpen()) {
+    const int button = TNumberPad::keyToButton(key);
+    TLabel* field = pad->getTarget();
+    if (button == TNumberPad::kBackspace && (!field || field->getText().length() == 0)) leave();
+    else if (button) typed(button);
+  } else if (key == ZIM_KEY_BACK) {
+    leave();
+  }
+  return 1;
+}
+
 bool TPage::closeWindowOnBack(TWindow* window) {
   if (!window || window != getForm()) return false;
   TPageManager* pages = TPageManager::getInstance();
@@ -129,11 +151,7 @@ int TPage::busyFrameImageId(int frame) {
   return kFrames[frame];
 }
 
-namespace {
-
-// A component made the last child of its parent, so that it paints over
-// every sibling (a keypad or a button added to the form after it).
-void raiseToTop(TComponent* c) {
+void TPage::raiseToTop(TComponent* c) {
   auto* parent = c ? dynamic_cast<TContainer*>(c->getParent()) : nullptr;
   if (!parent) return;
   const int at = parent->indexOfChild(c);
@@ -142,8 +160,6 @@ void raiseToTop(TComponent* c) {
   parent->removeChild(c);
   parent->add(c);
 }
-
-}  // namespace
 
 void TPage::startBusy() {
   if (auto* cover = m_busyCover.as<TComponent>()) {

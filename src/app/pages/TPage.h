@@ -29,6 +29,7 @@ class TAppMessageBox;
 class TComponent;
 class TDataStore;
 class TImageLabel;
+class TNumberPad;
 class TWindow;
 
 class TPage : public TNotificationHandler, public IRequestTarget {
@@ -132,6 +133,18 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // start page closed.
   void goHome();
 
+  // The handset keys of a page with the numeric keypad (the raw input of its
+  // form), one rule for every such page. While a request runs every key is
+  // taken and does nothing. The select key and the arrows go on (they move
+  // the focus and press the focused button); of any other key only the down
+  // stroke is taken. With the keypad open the key goes to `typed` as the
+  // keypad's button (TNumberPad::keyToButton: back is backspace, a key
+  // without a button is dropped), except back on an empty field, which
+  // leaves as back does with the keypad closed (`leave`); with it closed any
+  // other key does nothing. Answers 1 for a key taken, 0 for one that goes on.
+  int takeKeypadKey(const TEvent& event, TNumberPad* pad, const std::function<void(int button)>& typed,
+                    const std::function<void()>& leave);
+
   // An unconsumed back key would take the form off the stack by itself: the
   // page closes through the page manager instead (TNotificationHandler).
   bool closeWindowOnBack(TWindow* window) override;
@@ -160,6 +173,9 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // bar at the foot of the 800-pixel screen; answers the area's new height
   // (0, and nothing moved, when either is missing).
   int fitAboveBar(TComponent* area, TComponent* bar) const;
+  // The component made the last child of its parent, so that it paints over
+  // every sibling (a cover over components added after it in code).
+  static void raiseToTop(TComponent* component);
   // Steps 1 to 8 of showMessage: the box made on first use and set up for
   // this message; null when it cannot be shown (no box, no stack).
   TAppMessageBox* prepareMessage(int type, int id, const char* text, int focusPart, int autoCloseMs);

@@ -47,21 +47,19 @@ constexpr const char* kRankingFailure = cp949::text<"실패했습니다">;
 constexpr const char* kProgressTitle = cp949::text<"영화정보 불러오는 중...">;
 constexpr const char* kOpenDatePrefix = cp949::text<"개봉일 ">;
 constexpr const char* kRatePrefix = cp949::text<"예매율">;
-constexpr const char* kScoreSuffix = cp949::text<"점">;
 
 // Common images.
-constexpr int kStarFullImage = CommonResource::StarFull;
-constexpr int kStarEmptyImage = CommonResource::StarEmpty;
 constexpr int kRankDigitImage = CommonResource::RankDigit0;
 constexpr int kGradeImage = CommonResource::Grade0;
 constexpr int kFavouriteMarkImage = CommonResource::FavouriteMark;
 constexpr int kPosterPlaceholderImage = CommonResource::PosterPlaceholder;
-// Per tab: not selected, selected.
-// The tab buttons, in tab order.
+// The tab buttons, in tab order, and their faces: not selected, selected,
+// held down.
 constexpr uint32_t kTabIds[3] = {PageMovieInfo::TabRunning, PageMovieInfo::TabComing, PageMovieInfo::TabRanking};
-constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
-                               CommonResource::TabComing,  CommonResource::TabComingSelected,
-                               CommonResource::TabRanking, CommonResource::TabRankingSelected};
+constexpr int kTabImages[3][3] = {
+    {CommonResource::TabRunning, CommonResource::TabRunningSelected, CommonResource::TabRunningPressed},
+    {CommonResource::TabComing, CommonResource::TabComingSelected, CommonResource::TabComingPressed},
+    {CommonResource::TabRanking, CommonResource::TabRankingSelected, CommonResource::TabRankingPressed}};
 
 bool isFilmLoad(int type) { return type == 5 || type == 6 || type == 18; }
 
@@ -106,10 +104,6 @@ TComponent* TPageMovieInfo::getTabButton(int tab) const {
   return tab >= 0 && tab < 3 ? m_tabButtons[tab].as<TComponent>() : nullptr;
 }
 
-TImage* TPageMovieInfo::getTabImage(int tab, bool selected) const {
-  return tab >= 0 && tab < 3 ? m_tabImages[tab * 2 + (selected ? 1 : 0)].as<TImage>() : nullptr;
-}
-
 bool TPageMovieInfo::isBuilding() const { return m_stepTimer.isRunning(); }
 
 TContainer* TPageMovieInfo::getRowContent(int tab, int row) const {
@@ -125,13 +119,6 @@ bool TPageMovieInfo::hasRankingPoster(int row) const {
 
 // --- Texts of the rows -------------------------------------------------------
 
-int TPageMovieInfo::starCount(const char* score) {
-  if (!score) return 0;
-  const int value = TString(score).toInt();
-  if (value <= 0) return 0;
-  return std::min(5, (value + 1) / 2);
-}
-
 std::string TPageMovieInfo::openingDateText(const char* openDate) {
   // Only a date of eight digits is shown; anything else leaves the date part empty.
   const bool valid = openDate && std::strlen(openDate) == 8 &&
@@ -145,15 +132,12 @@ std::string TPageMovieInfo::openingDateText(const char* openDate) {
 
 std::string TPageMovieInfo::rateText(const char* rate) { return std::string(kRatePrefix) + (rate ? rate : "") + "%"; }
 
-std::string TPageMovieInfo::scoreText(const char* score) { return std::string(score ? score : "") + kScoreSuffix; }
 
 // --- Creation ----------------------------------------------------------------
 
 void TPageMovieInfo::onCreate() {
   TAppResources* resources = TAppResources::getInstance();
   auto image = [&](int id) { return TRef(resources->getImage(id, 0)); };
-  m_starImages[0] = image(kStarFullImage);
-  m_starImages[1] = image(kStarEmptyImage);
   for (int d = 0; d < 10; ++d) m_rankDigitImages[d] = image(kRankDigitImage + d);
   for (int g = 0; g < 4; ++g) m_gradeImages[g] = image(kGradeImage + g);
   m_favouriteMarkImage = image(kFavouriteMarkImage);
@@ -162,31 +146,16 @@ void TPageMovieInfo::onCreate() {
     m_lists[t].assign(find<TList>(listIds[t]));
     m_tabButtons[t].assign(find(kTabIds[t]));
   }
-  for (int i = 0; i < 6; ++i) {
-    m_tabImages[i] = image(kTabImages[i]);
-    // The face fills the whole button; its caption is the button's text.
-    auto* face = new TBackground();
-    face->setType(2);
-    face->setImage(m_tabImages[i].as<TImage>(), TRectangle(0, 0, 0, 0));
-    m_tabFaces[i].assign(face);
-  }
+  // A tab's face fills the whole button; its caption is the button's text.
+  for (int t = 0; t < 3; ++t)
+    for (int f = 0; f < 3; ++f) m_tabFaces[t][f].assign(applook::imageBackground(kTabImages[t][f], 0, 0, 0, 0));
   m_contentArea.assign(find(PageMovieInfo::ContentArea));
   m_currentTab = TAB_RANKING;
   m_store->detailListKind = TAB_RANKING;
   for (uint8_t& built : m_tabBuilt) built = 0;
 
-  // One look for the three lists: no alternating rows, film rows 134 high,
-  // 1-pixel separators.
-  if (TList* first = getList(0)) {
-    TRef copy(applook::rowListLook(first, kRowHeight));
-    for (int t = 0; t < 3; ++t) {
-      TList* list = getList(t);
-      if (!list) continue;
-      if (auto* look = copy.as<TComponentUi>()) list->setUi(look, true);
-      list->setItemStyle(3);
-      list->setOption13(false);
-    }
-  }
+  // The three lists of film rows, 134 high.
+  for (int t = 0; t < 3; ++t) applook::setUpRowList(getList(t), kRowHeight);
   // Tab captions: bar text on the navy faces, accent on the selected one.
   TRef tabFont(applook::font("Tahoma", 24, 1));
   for (int t = 0; t < 3; ++t) {
@@ -197,20 +166,7 @@ void TPageMovieInfo::onCreate() {
     applook::setInt(look, lookprop::kLabelDisabledColor, 0x255AC5);
   }
 
-  m_fonts[0].assign(applook::font("Tahoma", 28, 1));
-  m_fonts[1].assign(applook::font("Tahoma", 24, 0));
-  m_fonts[2].assign(applook::font("Tahoma", 20, 0));
-  // The text looks of the rows: title, cast, and the small print.
-  const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
-  auto* focusable = new TBackground();
-  focusable->setType(1);
-  focusable->setColor(TColor(0xFFFFFF));
-  m_rowFocusableBackground.assign(focusable);
-  auto* focused = new TBackground();
-  focused->setType(1);
-  focused->setColor(TColor(0x56BDFF), 60);
-  m_rowFocusedBackground.assign(focused);
+  m_rowLook.emplace();
 
   // The lists fill the content area below the tabs; the record has fitted
   // the area above the bar and the task bar.
@@ -223,10 +179,7 @@ void TPageMovieInfo::onCreate() {
   m_posterPlaceholder = image(kPosterPlaceholderImage);
   // Behind a poster (90 x 128 in its 94 x 132 label): the row's own white,
   // so that no grey band shows above and below it as a seam between rows.
-  auto* poster = new TBackground();
-  poster->setType(1);
-  poster->setColor(TColor(0xFFFFFF));
-  m_posterBackground.assign(poster);
+  m_posterBackground.assign(applook::colourFace(0xFFFFFF));
 
   auto* progress = new TProgressDialog(kProgressTitle);
   m_progress.assign(progress);
@@ -543,19 +496,6 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
 
 // --- Tabs ----------------------------------------------------------------------------
 
-namespace {
-
-// The face of a tab held down; one picture serves the three tabs.
-TRef pressedTabFace() {
-  TRef image(TAppResources::getInstance()->getImage(CommonResource::TabRunningPressed, 0));
-  TRef face(new TBackground());
-  face.as<TBackground>()->setType(2);
-  face.as<TBackground>()->setImage(image.as<TImage>(), TRectangle(0, 0, 0, 0));
-  return face;
-}
-
-}  // namespace
-
 void TPageMovieInfo::selectTab(int tab) {
   if (tab < 0 || tab > 2) return;
   if (TComponent* button = getTabButton(tab)) button->requestFocus(0);
@@ -566,11 +506,11 @@ void TPageMovieInfo::selectTab(int tab) {
     TComponent* button = getTabButton(t);
     if (!button) continue;
     const bool selected = t == tab;
-    auto* face = m_tabFaces[t * 2 + (selected ? 1 : 0)].as<TBackground>();
+    auto* face = m_tabFaces[t][selected ? 1 : 0].as<TBackground>();
     for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSED, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
-    // A tab that can be chosen shows the pressed face while it is held.
-    if (!selected) button->setBackgroundForState(pressedTabFace().as<TBackground>(), TComponent::BG_FOCUSED);
+    // A tab that can be chosen shows its pressed face while it is held.
+    if (!selected) button->setBackgroundForState(m_tabFaces[t][2].as<TBackground>(), TComponent::BG_FOCUSED);
     button->setFocusable(!selected);
     button->repaint();
     if (TList* list = getList(t)) list->setVisible(selected);
@@ -687,24 +627,11 @@ bool TPageMovieInfo::requestNextRankingPoster() {
 // --- Rows ------------------------------------------------------------------------------
 
 TLabel* TPageMovieInfo::makeTextLabel(int x, int y, int w, int h, const std::string& text, int style) {
-  auto* label = new TLabel();
-  label->setBounds(x, y, w, h);
-  label->setFocusable(false);
-  label->setText(TString(text.c_str()));
-  if (auto* look = m_textLooks[style].as<TComponentUi>()) label->setUi(look, true);
-  label->setAltTextEnabled(true);
-  return label;
+  return m_rowLook->addText(nullptr, x, y, w, h, text, static_cast<applook::FilmRowLook::Text>(style));
 }
 
 TImageLabel* TPageMovieInfo::makeImageLabel(int x, int y, int w, int h, TImage* image) {
-  auto* label = new TImageLabel();
-  label->setBounds(x, y, w, h);
-  label->setFocusable(false);
-  if (image) {
-    label->setImage(image, false, false);
-    label->setImage(image, true, false);
-  }
-  return label;
+  return applook::imageLabel(x, y, w, h, image);
 }
 
 TRef TPageMovieInfo::loadRowPoster(const char* code) {
@@ -744,12 +671,8 @@ void TPageMovieInfo::addRow(int tab, int row) {
   const char* code = film.MovieIdx;
   kept.code = code ? code : "";
 
-  TRef content(new TContainer());
+  TRef content(m_rowLook->newRow());
   auto* box = content.as<TContainer>();
-  box->setBounds(0, 0, kRowWidth, kRowHeight);
-  box->setOptionFlag4(true);
-  box->setBackgroundForState(m_rowFocusableBackground.as<TBackground>(), TComponent::BG_FOCUSABLE);
-  box->setBackgroundForState(m_rowFocusedBackground.as<TBackground>(), TComponent::BG_FOCUSED);
 
   // Poster: the placeholder until the download puts the poster on.
   TImageLabel* poster = makeImageLabel(0, 0, 94, 132, nullptr);
@@ -759,12 +682,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
     m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
   box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
-  if (tab != TAB_COMING) {
-    const int filled = starCount(film.AverageSpoint);
-    for (int k = 0; k < 5; ++k)
-      box->add(makeImageLabel(108 + 28 * k, 90, 26, 26, m_starImages[k < filled ? 0 : 1].as<TImage>()));
-    box->add(makeTextLabel(250, 90, 60, 26, scoreText(film.AverageSpoint), 2));
-  }
+  if (tab != TAB_COMING) m_rowLook->addStars(box, film.AverageSpoint, applook::StarRounding::Up);
   if (tab == TAB_COMING) box->add(makeTextLabel(108, 96, 356, 24, openingDateText(film.OpenDate), 2));
   if (tab == TAB_RANKING) box->add(makeTextLabel(320, 90, 130, 26, rateText(film.TICKETRATE), 2));
 

@@ -15,9 +15,11 @@
 // the poster of the same film from the running or coming downloads, and only
 // films in neither get a download of their own.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/pages/AppLook.h"
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
 
@@ -53,8 +55,7 @@ class TPageMovieInfo : public TPage {
   // Ranking rows are built for these ranks only.
   static constexpr int kTopRank = 10;
   // Row geometry.
-  static constexpr int kRowWidth = 480;
-  static constexpr int kRowHeight = 134;
+  static constexpr int kRowHeight = applook::FilmRowLook::kHeight;
   static constexpr int kPosterWidth = 90;
   static constexpr int kPosterHeight = 128;
 
@@ -95,7 +96,6 @@ class TPageMovieInfo : public TPage {
   int getCurrentTab() const { return m_currentTab; }
   TList* getList(int tab) const;
   TComponent* getTabButton(int tab) const;
-  TImage* getTabImage(int tab, bool selected) const;
   bool isTabBuilt(int tab) const { return tab >= 0 && tab < 3 && m_tabBuilt[tab] != 0; }
   bool isBuilding() const;
   // The content of row `row` of a tab's list (the container the page built),
@@ -108,10 +108,8 @@ class TPageMovieInfo : public TPage {
   int getLastFailedType() const { return m_lastFailedType; }
 
   // Row texts, as the rows show them.
-  static int starCount(const char* score);
   static std::string openingDateText(const char* openDate);
   static std::string rateText(const char* rate);
-  static std::string scoreText(const char* score);
 
  private:
   // What the page keeps of each built row.
@@ -171,19 +169,14 @@ class TPageMovieInfo : public TPage {
   PageTimer m_progressTimer{this, &TPageMovieInfo::onProgressCloseTime};
   PageTimer m_stepTimer{this, &TPageMovieInfo::onStep};
   TRef m_tabButtons[3];
-  TRef m_tabImages[6];
-  TRef m_tabFaces[6];
-  TRef m_starImages[2];
+  TRef m_tabFaces[3][3];  // per tab: not selected, selected, held down
   TRef m_rankDigitImages[10];
   TRef m_gradeImages[4];
   TRef m_favouriteMarkImage;
   TRef m_posterPlaceholder;
   TRef m_lists[3];
   TRef m_contentArea;
-  TRef m_fonts[3];
-  TRef m_textLooks[3];
-  TRef m_rowFocusableBackground;
-  TRef m_rowFocusedBackground;
+  std::optional<applook::FilmRowLook> m_rowLook;
   TRef m_posterBackground;
   std::vector<BuiltRow> m_rows[3];
   std::vector<uint8_t> m_rankingPosterSet;  // 0 none, 1 on the row, 2 its download failed

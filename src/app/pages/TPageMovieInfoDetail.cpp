@@ -10,7 +10,6 @@
 #include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
-#include "app/pages/TPageMovieInfo.h"
 #include "app/pages/TPageManager.h"
 #include "app/pages/TPageNumber.h"
 #include "base/CZimPoint.h"
@@ -228,8 +227,6 @@ std::string TPageMovieInfoDetail::infoLine(const TMovieDetailRow& row) {
   return line;
 }
 
-int TPageMovieInfoDetail::litStars(const char* score) { return TPageMovieInfo::starCount(score); }
-
 void TPageMovieInfoDetail::fullPosterSize(int w, int h, int available, int* outW, int* outH) {
   long long fw = 0, fh = 0;
   // A poster without a size has no place (its proportions divide).
@@ -297,7 +294,7 @@ void TPageMovieInfoDetail::placePoster(TImageLabel* poster, TImageLabel* frame, 
 }
 
 void TPageMovieInfoDetail::showStars(const char* score, bool second) {
-  const int lit = litStars(score);
+  const int lit = applook::litStars(score);
   const int* stars = second ? kSecondStars : kMainStars;
   for (int i = 0; i < 5; ++i) {
     if (TImageLabel* star = find<TImageLabel>(stars[i])) {

@@ -57,9 +57,6 @@ class TPageMovieInfoDetail : public TPage {
   static const char* getRatingLabel(const char* code);
   // "genre/123분/nation/rating/개봉" and the opening date when there is one.
   static std::string infoLine(const TMovieDetailRow& row);
-  // Stars lit for a score: half the whole points, rounded up (as the start
-  // page's rows show them).
-  static int litStars(const char* score);
   // Where a poster of w x h goes full screen on a screen `available` pixels
   // high: 480 wide or `available` high, proportions kept; 0 x 0 for a
   // poster without a size.

@@ -24,12 +24,14 @@
 
 namespace {
 
-// The tab buttons in tab order, and their faces: not selected, selected.
+// The tab buttons in tab order, and their faces: not selected, selected,
+// held down.
 constexpr uint32_t kTabIds[3] = {PageMovieWideInfo::TabRunning, PageMovieWideInfo::TabComing,
                                  PageMovieWideInfo::TabChart};
-constexpr int kTabImages[6] = {CommonResource::TabRunning, CommonResource::TabRunningSelected,
-                               CommonResource::TabComing,  CommonResource::TabComingSelected,
-                               CommonResource::TabRanking, CommonResource::TabRankingSelected};
+constexpr int kTabImages[3][3] = {
+    {CommonResource::TabRunning, CommonResource::TabRunningSelected, CommonResource::TabRunningPressed},
+    {CommonResource::TabComing, CommonResource::TabComingSelected, CommonResource::TabComingPressed},
+    {CommonResource::TabRanking, CommonResource::TabRankingSelected, CommonResource::TabRankingPressed}};
 
 // Where the film's lines stand below the carousel.
 constexpr int kTitleBounds[4] = {0, 364, 800, 28};
@@ -94,11 +96,6 @@ TImageLabel* TPageMovieWideInfo::getStar(int i) const { return i >= 0 && i < 5 ?
 
 bool TPageMovieWideInfo::isBuilding() const { return m_rowTimer.isRunning() || m_finishTimer.isRunning(); }
 
-int TPageMovieWideInfo::litStars(const char* score) {
-  const int n = score ? TString(score).toInt() : 0;
-  return n / 2 + (n % 2 > 0 ? 1 : 0);
-}
-
 TMovieDetailRow* TPageMovieWideInfo::rowsOf(int tab) const {
   switch (tab) {
     case 1: return m_store->comingMovies;
@@ -141,17 +138,12 @@ void TPageMovieWideInfo::onCreate() {
   for (const TRef& carousel : m_carousels) form->add(carousel.as<TComponent>());
 
   // The film's title and cast: one line each, centred, black.
-  TRef titleFont(applook::font("Tahoma", 28, 0));
+  TRef lineLook(applook::textLook(TRef(applook::font("Tahoma", 28, 0)).as<TFont>(), 0x000000));
   auto makeLine = [&](const int (&b)[4]) {
-    auto* label = new TLabel();
-    label->setBounds(b[0], b[1], b[2], b[3]);
+    TLabel* label = applook::textLabel(b[0], b[1], b[2], b[3], "", lineLook.as<TComponentUi>());
     label->setAlignment(18);
     label->setMultiLine(false);
-    label->setFocusable(false);
     label->setVisible(false);
-    TComponentUi* look = applook::privateLook(label);
-    applook::setObject(look, lookprop::kLabelFont, titleFont.get());
-    applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
     return label;
   };
   m_title.assign(makeLine(kTitleBounds));
@@ -159,12 +151,7 @@ void TPageMovieWideInfo::onCreate() {
   TRef tabFont(applook::font("Tahoma", 24, 1));
   for (int t = 0; t < 3; ++t) {
     m_tabButtons[t].assign(find(kTabIds[t]));
-    for (int s = 0; s < 2; ++s) {
-      auto* face = new TBackground();
-      face->setType(2);
-      face->setImage(image(kTabImages[t * 2 + s]).as<TImage>(), TRectangle(0, 0, 0, 0));
-      m_tabFaces[t * 2 + s].assign(face);
-    }
+    for (int s = 0; s < 3; ++s) m_tabFaces[t][s].assign(applook::imageBackground(kTabImages[t][s], 0, 0, 0, 0));
     // Captions in the bar text on the navy faces and on the pressed face;
     // the tab shown takes the accent on its white face (showTabImages).
     TComponentUi* look = applook::privateLook(m_tabButtons[t].as<TComponent>());
@@ -173,11 +160,6 @@ void TPageMovieWideInfo::onCreate() {
     applook::setInt(look, lookprop::kLabelFocusableColor, 0xFCFCFC);
     applook::setInt(look, lookprop::kLabelDisabledColor, 0xFCFCFC);
   }
-  TRef pressed(image(CommonResource::TabRunningPressed));
-  auto* pressedFace = new TBackground();
-  pressedFace->setType(2);
-  pressedFace->setImage(pressed.as<TImage>(), TRectangle(0, 0, 0, 0));
-  m_pressedTabFace.assign(pressedFace);
   m_cover.assign(find(PageMovieWideInfo::Cover));
   if (auto* cover = m_cover.as<TComponent>()) {
     cover->setBounds(0, 0, 800, 480);
@@ -206,17 +188,10 @@ void TPageMovieWideInfo::onCreate() {
   m_busyFrame = 0;
   m_buildIndex = 0;
 
-  auto* item = new TBackground();
-  item->setType(1);
-  item->setColor(TColor(0x808080));
-  m_itemBackground.assign(item);
+  m_itemBackground.assign(applook::colourFace(0x808080));
 
   // The cover over everything.
-  if (auto* cover = m_cover.as<TComponent>()) {
-    TRef keep(cover);
-    if (TContainer* parent = cover->getParent()) parent->removeChild(cover);
-    form->add(cover);
-  }
+  raiseToTop(m_cover.as<TComponent>());
 }
 
 void TPageMovieWideInfo::onShow(int) { TApplication::setRotateGraphics(true, true); }
@@ -227,12 +202,12 @@ void TPageMovieWideInfo::showTabImages(int selected) {
   for (int t = 0; t < 3; ++t) {
     auto* button = m_tabButtons[t].as<TComponent>();
     if (!button) continue;
-    auto* face = m_tabFaces[t * 2 + (t == selected ? 1 : 0)].as<TBackground>();
+    auto* face = m_tabFaces[t][t == selected ? 1 : 0].as<TBackground>();
     for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSABLE, TComponent::BG_DISABLED})
       button->setBackgroundForState(face, state);
-    // Every tab acts (the one shown stops a gliding carousel) and shows the
+    // Every tab acts (the one shown stops a gliding carousel) and shows its
     // pressed face while it is held.
-    button->setBackgroundForState(m_pressedTabFace.as<TBackground>(), TComponent::BG_FOCUSED);
+    button->setBackgroundForState(m_tabFaces[t][2].as<TBackground>(), TComponent::BG_FOCUSED);
     if (TComponentUi* look = button->getUi())
       applook::setInt(look, lookprop::kLabelFocusableColor, t == selected ? 0x255AC5 : 0xFCFCFC);
     button->setFocusable(true);
@@ -256,7 +231,7 @@ void TPageMovieWideInfo::onCarouselChanged(int position) {
   const TMovieDetailRow& film = rowsOf(m_tab)[row];
   if (auto* title = getTitleLabel()) title->setText(TString(film.GroupTitle ? film.GroupTitle : ""));
   if (auto* cast = getCastLabel()) cast->setText(TString(film.HeroName ? film.HeroName : ""));
-  const int lit = litStars(film.AverageSpoint);
+  const int lit = applook::litStars(film.AverageSpoint);
   for (int i = 0; i < 5; ++i) {
     auto* star = getStar(i);
     if (!star) continue;

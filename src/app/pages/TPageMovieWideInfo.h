@@ -54,8 +54,6 @@ class TPageMovieWideInfo : public TPage, public ICoverFlowOwner {
   TLabel* getTitleLabel() const;
   TLabel* getCastLabel() const;
   TImageLabel* getStar(int i) const;
-  // Stars lit for a score out of ten (halved, rounded up).
-  static int litStars(const char* score);
 
  private:
   int onRawInput(TEvent& event);
@@ -91,8 +89,7 @@ class TPageMovieWideInfo : public TPage, public ICoverFlowOwner {
   TRef m_stars[5];
   TRef m_starImages[2];  // lit, unlit
   TRef m_tabButtons[3];
-  TRef m_tabFaces[6];    // per tab: not selected, selected
-  TRef m_pressedTabFace;  // a tab held down
+  TRef m_tabFaces[3][3];  // per tab: not selected, selected, held down
   TRef m_cover;
   TRef m_busyIndicator;
   TRef m_itemBackground;

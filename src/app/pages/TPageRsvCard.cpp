@@ -32,10 +32,7 @@
 
 namespace {
 
-constexpr const char* kCancelText = cp949::text<"예매를\n취소하시겠습니까?">;
-constexpr const char* kLengthText = cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
-constexpr const char* kCharacterText = cp949::text<"잘못된 문자가 입력되었습니다.">;
-constexpr const char* kInvalidText = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
+using payflow::kCancelQuestion;
 
 // The pane's scroll: the first step's distance from the target, the most
 // a later step moves, and the keypad's top below which the scroll back up
@@ -293,21 +290,14 @@ int TPageRsvCard::onToggle() {
 // --- Keys ------------------------------------------------------------------------
 
 int TPageRsvCard::onKey(TEvent& event) {
-  const TEvent* input = rawInputOf(event);
-  if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
-  const int key = input->getKeyValue();
-  if (isBusy()) return 1;
-  // Always taken here: with the keypad open digits type and back erases
-  // (on an empty field it leaves for the card companies); with it closed
-  // back leaves and every other key does nothing.
-  if (m_pad && m_pad->isOpen()) onPadButton(event, TNumberPad::keyToButton(key), true);
-  else if (key == ZIM_KEY_BACK) leaveForCompanies();
-  return 1;
+  // Digits type and back erases; back on an empty field, or with the keypad
+  // closed, leaves for the card companies.
+  return takeKeypadKey(event, m_pad, [&](int button) { onPadButton(event, button); }, [&] { leaveForCompanies(); });
 }
 
 int TPageRsvCard::onPadCommand(TEvent& event) {
   TComponent* button = event.getComponent();
-  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0);
   return 1;
 }
 
@@ -329,7 +319,7 @@ void TPageRsvCard::closePad(TEvent& event) {
   m_pad->handleEvent(event);
 }
 
-void TPageRsvCard::onPadButton(TEvent& event, int id, bool fromKey) {
+void TPageRsvCard::onPadButton(TEvent& event, int id) {
   if (!m_pad) return;
   if (id == TNumberPad::kDone) {
     closePad(event);
@@ -337,8 +327,7 @@ void TPageRsvCard::onPadButton(TEvent& event, int id, bool fromKey) {
   }
   const int n = m_focus >= 0 ? shownLength(m_focus) : 0;
   if (id == TNumberPad::kBackspace) {
-    if (fromKey && n == 0) leaveForCompanies();
-    else m_pad->handleEvent(event);
+    m_pad->handleEvent(event);
     scrollToField();
     return;
   }
@@ -375,7 +364,7 @@ int TPageRsvCard::onPay() {
   std::snprintf(number, sizeof number, "%.7s%s", first, second);
   const int check = checkResidentNumber(number);
   if (check == 1) sendPayment(number);
-  else showMessage(1, kNoticeBox, check == -2 ? kCharacterText : check == 0 ? kInvalidText : kLengthText, 1, kNoticeMs);
+  else showMessage(1, kNoticeBox, payflow::residentNumberNotice(check), 1, kNoticeMs);
   TDataText::wipeBytes(first, sizeof first);
   TDataText::wipeBytes(second, sizeof second);
   TDataText::wipeBytes(number, sizeof number);
@@ -432,12 +421,12 @@ void TPageRsvCard::onPaid(int status) {
 // --- Giving up -------------------------------------------------------------------
 
 int TPageRsvCard::onCancel() {
-  showMessage(3, kCancelBox, kCancelText, 3, 0);
+  showMessage(3, kCancelBox, kCancelQuestion, 3, 0);
   return 0;
 }
 
 int TPageRsvCard::onHome() {
-  showMessage(3, kHomeBox, kCancelText, 3, 0);
+  showMessage(3, kHomeBox, kCancelQuestion, 3, 0);
   return 0;
 }
 

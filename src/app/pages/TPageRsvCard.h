@@ -67,7 +67,8 @@ class TPageRsvCard : public TPage {
   int onHome();
   int onKey(TEvent& event);
   int onPadCommand(TEvent& event);
-  void onPadButton(TEvent& event, int id, bool fromKey);
+  // A keypad button (id) from a tap or a handset key.
+  void onPadButton(TEvent& event, int id);
   void scrollToField();
   void onScrollStep();
   void closePad(TEvent& event);

@@ -73,21 +73,11 @@ TPageRsvCardSort::~TPageRsvCardSort() { emptyList(); }
 TList* TPageRsvCardSort::getList() const { return find<TList>(PageRsvCardSort::Companies); }
 
 void TPageRsvCardSort::onCreate() {
-  auto* focusable = new TBackground();
-  focusable->setType(1);
-  focusable->setColor(TColor(0xFFFFFF));
-  m_rowFaces[0].assign(focusable);
-  auto* focused = new TBackground();
-  focused->setType(1);
-  focused->setColor(TColor(0x56BDFF), 60);
-  m_rowFaces[1].assign(focused);
+  m_rowFaces[0].assign(applook::rowFace());
+  m_rowFaces[1].assign(applook::focusFace());
   m_arrow = TRef(TAppResources::getInstance()->getImage(CommonResource::RowArrow, 0));
   m_font.assign(applook::font("Tahoma", 28, 1));
-  TRef probe(new TLabel());
-  TComponentUi* look = applook::privateLook(probe.as<TComponent>());
-  applook::setObject(look, lookprop::kLabelFont, m_font.get());
-  applook::setInt(look, lookprop::kLabelDisabledColor, 0x000000);
-  m_textLook.assign(look);
+  m_textLook = applook::textLook(m_font.as<TFont>(), 0x000000);
 
   TList* list = getList();
   if (!list) return;
@@ -97,17 +87,7 @@ void TPageRsvCardSort::onCreate() {
   TWindowStack* stack = TMainApplication::getInstance()->getWindowStack();
   const int taskBar = stack && stack->getGraphics() ? stack->getGraphics()->getTaskBarHeight() : 0;
   list->setBounds(r.getX(), r.getY(), r.getWidth(), 800 - r.getY() - taskBar);
-  list->setItemStyle(3);
-  list->setOption13(false);
-  if (TComponentUi* listLook = applook::privateLook(list)) {
-    applook::setBool(listLook, lookprop::kListAlternatingRows, false);
-    applook::setInt(listLook, lookprop::kListSeparatorThickness, 1);
-    applook::setBool(listLook, lookprop::kListSeparators, true);
-    applook::setInt(listLook, lookprop::kListSeparatorColor, 0xE2E5EA);
-    applook::setInt(listLook, lookprop::kListRowHeight, kRowHeight);
-    applook::setInt(listLook, lookprop::kListImageMargin, 1);
-    applook::setInt(listLook, lookprop::kListTextGap, 1);
-  }
+  applook::setUpRowList(list, kRowHeight);
 }
 
 void TPageRsvCardSort::onShow(int) { buildList(); }
@@ -134,18 +114,10 @@ void TPageRsvCardSort::buildList() {
     row->setOptionFlag4(true);
     row->setBackgroundForState(m_rowFaces[0].as<TBackground>(), TComponent::BG_FOCUSABLE);
     row->setBackgroundForState(m_rowFaces[1].as<TBackground>(), TComponent::BG_FOCUSED);
-    auto* name = new TLabel();
-    name->setFocusable(false);
-    name->setBounds(16, 22, 400, 28);
-    name->setText(TString(kCompanies[i].name));
-    if (auto* look = m_textLook.as<TComponentUi>()) name->setUi(look, true);
+    TLabel* name = applook::textLabel(16, 22, 400, 28, kCompanies[i].name, m_textLook.as<TComponentUi>());
     name->setLineHeight(14, true);
     row->add(name);
-    auto* arrow = new TImageLabel();
-    arrow->setFocusable(false);
-    arrow->setBounds(446, 22, 22, 30);
-    arrow->setImage(m_arrow.as<TImage>(), true, false);
-    row->add(arrow);
+    row->add(applook::imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
     list->addItem(row, nullptr, static_cast<int>(id), true);
   }
   list->repaint();

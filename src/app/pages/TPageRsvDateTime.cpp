@@ -389,14 +389,6 @@ int TPageRsvDateTime::onRootShown() {
   setDateMode(1);
   loadPlayDates();
   buildDateStrip();
-  // The busy cover lies above everything else.
-  if (TComponent* cover = find(PageRsvDateTime::BusyCover)) {
-    if (TContainer* client = cover->getParent()) {
-      TRef keep(cover);
-      client->removeChild(cover);
-      client->add(cover);
-    }
-  }
   if (TWindow* form = getForm()) form->repaint();
   TMainApplication::getInstance()->repaint();
   m_initialised = 1;

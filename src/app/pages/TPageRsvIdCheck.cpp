@@ -9,6 +9,7 @@
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
 #include "app/pages/AppLook.h"
+#include "app/pages/PaymentFlow.h"
 #include "app/pages/TMainApplication.h"
 #include "app/pages/TNumberPad.h"
 #include "app/pages/TPageManager.h"
@@ -27,9 +28,6 @@ constexpr int kFrameImage = 0x25800170;
 constexpr int kFrameHighlightImage = 0x25800171;
 
 constexpr const char* kPendingQuestion = cp949::text<"결재가 완료되지 못한\n예약 정보가 있습니다.\n결재하시겠습니까?">;
-constexpr const char* kWrongLength = cp949::text<"주민등록번호의 길이가 맞지 않습니다.">;
-constexpr const char* kWrongCharacter = cp949::text<"잘못된 문자가 입력되었습니다.">;
-constexpr const char* kInvalidNumber = cp949::text<"유효하지 못한 주민등록번호 입니다.">;
 constexpr const char* kNoReservations = cp949::text<"예매 내역이 없습니다.">;
 
 constexpr int kYes = 3;
@@ -163,29 +161,20 @@ int TPageRsvIdCheck::onSecondField() {
 
 int TPageRsvIdCheck::onPadCommand(TEvent& event) {
   TComponent* button = event.getComponent();
-  onPadButton(event, button ? static_cast<int>(button->getId()) : 0, false);
+  onPadButton(event, button ? static_cast<int>(button->getId()) : 0);
   return 1;
 }
 
 int TPageRsvIdCheck::onKey(TEvent& event) {
-  const TEvent* input = rawInputOf(event);
-  if (!input || input->getType() != TEvent::KEY_EVENT) return 0;
-  const int key = input->getKeyValue();
-  // The select key and the arrows keep moving the focus and pressing the
-  // focused button.
-  if (key == ZIM_KEY_SELECT || key == ZIM_KEY_UP || key == ZIM_KEY_DOWN || key == ZIM_KEY_LEFT ||
-      key == ZIM_KEY_RIGHT)
-    return 0;
-  if (input->getSubType() != TEvent::KEY_DOWN) return 1;
-  if (m_pad->isOpen()) {
-    onPadButton(event, TNumberPad::keyToButton(key), true);
-  } else if (key == ZIM_KEY_BACK && m_purpose != kReservationList) {
-    leave();
-  }
-  return 1;
+  // Digits type and back erases; back on an empty field, or with the keypad
+  // closed, returns to the opener (never from the reservation list's check,
+  // which is left by its button).
+  return takeKeypadKey(event, m_pad, [&](int button) { onPadButton(event, button); }, [&] {
+    if (m_purpose != kReservationList) leave();
+  });
 }
 
-void TPageRsvIdCheck::onPadButton(const TEvent& event, int id, bool fromKey) {
+void TPageRsvIdCheck::onPadButton(const TEvent& event, int id) {
   TLabel* current = field(m_focusIndex);
   if (!current) return;
   const int shown = current->getText().length();
@@ -196,10 +185,6 @@ void TPageRsvIdCheck::onPadButton(const TEvent& event, int id, bool fromKey) {
     return;
   }
   if (id == TNumberPad::kBackspace) {
-    if (fromKey && shown == 0) {
-      if (m_purpose != kReservationList) leave();
-      return;
-    }
     m_pad->handleEvent(event);
     return;
   }
@@ -220,8 +205,7 @@ int TPageRsvIdCheck::onConfirm() {
   std::snprintf(number, sizeof number, "%s%s", field(0) ? field(0)->getText().c_str() : "", second.c_str());
   const int check = checkResidentNumber(number);
   if (check != 1) {
-    const char* text = check == -1 ? kWrongLength : check == -2 ? kWrongCharacter : kInvalidNumber;
-    showMessage(1, kNoticeBox, text, 1, kNoticeMs);
+    showMessage(1, kNoticeBox, payflow::residentNumberNotice(check), 1, kNoticeMs);
     TDataText::wipeBytes(number, sizeof number);
     return 0;
   }

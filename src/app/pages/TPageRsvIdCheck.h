@@ -59,8 +59,8 @@ class TPageRsvIdCheck : public TPage {
   void onReservationsLoaded(int status);
   void onOtherRequest(int type, int status);
 
-  // A keypad button (id) from a command or a handset key.
-  void onPadButton(const TEvent& event, int id, bool fromKey);
+  // A keypad button (id) from a tap or a handset key.
+  void onPadButton(const TEvent& event, int id);
   // Field index becomes the keypad's target (emptied) and the current field.
   void chooseField(int index);
   // The frame of field index shows the highlight, the other the normal face

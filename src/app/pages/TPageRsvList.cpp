@@ -7,6 +7,7 @@
 #include "app/data/TDataStore.h"
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
+#include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "base/Cp949Text.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kAskText = cp949::text<"예매를\n취소하시겠습니까?">;
 constexpr const char* kDoneText = cp949::text<"예매취소가\n완료되었습니다.">;
 constexpr const char* kYear = cp949::text<"년 ">;
 constexpr const char* kMonth = cp949::text<"월 ">;
@@ -54,11 +54,7 @@ constexpr uint32_t kPanels[2] = {PageRsvList::PanelA, PageRsvList::PanelB};
 
 const char* orEmpty(const char* s) { return s ? s : ""; }
 
-void showImage(TImageLabel* label, TImage* image) {
-  if (!label) return;
-  label->setImage(image, false, false);
-  label->setImage(image, true, false);
-}
+using applook::showImage;
 
 }  // namespace
 
@@ -98,19 +94,11 @@ TPageRsvList::~TPageRsvList() {
 void TPageRsvList::onCreate() {
   if (TComponent* panel = find(PageRsvList::PanelA)) panel->setHasBehavior(true);
   TAppResources* resources = TAppResources::getInstance();
-  for (int i = 0; i < 4; ++i) m_ratingImages[i] = TRef(resources->getImage(CommonResource::Grade0 + i, 0));
   for (int d = 0; d < 10; ++d) m_digitImages[d] = TRef(resources->getImage(CommonResource::CountDigit0 + d, 0));
-  m_noPoster = TRef(resources->getImage(PageRsvList::NoPoster, 0));
-  auto* backing = new TBackground();
-  backing->setType(1);
-  backing->setColor(TColor(0x808080));
-  m_posterBackground.assign(backing);
+  m_pictures.emplace(PageRsvList::NoPoster, kPosterWidth, kPosterHeight);
   for (int panel = 0; panel < 2; ++panel) {
     if (TLabel* name = label(panel, NAME)) name->setMarqueeMode(4);
-    if (auto* poster = find<TImageLabel>(kParts[panel][POSTER])) {
-      poster->setBackgroundForState(m_posterBackground.as<TBackground>(), TComponent::BG_NORMAL);
-      poster->setAlignment(18);
-    }
+    m_pictures->placePoster(find<TImageLabel>(kParts[panel][POSTER]));
   }
 }
 
@@ -169,17 +157,11 @@ void TPageRsvList::showReservation(int index, bool copy) {
   if (!m_rows || index < 0 || index >= m_count) return;
   const TMyReservationRow& row = m_rows[index];
 
-  if (auto* poster = find<TImageLabel>(kParts[0][POSTER])) {
-    const char* idx = row.MovieCD ? m_store->findMovieIdx(row.MovieCD) : nullptr;
-    TRef image(idx ? m_store->loadPoster(idx, kPosterWidth, kPosterHeight) : nullptr);
-    showImage(poster, image ? image.as<TImage>() : m_noPoster.as<TImage>());
+  if (auto* poster = find<TImageLabel>(kParts[0][POSTER]); poster && m_pictures) {
+    m_pictures->showPoster(poster, row.MovieCD);
     poster->setVisible(true);
   }
-  if (auto* rating = find<TImageLabel>(kParts[0][RATING])) {
-    const int grade = ratingIndex(TString(orEmpty(row.RatingCD)));
-    showImage(rating, grade >= 0 ? m_ratingImages[grade].as<TImage>() : nullptr);
-    rating->setVisible(grade >= 0);
-  }
+  if (m_pictures) m_pictures->showGrade(find<TImageLabel>(kParts[0][RATING]), row.RatingCD);
   const std::string texts[PART_COUNT] = {"",
                                          "",
                                          orEmpty(row.MovieName),
@@ -317,7 +299,7 @@ int TPageRsvList::onPrevious() {
 
 int TPageRsvList::onCancel() {
   if (m_count <= 0 || isBusy()) return 0;
-  showMessage(3, kAskBox, kAskText, 3, 0);
+  showMessage(3, kAskBox, payflow::kCancelQuestion, 3, 0);
   return 0;
 }
 

@@ -8,6 +8,9 @@
 // page wipes the personal values the list and the cancellation needed.
 #include <string>
 
+#include <optional>
+
+#include "app/pages/PaymentFlow.h"
 #include "app/pages/TPage.h"
 #include "base/IObject.h"
 #include "base/TRef.h"
@@ -86,10 +89,9 @@ class TPageRsvList : public TPage, public IAnimationCallback {
   TMyReservationRow* m_rows = nullptr;
   int m_count = 0;
   int m_index = 0;
-  TRef m_ratingImages[4];
+  // Made with the page's form.
+  std::optional<payflow::FilmPictures> m_pictures;
   TRef m_digitImages[10];
-  TRef m_noPoster;
-  TRef m_posterBackground;
   TRef m_slide;
   // The stroke under way: where it was pressed, and whether it may still
   // change the booking.

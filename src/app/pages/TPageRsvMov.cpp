@@ -22,7 +22,8 @@ constexpr const char* kAdultsOnly = cp949::text<
     "청소년 관람 불가 영화를\n선택하셨습니다.\n본 영화는 보호자를 동반하여도\n청소년은 관람하실 수 없습니다.">;
 constexpr const char* kNoFilm = cp949::text<"선택 가능한 영화가 없습니다.\n다른 영화관을 선택해주세요.">;
 
-// The rating icons: all ages, 12, 15 and 18 (ratingIndex order).
+// The rating icons from here on, in ratingIndex order: 12, 15, 18 and all
+// ages.
 constexpr int kRatingIcon = CommonResource::Grade0;
 
 }  // namespace

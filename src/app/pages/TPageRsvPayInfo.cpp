@@ -4,8 +4,8 @@
 
 #include "app/data/AppHelpers.h"
 #include "app/data/TDataStore.h"
+#include "app/pages/AppLook.h"
 #include "app/pages/PaymentFlow.h"
-#include "app/pages/TAppResources.h"
 #include "app/pages/TMainApplication.h"
 #include "base/Cp949Text.h"
 #include "base/TColor.h"
@@ -55,37 +55,21 @@ PAGE_EVENTS(TPageRsvPayInfo,
 TPageRsvPayInfo::TPageRsvPayInfo() = default;
 
 TPageRsvPayInfo::~TPageRsvPayInfo() {
-  for (uint32_t id : {PageRsvPayInfo::Poster, PageRsvPayInfo::Rating})
-    if (auto* l = find<TImageLabel>(id)) {
-      l->setImage(nullptr, false, false);
-      l->setImage(nullptr, true, false);
-    }
+  for (uint32_t id : {PageRsvPayInfo::Poster, PageRsvPayInfo::Rating}) applook::showImage(find<TImageLabel>(id), nullptr);
   for (uint32_t id : {PageRsvPayInfo::MovieName, PageRsvPayInfo::TheaterName, PageRsvPayInfo::Date,
                       PageRsvPayInfo::ScreenTime, PageRsvPayInfo::Seats, PageRsvPayInfo::Total})
     if (auto* l = find<TLabel>(id)) l->setText(TString(""));
 }
 
 void TPageRsvPayInfo::onCreate() {
-  auto* focusable = new TBackground();
-  focusable->setType(1);
-  focusable->setColor(TColor(0xFFFFFF));
-  m_buttonFaces[0].assign(focusable);
-  auto* focused = new TBackground();
-  focused->setType(1);
-  focused->setColor(TColor(0x56BDFF), 60);
-  m_buttonFaces[1].assign(focused);
+  m_buttonFaces[0].assign(applook::rowFace());
+  m_buttonFaces[1].assign(applook::focusFace());
   for (uint32_t id : {PageRsvPayInfo::PayPhone, PageRsvPayInfo::PayCard})
     if (TComponent* button = find(id)) {
-      button->setBackgroundForState(focusable, TComponent::BG_FOCUSABLE);
-      button->setBackgroundForState(focused, TComponent::BG_FOCUSED);
+      button->setBackgroundForState(m_buttonFaces[0].as<TBackground>(), TComponent::BG_FOCUSABLE);
+      button->setBackgroundForState(m_buttonFaces[1].as<TBackground>(), TComponent::BG_FOCUSED);
     }
-  TAppResources* resources = TAppResources::getInstance();
-  for (int i = 0; i < 4; ++i) m_ratingImages[i] = TRef(resources->getImage(CommonResource::Grade0 + i, 0));
-  m_defaultPoster = TRef(resources->getImage(CommonResource::SummaryPosterPlaceholder, 0));
-  auto* backing = new TBackground();
-  backing->setType(1);
-  backing->setColor(TColor(0x808080));
-  m_posterBackground.assign(backing);
+  m_pictures.emplace(CommonResource::SummaryPosterPlaceholder, kPosterWidth, kPosterHeight);
   if (TWindow* form = getForm()) form->setHasBehavior(true);
 }
 
@@ -93,14 +77,9 @@ void TPageRsvPayInfo::onShow(int) { showSummary(); }
 
 void TPageRsvPayInfo::showSummary() {
   const TReservation& r = m_store->reservation;
-  if (auto* poster = find<TImageLabel>(PageRsvPayInfo::Poster)) {
-    poster->setBackgroundForState(m_posterBackground.as<TBackground>(), TComponent::BG_NORMAL);
-    const char* idx = r.MovieCode ? m_store->findMovieIdx(r.MovieCode) : nullptr;
-    TRef image(idx ? m_store->loadPoster(idx, kPosterWidth, kPosterHeight) : nullptr);
-    TImage* shown = image ? image.as<TImage>() : m_defaultPoster.as<TImage>();
-    poster->setImage(shown, false, false);
-    poster->setImage(shown, true, false);
-    poster->setAlignment(18);
+  if (auto* poster = find<TImageLabel>(PageRsvPayInfo::Poster); poster && m_pictures) {
+    m_pictures->placePoster(poster);
+    m_pictures->showPoster(poster, r.MovieCode);
   }
   if (auto* name = find<TLabel>(PageRsvPayInfo::MovieName)) {
     name->setMarqueeMode(4);
@@ -117,13 +96,7 @@ void TPageRsvPayInfo::showSummary() {
     const std::string text = std::string(formatThousands(std::atoi(orEmpty(r.TotalMoney)))) + kWon;
     l->setText(TString(text.c_str()));
   }
-  if (auto* rating = find<TImageLabel>(PageRsvPayInfo::Rating)) {
-    const int grade = ratingIndex(TString(orEmpty(r.GradeCode)));
-    TImage* icon = grade >= 0 ? m_ratingImages[grade].as<TImage>() : nullptr;
-    rating->setImage(icon, true, false);
-    rating->setImage(icon, false, false);
-    rating->setVisible(grade >= 0);
-  }
+  if (m_pictures) m_pictures->showGrade(find<TImageLabel>(PageRsvPayInfo::Rating), r.GradeCode);
   // The months are counted with their years, so that a January show seen
   // in December is a later month.
   TComponent* phone = find(PageRsvPayInfo::PayPhone);

@@ -5,10 +5,11 @@
 // not offered for a show in a later month than the current one. Back to
 // the seats asks first, since the seats held cannot be kept. Keys are
 // taken and dropped: the page is worked by touch.
+#include <optional>
+
+#include "app/pages/PaymentFlow.h"
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
-
-class TImage;
 
 class TPageRsvPayInfo : public TPage {
   PAGE_EVENT_TABLE();
@@ -36,9 +37,8 @@ class TPageRsvPayInfo : public TPage {
 
   void showSummary();
 
-  TRef m_ratingImages[4];
-  TRef m_defaultPoster;
-  TRef m_posterBackground;
+  // Made with the page's form.
+  std::optional<payflow::FilmPictures> m_pictures;
   TRef m_buttonFaces[2];
   bool m_shown = false;
 };

@@ -26,7 +26,7 @@
 #include "widgets/TLabel.h"
 
 namespace {
-constexpr const char* kCancelText = cp949::text<"예매를\n취소하시겠습니까?">;
+using payflow::kCancelQuestion;
 constexpr const char* kWon = cp949::text<"원">;
 }  // namespace
 
@@ -147,18 +147,11 @@ int TPageRsvPhoneStep2::onPadCommand(TEvent& event) {
 }
 
 int TPageRsvPhoneStep2::onKey(TEvent& event) {
-  const TEvent* input = rawInputOf(event);
-  if (!input || input->getType() != TEvent::KEY_EVENT || input->getSubType() != TEvent::KEY_DOWN) return 0;
-  if (isBusy()) return 1;
-  const int key = input->getKeyValue();
-  const bool open = m_pad && m_pad->isOpen();
-  if (key == ZIM_KEY_BACK && (!open || !*codeText())) {
-    TMainApplication::getInstance()->closePage(PAGE_RSV_PHONE_STEP2, 1);
-  } else if (open) {
-    // Digits type, the back key erases the last one (the keypad).
-    m_pad->handleEvent(event);
-  }
-  return 1;
+  // Digits type and back erases the last one (the keypad); back on an empty
+  // code, or with the keypad closed, closes the page.
+  return takeKeypadKey(
+      event, m_pad, [&](int) { m_pad->handleEvent(event); },
+      [] { TMainApplication::getInstance()->closePage(PAGE_RSV_PHONE_STEP2, 1); });
 }
 
 // --- Certification and payment ---------------------------------------------------
@@ -225,12 +218,12 @@ int TPageRsvPhoneStep2::onPrevious() {
 }
 
 int TPageRsvPhoneStep2::onCancel() {
-  showMessage(3, kCancelBox, kCancelText, 3, 0);
+  showMessage(3, kCancelBox, kCancelQuestion, 3, 0);
   return 0;
 }
 
 int TPageRsvPhoneStep2::onHome() {
-  showMessage(3, kHomeBox, kCancelText, 3, 0);
+  showMessage(3, kHomeBox, kCancelQuestion, 3, 0);
   return 0;
 }
 

@@ -32,25 +32,22 @@ namespace {
 
 namespace ids = PageScrap;
 
-constexpr int kStarLit = CommonResource::StarFull;
-constexpr int kStarUnlit = CommonResource::StarEmpty;
 constexpr int kMark = CommonResource::DeleteMark;
 constexpr int kMarkFocused = CommonResource::DeleteMarkFocused;
+// The edit button's face and its held face, in edit mode ("완료") and in
+// view mode ("편집").
 constexpr int kDone = CommonResource::EditDoneButton;
 constexpr int kDoneFocused = CommonResource::EditDoneButtonFocused;
 constexpr int kEdit = CommonResource::EditButton;
 constexpr int kEditFocused = CommonResource::EditButtonFocused;
 constexpr int kDigit0 = CommonResource::CountDigit0;
 constexpr int kPlaceholder = CommonResource::PosterPlaceholder;
-constexpr int kImageIds[] = {kStarLit, kStarUnlit, kMark, kMarkFocused, kDone, kDoneFocused, kEdit, kEditFocused,
+constexpr int kImageIds[] = {kMark, kMarkFocused, kDone, kDoneFocused, kEdit, kEditFocused,
                              kDigit0, kDigit0 + 1, kDigit0 + 2, kDigit0 + 3, kDigit0 + 4, kDigit0 + 5,
                              kDigit0 + 6, kDigit0 + 7, kDigit0 + 8, kDigit0 + 9, kPlaceholder};
 
 constexpr const char* kRemovedText = cp949::text<"찜한영화에서\n해제 되었습니다.">;
 constexpr const char* kDeleteAllText = cp949::text<"전체삭제\n하시겠습니까?">;
-constexpr const char* kPoints = cp949::text<"점">;
-
-enum TextStyle { TITLE, CAST, SCORE };
 
 const char* text(const char* s) { return s ? s : ""; }
 
@@ -106,26 +103,12 @@ bool TPageScrap::isBuilding() const { return m_buildTimer.isRunning(); }
 void TPageScrap::onCreate() {
   TAppResources* resources = TAppResources::getInstance();
   for (int id : kImageIds) m_images.emplace_back(resources->getImage(id, 0));
-  m_fonts[TITLE].assign(applook::font("Tahoma", 28, 1));
-  m_fonts[CAST].assign(applook::font("Tahoma", 24, 0));
-  m_fonts[SCORE].assign(applook::font("Tahoma", 20, 0));
-  const int colours[3] = {0x000000, 0x666666, 0x666666};
-  for (int i = 0; i < 3; ++i) m_textLooks[i] = applook::textLook(m_fonts[i].as<TFont>(), colours[i]);
+  m_rowLook.emplace();
 
   // The list's own look, film rows 134 high; put on when a build starts.
   TList* list = getList();
   m_listLook = applook::rowListLook(list, kRowHeight);
-  auto* focusable = new TBackground();
-  focusable->setColor(TColor(0xFFFFFF));
-  m_rowFocusable.assign(focusable);
-  auto* focused = new TBackground();
-  focused->setType(1);
-  focused->setColor(TColor(0x56BDFF), 60);
-  m_rowFocused.assign(focused);
-  auto* poster = new TBackground();
-  poster->setType(1);
-  poster->setColor(TColor(0x808080));
-  m_posterBackground.assign(poster);
+  m_posterBackground.assign(applook::colourFace(0x808080));
   m_editMode = 0;
 
   // The bar of edit mode takes the place the record gave the bar of view
@@ -135,7 +118,7 @@ void TPageScrap::onCreate() {
     viewBar->getBounds(bar);
     if (TComponent* editBar = find(ids::EditBar)) editBar->setBounds(bar);
   }
-  setEditButton(kEditFocused, kEdit, false);
+  showEditButton(false, EditButton::Waiting);
 }
 
 void TPageScrap::onShow(int) {
@@ -156,12 +139,19 @@ int TPageScrap::onListShown() {
 
 // --- The list ----------------------------------------------------------------
 
-void TPageScrap::setEditButton(int normalImage, int focusedImage, bool enabled) {
+void TPageScrap::showEditButton(bool editMode, EditButton state) {
   auto* button = find<TImageLabel>(ids::EditButton);
   if (!button) return;
+  const int face = editMode ? kDone : kEdit;
+  const int held = editMode ? kDoneFocused : kEditFocused;
+  // Waiting for the list, the button shows its held face, and its own face
+  // where the focus stands on it; while the rows are added, only the held
+  // face.
+  const int normalImage = state == EditButton::Ready ? face : held;
+  const int focusedImage = state == EditButton::Waiting ? face : held;
   button->setImage(image(normalImage), false, false);
   button->setImage(image(focusedImage), true, false);
-  button->setEnabled(enabled);
+  button->setEnabled(state == EditButton::Ready);
   button->repaint();
 }
 
@@ -169,10 +159,7 @@ void TPageScrap::refresh() {
   m_favs = m_store->favourites;
   m_count = m_store->favouriteCount;
   TList* list = getList();
-  if (m_builtCount != m_count) {
-    if (m_editMode) setEditButton(kDoneFocused, kDone, false);
-    else setEditButton(kEditFocused, kEdit, false);
-  }
+  if (m_builtCount != m_count) showEditButton(m_editMode != 0, EditButton::Waiting);
   TComponent* viewBar = find(ids::ViewBar);
   TComponent* editBar = find(ids::EditBar);
   TComponent* empty = find(ids::EmptyPanel);
@@ -185,7 +172,7 @@ void TPageScrap::refresh() {
     showCount(0);
     if (viewBar) viewBar->setVisible(true);
     if (editBar) editBar->setVisible(false);
-    setEditButton(kEditFocused, kEdit, false);
+    showEditButton(false, EditButton::Waiting);
     clearList();
     if (list) list->setVisible(false);
     if (empty) empty->setVisible(true);
@@ -205,18 +192,15 @@ void TPageScrap::startBuild() {
   if (list) list->setScrollPosition(CZimPoint(0, 0));
   if (TWindow* form = getForm()) form->repaint();
   if (!list || m_count == 0 || list->getItemCount() == m_count) return;
+  // Built afresh from the first row.
   m_builtCount = 0;
   clearList();
   list->setItemStyle(3);
   list->setOption13(false);
   m_deleteMarks.assign(static_cast<size_t>(m_count), TRef());
   if (auto* look = m_listLook.as<TComponentUi>()) list->setUi(look, true);
-  if (list->getItemCount() < m_count) {
-    m_builtCount = list->getItemCount();
-    const int face = m_editMode ? kDoneFocused : kEditFocused;
-    setEditButton(face, face, false);
-    m_buildTimer.start(kBuildStepMs);
-  }
+  showEditButton(m_editMode != 0, EditButton::Building);
+  m_buildTimer.start(kBuildStepMs);
 }
 
 void TPageScrap::buildStep() {
@@ -227,8 +211,7 @@ void TPageScrap::buildStep() {
     m_buildTimer.start(kBuildStepMs);
     return;
   }
-  if (m_editMode) setEditButton(kDone, kDoneFocused, true);
-  else setEditButton(kEdit, kEditFocused, true);
+  showEditButton(m_editMode != 0, EditButton::Ready);
   if (TWindow* form = getForm()) form->repaint();
 }
 
@@ -239,42 +222,19 @@ void TPageScrap::addRow(int i) {
   if (!list || i < 0 || i >= m_count || !m_favs[i]) return;
   const TFavouriteRecord& film = *m_favs[i];
 
-  TRef content(new TContainer());
+  TRef content(m_rowLook->newRow());
   auto* row = content.as<TContainer>();
-  row->setBounds(0, 0, 480, kRowHeight);
-  row->setOptionFlag4(true);
-  row->setBackgroundForState(m_rowFocusable.as<TBackground>(), TComponent::BG_FOCUSABLE);
-  row->setBackgroundForState(m_rowFocused.as<TBackground>(), TComponent::BG_FOCUSED);
-
-  auto imageLabel = [&](int x, int y, int w, int h, TImage* picture) {
-    auto* label = new TImageLabel();
-    label->setBounds(x, y, w, h);
-    label->setFocusable(false);
-    label->setImage(picture, false, false);
-    label->setImage(picture, true, false);
-    row->add(label);
-    return label;
-  };
-  auto textLabel = [&](int x, int y, int w, int h, const std::string& value, int style) {
-    auto* label = new TLabel();
-    label->setBounds(x, y, w, h);
-    label->setFocusable(false);
-    label->setText(TString(value.c_str()));
-    if (auto* look = m_textLooks[style].as<TComponentUi>()) label->setUi(look, true);
-    label->setAltTextEnabled(true);
-    row->add(label);
-  };
 
   TRef poster(m_store->loadFavouritePoster(film.MovieIdx, 90, 128));
-  TImageLabel* posterLabel = imageLabel(0, 0, 94, 132, poster ? poster.as<TImage>() : image(kPlaceholder));
+  TImageLabel* posterLabel = applook::imageLabel(0, 0, 94, 132, poster ? poster.as<TImage>() : image(kPlaceholder));
   posterLabel->setAlignment(18);
   if (poster) posterLabel->setBackgroundForState(m_posterBackground.as<TBackground>(), TComponent::BG_NORMAL);
-  textLabel(108, 10, 300, 42, text(film.GroupTitle), TITLE);
-  textLabel(108, 50, 356, 34, text(film.HeroName), CAST);
+  row->add(posterLabel);
+  using Row = applook::FilmRowLook;
+  m_rowLook->addText(row, 108, 10, 300, 42, text(film.GroupTitle), Row::TITLE);
+  m_rowLook->addText(row, 108, 50, 356, 34, text(film.HeroName), Row::CAST);
   // Here the stars are half the whole points, truncated.
-  const int lit = TString(text(film.AverageSpoint)).toInt() / 2;
-  for (int k = 0; k < 5; ++k) imageLabel(108 + 28 * k, 90, 26, 26, image(k < lit ? kStarLit : kStarUnlit));
-  textLabel(250, 90, 60, 26, std::string(text(film.AverageSpoint)) + kPoints, SCORE);
+  m_rowLook->addStars(row, film.AverageSpoint, applook::StarRounding::Down);
 
   auto* mark = new TImageLabel();
   mark->setId(static_cast<uint32_t>(kMarkIdBase + i));

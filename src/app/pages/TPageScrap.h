@@ -8,8 +8,10 @@
 // Rows and delete marks are found by their position in the list; a row
 // taken out of the list from inside its own event is kept alive until that
 // event is over.
+#include <optional>
 #include <vector>
 
+#include "app/pages/AppLook.h"
 #include "app/pages/TPage.h"
 #include "base/TRef.h"
 
@@ -32,7 +34,7 @@ class TPageScrap : public TPage {
   static constexpr int kDeleteAllBox = 42001;
   static constexpr int kBuildStepMs = 50;
   static constexpr int kNoticeMs = 2000;
-  static constexpr int kRowHeight = 134;
+  static constexpr int kRowHeight = applook::FilmRowLook::kHeight;
 
   TPageScrap();
   ~TPageScrap() override;
@@ -74,7 +76,10 @@ class TPageScrap : public TPage {
   // The row of the list that holds this component (its position), -1 when
   // it is in none.
   int rowOf(TComponent* component) const;
-  void setEditButton(int normalImage, int focusedImage, bool enabled);
+  // The edit button of the mode: Ready (the list built) takes presses;
+  // Waiting (a build to come) and Building (rows being added) take none.
+  enum class EditButton { Ready, Waiting, Building };
+  void showEditButton(bool editMode, EditButton state);
   void releasePinned();
   TImage* image(int id) const;
 
@@ -87,10 +92,7 @@ class TPageScrap : public TPage {
   std::vector<TRef> m_pinned;
   PageTimer m_buildTimer{this, &TPageScrap::buildStep};
   TRef m_listLook;
-  TRef m_textLooks[3];
-  TRef m_fonts[3];
-  TRef m_rowFocusable;
-  TRef m_rowFocused;
+  std::optional<applook::FilmRowLook> m_rowLook;
   TRef m_posterBackground;
   std::vector<TRef> m_images;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // The client's pages in the program's SDL window on a virtual X display,
 // driven by real X input (xdotool, run while the program's loop goes on),
-// and the frames the window showed, one per present. A test starts Xvfb and
-// the stand-in in its own process and runs the window in a child
-// (qevtest::runInChild): the X and SDL libraries keep memory to the end.
+// and the frames the window showed, one per present. A test starts Xvfb (and
+// the stand-in, unless its window brings its own) in its own process and runs
+// the window in a child (qevtest::runInChild): the X and SDL libraries keep
+// memory to the end. Every window test drives the window through this class.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -47,13 +48,14 @@ class PagesWindow {
     return !qevtest::XvfbServer::program().empty();
   }
 
-  // The shell over the SDL backend with every page real (the data-charges
-  // notice seen before), its window found on the display.
-  bool start() {
+  // The shell over the SDL backend with every page real, or the pages the
+  // factory makes (the data-charges notice seen before), its window found
+  // on the display.
+  bool start(TPageManager::PageFactory factory = nullptr) {
     if (folder_.copyResources() != 24) return false;
     folder_.write("MESSGABOX_ID_INIT", "OK");
     if (!qevtest::startSdlHost(folder_, display_)) return false;
-    TPageManager::setPageFactory(nullptr);
+    TPageManager::setPageFactory(factory);
     if (shell_.init() != 1) return false;
     started_ = true;
     app = TMainApplication::getInstance();
@@ -82,8 +84,11 @@ class PagesWindow {
     started_ = false;
     host::headless::setPresentObserver(nullptr, nullptr);
     shell_.exit();
+    TPageManager::setPageFactory(nullptr);
     host::shutdown();
   }
+  // The program folder.
+  const qevtest::TempProgramFolder& folder() const { return folder_; }
 
   // Runs an xdotool command line while the program's loop goes on; points
   // written {"at", x, y} in window coordinates become a mousemove there.
@@ -109,6 +114,19 @@ class PagesWindow {
     xdo(s);
   }
   void key(const std::string& name) { xdo({"key", "--window", id_, name}); }
+  // One key stroke for each character (digits), one after the other.
+  void keys(const std::string& characters) {
+    std::vector<std::string> s{"key", "--window", id_};
+    for (char c : characters) s.emplace_back(1, c);
+    xdo(s);
+  }
+  // A press held where (x, y) is, until release().
+  void hold(int x, int y) {
+    std::vector<std::string> s = moveTo(x, y);
+    s.insert(s.end(), {"mousedown", "1"});
+    xdo(s);
+  }
+  void release() { xdo({"mouseup", "1"}); }
   // A stroke from (x, y) in `steps` moves of (dx, dy), `stepMs` apart, then
   // a rest before the release.
   void drag(int x, int y, int dx, int dy, int steps, int stepMs, int restMs = 0) {
@@ -142,15 +160,21 @@ class PagesWindow {
   }
   // Page n is on top and takes input (its opening transition is over).
   bool ready(int n) {
-    return until([&] { return manager->pageOfWindow(app->getWindowStack()->getTopWindow()) == n && inputTaken(); });
+    return until([&] { return topIs(n) && inputTaken(); });
   }
   TPage* page(int n) const { return manager->getPage(n); }
-  // Where a component of page n's form shows now, in window coordinates.
-  CZimPoint centreOf(int n, uint32_t id) const {
+  bool topIs(int n) const { return manager->pageOfWindow(app->getWindowStack()->getTopWindow()) == n; }
+  // Where a component of page n's form shows now, in window coordinates:
+  // its top left corner, its centre.
+  CZimPoint originOf(int n, uint32_t id) const {
     CZimPoint at(0, 0);
+    if (TComponent* c = page(n) ? page(n)->getForm()->findComponentById(id) : nullptr) c->getAbsolutePosition(at);
+    return at;
+  }
+  CZimPoint centreOf(int n, uint32_t id) const {
     TComponent* c = page(n) ? page(n)->getForm()->findComponentById(id) : nullptr;
-    if (!c) return at;
-    c->getAbsolutePosition(at);
+    if (!c) return CZimPoint(0, 0);
+    const CZimPoint at = originOf(n, id);
     TRectangle r;
     c->getBounds(r);
     return CZimPoint(at.x + r.getWidth() / 2, at.y + r.getHeight() / 2);
@@ -184,8 +208,13 @@ class PagesWindow {
   TMainApplication* app = nullptr;
   TPageManager* manager = nullptr;
 
- private:
+ protected:
   std::string dpy() const { return "DISPLAY=" + display_ + " "; }
+  // Where the window stands on the display.
+  int windowX() const { return x0_; }
+  int windowY() const { return y0_; }
+
+ private:
   static void onPresent(const host::Rect&, void* self) { static_cast<PagesWindow*>(self)->frames_.push_back(screen()); }
 
   std::string display_;

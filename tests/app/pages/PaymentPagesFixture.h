@@ -94,6 +94,31 @@ inline ::testing::AssertionResult holdSeatsAt(datatest::Recorder& target, const 
   return ::testing::AssertionSuccess();
 }
 
+// A booking held (holdSeatsAt) and paid by card through the store, on the
+// phone 01012345678 with the card expiry (year first).
+inline ::testing::AssertionResult payByCardAt(datatest::Recorder& target, const char* jumin, int adults = 2,
+                                              int dayIndex = 1, int showIndex = 2, const char* expiry = "2810") {
+  if (auto held = holdSeatsAt(target, jumin, adults, dayIndex, showIndex); !held) return held;
+  TDataStore* s = TDataStore::getInstance();
+  s->setCardCode("BCC");
+  const std::string total = s->reservation.TotalMoney;
+  const char* phone = "01012345678";
+  const int status = runRequest(target, REQ_PAYMENT, [&] {
+    return s->requestCardPayment(&target, "1234567812345678", "12", expiry, total.c_str(), phone, phone, nullptr,
+                                 phone);
+  });
+  if (status != REQUEST_OK) return ::testing::AssertionFailure() << "payment: " << status << " " << s->serverMessage;
+  return ::testing::AssertionSuccess();
+}
+// The stand-in's list of the bookings of the resident number in the store.
+inline ::testing::AssertionResult listMineAt(datatest::Recorder& target, const char* jumin) {
+  TDataStore* s = TDataStore::getInstance();
+  const int status =
+      runRequest(target, REQ_MY_RESERVATIONS, [&] { return s->requestMyReservations(&target, "01012345678", jumin); });
+  if (status != REQUEST_OK) return ::testing::AssertionFailure() << "list: " << status;
+  return ::testing::AssertionSuccess();
+}
+
 // The centre of a component of a page's form where it shows now, in form
 // coordinates: scroll panes above it move it by their scroll position.
 inline void shownCentre(TPage* page, uint32_t id, int& x, int& y) {
@@ -150,23 +175,11 @@ class PaymentPagesFixture : public MenuPagesFixture {
   // the user's bookings in the store (as the resident-number page leaves it
   // before it opens page 15).
   ::testing::AssertionResult payByCard(int adults = 2, int showIndex = 2) {
-    if (auto held = holdSeats(adults, 1, showIndex); !held) return held;
-    TDataStore* s = store();
-    s->setCardCode("BCC");
-    const std::string total = s->reservation.TotalMoney;
-    const int status = request(REQ_PAYMENT, [&] {
-      return s->requestCardPayment(&target, "1234567812345678", "12", "1012", total.c_str(), kPhone, kPhone, nullptr,
-                                   kPhone);
-    });
-    if (status != REQUEST_OK) return ::testing::AssertionFailure() << "payment: " << status << " " << s->serverMessage;
-    return ::testing::AssertionSuccess();
+    return payByCardAt(target, kJumin, adults, 1, showIndex, "1012");
   }
   ::testing::AssertionResult listMine() {
-    TDataStore* s = store();
-    s->clearReservation();
-    const int status = request(REQ_MY_RESERVATIONS, [&] { return s->requestMyReservations(&target, kPhone, kJumin); });
-    if (status != REQUEST_OK) return ::testing::AssertionFailure() << "list: " << status;
-    return ::testing::AssertionSuccess();
+    store()->clearReservation();
+    return listMineAt(target, kJumin);
   }
 
   // The logged requests of a path.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PagesWindow.h"
 #include "PaymentPagesFixture.h"
 #include "app/pages/TNumberPad.h"
 #include "app/pages/TPageRsvCard.h"
@@ -33,90 +34,43 @@
 namespace pagestest {
 namespace {
 
-using namespace qevtest::process;
-
-// The client in the window: the shell over the SDL backend, the payment pages
-// real, every other page a recording page.
-class Window {
+// The client in the window with the payment pages real (and those that
+// `alsoReal` names), every other page a recording page, against a stand-in
+// of its own in the program folder.
+class Window : public PagesWindow {
  public:
-  // The payment pages real, and those that `alsoReal` names.
-  explicit Window(const std::string& display, std::vector<int> alsoReal = {})
-      : dpy_("DISPLAY=" + display + " ") {
+  explicit Window(const std::string& display, std::vector<int> alsoReal = {}) : PagesWindow(display) {
     alsoReal_() = std::move(alsoReal);
   }
   bool start() {
-    if (folder_.copyResources() != 24) return false;
-    standin_ = std::make_unique<datatest::StandIn>(folder_.path(), /*revealPersonal=*/true);
+    standin_ = std::make_unique<datatest::StandIn>(folder().path(), /*revealPersonal=*/true);
     if (!standin_->running()) return false;
     standin_->pointClientHere();
-    if (!qevtest::startSdlHost(folder_, display())) return false;
-    TPageManager::setPageFactory(&makePages);
-    if (shell_.init() != 1) return false;
-    app_ = TMainApplication::getInstance();
-    manager_ = TPageManager::getInstance();
-    manager_->setPauseMs(0);
-    std::string id;
-    if (!eventually(
-            [&] {
-              pump(20);
-              id = runAndRead(dpy_ + "xdotool search --onlyvisible --name '^QEV$' 2>/dev/null");
-              return !id.empty();
-            },
-            60000))
-      return false;
-    id_ = id.substr(0, id.find('\n'));
-    const std::string info = runAndRead(dpy_ + "xwininfo -id " + id_);
-    auto field = [&](const char* name) {
-      size_t at = info.find(name);
-      return at == std::string::npos ? -1 : std::stoi(info.substr(at + std::string(name).size()));
-    };
-    x0_ = field("Absolute upper-left X:");
-    y0_ = field("Absolute upper-left Y:");
-    return x0_ >= 0 && y0_ >= 0;
+    if (!PagesWindow::start(&makePages)) return false;
+    manager->setPauseMs(0);
+    return true;
   }
   void stop() {
-    shell_.exit();
-    TPageManager::setPageFactory(nullptr);
+    PagesWindow::stop();
     standin_.reset();
-    host::shutdown();
   }
-  std::string display() const { return dpy_.substr(8, dpy_.size() - 9); }
-  // The loop runs for a while in real time.
-  void pump(int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-      host::headless::pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (Clock::now() < end);
-  }
-  bool until(const std::function<bool()>& done, int ms = 30000) {
-    return eventually(
-        [&] {
-          pump(20);
-          return done();
-        },
-        ms);
-  }
-  // A real click at the centre of a component of page n's form where it shows now.
+  // A real click at the centre of a component of page n's form where it
+  // shows now (a scrolled pane's components where the pane shows them).
   void click(int n, uint32_t id) {
     int x = 0, y = 0;
-    ASSERT_NO_FATAL_FAILURE(shownCentre(manager_->getPage(n), id, x, y));
-    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " click 1");
-    pump(300);
+    ASSERT_NO_FATAL_FAILURE(shownCentre(manager->getPage(n), id, x, y));
+    PagesWindow::click(x, y);
   }
-  void keys(const std::string& digits) {
-    for (char d : digits) runAndRead(dpy_ + "xdotool key --window " + id_ + " " + std::string(1, d));
-    pump(200);
+  // A real click at window coordinates.
+  void clickAt(int x, int y) { PagesWindow::click(x, y); }
+  void hold(int n, uint32_t id) {
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(shownCentre(manager->getPage(n), id, x, y));
+    PagesWindow::hold(x, y);
   }
-  // Page n is on top and takes input (its opening transition is over).
-  bool ready(int n) { return until([&] { return topIs(n) && inputTaken(); }); }
   // The number pad has finished sliding up (open) or down (closed).
   static bool padAt(TNumberPad* pad, bool open) { return pad && pad->isOpen() == open && !pad->isSliding(); }
-  bool topIs(int n) const {
-    TWindowStack* stack = app_->getWindowStack();
-    return manager_->pageOfWindow(stack->getTopWindow()) == n;
-  }
-  TAppMessageBox* box() const { return dynamic_cast<TAppMessageBox*>(app_->getWindowStack()->getTopWindow()); }
+  TAppMessageBox* box() const { return dynamic_cast<TAppMessageBox*>(app->getWindowStack()->getTopWindow()); }
   // Answers the box on top with yes by a real click on its button.
   void yes() {
     ASSERT_TRUE(until([&] { return box() != nullptr && inputTaken(); }));
@@ -134,13 +88,12 @@ class Window {
       x += pr.getX();
       y += pr.getY();
     }
-    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " click 1");
-    pump(300);
+    PagesWindow::click(x, y);
   }
   // A screenshot of the display, and a pixel of the window in it.
-  std::string shot() const { return runAndRead(dpy_ + "xwd -root -silent"); }
+  std::string shot() const { return qevtest::process::runAndRead(dpy() + "xwd -root -silent"); }
   std::optional<uint32_t> at(const std::string& dump, int x, int y) const {
-    return qevtest::process::xwdPixel(dump, x0_ + x, y0_ + y);
+    return qevtest::process::xwdPixel(dump, windowX() + x, windowY() + y);
   }
   // Pixels of a window rectangle that `is` accepts.
   template <class Is>
@@ -151,22 +104,7 @@ class Window {
         if (std::optional<uint32_t> p = at(dump, x, y); p && is(*p)) ++n;
     return n;
   }
-  // Real input at window coordinates: a click, a press held (let go by
-  // release()), a key.
-  void clickAt(int x, int y) {
-    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " click 1");
-    pump(300);
-  }
-  void hold(int n, uint32_t id) {
-    int x = 0, y = 0;
-    ASSERT_NO_FATAL_FAILURE(shownCentre(manager_->getPage(n), id, x, y));
-    runAndRead(dpy_ + "xdotool mousemove " + std::to_string(x0_ + x) + " " + std::to_string(y0_ + y) + " mousedown 1");
-  }
-  void release() { runAndRead(dpy_ + "xdotool mouseup 1"); }
-  void key(const std::string& name) { runAndRead(dpy_ + "xdotool key --window " + id_ + " " + name); }
   datatest::StandIn& standin() { return *standin_; }
-  int x0() const { return x0_; }
-  int y0() const { return y0_; }
   static std::vector<int>& alsoReal_() {
     static std::vector<int> pages;
     return pages;
@@ -183,41 +121,28 @@ class Window {
       if (e.at("path").get<std::string>() == path) ++n;
     return n;
   }
-  TMainApplication* app_ = nullptr;
-  TPageManager* manager_ = nullptr;
 
  private:
-  std::string dpy_;
-  qevtest::TempProgramFolder folder_;
   std::unique_ptr<datatest::StandIn> standin_;
-  TAppShell shell_;
-  std::string id_;
-  int x0_ = -1, y0_ = -1;
 };
 
 constexpr const char* kJumin = "8001011234567";
-
-bool toolsPresent() {
-  for (const char* tool : {"/usr/bin/xdotool", "/usr/bin/xwininfo", "/usr/bin/python3"})
-    if (access(tool, X_OK) != 0) return false;
-  return !qevtest::XvfbServer::program().empty();
-}
 
 void payByCardInTheWindow(const std::string& display) {
   Window w(display);
   ASSERT_TRUE(w.start());
   datatest::Recorder target;
   ASSERT_TRUE(holdSeatsAt(target, kJumin, 2));
-  ASSERT_NE(w.app_->showPage(PAGE_RSV_PAY_INFO, 1), 0);
+  ASSERT_NE(w.app->showPage(PAGE_RSV_PAY_INFO, 1), 0);
   ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
   w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
   ASSERT_TRUE(w.ready(PAGE_RSV_CARD_SORT));
-  TPage* companies = w.manager_->getPage(PAGE_RSV_CARD_SORT);
+  TPage* companies = w.manager->getPage(PAGE_RSV_CARD_SORT);
   ASSERT_NE(companies, nullptr);
   // The first row of the list: BC.
   w.click(PAGE_RSV_CARD_SORT, 57000);
   ASSERT_TRUE(w.ready(PAGE_RSV_CARD));
-  auto* card = dynamic_cast<TPageRsvCard*>(w.manager_->getPage(PAGE_RSV_CARD));
+  auto* card = dynamic_cast<TPageRsvCard*>(w.manager->getPage(PAGE_RSV_CARD));
   ASSERT_NE(card, nullptr);
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));  // the keypad slides up
@@ -261,31 +186,31 @@ void cardPageInTheWindow(const std::string& display) {
   ASSERT_TRUE(w.start());
   datatest::Recorder target;
   ASSERT_TRUE(holdSeatsAt(target, kJumin, 2));
-  ASSERT_NE(w.app_->showPage(PAGE_RSV_PAY_INFO, 1), 0);
+  ASSERT_NE(w.app->showPage(PAGE_RSV_PAY_INFO, 1), 0);
   ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
   w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
   ASSERT_TRUE(w.ready(PAGE_RSV_CARD_SORT));
   w.click(PAGE_RSV_CARD_SORT, 57000);
   ASSERT_TRUE(w.ready(PAGE_RSV_CARD));
-  auto* card = dynamic_cast<TPageRsvCard*>(w.manager_->getPage(PAGE_RSV_CARD));
+  auto* card = dynamic_cast<TPageRsvCard*>(w.manager->getPage(PAGE_RSV_CARD));
   ASSERT_NE(card, nullptr);
   int payX = 0, payY = 0;
   ASSERT_NO_FATAL_FAILURE(shownCentre(card, PageRsvCard::Pay, payX, payY));
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));
-  w.pump(100);
+  w.pumpFor(100);
   EXPECT_EQ(w.count(w.shot(), 0, 700, 480, 800, navy), 0) << "the bottom bar shows below the keypad";
   w.keys("1234567812345678102812");
   // A tap at the foot of the pay button's place: the keypad's done key.
   w.standin().clearLog();
   w.clickAt(payX, 775);
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), false); }));
-  w.pump(500);
+  w.pumpFor(500);
   EXPECT_EQ(w.requestsTo(kPaymentPath), 0) << "paid under the open keypad";
   ASSERT_FALSE(card->isBusy());
 
   ASSERT_NO_FATAL_FAILURE(w.hold(PAGE_RSV_CARD, PageRsvCard::Pay));
-  w.pump(200);
+  w.pumpFor(200);
   EXPECT_GT(w.count(w.shot(), payX - 40, payY - 10, payX + 40, payY + 10, pressedFace), 400) << "no pressed face";
   // The reply a byte every 10 ms: more than a second.
   w.standin().fault(kPaymentFault, "trickle", 1, 0, 0.1);
@@ -325,13 +250,13 @@ void numberCheckInTheWindow(const std::string& display) {
   ASSERT_EQ(runRequest(target, REQ_AREAS, [&] { return TDataStore::getInstance()->requestAreas(&target); }),
             REQUEST_OK);
   TDataStore::getInstance()->idCheckPurpose = 3;
-  ASSERT_NE(w.app_->showPage(PAGE_RSV_ID_CHECK, 1), 0);
+  ASSERT_NE(w.app->showPage(PAGE_RSV_ID_CHECK, 1), 0);
   ASSERT_TRUE(w.ready(PAGE_RSV_ID_CHECK));
-  auto* check = dynamic_cast<TPageRsvIdCheck*>(w.manager_->getPage(PAGE_RSV_ID_CHECK));
+  auto* check = dynamic_cast<TPageRsvIdCheck*>(w.manager->getPage(PAGE_RSV_ID_CHECK));
   ASSERT_NE(check, nullptr);
   ASSERT_TRUE(w.until([&] { return Window::padAt(check->getPad(), true); }));
   w.keys("9001011234568");
-  w.pump(200);
+  w.pumpFor(200);
   // Where the ring's place meets the confirm button and the keypad.
   TRectangle confirm;
   ASSERT_NE(check->find(PageRsvIdCheck::Confirm), nullptr);
@@ -356,7 +281,7 @@ void numberCheckInTheWindow(const std::string& display) {
   w.key("Return");
   w.clickAt(cx, cy);
   while (check->isBusy() && frames.size() < 12) {
-    w.pump(60);
+    w.pumpFor(60);
     frames.push_back(w.shot());
   }
   ASSERT_GE(frames.size(), 6u);
@@ -381,11 +306,11 @@ void payByPhoneInTheWindow(const std::string& display) {
   ASSERT_TRUE(w.start());
   datatest::Recorder target;
   ASSERT_TRUE(holdSeatsAt(target, kJumin, 1));
-  ASSERT_NE(w.app_->showPage(PAGE_RSV_PAY_INFO, 1), 0);
+  ASSERT_NE(w.app->showPage(PAGE_RSV_PAY_INFO, 1), 0);
   ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
   w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
   ASSERT_TRUE(w.ready(PAGE_RSV_PHONE_STEP2));
-  auto* phone = dynamic_cast<TPageRsvPhoneStep2*>(w.manager_->getPage(PAGE_RSV_PHONE_STEP2));
+  auto* phone = dynamic_cast<TPageRsvPhoneStep2*>(w.manager->getPage(PAGE_RSV_PHONE_STEP2));
   ASSERT_NE(phone, nullptr);
   w.click(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
   std::string code;
@@ -412,66 +337,40 @@ void cancelInTheWindow(const std::string& display) {
   Window w(display);
   ASSERT_TRUE(w.start());
   datatest::Recorder target;
-  ASSERT_TRUE(holdSeatsAt(target, kJumin, 1));
   TDataStore* s = TDataStore::getInstance();
-  s->setCardCode("BCC");
-  const std::string total = s->reservation.TotalMoney;
-  ASSERT_EQ(runRequest(target, REQ_PAYMENT, [&] {
-              return s->requestCardPayment(&target, "1234567812345678", "12", "2810", total.c_str(), "01012345678",
-                                           "01012345678", nullptr, "01012345678");
-            }),
-            REQUEST_OK);
-  ASSERT_EQ(runRequest(target, REQ_MY_RESERVATIONS,
-                       [&] { return s->requestMyReservations(&target, "01012345678", kJumin); }),
-            REQUEST_OK);
+  ASSERT_TRUE(payByCardAt(target, kJumin, 1));
+  ASSERT_TRUE(listMineAt(target, kJumin));
   ASSERT_EQ(s->myReservationCount, 1);
-  ASSERT_NE(w.app_->showPage(PAGE_RSV_LIST, 1), 0);
+  ASSERT_NE(w.app->showPage(PAGE_RSV_LIST, 1), 0);
   ASSERT_TRUE(w.ready(PAGE_RSV_LIST));
   w.click(PAGE_RSV_LIST, PageRsvList::Cancel);
   w.yes();
-  ASSERT_TRUE(w.until([&] { return w.manager_->getPage(PAGE_RSV_LIST) == nullptr; }));
+  ASSERT_TRUE(w.until([&] { return w.manager->getPage(PAGE_RSV_LIST) == nullptr; }));
   EXPECT_TRUE(w.topIs(PAGE_MOVIE_INFO));
-  ASSERT_EQ(runRequest(target, REQ_MY_RESERVATIONS,
-                       [&] { return s->requestMyReservations(&target, "01012345678", kJumin); }),
-            REQUEST_OK);
+  ASSERT_TRUE(listMineAt(target, kJumin));
   EXPECT_EQ(s->myReservationCount, 0);
   w.stop();
 }
 
-TEST(PaymentWindowTest, ABookingPaidByCard) {
-  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+// Runs one of the above in a child, on a virtual display of its own.
+void inTheWindow(void (*run)(const std::string& display)) {
+  if (!PagesWindow::toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   qevtest::XvfbServer server;
   ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
-  qevtest::runInChild([&] { payByCardInTheWindow(server.display()); });
+  qevtest::runInChild([&] { run(server.display()); });
 }
 
-TEST(PaymentWindowTest, TheCardPagesKeypadStandsOnTheFootAndPayIsTakenOnce) {
-  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer server;
-  ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
-  qevtest::runInChild([&] { cardPageInTheWindow(server.display()); });
-}
+TEST(PaymentWindowTest, ABookingPaidByCard) { inTheWindow(payByCardInTheWindow); }
+
+TEST(PaymentWindowTest, TheCardPagesKeypadStandsOnTheFootAndPayIsTakenOnce) { inTheWindow(cardPageInTheWindow); }
 
 TEST(PaymentWindowTest, TheNumberChecksRingStandsOverEverythingAndConfirmIsTakenOnce) {
-  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer server;
-  ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
-  qevtest::runInChild([&] { numberCheckInTheWindow(server.display()); });
+  inTheWindow(numberCheckInTheWindow);
 }
 
-TEST(PaymentWindowTest, ABookingPaidOnThePhoneBill) {
-  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer server;
-  ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
-  qevtest::runInChild([&] { payByPhoneInTheWindow(server.display()); });
-}
+TEST(PaymentWindowTest, ABookingPaidOnThePhoneBill) { inTheWindow(payByPhoneInTheWindow); }
 
-TEST(PaymentWindowTest, ABookingCancelledOnMyReservations) {
-  if (!toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer server;
-  ASSERT_TRUE(server.start("640x900x24", {"-wr"}));
-  qevtest::runInChild([&] { cancelInTheWindow(server.display()); });
-}
+TEST(PaymentWindowTest, ABookingCancelledOnMyReservations) { inTheWindow(cancelInTheWindow); }
 
 }  // namespace
 }  // namespace pagestest

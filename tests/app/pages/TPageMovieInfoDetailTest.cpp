@@ -4,6 +4,7 @@
 // over the real window stack.
 #include "FilmPagesFixture.h"
 
+#include "app/pages/AppLook.h"
 #include "app/pages/TPageMovieInfoDetail.h"
 #include "app/pages/TPageNumber.h"
 #include "ids/PageMovieInfoDetail.h"
@@ -50,7 +51,7 @@ TEST(DetailTexts, StarsAreHalfTheWholePointsRoundedUp) {
     int lit;
   } cases[] = {{"7.5", 4}, {"7", 4}, {"8", 4}, {"9", 5}, {"10", 5}, {"1", 1}, {"0", 0}, {"", 0}, {nullptr, 0},
                {"x", 0}};
-  for (const auto& c : cases) EXPECT_EQ(Detail::litStars(c.score), c.lit) << (c.score ? c.score : "null");
+  for (const auto& c : cases) EXPECT_EQ(applook::litStars(c.score), c.lit) << (c.score ? c.score : "null");
 }
 
 TEST(DetailTexts, TheFullScreenPosterFillsTheWidthOrTheHeightAboveTheTaskBar) {

@@ -17,6 +17,7 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
+#include "app/pages/AppLook.h"
 #include "app/pages/TAppResources.h"
 #include "app/pages/TCoverFlow.h"
 #include "app/pages/TPageMovieInfo.h"
@@ -227,7 +228,7 @@ TEST_F(WidePageTest, StarsAreTheScoreHalvedRoundedUp) {
   };
   for (const Case& c : {Case{"7", 4}, Case{"8", 4}, Case{"9", 5}, Case{"0", 0}, Case{"1", 1}, Case{"10", 5},
                         Case{"", 0}})
-    EXPECT_EQ(TPageMovieWideInfo::litStars(c.score), c.lit) << c.score;
+    EXPECT_EQ(applook::litStars(c.score), c.lit) << c.score;
   std::vector<Film> running = films("R", 2);
   running[1].score = "5";
   setLists(running, {}, {});

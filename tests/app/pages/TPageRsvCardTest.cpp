@@ -326,6 +326,20 @@ TEST_F(TPageRsvCardTest, TheBackKeyIsTakenInEveryState) {
   ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));  // refused: nothing held
 }
 
+TEST_F(TPageRsvCardTest, TheSelectKeyOnAFieldOpensTheKeypad) {
+  // As on every page: the select key presses what has the focus.
+  arrive();
+  ASSERT_FALSE(card()->getPad()->isOpen());
+  card()->find(PageRsvCard::CardNumber2)->requestFocus(0);
+  key(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+  key(TEvent::KEY_UP, ZIM_KEY_SELECT);
+  settle(600);
+  EXPECT_TRUE(card()->getPad()->isOpen());
+  EXPECT_EQ(card()->getFocusIndex(), 1);
+  typeKeys("12");
+  EXPECT_STREQ(card()->shownText(1), "12");
+}
+
 TEST_F(TPageRsvCardTest, GivingUpUnwindsTheBookingPagesByFlowMode) {
   struct Case {
     int mode;

@@ -266,6 +266,29 @@ TEST_F(TPageRsvIdCheckTest, TheReservationListOrItsEmptyNotice) {
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 15}));
 }
 
+TEST_F(TPageRsvIdCheckTest, WhileTheRequestRunsTheHandsetKeysChangeNothing) {
+  show(PAGE_RSV);
+  tap(PAGE_RSV, PageRsv::MyReservations);
+  settle(600);
+  ASSERT_NE(check(), nullptr);
+  ASSERT_TRUE(pad()->isOpen());
+  typeNumber(kValid);
+  // The list's reply does not come while the test looks.
+  standin->fault(kMyReservePath, "stall", 1, 0, 30);
+  commandOn(check(), PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(check()->isBusy());
+  // Back (which erases a digit with the keypad open) and a digit: taken,
+  // and nothing changes.
+  EXPECT_TRUE(backKey());
+  EXPECT_TRUE(key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>('5')));
+  key(TEvent::KEY_UP, static_cast<ZimKeyValue>('5'));
+  settle(300);
+  EXPECT_TRUE(check()->isBusy());
+  EXPECT_EQ(first(), std::string(kValid, 6));
+  EXPECT_EQ(secondDigits(), std::string(kValid + 6));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 19}));
+}
+
 TEST_F(TPageRsvIdCheckTest, BackPreviousAndHomeByPurpose) {
   // The reservation list: the back key never leaves, whatever the keypad
   // does; previous closes the page.

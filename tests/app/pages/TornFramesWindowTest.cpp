@@ -109,19 +109,8 @@ TRectangle onScreen(TComponent* c) {
 void twoBookingsListed() {
   datatest::Recorder target;
   TDataStore* s = TDataStore::getInstance();
-  for (int show = 2; show <= 3; ++show) {
-    ASSERT_TRUE(holdSeatsAt(target, kJumin, 1, 1, show));
-    s->setCardCode("BCC");
-    const std::string total = s->reservation.TotalMoney;
-    ASSERT_EQ(runRequest(target, REQ_PAYMENT, [&] {
-                return s->requestCardPayment(&target, "1234567812345678", "12", "2810", total.c_str(), "01012345678",
-                                             "01012345678", nullptr, "01012345678");
-              }),
-              REQUEST_OK);
-  }
-  ASSERT_EQ(runRequest(target, REQ_MY_RESERVATIONS,
-                       [&] { return s->requestMyReservations(&target, "01012345678", kJumin); }),
-            REQUEST_OK);
+  for (int show = 2; show <= 3; ++show) ASSERT_TRUE(payByCardAt(target, kJumin, 1, 1, show));
+  ASSERT_TRUE(listMineAt(target, kJumin));
   ASSERT_EQ(s->myReservationCount, 2);
   s->setCompletionTarget(nullptr);
 }
