@@ -137,6 +137,52 @@ TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
   }
 }
 
+// The turned faces (cube turns and the flip) at many more frame sizes than
+// the pins, each wider form against the plain loops: the column faces pick
+// their form by the face's width and slope and the frame's height, so that
+// the edges between forms (eight and 32 columns, faces just over half the
+// screen high, steep faces, short frames) all meet every level.
+TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
+  const int effects[] = {26, 27, TTransition::EFFECT_FLIP};  // cube left, cube right, flip
+  std::vector<Size> sizes;
+  for (int w : {8, 9, 31, 32, 33, 40, 63, 64, 65, 130, 257})
+    for (int h : {7, 8, 9, 12, 17, 64, 101, 240}) sizes.push_back({w, h, {3, 7, 16}});
+  sizes.push_back({480, 800, {23}});
+  sizes.push_back({800, 480, {23}});
+  for (const Size& size : sizes) {
+    const size_t count = static_cast<size_t>(size.w) * size.h;
+    TTransition t;
+    t.setFrameSize(size.w, size.h);
+    Noise noise(static_cast<uint64_t>(size.w * 1000 + size.h));
+    uint16_t* o = t.getFromBuffer();
+    uint16_t* n = t.getToBuffer();
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t r = noise.next();
+      o[i] = static_cast<uint16_t>(r);
+      n[i] = static_cast<uint16_t>(r >> 32);
+    }
+    std::vector<uint16_t> plain(count), shown(count);
+    for (int code : effects)
+      for (int steps : size.stepCounts) {
+        ASSERT_TRUE(t.begin(code, 100, steps, false));
+        for (int s = 1; s < steps; ++s) {
+          t.setStep(s);
+          ASSERT_EQ(TRgb565::VECTOR_BASE, TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE));
+          std::fill(plain.begin(), plain.end(), 0x5A5A);
+          t.render(plain.data());
+          for (int level : levels()) {
+            if (level == TRgb565::VECTOR_BASE) continue;
+            ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+            std::fill(shown.begin(), shown.end(), 0x5A5A);
+            t.render(shown.data());
+            ASSERT_TRUE(shown == plain) << "effect " << code << ", " << size.w << " x " << size.h << ", step " << s
+                                        << " of " << steps << ", vector level " << level;
+          }
+        }
+      }
+  }
+}
+
 // An image of w x h with random pixels and, when asked, a random alpha plane
 // (every value 0..255 appears); decoded from a PNG so that the plane is the
 // decoder's own. An opaque plane is 255 throughout but for a few pixels in
