@@ -1382,31 +1382,55 @@ QEV_AVX512 void fillBlockStrip(Pixel* strip, const Pixel* src, int w, int h, con
       });
 }
 
-// The four strips of a group filled by lines, strip rows [first, last].
-QEV_AVX512 void fillGroupStrips(Pixel* const* strips, const FaceGroup& g, const Pixel* src, int w, int h, int first,
-                                int last) {
+// The four strips of a group filled by lines, strip rows [first, last], its
+// columns within Pairs pairs of lines (the picks held in registers).
+template <int Pairs>
+QEV_AVX512 void fillGroupStripsBy(Pixel* const* strips, const FaceGroup& g, const Pixel* src, int w, int h, int first,
+                                  int last) {
   // The rows whose pairs of lines lie within the frame.
   const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
-  const int within = static_cast<int>(std::min<ptrdiff_t>(h, (frame - g.start - 64 * g.pairs) / w + 1));
+  const int within = static_cast<int>(std::min<ptrdiff_t>(h, (frame - g.start - 64 * Pairs) / w + 1));
+  __m512i pick[Pairs];
+  __mmask32 lanes[Pairs];
+  for (int q = 0; q < Pairs; ++q) pick[q] = g.pick[q], lanes[q] = g.pairLanes[q];
+  Pixel* const s0 = strips[0];
+  Pixel* const s1 = strips[1];
+  Pixel* const s2 = strips[2];
+  Pixel* const s3 = strips[3];
   stripRows(
       strips, 4, h, first, last, within,
-      [&](int r, size_t to) QEV_AVX512 {
+      [&](int r, size_t to) QEV_AVX512 __attribute__((always_inline)) {
         const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + g.start;
         __m512i v[4];
         for (int k = 0; k < 4; ++k, p += w) {
-          v[k] = _mm512_permutex2var_epi16(_mm512_loadu_si512(p), g.pick[0], _mm512_loadu_si512(p + 32));
-          for (int q = 1; q < g.pairs; ++q)
-            v[k] = _mm512_mask_mov_epi16(v[k], g.pairLanes[q],
-                                         _mm512_permutex2var_epi16(_mm512_loadu_si512(p + 64 * q), g.pick[q],
+          v[k] = _mm512_permutex2var_epi16(_mm512_loadu_si512(p), pick[0], _mm512_loadu_si512(p + 32));
+          for (int q = 1; q < Pairs; ++q)
+            v[k] = _mm512_mask_mov_epi16(v[k], lanes[q],
+                                         _mm512_permutex2var_epi16(_mm512_loadu_si512(p + 64 * q), pick[q],
                                                                    _mm512_loadu_si512(p + 64 * q + 32)));
         }
         turnQuarters(v);
-        for (int q = 0; q < 4; ++q) _mm512_storeu_si512(strips[q] + to, v[q]);
+        _mm512_storeu_si512(s0 + to, v[0]);
+        _mm512_storeu_si512(s1 + to, v[1]);
+        _mm512_storeu_si512(s2 + to, v[2]);
+        _mm512_storeu_si512(s3 + to, v[3]);
       },
       [&](int r, size_t to) {
         const Pixel* p = src + static_cast<ptrdiff_t>(r) * w;
         for (int l = 0; l < 32; ++l) strips[l / 8][to + l % 8] = p[g.block[l / 8].column[l % 8]];
       });
+}
+QEV_AVX512 void fillGroupStrips(Pixel* const* strips, const FaceGroup& g, const Pixel* src, int w, int h, int first,
+                                int last) {
+  static_assert(kPickPairs == 6, "a form for every count of pairs");
+  switch (g.pairs) {
+    case 1: return fillGroupStripsBy<1>(strips, g, src, w, h, first, last);
+    case 2: return fillGroupStripsBy<2>(strips, g, src, w, h, first, last);
+    case 3: return fillGroupStripsBy<3>(strips, g, src, w, h, first, last);
+    case 4: return fillGroupStripsBy<4>(strips, g, src, w, h, first, last);
+    case 5: return fillGroupStripsBy<5>(strips, g, src, w, h, first, last);
+    default: return fillGroupStripsBy<6>(strips, g, src, w, h, first, last);
+  }
 }
 
 // The pixels of lanes whose place among the strip rows from `from` lies
@@ -1415,15 +1439,15 @@ QEV_AVX512 void fillGroupStrips(Pixel* const* strips, const FaceGroup& g, const 
 // its face whose row the stepping rounded one lower than the bound of the
 // end columns allows) is black, as every strip row outside the frame is:
 // every lane in its face has its row among the strip's rows.
-QEV_AVX512 __attribute__((noinline, cold)) __m512i fartherRows(__m512i v, __m512i at, const Pixel* from,
-                                                               const Pixel* begin, size_t size) {
-  alignas(64) int16_t place[32];
-  _mm512_store_si512(place, at);
+QEV_AVX512 __attribute__((noinline)) __m512i fartherRows(__m512i v, __m512i at, const Pixel* from,
+                                                         const Pixel* begin, size_t size) {
+  // Places below the strip's end as unsigned words (those before it wrap
+  // to above).
   const ptrdiff_t offset = from - begin;
-  bool inside = true;
-  for (int l = 0; l < 32; ++l) inside = inside && place[l] >= 0 && offset + place[l] < static_cast<ptrdiff_t>(size);
-  if (!inside) {
+  if (_mm512_cmpge_epu16_mask(at, _mm512_set1_epi16(static_cast<short>(static_cast<ptrdiff_t>(size) - offset)))) {
+    alignas(64) int16_t place[32];
     alignas(64) uint16_t pixels[32];
+    _mm512_store_si512(place, at);
     for (int l = 0; l < 32; ++l) {
       const ptrdiff_t i = offset + place[l];
       pixels[l] = i >= 0 && i < static_cast<ptrdiff_t>(size) ? begin[i] : 0;
