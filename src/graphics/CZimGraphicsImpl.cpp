@@ -198,6 +198,29 @@ QEV_AVX512 void narrowImageRows512(uint16_t* d, int dPitch, const uint16_t* s, c
     blendRow512<false, true, false>(BlendRow{d, s + o, a + o, n, alpha, 0, false, 0, 0});
   }
 }
+// An image over its plane in rows of 17 to 64 pixels within one tile
+// column run (posters), each row's plane looked at in one vector: a clear
+// row is left, an opaque one copied where the image copies (full alpha, no
+// key), the others blended; the wider path's look row by row, without its
+// per-row calls.
+QEV_AVX512 void shortImageRows512(uint16_t* d, int dPitch, const uint16_t* s, const uint8_t* a, int sPitch, int tileH,
+                                  int firstY, int n, int rows, int alpha, bool copies) {
+  const __mmask64 planeLanes = n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+  const __mmask32 high = n >= 64 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (n - 32)) - 1);
+  const __mmask32 low = n >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << n) - 1);
+  int r = firstY;
+  for (int y = 0; y < rows; ++y, d += dPitch, r = r + 1 == tileH ? 0 : r + 1) {
+    const size_t o = static_cast<size_t>(r) * sPitch;
+    const __m512i plane = _mm512_maskz_loadu_epi8(planeLanes, a + o);
+    if (!_mm512_test_epi8_mask(plane, plane)) continue;
+    if (copies && _mm512_cmpeq_epi8_mask(plane, _mm512_set1_epi8(-1)) == planeLanes) {
+      _mm512_mask_storeu_epi16(d, low, _mm512_maskz_loadu_epi16(low, s + o));
+      if (n > 32) _mm512_mask_storeu_epi16(d + 32, high, _mm512_maskz_loadu_epi16(high, s + o + 32));
+      continue;
+    }
+    blendRow512<false, true, false>(BlendRow{d, s + o, a + o, n, alpha, 0, false, 0, 0});
+  }
+}
 #endif
 
 // The AND and the OR of n plane values (255 and 0 when every value is 255,
@@ -533,6 +556,11 @@ QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
   }
   if (t.s && t.a && !t.keyed && t.n <= 16 && t.firstX + t.n <= t.tileW) {
     narrowImageRows512(t.d, t.dPitch, t.s + t.firstX, t.a + t.firstX, t.sPitch, t.tileH, t.firstY, t.n, t.rows, t.alpha);
+    return;
+  }
+  if (t.s && t.a && !t.keyed && t.n <= 64 && t.firstX + t.n <= t.tileW) {
+    shortImageRows512(t.d, t.dPitch, t.s + t.firstX, t.a + t.firstX, t.sPitch, t.tileH, t.firstY, t.n, t.rows, t.alpha,
+                      t.copies);
     return;
   }
   blendRowsBy<Avx512Row>(t);
