@@ -1117,6 +1117,13 @@ QEV_AVX2 inline void rowRange(__m256i rows, int& least, int& most) {
   most = static_cast<int16_t>(
       _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_max_epi16(lo, hi), _mm_set1_epi16(0x7FFF)))) ^ 0x7FFF);
 }
+// The least of sixteen signed 16-bit lanes.
+QEV_AVX2 inline int rowLeast(__m256i rows) {
+  const __m128i lo = _mm256_castsi256_si128(rows), hi = _mm256_extracti128_si256(rows, 1);
+  return static_cast<int16_t>(
+      _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_min_epi16(lo, hi), _mm_set1_epi16(static_cast<short>(0x8000))))) ^
+      0x8000);
+}
 // The strip row after from (sixteen pixels on) blended into pixels where
 // row names it (wanted, one more).
 QEV_AVX2 inline void blendNextRow(__m256i& pixels, __m256i& wanted, const Pixel*& from, __m256i row) {
@@ -1139,10 +1146,12 @@ QEV_AVX2 inline __attribute__((always_inline)) void rowOfChunk(Pixel* out, const
   // The least and the most source row of the sixteen; where a column shows
   // no face, its source row may lie outside the frame: within it then.
   int least, most;
-  rowRange(k.row, least, most);
   if (kEdge) {
+    rowRange(k.row, least, most);
     least = std::max(0, least);
     most = std::min(h - 1, most);
+  } else {
+    least = rowLeast(k.row);
   }
   // The two strip rows after the least always (no lane that shows wants
   // one past the most), so that the usual spans need no branch.
@@ -1151,7 +1160,12 @@ QEV_AVX2 inline __attribute__((always_inline)) void rowOfChunk(Pixel* out, const
   __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
   blendNextRow(pixels, wanted, from, k.row);
   blendNextRow(pixels, wanted, from, k.row);
-  for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, k.row);
+  if (kEdge) {
+    for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, k.row);
+  } else {
+    // Further rows while some lane's row lies past the last blended.
+    while (_mm256_movemask_epi8(_mm256_cmpgt_epi16(k.row, wanted))) blendNextRow(pixels, wanted, from, k.row);
+  }
   // Black where a column's face has not begun or has ended.
   if (kEdge) {
     const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
