@@ -1671,15 +1671,10 @@ QEV_AVX512 void blockFace512(Pixel* d, int w, const Pixel* src, int h, const Col
 void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
   withIndices(w, h, [&](auto index) {
     using T = decltype(index);
-    // Kept from step to step (and so not cleared: every entry a face uses
-    // is set below; the plain loops' row and rest start at zero).
-    thread_local std::unique_ptr<ColumnState<T>> kept;
-    thread_local std::vector<T> map;
-    if (!kept || kept->top.size() < static_cast<size_t>(w)) kept = std::make_unique<ColumnState<T>>(w);
-    ColumnState<T>& st = *kept;
-    std::fill(st.row.begin(), st.row.begin() + w, T{0});
-    std::fill(st.rest.begin(), st.rest.begin() + w, T{0});
-    map.resize(std::max(map.size(), static_cast<size_t>(w)));
+    // Made for each step: kept across steps in the thread, the plain loops
+    // measured 10-15 % slower (they reach the state through it).
+    ColumnState<T> st(w);
+    std::vector<T> map(static_cast<size_t>(w));
     bool gaps = false;
     int x = 0;
     for (int f = 0; f < count; ++f) {
