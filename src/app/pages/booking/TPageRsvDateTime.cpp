@@ -448,6 +448,8 @@ int TPageRsvDateTime::chooseShow(uint32_t id) {
 }
 
 void TPageRsvDateTime::confirmDate() {
+  // Pressed again while the timetable is asked for: one request is enough.
+  if (isBusy()) return;
   // Without play dates there is nothing to ask for.
   if (m_playDates.empty()) {
     showMessage(1, kNoShowBox, kNoShowText, 1, kNoticeMs);
