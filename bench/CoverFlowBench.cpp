@@ -20,8 +20,8 @@
 
 #include "BenchSupport.h"
 #include "HeadlessFramework.h"
-#include "app/pages/TAppResources.h"
-#include "app/pages/TCoverFlow.h"
+#include "app/pages/spine/TAppResources.h"
+#include "app/pages/spine/TCoverFlow.h"
 #include "graphics/CZimGraphics.h"
 #include "base/CZimPoint.h"
 #include "graphics/TImage.h"

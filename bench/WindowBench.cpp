@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/pages/TPageManager.h"
+#include "app/pages/spine/TPageManager.h"
 #include "support/StandIn.h"
 #include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"

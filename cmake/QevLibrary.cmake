@@ -34,3 +34,15 @@ function(qev_library name dir)
   set_property(GLOBAL APPEND PROPERTY QEV_LIBRARIES ${name})
   set_property(GLOBAL APPEND PROPERTY QEV_LAYERS "${name}=${dir}:${uses}")
 endfunction()
+
+# qev_apart(DIR DIR...): folders of one library that stand side by side: a
+# file of one never includes a file of another (the rest of the library may
+# include them all). Checked by the layering test with the layers.
+function(qev_apart)
+  list(LENGTH ARGN count)
+  if(count LESS 2)
+    message(FATAL_ERROR "qev_apart: two folders or more")
+  endif()
+  string(REPLACE ";" "," folders "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY QEV_APART "${folders}")
+endfunction()

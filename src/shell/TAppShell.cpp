@@ -1,6 +1,6 @@
 #include "shell/TAppShell.h"
 
-#include "app/pages/CreateApplication.h"
+#include "app/pages/spine/CreateApplication.h"
 #include "platform/ZimPlatform.h"
 #include "host/UiTasks.h"
 #include "shell/MainWndProc.h"

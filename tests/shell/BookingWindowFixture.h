@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/ChoiceRows.h"
+#include "app/pages/booking/ChoiceRows.h"
 #include "app/pages/PaymentPagesFixture.h"
-#include "app/pages/ShowRows.h"
-#include "app/pages/TNumberPad.h"
-#include "app/pages/TPageRsvCard.h"
-#include "app/pages/TPageRsvCardSort.h"
+#include "app/pages/booking/ShowRows.h"
+#include "app/pages/spine/TNumberPad.h"
+#include "app/pages/payment/TPageRsvCard.h"
+#include "app/pages/payment/TPageRsvCardSort.h"
 #include "widgets/TButton.h"
 #include "host/PngDump.h"
 #include "ids/PageRsv.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TCoverFlow.h"
+#include "app/pages/spine/TCoverFlow.h"
 #include "base/TColor.h"
 #include "base/TRef.h"
 #include "graphics/TBackground.h"

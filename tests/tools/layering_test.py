@@ -15,10 +15,14 @@ FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "layering")
 
 
 def run(root, *layers):
+    return run_with(root, layers, [])
+
+
+def run_with(root, layers, extra):
     args = [sys.executable, CHECK, "--root", root, "--include-dir", "src"]
     for layer in layers:
         args += ["--layer", layer]
-    done = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    done = subprocess.run(args + list(extra), capture_output=True, text=True, timeout=60)
     return done.returncode, done.stdout.splitlines()
 
 
@@ -58,6 +62,40 @@ class LayeringCheck(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("low links high, which is not below it", out)
         self.assertIn("high links nowhere, which is no layer", out)
+
+    def test_folders_kept_apart_never_include_each_other(self):
+        # One library of three parts: the table includes both paths, which
+        # include the table's header and (the wrong one) each other.
+        tree = os.path.join(self.tmp, "parts")
+        files = {
+            "src/lib/Table.h": "int table();\n",
+            "src/lib/Table.cpp": '#include "lib/a/A.h"\n#include "lib/b/B.h"\n',
+            "src/lib/a/A.h": '#include "lib/Table.h"\n',
+            "src/lib/a/Shared.h": "int shared();\n",
+            "src/lib/a/A.cpp": '#include "lib/a/A.h"\n#include "Shared.h"\n',
+            "src/lib/b/B.h": '#include "lib/Table.h"\n',
+            "src/lib/b/B.cpp": '#include "lib/b/B.h"\n// Wrong on purpose.\n#include "../a/Shared.h"\n',
+        }
+        for name, text in files.items():
+            path = os.path.join(tree, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        args = ["--apart", "src/lib/a,src/lib/b"]
+        code, out = run_with(tree, ["lib=src/lib"], args)
+        self.assertEqual(code, 1, out)
+        self.assertEqual(out[:-1], ["src/lib/b/B.cpp:3: src/lib/b includes ../a/Shared.h of src/lib/a, "
+                                    "which stands apart from it"])
+        # Without that include, or without --apart, the tree passes.
+        code, out = run_with(tree, ["lib=src/lib"], [])
+        self.assertEqual(code, 0, out)
+        with open(os.path.join(tree, "src/lib/b/B.cpp"), "w") as f:
+            f.write('#include "lib/b/B.h"\n')
+        code, out = run_with(tree, ["lib=src/lib"], args)
+        self.assertEqual(code, 0, out)
+        # One folder alone is kept apart from nothing: refused.
+        code, _ = run_with(tree, ["lib=src/lib"], ["--apart", "src/lib/a"])
+        self.assertEqual(code, 2)
 
     def test_a_layer_is_given_as_name_and_folder(self):
         code, _ = run(self.clean, "low")

@@ -249,15 +249,15 @@ fi
 echo "[0/2] Re-checking globbed directories..."
 echo "[1/3] Building CXX object CMakeFiles/qev_host.dir/src/host/AppStore.cpp.o"
 if [ -f "$stub/build-fails" ]; then
-  echo "FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsv.cpp.o"
-  echo "/usr/bin/g++ -c src/app/pages/TPageRsv.cpp"
-  echo "src/app/pages/TPageRsv.cpp:12:3: error: expected ';' before '}' token"
+  echo "FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/booking/TPageRsv.cpp.o"
+  echo "/usr/bin/g++ -c src/app/pages/booking/TPageRsv.cpp"
+  echo "src/app/pages/booking/TPageRsv.cpp:12:3: error: expected ';' before '}' token"
   echo "[2/3] Building CXX object CMakeFiles/qev_base.dir/src/base/TString.cpp.o"
   echo "ninja: build stopped: subcommand failed."
   exit 1
 fi
 echo "src/host/AppStore.cpp:3:7: warning: unused variable 'x' [-Wunused-variable]"
-echo "[2/3] Building CXX object CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsvSeatsel.cpp.o"
+echo "[2/3] Building CXX object CMakeFiles/qev_app_pages.dir/src/app/pages/booking/TPageRsvSeatsel.cpp.o"
 echo "[3/3] Linking CXX executable qev"
 cp "$stub/qev" "$2/qev"
 """
@@ -372,8 +372,8 @@ class RunScriptBuildTest(unittest.TestCase):
             "run: built: 3 steps, 1 compiler warning (see %s)" % self.log])
 
     def test_a_failed_build_shows_its_errors_and_names_its_log(self):
-        cases = [("build-fails", ["FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/TPageRsv.cpp.o",
-                                  "src/app/pages/TPageRsv.cpp:12:3: error: expected ';' before '}' token",
+        cases = [("build-fails", ["FAILED: CMakeFiles/qev_app_pages.dir/src/app/pages/booking/TPageRsv.cpp.o",
+                                  "src/app/pages/booking/TPageRsv.cpp:12:3: error: expected ';' before '}' token",
                                   "ninja: build stopped: subcommand failed."]),
                  ("configure-fails", ["CMake Error: no CXX compiler could be found"])]
         for flag, errors in cases:

@@ -8,8 +8,12 @@ which come before it; it may never include a higher one. Every library it
 links must also be used (included) by at least one of its files, so that the
 links say what each library really uses.
 
+Folders given together with --apart are parts of a library that stand side
+by side: a file of one of them never includes a file of another (the rest of
+the library may include them all).
+
     check_layering.py --root TREE [--include-dir src]
-                      --layer NAME=DIR[:DEP,DEP...] ...
+                      --layer NAME=DIR[:DEP,DEP...] ... [--apart DIR,DIR... ...]
 
 DIR is relative to TREE; includes are resolved against the including file's
 folder first and then against the include folder (relative to TREE). Prints
@@ -54,6 +58,16 @@ def owner(layers, relative):
     return best
 
 
+def part(groups, relative):
+    """The (group, folder) of the --apart folders that holds the path, or
+    None outside all of them."""
+    for index, folders in enumerate(groups):
+        for folder in folders:
+            if relative.startswith(folder + "/"):
+                return index, folder
+    return None
+
+
 def resolve(root, include_dir, including, target):
     """The included file as a path relative to the tree, or None when it is
     not a file of the tree (a system or generated header)."""
@@ -66,8 +80,11 @@ def resolve(root, include_dir, including, target):
     return None
 
 
-def check(root, include_dir, layers):
-    """The violations, as text lines, and the number of includes checked."""
+def check(root, include_dir, layers, apart=()):
+    """The violations, as text lines, and the number of includes checked.
+    apart: groups of folders (relative to the tree) kept apart from each
+    other."""
+    groups = [[f.strip("/") for f in folders] for folders in apart]
     by_name = {layer.name: layer for layer in layers}
     problems = []
     for layer in layers:
@@ -97,6 +114,11 @@ def check(root, include_dir, layers):
                         continue
                     target_rel = resolve(root, include_dir, path, match.group(2))
                     target = owner(layers, target_rel) if target_rel else None
+                    if target is layer:
+                        mine, theirs = part(groups, rel), part(groups, target_rel)
+                        if mine and theirs and mine[0] == theirs[0] and mine[1] != theirs[1]:
+                            problems.append("%s:%d: %s includes %s of %s, which stands apart from it" %
+                                            (rel, number, mine[1], match.group(2), theirs[1]))
                     if target is None or target is layer:
                         continue
                     checked += 1
@@ -121,6 +143,8 @@ def main(argv):
     parser.add_argument("--include-dir", default="src", help="folder of the includes, relative to the tree")
     parser.add_argument("--layer", action="append", default=[], metavar="NAME=DIR[:DEPS]",
                         help="a library, lowest first")
+    parser.add_argument("--apart", action="append", default=[], metavar="DIR,DIR...",
+                        help="folders (relative to the tree) whose files never include each other")
     args = parser.parse_args(argv)
     try:
         layers = [parse_layer(text, rank) for rank, text in enumerate(args.layer)]
@@ -128,7 +152,10 @@ def main(argv):
         parser.error(str(e))
     if not layers:
         parser.error("no --layer given")
-    problems, checked = check(os.path.abspath(args.root), args.include_dir, layers)
+    apart = [[f for f in text.split(",") if f] for text in args.apart]
+    if any(len(folders) < 2 for folders in apart):
+        parser.error("--apart: two folders or more expected")
+    problems, checked = check(os.path.abspath(args.root), args.include_dir, layers, apart)
     for p in problems:
         print(p)
     if problems:

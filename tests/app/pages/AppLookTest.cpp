@@ -3,7 +3,7 @@
 // five stars there are.
 #include <gtest/gtest.h>
 
-#include "app/pages/AppLook.h"
+#include "app/pages/spine/AppLook.h"
 
 namespace pagestest {
 namespace {

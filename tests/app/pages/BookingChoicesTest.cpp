@@ -13,9 +13,9 @@
 
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
-#include "app/pages/TPageRsvMov.h"
-#include "app/pages/TPageRsvPlace.h"
-#include "app/pages/TPageRsvPlaceSel.h"
+#include "app/pages/booking/TPageRsvMov.h"
+#include "app/pages/booking/TPageRsvPlace.h"
+#include "app/pages/booking/TPageRsvPlaceSel.h"
 #include "app/data/TDataText.h"
 #include "ids/PageRsv.h"
 #include "ids/PageRsvMov.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TPage.h"
+#include "app/pages/spine/TPage.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageRsvDate.h"
 #include "ids/PageRsvMovieInfo.h"

@@ -1,10 +1,10 @@
 // Every button that sends a request (the confirms of the resident-number
-// check, the ticket counts and the seats, the date choice's OK and its
-// chosen day pressed again, the pays and the certification, the
-// cancellation on my reservations) sends it once: pressed again while the
-// request runs, by a tap and by the select key on it, nothing more goes to
-// the service. The service holds every request of the run (it never
-// answers), so each one sent is counted.
+// check, the ticket counts and the seats, the timetable's date, the date
+// choice's OK and its chosen day pressed again, the pays and the
+// certification, the cancellation on my reservations) sends it once:
+// pressed again while the request runs, by a tap and by the select key on
+// it, nothing more goes to the service. The service holds every request of
+// the run (it never answers), so each one sent is counted.
 #include "ClientPathsFixture.h"
 
 #include <chrono>
@@ -34,6 +34,8 @@ constexpr Row kRows[] = {
     {"TicketCounts", PAGE_RSV_COUNT, PageRsvCount::Confirm, REQ_SEAT_MAP, "/RESERVE/SrvGetinfo.asmx/GetMap"},
     {"Seats", PAGE_RSV_SEATSEL, PageRsvSeatsel::Confirm, REQ_RESERVE_SEATS,
      "/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX"},
+    {"TimetableDate", PAGE_RSV_DATE_TIME, PageRsvDateTime::Confirm, REQ_TIMETABLE,
+     "/RESERVE/SrvGetinfo.asmx/GetTimeTable"},
     {"DateOk", PAGE_RSV_DATE, PageRsvDate::Ok, REQ_AREAS, "/RESERVE/SCHEDULE_XML/areas.xml"},
     {"DateChosenDayAgain", PAGE_RSV_DATE, 0, REQ_AREAS, "/RESERVE/SCHEDULE_XML/areas.xml"},
     {"CardPay", PAGE_RSV_CARD, PageRsvCard::Pay, REQ_PAYMENT,
@@ -84,6 +86,13 @@ class BusyGuards : public ClientPathsFixture, public ::testing::WithParamInterfa
         }
         settle(600);
         typeKeys(kJuminTyped);
+        break;
+      case PAGE_RSV_DATE_TIME:
+        startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
+        choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_PLACE);
+        choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+        choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
+        settle(600);
         break;
       case PAGE_RSV_COUNT:
       case PAGE_RSV_SEATSEL:

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TNumberPad.h"
+#include "app/pages/spine/TNumberPad.h"
 #include "base/TTimeSpan.h"
-#include "app/pages/TPagePayDone.h"
-#include "app/pages/TPageRsvList.h"
-#include "app/pages/TPageRsvPhoneStep2.h"
-#include "app/pages/TPageMovieInfo.h"
-#include "app/pages/TPageMovieWideInfo.h"
+#include "app/pages/payment/TPagePayDone.h"
+#include "app/pages/payment/TPageRsvList.h"
+#include "app/pages/payment/TPageRsvPhoneStep2.h"
+#include "app/pages/browsing/TPageMovieInfo.h"
+#include "app/pages/browsing/TPageMovieWideInfo.h"
 #include "graphics/CZimGraphics.h"
 #include "ids/PageMovieInfo.h"
 #include "ids/PageMovieInfoDetail.h"

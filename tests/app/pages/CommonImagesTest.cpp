@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PagesFixture.h"
-#include "app/pages/TAppResources.h"
+#include "app/pages/spine/TAppResources.h"
 #include "base/TFont.h"
 #include "base/TRef.h"
 #include "graphics/CZimGraphics.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "BookingPagesFixture.h"
-#include "app/pages/TPageRsvDateTime.h"
+#include "app/pages/booking/TPageRsvDateTime.h"
 #include "ids/PageRsvDateTime.h"
 
 namespace pagestest {

@@ -11,7 +11,7 @@
 
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
-#include "app/pages/TPage.h"
+#include "app/pages/spine/TPage.h"
 
 namespace pagestest {
 namespace {

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/data/TDataStore.h"
-#include "app/pages/TAppMessageBox.h"
-#include "app/pages/TPageMovieInfo.h"
-#include "app/pages/TPageMovieInfoDetail.h"
-#include "app/pages/TPageNumber.h"
-#include "app/pages/TPageScrap.h"
+#include "app/pages/spine/TAppMessageBox.h"
+#include "app/pages/browsing/TPageMovieInfo.h"
+#include "app/pages/browsing/TPageMovieInfoDetail.h"
+#include "app/pages/spine/TPageNumber.h"
+#include "app/pages/browsing/TPageScrap.h"
 #include "graphics/CZimGraphics.h"
 #include "host/Settings.h"
 #include "ids/PageMovieInfoDetail.h"

@@ -11,9 +11,9 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
-#include "app/pages/TAppMessageBox.h"
-#include "app/pages/TAppResources.h"
-#include "app/pages/TPageMovieInfo.h"
+#include "app/pages/spine/TAppMessageBox.h"
+#include "app/pages/spine/TAppResources.h"
+#include "app/pages/browsing/TPageMovieInfo.h"
 #include "graphics/TImage.h"
 #include "host/CodePage.h"
 #include "host/PngDump.h"

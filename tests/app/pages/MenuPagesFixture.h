@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "app/pages/PageTable.h"
-#include "app/pages/TAppMessageBox.h"
-#include "app/pages/TPageQevInfo.h"
-#include "app/pages/TPageRsv.h"
+#include "app/pages/spine/PageTable.h"
+#include "app/pages/spine/TAppMessageBox.h"
+#include "app/pages/browsing/TPageQevInfo.h"
+#include "app/pages/booking/TPageRsv.h"
 #include "base/TRectangle.h"
 #include "graphics/CZimGraphics.h"
 #include "host/CodePage.h"

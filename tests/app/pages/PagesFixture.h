@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/PageTable.h"
-#include "app/pages/TMainApplication.h"
-#include "app/pages/TPage.h"
-#include "app/pages/TPageManager.h"
+#include "app/pages/spine/PageTable.h"
+#include "app/pages/spine/TMainApplication.h"
+#include "app/pages/spine/TPage.h"
+#include "app/pages/spine/TPageManager.h"
 #include "base/TEvent.h"
 #include "host/Headless.h"
 #include "host/Host.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "MenuPagesFixture.h"
-#include "app/pages/TMainApplication.h"
-#include "app/pages/TPageManager.h"
+#include "app/pages/spine/TMainApplication.h"
+#include "app/pages/spine/TPageManager.h"
 #include "host/Headless.h"
 #include "host/Host.h"
 #include "host/PngDump.h"

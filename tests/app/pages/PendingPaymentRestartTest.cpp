@@ -26,7 +26,7 @@
 #include "PaymentPagesFixture.h"
 #include "ids/PageRsvPayInfo.h"
 #include "ids/PageRsvPhoneStep2.h"
-#include "app/pages/TPageRsvPhoneStep2.h"
+#include "app/pages/payment/TPageRsvPhoneStep2.h"
 #include "shell/ClientWindowFixture.h"
 #include "support/SdlUnderXvfb.h"
 

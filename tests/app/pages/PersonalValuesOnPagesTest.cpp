@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/data/TDataText.h"
-#include "app/pages/TNumberPad.h"
+#include "app/pages/spine/TNumberPad.h"
 #include "ids/PageRsvCard.h"
 #include "ids/PageRsvList.h"
 #include "ids/PageRsvPayInfo.h"

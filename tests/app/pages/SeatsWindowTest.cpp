@@ -7,8 +7,8 @@
 #include "BookingPagesFixture.h"
 #include "PagesWindow.h"
 
-#include "app/pages/TPageRsvCount.h"
-#include "app/pages/TPageRsvSeatsel.h"
+#include "app/pages/booking/TPageRsvCount.h"
+#include "app/pages/booking/TPageRsvSeatsel.h"
 #include "ids/PageRsvCount.h"
 #include "ids/PageRsvSeatsel.h"
 #include "support/XvfbServer.h"

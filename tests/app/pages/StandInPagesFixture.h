@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TPageMovieInfo.h"
+#include "app/pages/browsing/TPageMovieInfo.h"
 #include "graphics/CZimGraphics.h"
 #include "host/Settings.h"
 #include "support/Golden.h"

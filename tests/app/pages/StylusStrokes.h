@@ -4,7 +4,7 @@
 // virtual clock moving between its moves.
 #include <cstdint>
 
-#include "app/pages/TPage.h"
+#include "app/pages/spine/TPage.h"
 #include "base/CZimPoint.h"
 #include "host/Headless.h"
 #include "ui/TComponent.h"

@@ -3,8 +3,8 @@
 // width by percent.
 #include "PagesFixture.h"
 
-#include "app/pages/TAppMessageBox.h"
-#include "app/pages/TProgressDialog.h"
+#include "app/pages/spine/TAppMessageBox.h"
+#include "app/pages/spine/TProgressDialog.h"
 #include "base/TRectangle.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"

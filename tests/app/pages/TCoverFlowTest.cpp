@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TCoverFlow.h"
+#include "app/pages/spine/TCoverFlow.h"
 #include "graphics/CZimGraphics.h"
 #include "graphics/TRgb565.h"
 #include "support/CarouselScene.h"

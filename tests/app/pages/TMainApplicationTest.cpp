@@ -5,9 +5,9 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TWebClient.h"
-#include "app/pages/CreateApplication.h"
+#include "app/pages/spine/CreateApplication.h"
 #include "base/TStringArray.h"
-#include "app/pages/TProgressDialog.h"
+#include "app/pages/spine/TProgressDialog.h"
 #include "graphics/CZimGraphics.h"
 #include "ui/TComponentUi.h"
 #include "ui/TWindowTransition.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TNumberPad.h"
+#include "app/pages/spine/TNumberPad.h"
 #include "base/TRectangle.h"
 #include "base/ZimCodes.h"
 #include "graphics/CZimGraphics.h"

@@ -4,9 +4,9 @@
 // over the real window stack.
 #include "FilmPagesFixture.h"
 
-#include "app/pages/AppLook.h"
-#include "app/pages/TPageMovieInfoDetail.h"
-#include "app/pages/TPageNumber.h"
+#include "app/pages/spine/AppLook.h"
+#include "app/pages/browsing/TPageMovieInfoDetail.h"
+#include "app/pages/spine/TPageNumber.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageRsvIdCheck.h"
 #include "support/TestClock.h"

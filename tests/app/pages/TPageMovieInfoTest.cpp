@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/data/TDataStore.h"
-#include "app/pages/TAppMessageBox.h"
-#include "app/pages/TPageMovieInfo.h"
-#include "app/pages/TProgressDialog.h"
+#include "app/pages/spine/TAppMessageBox.h"
+#include "app/pages/browsing/TPageMovieInfo.h"
+#include "app/pages/spine/TProgressDialog.h"
 #include "host/CodePage.h"
 #include "graphics/CZimGraphics.h"
 #include "ids/PageMovieInfo.h"

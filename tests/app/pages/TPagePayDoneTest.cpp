@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/pages/TPagePayDone.h"
+#include "app/pages/payment/TPagePayDone.h"
 #include "ids/PageRsvMovieInfo.h"
 #include "widgets/TLabel.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/pages/PaymentFlow.h"
-#include "app/pages/TPageRsvCardSort.h"
+#include "app/pages/payment/PaymentFlow.h"
+#include "app/pages/payment/TPageRsvCardSort.h"
 #include "ids/PageRsvCardSort.h"
 #include "widgets/TList.h"
 

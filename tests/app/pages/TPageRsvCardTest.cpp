@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TNumberPad.h"
-#include "app/pages/TPageRsvCard.h"
+#include "app/pages/spine/TNumberPad.h"
+#include "app/pages/payment/TPageRsvCard.h"
 #include "ids/PageRsvCard.h"
 #include "widgets/TLabel.h"
 

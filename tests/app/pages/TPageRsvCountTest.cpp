@@ -5,8 +5,8 @@
 // back.
 #include "BookingPagesFixture.h"
 
-#include "app/pages/TPageRsvCount.h"
-#include "app/pages/TPageRsvSeatsel.h"
+#include "app/pages/booking/TPageRsvCount.h"
+#include "app/pages/booking/TPageRsvSeatsel.h"
 #include "ids/PageRsvCount.h"
 #include "widgets/TLabel.h"
 

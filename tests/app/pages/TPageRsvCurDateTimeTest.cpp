@@ -4,7 +4,7 @@
 // timetable, and the back button versus the back key; the screenshot.
 #include "BookingPagesFixture.h"
 
-#include "app/pages/TPageRsvCurDateTime.h"
+#include "app/pages/booking/TPageRsvCurDateTime.h"
 #include "ids/PageRsvCurDateTime.h"
 #include "widgets/TLabel.h"
 #include "widgets/TList.h"

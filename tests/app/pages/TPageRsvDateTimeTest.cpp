@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "app/pages/ShowRows.h"
-#include "app/pages/TPageRsvDateTime.h"
+#include "app/pages/booking/ShowRows.h"
+#include "app/pages/booking/TPageRsvDateTime.h"
 #include "ids/PageRsvDateTime.h"
 #include "widgets/TImageLabel.h"
 #include "widgets/TLabel.h"

@@ -13,8 +13,8 @@
 
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
-#include "app/pages/TNumberPad.h"
-#include "app/pages/TPageRsvIdCheck.h"
+#include "app/pages/spine/TNumberPad.h"
+#include "app/pages/payment/TPageRsvIdCheck.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ids/PageRsv.h"

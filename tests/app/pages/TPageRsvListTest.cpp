@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TPageRsvList.h"
+#include "app/pages/payment/TPageRsvList.h"
 #include "graphics/TImage.h"
 #include "ids/PageRsvList.h"
 #include "ui/TAnimationManager.h"

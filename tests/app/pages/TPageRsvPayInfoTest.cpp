@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/data/AppHelpers.h"
-#include "app/pages/TPageRsvPayInfo.h"
+#include "app/pages/payment/TPageRsvPayInfo.h"
 #include "ids/PageRsvPayInfo.h"
 #include "support/TestClock.h"
 #include "widgets/TLabel.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/TNumberPad.h"
+#include "app/pages/spine/TNumberPad.h"
 #include "app/data/AppHelpers.h"
-#include "app/pages/PageTable.h"
-#include "app/pages/TPageRsvIdCheck.h"
-#include "app/pages/TPageRsvPhoneStep2.h"
+#include "app/pages/spine/PageTable.h"
+#include "app/pages/payment/TPageRsvIdCheck.h"
+#include "app/pages/payment/TPageRsvPhoneStep2.h"
 #include "ids/PageRsv.h"
 #include "ids/PageRsvIdCheck.h"
 #include "widgets/TLabel.h"

@@ -11,8 +11,8 @@
 
 #include "app/data/TBookingReader.h"
 #include "app/data/TSeatMap.h"
-#include "app/pages/TPageRsvCount.h"
-#include "app/pages/TPageRsvSeatsel.h"
+#include "app/pages/booking/TPageRsvCount.h"
+#include "app/pages/booking/TPageRsvSeatsel.h"
 #include "graphics/TImage.h"
 #include "host/Host.h"
 #include "ids/PageRsvSeatsel.h"

@@ -4,9 +4,9 @@
 // a favourite, with the real screen transitions on the virtual clock.
 #include "FilmPagesFixture.h"
 
-#include "app/pages/TPageMovieInfoDetail.h"
-#include "app/pages/TPageNumber.h"
-#include "app/pages/TPageScrap.h"
+#include "app/pages/browsing/TPageMovieInfoDetail.h"
+#include "app/pages/spine/TPageNumber.h"
+#include "app/pages/browsing/TPageScrap.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageScrap.h"
 #include "ui/TContainer.h"

@@ -4,7 +4,7 @@
 #include "PagesFixture.h"
 
 #include "app/data/TDataStore.h"
-#include "app/pages/TAppResources.h"
+#include "app/pages/spine/TAppResources.h"
 #include "graphics/TImage.h"
 #include "ui/TContainer.h"
 #include "widgets/TDialog.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "PaymentPagesFixture.h"
-#include "app/pages/TAppMessageBox.h"
-#include "app/pages/TCoverFlow.h"
-#include "app/pages/TPageMovieWideInfo.h"
-#include "app/pages/TPageRsvList.h"
+#include "app/pages/spine/TAppMessageBox.h"
+#include "app/pages/spine/TCoverFlow.h"
+#include "app/pages/browsing/TPageMovieWideInfo.h"
+#include "app/pages/payment/TPageRsvList.h"
 #include "ids/PageMovieInfo.h"
 #include "ids/PageMovieInfoDetail.h"
 #include "ids/PageRsvList.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/data/TDataText.h"
-#include "app/pages/TPage.h"
+#include "app/pages/spine/TPage.h"
 #include "ids/PageRsvCardSort.h"
 #include "ids/PageRsvMovieInfo.h"
 #include "support/MemoryScan.h"

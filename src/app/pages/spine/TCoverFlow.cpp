@@ -1,0 +1,824 @@
+#include "app/pages/spine/TCoverFlow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
+#include "app/data/AppHelpers.h"
+#include "app/pages/spine/TAppResources.h"
+#include "base/CZimPoint.h"
+#include "base/TEvent.h"
+#include "base/TTimer.h"
+#include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
+#include "ids/CommonResource.h"
+#include "ui/TWindow.h"
+#include "ui/TWindowStack.h"
+
+namespace {
+
+// Slots at phase 0 (x, y, width, height in component coordinates); slot 5 is
+// the poster entering from the left.
+constexpr int kSlotTable[6][4] = {
+    {12, 60, 114, 160}, {144, 36, 148, 208}, {312, 14, 180, 260},
+    {508, 36, 148, 208}, {674, 60, 114, 160}, {-86, 86, 80, 112},
+};
+// Where slot 4 goes over one slot step (towards (812, 86, 78, 108)).
+constexpr int kSlot4Move[4] = {138, 26, -36, -52};
+
+// Drags: moves shorter than this do nothing; a move steps one sub-step per
+// kDragStep pixels, at most four.
+constexpr int kDragMin = 20;
+// Taps: quicker than this, nearer than kTapSlack to the press, between these
+// rows of the window.
+constexpr int kTapMs = 300;
+constexpr int kTapSlack = 60;
+constexpr int kTapTop = 70;
+constexpr int kTapBottom = 330;
+
+constexpr int kFlingIntervalMs = 5;
+constexpr int kSnapIntervalMs = 10;
+
+int dragSteps(int d) {
+  if (d < 48) return 1;
+  if (d < 96) return 2;
+  if (d < 144) return 3;
+  return 4;
+}
+
+int flingSteps(int v) {
+  if (v <= 1000) return 2;
+  if (v <= 1300) return 3;
+  if (v <= 1700) return 4;
+  return 5;
+}
+
+// A poster buffer, with room past its last row for the sixteen-pixel reads
+// of the row scaling.
+constexpr size_t kItemPixels = static_cast<size_t>(TCoverFlow::kPosterWidth) * TCoverFlow::kPosterHeight + 16;
+
+void* stepsArgument(int steps) { return reinterpret_cast<void*>(static_cast<intptr_t>(steps)); }
+
+}  // namespace
+
+// The source column of each scaled column of a poster row, as scaleImage
+// samples them, prepared once per width: with SSSE3 (at the vector levels
+// from AVX2 up) eight columns at a time are picked out of a window of sixteen
+// source pixels by two byte shuffles; otherwise runs of consecutive source columns are copied whole (up to eight
+// pixels, each run writing past its length and the next one over that).
+struct TCoverFlow::RowPlan {
+  static constexpr int kRunPixels = 8;
+  struct Run {
+    uint16_t source;
+    uint16_t length;
+  };
+  struct alignas(16) Group {
+    uint8_t low[16];   // bytes taken from the window's first eight pixels
+    uint8_t high[16];  // and from its second eight
+    uint16_t source;   // the window's first pixel
+  };
+
+  void prepare(int w, int cols) {
+    if (w == width && cols == columns) return;
+    width = w;
+    columns = cols;
+    sources.resize(static_cast<size_t>(cols));
+    const uint32_t xStep = (static_cast<uint32_t>(kPosterWidth) << 16) / static_cast<uint32_t>(w);
+    uint32_t xAcc = xStep / 2;
+    for (int c = 0; c < cols; ++c, xAcc += xStep) sources[static_cast<size_t>(c)] = static_cast<uint16_t>(xAcc >> 16);
+    copy = w == kPosterWidth;
+    runs.clear();
+    for (int c = 0; c < cols; ++c) {
+      const uint16_t source = sources[static_cast<size_t>(c)];
+      Run* last = runs.empty() ? nullptr : &runs.back();
+      if (last && last->source + last->length == source && last->length < kRunPixels) ++last->length;
+      else runs.push_back({source, 1});
+    }
+    wholeRuns = 0;
+    for (int end = 0; wholeRuns < runs.size() && end + kRunPixels <= cols; ++wholeRuns) end += runs[wholeRuns].length;
+    groups.clear();
+    bool fits = true;
+    for (int c0 = 0; c0 + 8 <= cols && fits; c0 += 8) {
+      Group g{};
+      g.source = sources[static_cast<size_t>(c0)];
+      for (int i = 0; i < 8; ++i) {
+        const int d = sources[static_cast<size_t>(c0 + i)] - g.source;
+        fits = fits && d < 16;
+        for (int b = 0; b < 2; ++b) {
+          g.low[2 * i + b] = d < 8 ? static_cast<uint8_t>(2 * d + b) : 0x80;
+          g.high[2 * i + b] = d >= 8 && d < 16 ? static_cast<uint8_t>(2 * (d - 8) + b) : 0x80;
+        }
+      }
+      groups.push_back(g);
+    }
+    shuffles = fits && !groups.empty() && hasSsse3();
+  }
+
+  void scaleRow(const uint16_t* __restrict in, uint16_t* __restrict out) const {
+    if (copy) {
+      std::memcpy(out, in, static_cast<size_t>(columns) * 2);
+      return;
+    }
+    uint16_t* o = out;
+    const Run* run = runs.data();
+    for (const Run* whole = run + wholeRuns; run < whole; ++run) {
+      std::memcpy(o, in + run->source, kRunPixels * 2);
+      o += run->length;
+    }
+    for (const Run* end = runs.data() + runs.size(); run < end; ++run) {
+      for (int c = 0; c < run->length; ++c) o[c] = in[run->source + c];
+      o += run->length;
+    }
+  }
+
+  static bool hasSsse3() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+#else
+    return false;
+#endif
+  }
+  // A whole poster of h rows (sampled as scaleImage samples them) written at
+  // out, rows `stride` apart, and its last `mirrorRows` rows once more below
+  // it, last first.
+  void scalePoster(const uint16_t* poster, int h, uint16_t* out, int stride, int mirrorRows) const {
+    if (shuffles && TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) {
+      shufflePoster(*this, poster, h, out, stride, mirrorRows);
+      return;
+    }
+    const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
+    uint32_t yAcc = yStep / 2;
+    for (int r = 0; r < h; ++r, yAcc += yStep) {
+      const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
+      scaleRow(poster + static_cast<size_t>(sourceRow) * kPosterWidth, out + static_cast<ptrdiff_t>(r) * stride);
+    }
+    for (int r = 0; r < mirrorRows; ++r)
+      std::memcpy(out + static_cast<ptrdiff_t>(h + r) * stride, out + static_cast<ptrdiff_t>(h - 1 - r) * stride,
+                  static_cast<size_t>(columns) * 2);
+  }
+  static void shufflePoster(const RowPlan& plan, const uint16_t* poster, int h, uint16_t* out, int stride,
+                            int mirrorRows);
+
+  int width = -1;
+  int columns = -1;
+  bool copy = false;
+  bool shuffles = false;
+  std::vector<uint16_t> sources;
+  std::vector<Run> runs;
+  size_t wholeRuns = 0;
+  std::vector<Group> groups;
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+// The shuffled rows of a whole poster in one pass: each row's groups, its
+// last columns one by one, and the row again in its mirrored place when it
+// is one of the last mirrorRows.
+__attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shufflePoster(const RowPlan& plan, const uint16_t* poster,
+                                                                          int h, uint16_t* out, int stride,
+                                                                          int mirrorRows) {
+  const Group* groups = plan.groups.data();
+  const size_t n = plan.groups.size();
+  const int tail = static_cast<int>(n) * 8;
+  const uint16_t* sources = plan.sources.data();
+  const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
+  uint32_t yAcc = yStep / 2;
+  for (int r = 0; r < h; ++r, yAcc += yStep) {
+    const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
+    const uint16_t* in = poster + static_cast<size_t>(sourceRow) * kPosterWidth;
+    uint16_t* row = out + static_cast<ptrdiff_t>(r) * stride;
+    // The mirrored place of the row, or none.
+    const int mirrored = h - 1 - r < mirrorRows ? h + (h - 1 - r) : -1;
+    uint16_t* twin = mirrored >= 0 ? out + static_cast<ptrdiff_t>(mirrored) * stride : nullptr;
+    for (size_t g = 0; g < n; ++g) {
+      const Group& group = groups[g];
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source + 8));
+      const __m128i picked =
+          _mm_or_si128(_mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(group.low))),
+                       _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(group.high))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 8 * g), picked);
+      if (twin) _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + 8 * g), picked);
+    }
+    for (int c = tail; c < plan.columns; ++c) {
+      row[c] = in[sources[c]];
+      if (twin) twin[c] = row[c];
+    }
+  }
+}
+#else
+void TCoverFlow::RowPlan::shufflePoster(const RowPlan&, const uint16_t*, int, uint16_t*, int, int) {}
+#endif
+
+TCoverFlow::TCoverFlow(ICoverFlowOwner* owner) : m_owner(owner) {
+  auto* timer = new TTimer(true);
+  timer->setRunnable(this);
+  m_timer.assign(timer);
+  m_items.assign(kSlots, Buffer(kItemPixels, 0));
+  for (Buffer& work : m_work) work.assign(static_cast<size_t>(kPosterWidth) * kPosterHeight, 0);
+  loadBackground();
+  m_shade.assign(TAppResources::getInstance()->getImage(CommonResource::ReflectionShade, 0));
+}
+
+TCoverFlow::~TCoverFlow() {
+  if (auto* timer = m_timer.as<TTimer>()) {
+    timer->resetTimer();
+    timer->setRunnable(nullptr);
+  }
+}
+
+void TCoverFlow::loadBackground() {
+  // White where the picture is missing or smaller.
+  m_background.assign(static_cast<size_t>(kWidth) * kHeight, 0xFFFF);
+  TRef picture(TAppResources::getInstance()->getImage(CommonResource::CarouselBackground, 0));
+  auto* image = picture.as<TImage>();
+  const uint16_t* pixels = image ? image->getPixels() : nullptr;
+  if (!pixels) return;
+  const int w = std::min(image->getWidth(), kWidth);
+  const int h = std::min(image->getHeight(), kHeight);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&m_background[static_cast<size_t>(y) * kWidth], pixels + static_cast<size_t>(y) * image->getWidth(),
+                static_cast<size_t>(w) * 2);
+  // A row like the one above it is copied from the first of its kind, which
+  // stays in the cache while the frame is written.
+  m_stageSource.assign(kHeight, 0);
+  for (int y = 1; y < kHeight; ++y) {
+    const size_t above = static_cast<size_t>(m_stageSource[y - 1]) * kWidth;
+    const bool same = std::memcmp(&m_background[static_cast<size_t>(y) * kWidth], &m_background[above], kWidth * 2) == 0;
+    m_stageSource[y] = same ? m_stageSource[y - 1] : y;
+  }
+}
+
+// --- items and state -----------------------------------------------------------
+
+int TCoverFlow::addItem(TComponent* item) {
+  const int index = getChildCount();
+  if (!item || !insertChild(index, item)) {
+    stopTimer();
+    return -1;
+  }
+  return index;
+}
+
+void TCoverFlow::reset(int) {
+  m_captured = 0;
+  m_first = 0;
+  m_previousFirst = 0;
+  m_phase = 0;
+  m_speed = 0;
+  m_atEnd = 0;
+  m_movingRight = 1;
+  stopTimer();
+}
+
+void TCoverFlow::stop() { stopTimer(); }
+
+void TCoverFlow::stopTimer() {
+  if (auto* timer = m_timer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
+}
+
+void TCoverFlow::arm(int ms, int steps) {
+  if (auto* timer = m_timer.as<TTimer>()) timer->setTimer(ms, stepsArgument(steps));
+}
+
+bool TCoverFlow::isMoving() const {
+  auto* timer = m_timer.as<TTimer>();
+  return timer && timer->isRunning();
+}
+
+int TCoverFlow::count() { return getChildCount(); }
+
+int TCoverFlow::wrap(int index) {
+  const int n = count();
+  if (n <= 0) return 0;
+  return ((index % n) + n) % n;
+}
+
+// With one or two items count - 2 and count - 3 name the same items as the
+// wrapped ring does, so the ends brake and block as they do with more.
+bool TCoverFlow::firstIs(int offsetFromEnd) { return count() > 0 && m_first == wrap(count() - offsetFromEnd); }
+
+int TCoverFlow::findCurrentIndex() const {
+  const int n = const_cast<TCoverFlow*>(this)->count();
+  const int item = m_ring[2];
+  return item >= 0 && item < n ? item : -1;
+}
+
+const uint16_t* TCoverFlow::itemPixels(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_items.size())) return nullptr;
+  return m_items[static_cast<size_t>(index)].data();
+}
+
+// --- the ring and its steps --------------------------------------------------------
+
+void TCoverFlow::rotate(bool backward) {
+  const int n = count();
+  if (n <= 0) return;
+  m_previousFirst = m_first;
+  if (backward) m_first = m_first <= 0 ? n - 1 : m_first - 1;
+  else m_first = m_first >= n - 1 ? 0 : m_first + 1;
+  // Slot k shows item first + k, wrapped: with fewer than five items the
+  // same item stands in several slots and the visibility rule keeps only the
+  // ones inside the list.
+  for (int k = 0; k < kSlots; ++k) m_ring[k] = (m_first + k) % n;
+}
+
+void TCoverFlow::stepRight(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (++m_phase >= kPhases) {
+      rotate(true);
+      m_phase = 0;
+    }
+  }
+  repaint();
+}
+
+void TCoverFlow::stepLeft(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (m_phase <= 0) m_phase = kPhases;
+    if (--m_phase == kPhases - 1) rotate(false);
+  }
+  repaint();
+}
+
+void TCoverFlow::comeToRest() {
+  m_selected = findCurrentIndex();
+  if (m_owner) m_owner->onCarouselChanged(m_selected);
+}
+
+// --- geometry ----------------------------------------------------------------------
+
+TRectangle TCoverFlow::slotAt(int slot) {
+  if (slot < 0 || slot > kSlots) return TRectangle();
+  const int* t = kSlotTable[slot];
+  return TRectangle(t[0], t[1], t[2], t[3]);
+}
+
+TRectangle TCoverFlow::slotGeometry(int slot, int phase) {
+  if (slot < 0 || slot > kSlots) return TRectangle();
+  const int* t = kSlotTable[slot];
+  int move[4];
+  for (int f = 0; f < 4; ++f) {
+    if (slot == 4) move[f] = kSlot4Move[f];
+    else if (slot == 5) move[f] = kSlotTable[0][f] - t[f];
+    else move[f] = kSlotTable[slot + 1][f] - t[f];
+  }
+  // Signed division rounds towards zero, as the table's steps are meant.
+  return TRectangle(t[0] + move[0] * phase / kPhases, t[1] + move[1] * phase / kPhases,
+                    t[2] + move[2] * phase / kPhases, t[3] + move[3] * phase / kPhases);
+}
+
+bool TCoverFlow::slotDrawn(int k, bool* leftEmpty) const {
+  const int n = const_cast<TCoverFlow*>(this)->count();
+  const int item = k >= 0 && k < kSlots ? m_ring[k] : -1;
+  if (n <= 0 || item < 0 || item >= n) return false;
+  // Just past either end (the last item a sub-step left of the centre, or
+  // the ring turned back past item 0) the wrapped slots are left out.
+  if (n >= 3) {
+    if (!m_movingRight && m_previousFirst == n - 3 && m_first == n - 2) return k <= 1;
+    if (m_movingRight && m_previousFirst == n - 2 && m_first == n - 3) return k <= 2;
+  }
+  bool empty = false;
+  switch (k) {
+    case 0: empty = item == n - 1 || item == n - 2; break;
+    case 1: empty = item == n - 1; break;
+    case 3: empty = item == 0; break;
+    case 4: empty = item == 0 || item == 1; break;
+    default: break;
+  }
+  if (empty && k <= 1 && leftEmpty) *leftEmpty = true;
+  return !empty;
+}
+
+bool TCoverFlow::isSlotDrawn(int k) const {
+  bool leftEmpty = false;
+  return slotDrawn(k, &leftEmpty);
+}
+
+// --- pixels ------------------------------------------------------------------------
+
+void TCoverFlow::scaleImage(const uint16_t* src, int srcW, int srcH, uint16_t* dst, int dstW, int dstH) {
+  if (!src || !dst || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
+  if (srcW == dstW && srcH == dstH) {
+    std::memcpy(dst, src, static_cast<size_t>(srcW) * srcH * 2);
+    return;
+  }
+  const uint32_t xStep = (static_cast<uint32_t>(srcW) << 16) / static_cast<uint32_t>(dstW);
+  const uint32_t yStep = (static_cast<uint32_t>(srcH) << 16) / static_cast<uint32_t>(dstH);
+  uint32_t yAcc = yStep / 2;
+  for (int y = 0; y < dstH; ++y, yAcc += yStep) {
+    const uint16_t* row = src + static_cast<size_t>(yAcc >> 16) * srcW;
+    uint16_t* out = dst + static_cast<size_t>(y) * dstW;
+    uint32_t xAcc = xStep / 2;
+    for (int x = 0; x < dstW; ++x, xAcc += xStep) out[x] = row[xAcc >> 16];
+  }
+}
+
+void TCoverFlow::blit(const uint16_t* src, int srcX, int srcY, int srcStride, const Target& dst, int dstX, int dstY,
+                      int width, int rows) {
+  if (!src || !dst.pixels) return;
+  if (dstX < 0) {
+    srcX -= dstX;
+    width += dstX;
+    dstX = 0;
+  }
+  if (dstY < 0) {
+    srcY -= dstY;
+    rows += dstY;
+    dstY = 0;
+  }
+  width = std::min(width, dst.width - dstX);
+  rows = std::min(rows, dst.height - dstY);
+  if (width <= 0 || rows <= 0) return;
+  for (int r = 0; r < rows; ++r)
+    std::memcpy(dst.pixels + static_cast<size_t>(dstY + r) * dst.width + dstX,
+                src + static_cast<size_t>(srcY + r) * srcStride + srcX, static_cast<size_t>(width) * 2);
+}
+
+void TCoverFlow::blitMirrored(const uint16_t* src, int srcX, int srcStride, int srcHeight, const Target& dst,
+                              int dstX, int dstY, int width, int rows) {
+  if (!src || !dst.pixels) return;
+  rows = std::min(rows, srcHeight);
+  int first = 0;  // the first target row written, counted from dstY
+  if (dstX < 0) {
+    srcX -= dstX;
+    width += dstX;
+    dstX = 0;
+  }
+  if (dstY < 0) first = -dstY;
+  width = std::min(width, dst.width - dstX);
+  rows = std::min(rows, dst.height - dstY);
+  if (width <= 0) return;
+  for (int r = first; r < rows; ++r)
+    std::memcpy(dst.pixels + static_cast<size_t>(dstY + r) * dst.width + dstX,
+                src + static_cast<size_t>(srcHeight - 1 - r) * srcStride + srcX, static_cast<size_t>(width) * 2);
+}
+
+// --- paint -------------------------------------------------------------------------
+
+bool TCoverFlow::paint(CZimGraphics* graphics) {
+  if (!graphics || !isVisible()) return false;
+  uint16_t* pixels = graphics->lockBuffer();
+  if (!pixels) return false;
+  TRectangle screen;
+  graphics->getScreenRect(screen);
+  const Target target{pixels, screen.getWidth(), screen.getHeight()};
+  if (target.width <= 0 || target.height <= 0) return false;
+  TRectangle savedClip;
+  graphics->getClip(savedClip);
+  CZimPoint origin;
+  graphics->getOrigin(origin);
+  // The whole target: items render where they stand, and the frame covers
+  // the carousel whatever part of the screen is being painted.
+  graphics->setClip(TRectangle(-origin.x, -origin.y, target.width, target.height));
+  if (!m_captured && count() > 0) capture(graphics, target);
+  drawFrame(graphics, target, m_phase);
+  graphics->setClip(savedClip);
+  return true;
+}
+
+void TCoverFlow::capture(CZimGraphics* graphics, const Target& target) {
+  CZimPoint origin;
+  graphics->getOrigin(origin);
+  for (int i = 0; i < count(); ++i) {
+    if (i >= static_cast<int>(m_items.size())) m_items.emplace_back(kItemPixels, 0);
+    Buffer& poster = m_items[static_cast<size_t>(i)];
+    std::fill(poster.begin(), poster.end(), 0);
+    TComponent* item = getChildAt(i);
+    // The item paints at its own place in the window (the carousel does not
+    // move the origin for it); its pixels are taken from there.
+    if (item) item->paint(graphics);
+    const int x0 = origin.x + kItemX, y0 = origin.y + kItemY;
+    for (int r = 0; r < kPosterHeight; ++r) {
+      const int y = y0 + r;
+      if (y < 0 || y >= target.height) continue;
+      const int from = std::max(0, -x0), to = std::min(kPosterWidth, target.width - x0);
+      if (to <= from) continue;
+      std::memcpy(&poster[static_cast<size_t>(r) * kPosterWidth + from],
+                  target.pixels + static_cast<size_t>(y) * target.width + x0 + from,
+                  static_cast<size_t>(to - from) * 2);
+    }
+  }
+  m_captured = 1;
+  // Three whole slots back from item 0 and one forward: item 0 is centred at
+  // phase 0 and the first index is count - 2 (wrapped).
+  m_first = 0;
+  m_phase = 0;
+  for (int k = 0; k < kSlots; ++k) m_ring[k] = k % count();
+  for (int i = 0; i < 3; ++i) rotate(true);
+  rotate(false);
+}
+
+void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) {
+  CZimPoint origin;
+  graphics->getOrigin(origin);
+  TRectangle bounds;
+  getBounds(bounds);
+  // The carousel's place in the target, and in the graphics' coordinates
+  // (where the shades are drawn).
+  const int baseX = origin.x + bounds.getX(), baseY = origin.y + bounds.getY();
+
+  // What is drawn: the slots left to right (later ones over earlier ones),
+  // then the poster coming in from the left edge with its left columns.
+  struct Poster {
+    const uint16_t* pixels;
+    Buffer* work;
+    int x, y, w, h, columns, mirrorRows;
+  };
+  Poster posters[kSlots + 1];
+  int drawn = 0;
+  const int n = count();
+  bool leftEmpty = false;
+  for (int k = 0; k < kSlots; ++k) {
+    m_reflections[k] = TRectangle();
+    if (!slotDrawn(k, &leftEmpty)) continue;
+    const TRectangle g = slotGeometry(k, p);
+    const int rows = k == 2 ? kCentreReflectionRows : kReflectionRows;
+    posters[drawn++] = {m_items[static_cast<size_t>(m_ring[k])].data(), &m_work[k], baseX + g.getX(),
+                        baseY + g.getY(), g.getWidth(), g.getHeight(), g.getWidth(), rows};
+    m_reflections[k] = TRectangle(g.getX(), g.getBottom(), g.getWidth(), rows);
+  }
+  TRectangle entering;
+  if (p >= 2 && !leftEmpty && n > 0) {
+    const int e = m_first == 0 ? n - 1 : m_first - 1;
+    if (e < n - 3 || (n >= 3 && m_previousFirst == n - 3 && m_first == n - 2)) {
+      const TRectangle g = slotGeometry(5, p);
+      const int shown = g.getWidth() + g.getX();
+      if (shown > 0) {
+        posters[drawn++] = {m_items[static_cast<size_t>(e)].data(), &m_work[kSlots], baseX, baseY + g.getY(),
+                            g.getWidth(), g.getHeight(), shown, kEnteringReflectionRows};
+        entering = TRectangle(0, g.getBottom(), shown, kEnteringReflectionRows);
+      }
+    }
+  }
+
+  // The stage, where no poster or mirror row will stand.
+  const int left = std::max(0, baseX), right = std::min(target.width, baseX + kWidth);
+  for (int row = std::max(0, -baseY); row < kHeight && baseY + row < target.height; ++row) {
+    const int ty = baseY + row;
+    struct Span {
+      int from, to;
+    } spans[kSlots + 1];
+    int m = 0;
+    for (int i = 0; i < drawn; ++i) {
+      const Poster& q = posters[i];
+      if (ty < q.y || ty >= q.y + q.h + std::min(q.mirrorRows, q.h)) continue;
+      spans[m] = {std::max(left, q.x), std::min(right, q.x + std::min(q.columns, q.w))};
+      if (spans[m].to > spans[m].from) ++m;
+    }
+    for (int i = 1; i < m; ++i)  // a handful: sorted in place
+      for (int j = i; j > 0 && spans[j].from < spans[j - 1].from; --j) std::swap(spans[j], spans[j - 1]);
+    int from = left;
+    const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
+    const uint16_t* __restrict stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
+    uint16_t* __restrict out = target.pixels + static_cast<size_t>(ty) * target.width;
+    for (int i = 0; i <= m; ++i) {
+      const int to = i < m ? spans[i].from : right;
+      // Gaps are short and many: copied in line rather than by a call each.
+      for (int x = from; x < to; ++x) out[x] = stage[x];
+      if (i < m) from = std::max(from, spans[i].to);
+    }
+  }
+  for (int i = 0; i < drawn; ++i) {
+    const Poster& q = posters[i];
+    drawPoster(q.pixels, *q.work, target, q.x, q.y, q.w, q.h, q.columns, q.mirrorRows);
+  }
+
+  const uint8_t savedAlpha = graphics->getAlpha();
+  graphics->setAlpha(255);
+  if (TImage* shade = m_shade.as<TImage>()) {
+    if (entering.getWidth() > 0)
+      graphics->drawImageRect(CZimPoint(bounds.getX(), bounds.getY() + entering.getY()), shade,
+                              TRectangle(0, 0, entering.getWidth(), entering.getHeight()), 0, false);
+    for (const TRectangle& r : m_reflections) {
+      if (r.getWidth() <= 0) continue;
+      graphics->drawImageRect(CZimPoint(bounds.getX() + r.getX(), bounds.getY() + r.getY()), shade,
+                              TRectangle(0, 0, r.getWidth(), r.getHeight()), 0, false);
+    }
+  }
+  graphics->setAlpha(savedAlpha);
+}
+
+TCoverFlow::RowPlan& TCoverFlow::rowPlan(int w, int columns) {
+  // A glide meets the same few sizes again and again (five slots, seven
+  // phases, the entering poster): their plans are kept.
+  for (const auto& plan : m_rowPlans)
+    if (plan->width == w && plan->columns == columns) return *plan;
+  if (m_rowPlans.size() >= 64) m_rowPlans.clear();
+  m_rowPlans.push_back(std::make_unique<RowPlan>());
+  m_rowPlans.back()->prepare(w, columns);
+  return *m_rowPlans.back();
+}
+
+void TCoverFlow::drawPoster(const uint16_t* poster, Buffer& work, const Target& target, int x, int y, int w, int h,
+                            int columns, int mirrorRows) {
+  if (w <= 0 || h <= 0 || columns <= 0) return;
+  columns = std::min(columns, w);
+  mirrorRows = std::min(mirrorRows, h);
+  // Only the columns inside the target's right edge are drawn.
+  if (x >= 0) columns = std::min(columns, target.width - x);
+  if (columns <= 0) return;
+  if (x < 0 || y < 0 || y + h + mirrorRows > target.height || w > kPosterWidth * 4 || h > kPosterHeight * 4) {
+    // Reaching past the target: scaled aside, then written clipped.
+    work.resize(static_cast<size_t>(w) * h);
+    scaleImage(poster, kPosterWidth, kPosterHeight, work.data(), w, h);
+    blit(work.data(), 0, 0, w, target, x, y, columns, h);
+    blitMirrored(work.data(), 0, w, h, target, x, y + h, columns, mirrorRows);
+    return;
+  }
+  // Inside the target: scaled straight into it (the same samples as
+  // scaleImage), the mirror rows copied from the rows just written.
+  rowPlan(w, columns).scalePoster(poster, h, target.pixels + static_cast<size_t>(y) * target.width + x, target.width,
+                                  mirrorRows);
+}
+
+// --- touch -------------------------------------------------------------------------
+
+bool TCoverFlow::processTouchEvent(TEvent& event) {
+  if (event.getType() != TEvent::TOUCH_EVENT) return false;
+  const CZimPoint point = event.getPoint();
+  const int action = event.getSubType();
+  const uint32_t now = getLocalTimeMillis();
+  auto* timer = m_timer.as<TTimer>();
+  if (isTouchPress(action)) {
+    m_locked = 0;
+    if (m_atEnd) {
+      // The end braking runs on; this touch is ignored to its release.
+      if (timer && timer->isRunning()) m_locked = 1;
+    } else {
+      stopTimer();
+    }
+    m_pressTime = now;
+    m_pressX = m_moveX = m_lastX = point.x;
+    m_pressY = m_moveY = m_lastY = point.y;
+    m_dragged = 0;
+    m_boundaryHandled = 0;
+    return false;
+  }
+  if (action == ZIM_TOUCH_MOVE) {
+    m_moveX = point.x;
+    m_moveY = point.y;
+    const int d = std::abs(m_lastX - point.x);
+    if (d < kDragMin) return true;
+    if (point.x > m_lastX) {
+      if (m_locked) return true;
+      m_movingRight = 1;
+      if (!m_dragged && firstIs(2)) return true;
+      m_atEnd = 0;
+    } else {
+      m_movingRight = 0;
+      if (!m_dragged && firstIs(3)) return true;
+      if (m_atEnd) return true;
+    }
+    m_lastX = m_moveX;
+    m_lastY = m_moveY;
+    m_dragged = 1;
+    const int steps = dragSteps(d);
+    // The last item stops a sub-step short of the centre; nothing passes item 0.
+    if (!m_movingRight && firstIs(3) && m_phase - steps < 1) return true;
+    if (m_movingRight && firstIs(2)) return true;
+    if (m_movingRight) stepRight(steps);
+    else stepLeft(steps);
+    return false;
+  }
+  if (action != ZIM_TOUCH_RELEASE) return false;
+
+  m_lastX = point.x;
+  m_lastY = point.y;
+  const int dt = static_cast<int32_t>(now - m_pressTime);
+  const bool tap = !m_dragged && dt < kTapMs && m_speed <= 0 && m_phase == 0 &&
+                   std::abs(point.x - m_pressX) < kTapSlack && std::abs(point.y - m_pressY) < kTapSlack;
+  if (tap) {
+    if (point.y <= kTapTop || point.y >= kTapBottom) return true;
+    const int selected = findCurrentIndex();
+    for (int k = 0; k < kSlots; ++k) {
+      const int* t = kSlotTable[k];
+      if (point.x <= t[0] || point.x >= t[0] + t[2]) continue;
+      const int index = k + selected - 2;
+      if (selected >= 0 && index >= 0 && index < count()) fireEvent(kEventTap, index);
+      return true;
+    }
+    return true;
+  }
+  if (m_locked) return true;
+  if (m_atEnd && !m_movingRight) return true;
+  if (dt > 0) {
+    // A release 1 ms after its press divides by 1, not by 0.
+    const int v = std::abs(m_lastX - m_pressX) * 2000 / std::max(1, dt / 2);
+    if (v > kFlingSpeed) {
+      m_flingSeen = 1;
+      m_settleCounter = 0;
+      m_speed = v;
+      m_interval = kFlingIntervalMs;
+      stopTimer();
+      arm(kFlingIntervalMs, flingSteps(v));
+      return true;
+    }
+    m_speed = 0;
+  }
+  stopTimer();
+  if (m_phase == 0) {
+    comeToRest();
+    return true;
+  }
+  // Snap to the nearer slot.
+  if (m_movingRight && m_phase <= 3) m_movingRight = 0;
+  else if (!m_movingRight && m_phase > 3) m_movingRight = 1;
+  m_interval = kSnapIntervalMs;
+  arm(kSnapIntervalMs, 1);
+  return true;
+}
+
+// --- animation ---------------------------------------------------------------------
+
+void TCoverFlow::onTimer(void* argument) {
+  // Covered by another window (a message box): the motion freezes.
+  TWindow* window = getWindow();
+  TWindowStack* stack = window ? window->getWindowStack() : nullptr;
+  if (!stack || stack->getTopWindow() != window) return;
+  int steps = static_cast<int>(reinterpret_cast<intptr_t>(argument));
+
+  if (m_settling) {
+    int direction = 0;  // +1 right, -1 left, 0 finished
+    const int c = m_settleCounter;
+    if (m_movingRight) {
+      if (m_first >= count() - 2) m_speed = 0;
+      if (c <= 1) direction = 1;
+      else if (c <= 4) direction = -1;
+      else if (c == 5) direction = 1;
+    } else {
+      if (m_first >= count() - 3) m_speed = 0;
+      if (c <= 2) direction = -1;
+      else if (c <= 7) direction = 1;
+      else if (c <= 10) direction = -1;
+      else if (c == 11) direction = 1;
+    }
+    if (direction == 0) {
+      m_settling = 0;
+      comeToRest();
+      return;
+    }
+    if (direction > 0) stepRight(1);
+    else stepLeft(1);
+    ++m_settleCounter;
+    arm(m_interval, 0);
+    return;
+  }
+
+  if (m_movingRight) {
+    if (!m_boundaryHandled && firstIs(2)) {
+      // Item 0 reached: it stays in ring slot 2 and eases out to the right
+      // until the phase wraps and centres it again.
+      m_first = wrap(count() - 1);
+      m_phase = 0;
+      m_speed = 0;
+      steps = 1;
+      m_boundaryHandled = 1;
+    }
+    stepRight(steps);
+  } else {
+    if (!m_boundaryHandled && firstIs(3)) {
+      // The last item reached: it eases in from a sub-step right of the centre.
+      m_phase = kPhases - 1;
+      m_speed = 0;
+      steps = 1;
+      m_boundaryHandled = 1;
+    }
+    stepLeft(steps);
+  }
+  if (m_phase == 0 && m_speed <= 0) {
+    if (m_flingSeen) {
+      m_settling = 1;
+      arm(m_interval, 0);
+    } else {
+      comeToRest();
+      m_boundaryHandled = 0;
+    }
+    return;
+  }
+  if (m_speed < 500) {
+    m_interval = 30;
+    steps = 1;
+    m_speed -= 400;
+  } else if (m_speed < 1200) {
+    m_interval = 20;
+    steps = 2;
+    m_speed -= 300;
+  } else if (m_speed < 1500) {
+    steps = 3;
+    m_speed -= 300;
+  } else {
+    steps = 4;
+    m_speed -= 400;
+  }
+  if (firstIs(3) && !m_movingRight) m_atEnd = 1;
+  else if (m_atEnd && m_movingRight) m_atEnd = 0;
+  arm(m_interval, steps);
+}
