@@ -206,7 +206,9 @@ QEV_AVX512 void narrowImageRows512(uint16_t* d, int dPitch, const uint16_t* s, c
 QEV_AVX512 void shortImageRows512(uint16_t* d, int dPitch, const uint16_t* s, const uint8_t* a, int sPitch, int tileH,
                                   int firstY, int n, int rows, int alpha, bool copies) {
   const __mmask64 planeLanes = n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-  const __mmask32 high = n >= 64 ? ~__mmask32{0} : static_cast<__mmask32>((1u << (n - 32)) - 1);
+  const __mmask32 high = n <= 32   ? __mmask32{0}
+                         : n >= 64 ? ~__mmask32{0}
+                                   : static_cast<__mmask32>((1u << (n - 32)) - 1);
   const __mmask32 low = n >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << n) - 1);
   int r = firstY;
   for (int y = 0; y < rows; ++y, d += dPitch, r = r + 1 == tileH ? 0 : r + 1) {
