@@ -7,7 +7,7 @@
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "app/data/AppHelpers.h"
@@ -60,19 +60,23 @@ int flingSteps(int v) {
   return 5;
 }
 
-// A poster buffer, with room past its last row for the sixteen-pixel reads
-// of the row scaling.
-constexpr size_t kItemPixels = static_cast<size_t>(TCoverFlow::kPosterWidth) * TCoverFlow::kPosterHeight + 16;
+// A poster buffer, with room past its last row for the 64-pixel windows of
+// the row scaling.
+constexpr size_t kItemPixels = static_cast<size_t>(TCoverFlow::kPosterWidth) * TCoverFlow::kPosterHeight + 64;
 
 void* stepsArgument(int steps) { return reinterpret_cast<void*>(static_cast<intptr_t>(steps)); }
 
 }  // namespace
 
 // The source column of each scaled column of a poster row, as scaleImage
-// samples them, prepared once per width: with SSSE3 (at the vector levels
-// from AVX2 up) eight columns at a time are picked out of a window of sixteen
-// source pixels by two byte shuffles; otherwise runs of consecutive source columns are copied whole (up to eight
-// pixels, each run writing past its length and the next one over that).
+// samples them, prepared once per width, and the forms a row is written in:
+// at AVX-512, 32 columns at a time picked out of a window of 64 source
+// pixels by one word permute; at AVX2, 16 columns by byte shuffles of two
+// windows of sixteen source pixels (eight columns a window); where a width's
+// columns spread too far for those windows (narrow posters), the next form
+// down; at the plain level runs of consecutive source columns are copied
+// whole (up to eight pixels, each run writing past its length and the next
+// one over that).
 struct TCoverFlow::RowPlan {
   static constexpr int kRunPixels = 8;
   struct Run {
@@ -84,11 +88,27 @@ struct TCoverFlow::RowPlan {
     uint8_t high[16];  // and from its second eight
     uint16_t source;   // the window's first pixel
   };
+  // Sixteen columns from `column` on: two groups side by side, their
+  // windows (from source pixels `first` and `second`) in the two halves of a
+  // 256-bit register.
+  struct alignas(32) Pair {
+    uint8_t low[32];
+    uint8_t high[32];
+    uint16_t column, first, second;
+  };
+  // The words picked from a window of 64 pixels for the 32 lanes of an
+  // aligned 64-byte store (lanes outside the row pick the window's first).
+  struct alignas(64) Block {
+    uint16_t index[32];
+  };
 
-  void prepare(int w, int cols) {
-    if (w == width && cols == columns) return;
+  // For w columns scaled, the first cols of them, rows starting `lead`
+  // pixels past a 64-byte boundary (0 where they may start anywhere).
+  void prepare(int w, int cols, int lead) {
+    if (w == width && cols == columns && lead == leading) return;
     width = w;
     columns = cols;
+    leading = lead;
     sources.resize(static_cast<size_t>(cols));
     const uint32_t xStep = (static_cast<uint32_t>(kPosterWidth) << 16) / static_cast<uint32_t>(w);
     uint32_t xAcc = xStep / 2;
@@ -119,13 +139,60 @@ struct TCoverFlow::RowPlan {
       groups.push_back(g);
     }
     shuffles = fits && !groups.empty() && hasSsse3();
+    // The pairs' stores: 32-byte aligned from the first boundary in the
+    // row on, the row's first and last sixteen columns stored unaligned over
+    // their neighbours (the same pixels twice).
+    pairs.clear();
+    std::vector<int> starts;
+    const int aligned = (16 - lead % 16) % 16;
+    if (cols >= 16) {
+      if (aligned > 0) starts.push_back(0);
+      int c = aligned;
+      for (; c + 16 <= cols; c += 16) starts.push_back(c);
+      if (c < cols) starts.push_back(cols - 16);
+    }
+    bool pairsFit = shuffles;
+    for (const int c0 : starts) {
+      Pair pair{};
+      pair.column = static_cast<uint16_t>(c0);
+      pair.first = sources[static_cast<size_t>(c0)];
+      pair.second = sources[static_cast<size_t>(c0 + 8)];
+      for (int i = 0; i < 16; ++i) {
+        const int d = sources[static_cast<size_t>(c0 + i)] - (i < 8 ? pair.first : pair.second);
+        pairsFit = pairsFit && d < 16;
+        const int lane = i < 8 ? 2 * i : 16 + 2 * (i - 8);
+        for (int b = 0; b < 2; ++b) {
+          pair.low[lane + b] = d < 8 ? static_cast<uint8_t>(2 * d + b) : 0x80;
+          pair.high[lane + b] = d >= 8 && d < 16 ? static_cast<uint8_t>(2 * (d - 8) + b) : 0x80;
+        }
+      }
+      pairs.push_back(pair);
+    }
+    if (!pairsFit) pairs.clear();
+    blocks.clear();
+    blockSources.clear();
+    blockLanes.clear();
+    bool spans = true;
+    for (int c0 = -lead; c0 < cols && spans; c0 += 32) {
+      Block block{};
+      const uint16_t first = sources[static_cast<size_t>(std::max(c0, 0))];
+      uint32_t lanes = 0;
+      for (int i = 0; i < 32; ++i) {
+        const int c = c0 + i;
+        if (c < 0 || c >= cols) continue;
+        const int d = sources[static_cast<size_t>(c)] - first;
+        spans = spans && d < 64;
+        block.index[i] = static_cast<uint16_t>(d & 63);
+        lanes |= 1u << i;
+      }
+      blocks.push_back(block);
+      blockSources.push_back(first);
+      blockLanes.push_back(lanes);
+    }
+    permutes = spans && !blocks.empty();
   }
 
   void scaleRow(const uint16_t* __restrict in, uint16_t* __restrict out) const {
-    if (copy) {
-      std::memcpy(out, in, static_cast<size_t>(columns) * 2);
-      return;
-    }
     uint16_t* o = out;
     const Run* run = runs.data();
     for (const Run* whole = run + wholeRuns; run < whole; ++run) {
@@ -146,75 +213,128 @@ struct TCoverFlow::RowPlan {
     return false;
 #endif
   }
-  // A whole poster of h rows (sampled as scaleImage samples them) written at
-  // out, rows `stride` apart, and its last `mirrorRows` rows once more below
-  // it, last first.
-  void scalePoster(const uint16_t* poster, int h, uint16_t* out, int stride, int mirrorRows) const {
-    if (shuffles && TRgb565::vectorLevel() >= TRgb565::VECTOR_AVX2) {
-      shufflePoster(*this, poster, h, out, stride, mirrorRows);
-      return;
-    }
-    const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
-    uint32_t yAcc = yStep / 2;
-    for (int r = 0; r < h; ++r, yAcc += yStep) {
-      const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
-      scaleRow(poster + static_cast<size_t>(sourceRow) * kPosterWidth, out + static_cast<ptrdiff_t>(r) * stride);
-    }
-    for (int r = 0; r < mirrorRows; ++r)
-      std::memcpy(out + static_cast<ptrdiff_t>(h + r) * stride, out + static_cast<ptrdiff_t>(h - 1 - r) * stride,
-                  static_cast<size_t>(columns) * 2);
+
+  // The form rows are written in at the level in force.
+  enum Form { kCopy, kRuns, kGroups, kPairs, kPermutes };
+  Form form() const {
+    if (copy) return kCopy;
+    const int level = TRgb565::formOf(TRgb565::PATH_CAROUSEL);
+    if (level >= TRgb565::VECTOR_AVX512 && permutes) return kPermutes;
+    if (level >= TRgb565::VECTOR_AVX2 && shuffles) return pairs.empty() ? kGroups : kPairs;
+    return kRuns;
   }
-  static void shufflePoster(const RowPlan& plan, const uint16_t* poster, int h, uint16_t* out, int stride,
-                            int mirrorRows);
+  // One scaled row from a poster row `in` (with 64 pixels of room past the
+  // poster's last row for the windows' reads).
+  void row(Form f, const uint16_t* in, uint16_t* out) const {
+    switch (f) {
+      case kCopy: std::memcpy(out, in, static_cast<size_t>(columns) * 2); return;
+      case kPermutes: permuteRow(*this, in, out); return;
+      case kPairs: pairRow(*this, in, out); return;
+      case kGroups: groupRow(*this, in, out, 0); return;
+      case kRuns: scaleRow(in, out); return;
+    }
+  }
+  static void permuteRow(const RowPlan& plan, const uint16_t* in, uint16_t* out);
+  static void pairRow(const RowPlan& plan, const uint16_t* in, uint16_t* out);
+  // The groups from the first'th on, then the last columns one by one.
+  static void groupRow(const RowPlan& plan, const uint16_t* in, uint16_t* out, size_t first);
 
   int width = -1;
   int columns = -1;
+  int leading = -1;
   bool copy = false;
   bool shuffles = false;
+  bool permutes = false;
   std::vector<uint16_t> sources;
   std::vector<Run> runs;
   size_t wholeRuns = 0;
   std::vector<Group> groups;
+  std::vector<Pair> pairs;
+  std::vector<Block> blocks;
+  std::vector<uint16_t> blockSources;
+  std::vector<uint32_t> blockLanes;
 };
 
+namespace {
+
+// The poster rows shown in the scaled rows of a poster h rows high (the same
+// samples as scaleImage's).
+struct PosterRows {
+  PosterRows() = default;
+  explicit PosterRows(int h)
+      : step(h == TCoverFlow::kPosterHeight
+                 ? 0
+                 : (static_cast<uint32_t>(TCoverFlow::kPosterHeight) << 16) / static_cast<uint32_t>(h)) {}
+  // The poster row of scaled row r.
+  int operator()(int r) const { return step ? static_cast<int>((step / 2 + static_cast<uint32_t>(r) * step) >> 16) : r; }
+  uint32_t step = 0;
+};
+
+}  // namespace
+
 #if defined(__x86_64__) || defined(__i386__)
-// The shuffled rows of a whole poster in one pass: each row's groups, its
-// last columns one by one, and the row again in its mirrored place when it
-// is one of the last mirrorRows.
-__attribute__((target("ssse3"))) void TCoverFlow::RowPlan::shufflePoster(const RowPlan& plan, const uint16_t* poster,
-                                                                          int h, uint16_t* out, int stride,
-                                                                          int mirrorRows) {
+__attribute__((target("ssse3"))) void TCoverFlow::RowPlan::groupRow(const RowPlan& plan, const uint16_t* in,
+                                                                     uint16_t* out, size_t first) {
   const Group* groups = plan.groups.data();
   const size_t n = plan.groups.size();
-  const int tail = static_cast<int>(n) * 8;
+  for (size_t g = first; g < n; ++g) {
+    const Group& group = groups[g];
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source + 8));
+    const __m128i picked =
+        _mm_or_si128(_mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(group.low))),
+                     _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(group.high))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * g), picked);
+  }
   const uint16_t* sources = plan.sources.data();
-  const uint32_t yStep = (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
-  uint32_t yAcc = yStep / 2;
-  for (int r = 0; r < h; ++r, yAcc += yStep) {
-    const int sourceRow = h == kPosterHeight ? r : static_cast<int>(yAcc >> 16);
-    const uint16_t* in = poster + static_cast<size_t>(sourceRow) * kPosterWidth;
-    uint16_t* row = out + static_cast<ptrdiff_t>(r) * stride;
-    // The mirrored place of the row, or none.
-    const int mirrored = h - 1 - r < mirrorRows ? h + (h - 1 - r) : -1;
-    uint16_t* twin = mirrored >= 0 ? out + static_cast<ptrdiff_t>(mirrored) * stride : nullptr;
-    for (size_t g = 0; g < n; ++g) {
-      const Group& group = groups[g];
-      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source));
-      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + group.source + 8));
-      const __m128i picked =
-          _mm_or_si128(_mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(group.low))),
-                       _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(group.high))));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 8 * g), picked);
-      if (twin) _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + 8 * g), picked);
-    }
-    for (int c = tail; c < plan.columns; ++c) {
-      row[c] = in[sources[c]];
-      if (twin) twin[c] = row[c];
-    }
+  for (int c = static_cast<int>(n) * 8; c < plan.columns; ++c) out[c] = in[sources[c]];
+}
+
+__attribute__((target("avx2"))) void TCoverFlow::RowPlan::pairRow(const RowPlan& plan, const uint16_t* in,
+                                                                   uint16_t* out) {
+  const Pair* pairs = plan.pairs.data();
+  const size_t n = plan.pairs.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t* a = in + pairs[i].first;
+    const uint16_t* b = in + pairs[i].second;
+    const __m256i low = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+    const __m256i high = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8)), 1);
+    const __m256i picked =
+        _mm256_or_si256(_mm256_shuffle_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].low))),
+                        _mm256_shuffle_epi8(high, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].high))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pairs[i].column), picked);
+  }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void TCoverFlow::RowPlan::permuteRow(const RowPlan& plan,
+                                                                                                const uint16_t* in,
+                                                                                                uint16_t* out) {
+  const Block* blocks = plan.blocks.data();
+  const uint16_t* sources = plan.blockSources.data();
+  const uint32_t* lanes = plan.blockLanes.data();
+  const size_t n = plan.blocks.size();
+  // The stores start `leading` pixels before the row; those lanes are left
+  // out by the masks.
+  const uintptr_t start = reinterpret_cast<uintptr_t>(out) - 2 * static_cast<uintptr_t>(plan.leading);
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t* s = in + sources[i];
+    const __m512i picked = _mm512_permutex2var_epi16(_mm512_loadu_si512(s), _mm512_load_si512(blocks[i].index),
+                                                     _mm512_loadu_si512(s + 32));
+    _mm512_mask_storeu_epi16(reinterpret_cast<void*>(start + 64 * i), static_cast<__mmask32>(lanes[i]), picked);
   }
 }
 #else
-void TCoverFlow::RowPlan::shufflePoster(const RowPlan&, const uint16_t*, int, uint16_t*, int, int) {}
+void TCoverFlow::RowPlan::groupRow(const RowPlan& plan, const uint16_t* in, uint16_t* out, size_t) {
+  plan.scaleRow(in, out);
+}
+void TCoverFlow::RowPlan::pairRow(const RowPlan& plan, const uint16_t* in, uint16_t* out) { plan.scaleRow(in, out); }
+void TCoverFlow::RowPlan::permuteRow(const RowPlan& plan, const uint16_t* in, uint16_t* out) {
+  plan.scaleRow(in, out);
+}
 #endif
 
 TCoverFlow::TCoverFlow(ICoverFlowOwner* owner) : m_owner(owner) {
@@ -559,35 +679,67 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     }
   }
 
-  // The stage, where no poster or mirror row will stand.
-  const int left = std::max(0, baseX), right = std::min(target.width, baseX + kWidth);
-  for (int row = std::max(0, -baseY); row < kHeight && baseY + row < target.height; ++row) {
-    const int ty = baseY + row;
-    struct Span {
-      int from, to;
-    } spans[kSlots + 1];
-    int m = 0;
-    for (int i = 0; i < drawn; ++i) {
-      const Poster& q = posters[i];
-      if (ty < q.y || ty >= q.y + q.h + std::min(q.mirrorRows, q.h)) continue;
-      spans[m] = {std::max(left, q.x), std::min(right, q.x + std::min(q.columns, q.w))};
-      if (spans[m].to > spans[m].from) ++m;
+  // Row by row down the target: the stage row, then each poster's row over
+  // it while the row is still in the cache. A poster reaching past the
+  // target is scaled aside and written clipped after the rows.
+  struct Rows {
+    const RowPlan* plan;
+    RowPlan::Form form;
+    const uint16_t* pixels;
+    uint16_t* out;  // the poster's first row in the target
+    int top, h, end;
+    PosterRows shown;
+  } rows[kSlots + 1];
+  int inside = 0;
+  int outside[kSlots + 1];
+  int outsideCount = 0;
+  // The plans stay where they are for the whole frame.
+  if (m_rowPlans.size() > 64 - (kSlots + 1)) m_rowPlans.clear();
+  int first = std::max(0, -baseY), last = std::min(kHeight, target.height - baseY);  // stage rows
+  int top = first < last ? baseY + first : target.height, bottom = first < last ? baseY + last : 0;
+  for (int i = 0; i < drawn; ++i) {
+    Poster& q = posters[i];
+    if (q.w <= 0 || q.h <= 0 || q.columns <= 0) continue;
+    q.columns = std::min(q.columns, q.w);
+    q.mirrorRows = std::min(q.mirrorRows, q.h);
+    // Only the columns inside the target's right edge are drawn.
+    if (q.x >= 0) q.columns = std::min(q.columns, target.width - q.x);
+    if (q.columns <= 0) continue;
+    if (!posterInside(target, q.x, q.y, q.w, q.h, q.mirrorRows)) {
+      outside[outsideCount++] = i;
+      continue;
     }
-    for (int i = 1; i < m; ++i)  // a handful: sorted in place
-      for (int j = i; j > 0 && spans[j].from < spans[j - 1].from; --j) std::swap(spans[j], spans[j - 1]);
-    int from = left;
-    const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
-    const uint16_t* __restrict stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
-    uint16_t* __restrict out = target.pixels + static_cast<size_t>(ty) * target.width;
-    for (int i = 0; i <= m; ++i) {
-      const int to = i < m ? spans[i].from : right;
-      // Gaps are short and many: copied in line rather than by a call each.
-      for (int x = from; x < to; ++x) out[x] = stage[x];
-      if (i < m) from = std::max(from, spans[i].to);
+    // Where the stride keeps every row of the poster as far past a 64-byte
+    // boundary as its first, the permuted rows are stored aligned.
+    uint16_t* at = target.pixels + static_cast<size_t>(q.y) * target.width + q.x;
+    const int lead = target.width % 32 == 0 ? static_cast<int>(reinterpret_cast<uintptr_t>(at) % 64 / 2) : 0;
+    const RowPlan& plan = rowPlan(q.w, q.columns, lead);
+    rows[inside++] = {&plan, plan.form(), q.pixels, at,
+                      q.y, q.h, q.y + q.h + q.mirrorRows, PosterRows(q.h)};
+    top = std::min(top, q.y);
+    bottom = std::max(bottom, q.y + q.h + q.mirrorRows);
+  }
+  const int left = std::max(0, baseX), right = std::min(target.width, baseX + kWidth);
+  for (int ty = top; ty < bottom; ++ty) {
+    const int row = ty - baseY;
+    uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
+    if (row >= first && row < last && right > left) {
+      const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
+      std::memcpy(out + left, m_background.data() + static_cast<size_t>(source) * kWidth - baseX + left,
+                  static_cast<size_t>(right - left) * 2);
+    }
+    for (int i = 0; i < inside; ++i) {
+      const Rows& q = rows[i];
+      if (ty < q.top || ty >= q.end) continue;
+      const int r = ty - q.top;
+      // Below the poster its mirror rows, last row first.
+      const int shown = q.shown(r < q.h ? r : 2 * q.h - 1 - r);
+      q.plan->row(q.form, q.pixels + static_cast<size_t>(shown) * kPosterWidth,
+                  q.out + static_cast<ptrdiff_t>(r) * target.width);
     }
   }
-  for (int i = 0; i < drawn; ++i) {
-    const Poster& q = posters[i];
+  for (int i = 0; i < outsideCount; ++i) {
+    const Poster& q = posters[outside[i]];
     drawPoster(q.pixels, *q.work, target, q.x, q.y, q.w, q.h, q.columns, q.mirrorRows);
   }
 
@@ -606,37 +758,44 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
   graphics->setAlpha(savedAlpha);
 }
 
-TCoverFlow::RowPlan& TCoverFlow::rowPlan(int w, int columns) {
+TCoverFlow::RowPlan& TCoverFlow::rowPlan(int w, int columns, int lead) {
   // A glide meets the same few sizes again and again (five slots, seven
   // phases, the entering poster): their plans are kept.
   for (const auto& plan : m_rowPlans)
-    if (plan->width == w && plan->columns == columns) return *plan;
-  if (m_rowPlans.size() >= 64) m_rowPlans.clear();
+    if (plan->width == w && plan->columns == columns && plan->leading == lead) return *plan;
   m_rowPlans.push_back(std::make_unique<RowPlan>());
-  m_rowPlans.back()->prepare(w, columns);
+  m_rowPlans.back()->prepare(w, columns, lead);
   return *m_rowPlans.back();
+}
+
+bool TCoverFlow::posterInside(const Target& target, int x, int y, int w, int h, int mirrorRows) {
+  return x >= 0 && y >= 0 && y + h + mirrorRows <= target.height && w <= kPosterWidth * 4 &&
+         h <= kPosterHeight * 4;
 }
 
 void TCoverFlow::drawPoster(const uint16_t* poster, Buffer& work, const Target& target, int x, int y, int w, int h,
                             int columns, int mirrorRows) {
-  if (w <= 0 || h <= 0 || columns <= 0) return;
-  columns = std::min(columns, w);
-  mirrorRows = std::min(mirrorRows, h);
-  // Only the columns inside the target's right edge are drawn.
-  if (x >= 0) columns = std::min(columns, target.width - x);
-  if (columns <= 0) return;
-  if (x < 0 || y < 0 || y + h + mirrorRows > target.height || w > kPosterWidth * 4 || h > kPosterHeight * 4) {
-    // Reaching past the target: scaled aside, then written clipped.
-    work.resize(static_cast<size_t>(w) * h);
-    scaleImage(poster, kPosterWidth, kPosterHeight, work.data(), w, h);
-    blit(work.data(), 0, 0, w, target, x, y, columns, h);
-    blitMirrored(work.data(), 0, w, h, target, x, y + h, columns, mirrorRows);
+  // Reaching past the target: scaled aside, then written clipped.
+  work.resize(static_cast<size_t>(w) * h);
+  scaleImage(poster, kPosterWidth, kPosterHeight, work.data(), w, h);
+  blit(work.data(), 0, 0, w, target, x, y, columns, h);
+  blitMirrored(work.data(), 0, w, h, target, x, y + h, columns, mirrorRows);
+}
+
+void TCoverFlow::scalePoster(const uint16_t* poster, int w, int h, int columns, int mirrorRows, uint16_t* out,
+                             int stride) {
+  if (!poster || !out || w <= 0 || h <= 0 || columns <= 0 || columns > w || w > kPosterWidth * 4 ||
+      mirrorRows < 0 || mirrorRows > h)
     return;
-  }
-  // Inside the target: scaled straight into it (the same samples as
-  // scaleImage), the mirror rows copied from the rows just written.
-  rowPlan(w, columns).scalePoster(poster, h, target.pixels + static_cast<size_t>(y) * target.width + x, target.width,
-                                  mirrorRows);
+  Buffer padded(kItemPixels, 0);
+  std::memcpy(padded.data(), poster, static_cast<size_t>(kPosterWidth) * kPosterHeight * 2);
+  RowPlan plan;
+  plan.prepare(w, columns, 0);
+  const RowPlan::Form form = plan.form();
+  const PosterRows shown(h);
+  for (int r = 0; r < h + mirrorRows; ++r)
+    plan.row(form, padded.data() + static_cast<size_t>(shown(r < h ? r : 2 * h - 1 - r)) * kPosterWidth,
+             out + static_cast<ptrdiff_t>(r) * stride);
 }
 
 // --- touch -------------------------------------------------------------------------

@@ -115,6 +115,12 @@ class TCoverFlow : public TContainer, public ITimer {
                    int width, int rows);
   static void blitMirrored(const uint16_t* src, int srcX, int srcStride, int srcHeight, const Target& dst,
                            int dstX, int dstY, int width, int rows);
+  // A poster (kPosterWidth x kPosterHeight) scaled to w x h as scaleImage
+  // samples it, its leftmost `columns` columns written at out (rows `stride`
+  // apart) with `mirrorRows` mirrored rows below it, in the form the frames
+  // use at the vector level in force.
+  static void scalePoster(const uint16_t* poster, int w, int h, int columns, int mirrorRows, uint16_t* out,
+                          int stride);
 
  private:
   using Buffer = std::vector<uint16_t>;
@@ -129,9 +135,12 @@ class TCoverFlow : public TContainer, public ITimer {
   void capture(CZimGraphics* graphics, const Target& target);
   void drawFrame(CZimGraphics* graphics, const Target& target, int phase);
   bool slotDrawn(int k, bool* leftEmpty) const;
-  // One poster scaled to w x h and written at (x, y) of the target, its
-  // leftmost `columns` columns, with `mirrorRows` mirrored rows below it;
-  // `work` holds the scaled poster when the poster reaches past the target.
+  // Whether a poster with its mirror rows at (x, y) lies inside the target
+  // (its columns clipped at the right edge), written row by row in place.
+  static bool posterInside(const Target& target, int x, int y, int w, int h, int mirrorRows);
+  // One poster reaching past the target, scaled to w x h in `work` and its
+  // leftmost `columns` columns written clipped at (x, y), with `mirrorRows`
+  // mirrored rows below it.
   void drawPoster(const uint16_t* poster, Buffer& work, const Target& target, int x, int y, int w, int h,
                   int columns, int mirrorRows);
   void arm(int ms, int steps);
@@ -166,7 +175,7 @@ class TCoverFlow : public TContainer, public ITimer {
   Buffer m_work[kSlots + 1];          // the scaled posters of the current frame
   // How the posters' rows are scaled, per width drawn (TCoverFlow.cpp).
   struct RowPlan;
-  RowPlan& rowPlan(int w, int columns);
+  RowPlan& rowPlan(int w, int columns, int lead);
   std::vector<std::unique_ptr<RowPlan>> m_rowPlans;
   int m_ring[kSlots] = {-1, -1, -1, -1, -1};
   TRectangle m_reflections[kSlots];
