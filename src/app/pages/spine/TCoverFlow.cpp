@@ -257,6 +257,46 @@ struct TCoverFlow::RowPlan {
 
 namespace {
 
+// n stage pixels copied into a gap between posters (gaps are short and many:
+// copied in line rather than by a call each).
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void copyGapAvx2(const uint16_t* in, uint16_t* out, int n) {
+  if (n >= 16) {
+    int x = 0;
+    for (; x + 16 < n; x += 16)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)));
+    // The last sixteen over the ones before them.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 16),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + n - 16)));
+    return;
+  }
+  if (n >= 8) {
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), tail);
+    return;
+  }
+  for (int x = 0; x < n; ++x) out[x] = in[x];
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void copyGapAvx512(const uint16_t* in, uint16_t* out,
+                                                                              int n) {
+  for (int x = 0; x < n; x += 32) {
+    const __mmask32 lanes = static_cast<__mmask32>(_bzhi_u32(~0u, static_cast<unsigned>(std::min(32, n - x))));
+    _mm512_mask_storeu_epi16(out + x, lanes, _mm512_maskz_loadu_epi16(lanes, in + x));
+  }
+}
+#endif
+
+void copyGap(int form, const uint16_t* __restrict in, uint16_t* __restrict out, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (form >= TRgb565::VECTOR_AVX512) return copyGapAvx512(in, out, n);
+  if (form >= TRgb565::VECTOR_AVX2) return copyGapAvx2(in, out, n);
+#endif
+  for (int x = 0; x < n; ++x) out[x] = in[x];
+}
+
 // The poster rows shown in the scaled rows of a poster h rows high (the same
 // samples as scaleImage's).
 struct PosterRows {
@@ -719,14 +759,36 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     top = std::min(top, q.y);
     bottom = std::max(bottom, q.y + q.h + q.mirrorRows);
   }
+  // The stage goes only where no poster or mirror row will stand: the
+  // posters' places, left to right.
   const int left = std::max(0, baseX), right = std::min(target.width, baseX + kWidth);
+  struct Cover {
+    int top, end, from, to;
+  } covers[kSlots + 1];
+  int coverCount = 0;
+  for (int i = 0; i < drawn; ++i) {
+    const Poster& q = posters[i];
+    if (q.w <= 0 || q.h <= 0 || q.columns <= 0) continue;
+    const Cover c{q.y, q.y + q.h + q.mirrorRows, std::max(left, q.x), std::min(right, q.x + q.columns)};
+    if (c.to <= c.from) continue;
+    int j = coverCount++;
+    for (; j > 0 && covers[j - 1].from > c.from; --j) covers[j] = covers[j - 1];
+    covers[j] = c;
+  }
+  const int gapForm = TRgb565::formOf(TRgb565::PATH_CAROUSEL);
   for (int ty = top; ty < bottom; ++ty) {
     const int row = ty - baseY;
     uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
     if (row >= first && row < last && right > left) {
       const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
-      std::memcpy(out + left, m_background.data() + static_cast<size_t>(source) * kWidth - baseX + left,
-                  static_cast<size_t>(right - left) * 2);
+      const uint16_t* stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
+      int from = left;
+      for (int i = 0; i <= coverCount; ++i) {
+        if (i < coverCount && (ty < covers[i].top || ty >= covers[i].end)) continue;
+        const int to = i < coverCount ? covers[i].from : right;
+        if (to > from) copyGap(gapForm, stage + from, out + from, to - from);
+        if (i < coverCount) from = std::max(from, covers[i].to);
+      }
     }
     for (int i = 0; i < inside; ++i) {
       const Rows& q = rows[i];
