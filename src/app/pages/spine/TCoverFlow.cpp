@@ -794,10 +794,11 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
       const Rows& q = rows[i];
       if (ty < q.top || ty >= q.end) continue;
       const int r = ty - q.top;
-      // Below the poster its mirror rows, last row first.
-      const int shown = q.shown(r < q.h ? r : 2 * q.h - 1 - r);
-      q.plan->row(q.form, q.pixels + static_cast<size_t>(shown) * kPosterWidth,
-                  q.out + static_cast<ptrdiff_t>(r) * target.width);
+      uint16_t* to = q.out + static_cast<ptrdiff_t>(r) * target.width;
+      if (r < q.h)
+        q.plan->row(q.form, q.pixels + static_cast<size_t>(q.shown(r)) * kPosterWidth, to);
+      else  // below the poster its mirror rows, last row first, copied from the rows above
+        copyGap(gapForm, q.out + static_cast<ptrdiff_t>(2 * q.h - 1 - r) * target.width, to, q.plan->columns);
     }
   }
   for (int i = 0; i < outsideCount; ++i) {
