@@ -151,15 +151,20 @@ struct TCoverFlow::RowPlan {
       for (; c + 16 <= cols; c += 16) starts.push_back(c);
       if (c < cols) starts.push_back(cols - 16);
     }
+    // Where every pair's second window can start eight pixels after its
+    // first, both windows are one 32-pixel read.
+    tight = true;
+    for (size_t i = 0; i < starts.size() && tight; ++i)
+      tight = sources[static_cast<size_t>(starts[i] + 15)] - sources[static_cast<size_t>(starts[i])] < 24;
     bool pairsFit = shuffles;
     for (const int c0 : starts) {
       Pair pair{};
       pair.column = static_cast<uint16_t>(c0);
       pair.first = sources[static_cast<size_t>(c0)];
-      pair.second = sources[static_cast<size_t>(c0 + 8)];
+      pair.second = tight ? static_cast<uint16_t>(pair.first + 8) : sources[static_cast<size_t>(c0 + 8)];
       for (int i = 0; i < 16; ++i) {
         const int d = sources[static_cast<size_t>(c0 + i)] - (i < 8 ? pair.first : pair.second);
-        pairsFit = pairsFit && d < 16;
+        pairsFit = pairsFit && d >= 0 && d < 16;
         const int lane = i < 8 ? 2 * i : 16 + 2 * (i - 8);
         for (int b = 0; b < 2; ++b) {
           pair.low[lane + b] = d < 8 ? static_cast<uint8_t>(2 * d + b) : 0x80;
@@ -244,6 +249,7 @@ struct TCoverFlow::RowPlan {
   int leading = -1;
   bool copy = false;
   bool shuffles = false;
+  bool tight = false;
   bool permutes = false;
   std::vector<uint16_t> sources;
   std::vector<Run> runs;
@@ -334,6 +340,18 @@ __attribute__((target("avx2"))) void TCoverFlow::RowPlan::pairRow(const RowPlan&
                                                                    uint16_t* out) {
   const Pair* pairs = plan.pairs.data();
   const size_t n = plan.pairs.size();
+  if (plan.tight) {
+    for (size_t i = 0; i < n; ++i) {
+      const uint16_t* a = in + pairs[i].first;
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8));
+      const __m256i picked = _mm256_or_si256(
+          _mm256_shuffle_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].low))),
+          _mm256_shuffle_epi8(high, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].high))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pairs[i].column), picked);
+    }
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     const uint16_t* a = in + pairs[i].first;
     const uint16_t* b = in + pairs[i].second;
