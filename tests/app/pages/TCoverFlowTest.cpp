@@ -91,6 +91,48 @@ TEST(CoverFlowPixels, ScalingSamplesTheNearestPixelFromHalfAStepIn) {
   EXPECT_EQ((std::vector<uint16_t>(same, same + 16)), (std::vector<uint16_t>(src, src + 16)));
 }
 
+// Every form the frames write a poster's rows in (word permutes into
+// aligned stores, paired and single byte shuffles, runs of copied pixels)
+// against scaleImage and its mirror rows: every width from narrow (where the
+// wider forms' windows do not reach and the next form down takes the row) to
+// full, the whole row and its first columns, rows starting at every place
+// within a 64-byte line, at every vector level the processor has. Nothing is
+// written beside the poster's columns.
+TEST(CoverFlowPixels, PosterRowsAtEveryLevelAreScaleImagesRowsAndTheirMirrors) {
+  constexpr int PW = TCoverFlow::kPosterWidth, PH = TCoverFlow::kPosterHeight;
+  constexpr int kStride = 800, kMirror = 48;
+  constexpr uint16_t kUntouched = 0xA5A5;
+  std::vector<uint16_t> poster(static_cast<size_t>(PW) * PH);
+  for (size_t i = 0; i < poster.size(); ++i) poster[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+  std::vector<uint16_t> scaled, out;
+  for (const int level : {TRgb565::VECTOR_AVX512, TRgb565::VECTOR_AVX2, TRgb565::VECTOR_BASE}) {
+    if (TRgb565::limitVectorLevel(level) != level) continue;
+    for (int w = 40; w <= PW; ++w) {
+      const int h = 80 + (w * 7) % 181;  // heights from 80 to 260, changing with the width
+      scaled.assign(static_cast<size_t>(w) * h, 0);
+      TCoverFlow::scaleImage(poster.data(), PW, PH, scaled.data(), w, h);
+      for (const int columns : {w, 48, 17, 5}) {
+        if (columns > w) continue;
+        const int x = (w * 5 + columns) % 64;  // the row's place in its line
+        out.assign(static_cast<size_t>(kStride) * (h + kMirror + 1), kUntouched);
+        TCoverFlow::scalePoster(poster.data(), w, h, columns, kMirror, out.data() + x, kStride);
+        SCOPED_TRACE("level " + std::to_string(level) + " width " + std::to_string(w) + " columns " +
+                     std::to_string(columns));
+        for (int r = 0; r <= h + kMirror; ++r) {
+          const uint16_t* row = out.data() + static_cast<size_t>(r) * kStride;
+          const int shown = r < h ? r : 2 * h - 1 - r;
+          for (int c = 0; c < kStride; ++c) {
+            const bool inside = r < h + kMirror && c >= x && c < x + columns;
+            const uint16_t expected = inside ? scaled[static_cast<size_t>(shown) * w + (c - x)] : kUntouched;
+            ASSERT_EQ(row[c], expected) << "row " << r << " column " << c - x;
+          }
+        }
+      }
+    }
+  }
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+}
+
 TEST(CoverFlowPixels, BlitsClipToAllFourSidesOfTheTarget) {
   // A 3 x 3 source (rows 10.., 20.., 30..) into a 4 x 3 target of zeros.
   const uint16_t src[9] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
@@ -436,8 +478,11 @@ TEST_F(CoverFlowTest, ReferenceFramesAtRestAndMidGlide) {
   ASSERT_EQ(place(), 31);
   ASSERT_EQ(flow_->getPhase(), 4);
   EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
-  // At the plain vector level (rows copied without shuffles, shades blended
-  // without vectors) the frame comes out the same.
+  // At AVX2 (rows by byte shuffles) and at the plain vector level (rows
+  // copied without shuffles, shades blended without vectors) the frame comes
+  // out the same.
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX2);
+  EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
   TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE);
   EXPECT_TRUE(qevtest::matchesGolden("carousel_glide_800x480", frame(), 800, 480, 800));
   TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);

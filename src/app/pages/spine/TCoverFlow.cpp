@@ -239,6 +239,12 @@ struct TCoverFlow::RowPlan {
       case kRuns: scaleRow(in, out); return;
     }
   }
+  // Row r of a poster h rows high whose first row is at out (rows `stride`
+  // apart): a scaled row, or below the poster one of its mirror rows (last
+  // row first) copied from the row written above.
+  template <class Rows>
+  void posterRow(Form f, int copyForm, const uint16_t* poster, const Rows& shown, int h, int r, uint16_t* out,
+                 int stride) const;
   static void permuteRow(const RowPlan& plan, const uint16_t* in, uint16_t* out);
   static void pairRow(const RowPlan& plan, const uint16_t* in, uint16_t* out);
   // The groups from the first'th on, then the last columns one by one.
@@ -317,6 +323,14 @@ struct PosterRows {
 };
 
 }  // namespace
+
+template <class Rows>
+void TCoverFlow::RowPlan::posterRow(Form f, int copyForm, const uint16_t* poster, const Rows& shown, int h, int r,
+                                    uint16_t* out, int stride) const {
+  uint16_t* to = out + static_cast<ptrdiff_t>(r) * stride;
+  if (r < h) row(f, poster + static_cast<size_t>(shown(r)) * kPosterWidth, to);
+  else copyGap(copyForm, out + static_cast<ptrdiff_t>(2 * h - 1 - r) * stride, to, columns);
+}
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("ssse3"))) void TCoverFlow::RowPlan::groupRow(const RowPlan& plan, const uint16_t* in,
@@ -811,12 +825,7 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     for (int i = 0; i < inside; ++i) {
       const Rows& q = rows[i];
       if (ty < q.top || ty >= q.end) continue;
-      const int r = ty - q.top;
-      uint16_t* to = q.out + static_cast<ptrdiff_t>(r) * target.width;
-      if (r < q.h)
-        q.plan->row(q.form, q.pixels + static_cast<size_t>(q.shown(r)) * kPosterWidth, to);
-      else  // below the poster its mirror rows, last row first, copied from the rows above
-        copyGap(gapForm, q.out + static_cast<ptrdiff_t>(2 * q.h - 1 - r) * target.width, to, q.plan->columns);
+      q.plan->posterRow(q.form, gapForm, q.pixels, q.shown, q.h, ty - q.top, q.out, target.width);
     }
   }
   for (int i = 0; i < outsideCount; ++i) {
@@ -871,12 +880,11 @@ void TCoverFlow::scalePoster(const uint16_t* poster, int w, int h, int columns, 
   Buffer padded(kItemPixels, 0);
   std::memcpy(padded.data(), poster, static_cast<size_t>(kPosterWidth) * kPosterHeight * 2);
   RowPlan plan;
-  plan.prepare(w, columns, 0);
+  plan.prepare(w, columns, stride % 32 == 0 ? static_cast<int>(reinterpret_cast<uintptr_t>(out) % 64 / 2) : 0);
   const RowPlan::Form form = plan.form();
+  const int gapForm = TRgb565::formOf(TRgb565::PATH_CAROUSEL);
   const PosterRows shown(h);
-  for (int r = 0; r < h + mirrorRows; ++r)
-    plan.row(form, padded.data() + static_cast<size_t>(shown(r < h ? r : 2 * h - 1 - r)) * kPosterWidth,
-             out + static_cast<ptrdiff_t>(r) * stride);
+  for (int r = 0; r < h + mirrorRows; ++r) plan.posterRow(form, gapForm, padded.data(), shown, h, r, out, stride);
 }
 
 // --- touch -------------------------------------------------------------------------
