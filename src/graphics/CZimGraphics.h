@@ -55,6 +55,14 @@ class CZimGraphics : public TObject {
   virtual void setTaskBarVisible(bool visible) { (void)visible; }
   virtual int getTaskBarHeight() { return 0; }
   virtual void present(const TRectangle& rect) { (void)rect; }
+  // Moves the pixels of an area of the surface (surface coordinates: origin
+  // and clip aside) by (dx, dy) within it: what leaves the area is dropped,
+  // what the move exposes keeps its old pixels until it is painted. False
+  // (nothing moved) where the surface has no pixels of its own here.
+  virtual bool scrollPixels(const TRectangle& area, int dx, int dy) {
+    (void)area, (void)dx, (void)dy;
+    return false;
+  }
   // One-pixel line from the first point, leaving out the end point.
   virtual void drawLine(const CZimPoint& from, const CZimPoint& to);
   virtual void drawRect(const TRectangle& rect) { (void)rect; }
