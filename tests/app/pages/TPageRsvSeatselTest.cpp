@@ -14,6 +14,7 @@
 #include "app/pages/booking/TPageRsvCount.h"
 #include "app/pages/booking/TPageRsvSeatsel.h"
 #include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
 #include "host/Host.h"
 #include "ids/PageRsvSeatsel.h"
 #include "widgets/TLabel.h"
@@ -330,25 +331,30 @@ TEST_F(TPageRsvSeatselTest, ADragOverTheCoveredAreaMovesThePaintedPixelsElseRepa
   ASSERT_LE(view.getY(), -20);
   host::headless::advance(40);
   host::headless::pump();
-  // Right and down, then back: the mark moves with each.
+  // Right and down, then back: the mark moves with each, at every vector
+  // level the processor has (the exposed edges are painted at it).
   const int steps[][2] = {{16, 16}, {-16, -16}, {0, 20}, {-20, 0}};
-  for (const auto& s : steps) {
-    SCOPED_TRACE(std::to_string(s[0]) + "," + std::to_string(s[1]));
-    scribble();
-    move(s[0], s[1]);
-    EXPECT_TRUE(markAt(mx + s[0], my + s[1]));
-    EXPECT_FALSE(markAt(mx, my));
-    const std::vector<uint16_t> shown = shownScreen();
-    stack_->paint(screen, true, false);
-    const std::vector<uint16_t> whole = shownScreen();
-    size_t differ = 0, marks = 0;
-    for (size_t i = 0; i < shown.size(); ++i) {
-      marks += shown[i] == kMark && whole[i] != kMark;
-      differ += shown[i] != whole[i] && shown[i] != kMark;
+  for (int level : {TRgb565::VECTOR_AVX512, TRgb565::VECTOR_AVX2, TRgb565::VECTOR_BASE}) {
+    if (TRgb565::limitVectorLevel(level) != level) continue;
+    for (const auto& s : steps) {
+      SCOPED_TRACE("level " + std::to_string(level) + ": " + std::to_string(s[0]) + "," + std::to_string(s[1]));
+      scribble();
+      move(s[0], s[1]);
+      EXPECT_TRUE(markAt(mx + s[0], my + s[1]));
+      EXPECT_FALSE(markAt(mx, my));
+      const std::vector<uint16_t> shown = shownScreen();
+      stack_->paint(screen, true, false);
+      const std::vector<uint16_t> whole = shownScreen();
+      size_t differ = 0, marks = 0;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        marks += shown[i] == kMark && whole[i] != kMark;
+        differ += shown[i] != whole[i] && shown[i] != kMark;
+      }
+      EXPECT_EQ(marks, 16u);  // the moved mark itself, shown
+      EXPECT_EQ(differ, 0u);
     }
-    EXPECT_EQ(marks, 16u);  // the moved mark itself, shown
-    EXPECT_EQ(differ, 0u);
   }
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
   // A repaint waiting in the area: the whole area is painted.
   scribble();
   stack_->addDirtyRect(TRectangle(0, area.y + 500, 10, 10));
