@@ -57,8 +57,9 @@ class CZimGraphics : public TObject {
   virtual void present(const TRectangle& rect) { (void)rect; }
   // Moves the pixels of an area of the surface (surface coordinates: origin
   // and clip aside) by (dx, dy) within it: what leaves the area is dropped,
-  // what the move exposes keeps its old pixels until it is painted. False
-  // (nothing moved) where the surface has no pixels of its own here.
+  // what the move exposes holds any pixels of the area until it is painted;
+  // nothing outside the area changes. False (nothing moved) where the
+  // surface has no pixels of its own here.
   virtual bool scrollPixels(const TRectangle& area, int dx, int dy) {
     (void)area, (void)dx, (void)dy;
     return false;

@@ -1377,9 +1377,14 @@ bool CZimGraphicsImpl::scrollPixels(const TRectangle& area, int dx, int dy) {
   const long long dstY = dy > 0 ? y0 + dy : y0, srcY = dy > 0 ? y0 : y0 - dy;
   const size_t pitch = static_cast<size_t>(m_width);
   const size_t bytes = static_cast<size_t>(w) * 2;
-  if (w == m_width) {
-    // Whole rows: one block.
-    std::memmove(p + dstY * pitch, p + srcY * pitch, static_cast<size_t>(h) * bytes);
+  if (x1 - x0 == m_width) {
+    // Whole rows: one block, the rows taken as one line of pixels moved by
+    // dy rows and dx pixels. A pixel whose source lies beside the area
+    // takes a pixel of the next or the last row: it is one the move exposes.
+    const long long shift = static_cast<long long>(dy) * m_width + dx;
+    const long long first = std::max(y0 * m_width, y0 * m_width + shift);
+    const long long end = std::min(y1 * m_width, y1 * m_width + shift);
+    if (end > first) std::memmove(p + first, p + first - shift, static_cast<size_t>(end - first) * 2);
     return true;
   }
   // Rows moving down are taken from the bottom up, so that none is
