@@ -167,6 +167,62 @@ QEV_AVX512 void narrowPlaneRows512(uint16_t* d, int dPitch, const uint8_t* a, in
   }
   if (y < rows) blendRow512<true, true, false>(BlendRow{d, nullptr, a, n, alpha, 0, false, 0, colour});
 }
+// An image over its plane in rows of at most 16 pixels within one tile
+// column run (a scroll bar's track, narrow tiles), two rows to a vector,
+// down the tile's rows as they repeat. Every row is blended: those the
+// wider path leaves (a clear plane) or copies (an opaque plane at full
+// alpha) come out the same at levels 0 and 32.
+QEV_AVX512 void narrowImageRows512(uint16_t* d, int dPitch, const uint16_t* s, const uint8_t* a, int sPitch, int tileH,
+                                   int firstY, int n, int rows, int alpha) {
+  const __mmask32 lanes = static_cast<__mmask32>((1u << n) - 1);
+  const __m512i scale = _mm512_set1_epi16(static_cast<short>(alpha));
+  // The low halves of two vectors side by side, and the high half moved low
+  // (the zero-masked forms: GCC's plain ones start from an undefined value).
+  constexpr int kLowHalves = 0x44, kHighHalf = 0xEE;
+  auto both = [](__m512i low, __m512i high) QEV_AVX512 { return _mm512_maskz_shuffle_i64x2(0xFF, low, high, kLowHalves); };
+  auto pixels = [&](const uint16_t* p) QEV_AVX512 { return _mm512_maskz_loadu_epi16(lanes, p); };
+  auto plane = [&](const uint8_t* p) QEV_AVX512 { return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, p)); };
+  int r = firstY, y = 0;
+  for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch)) {
+    const int r1 = r + 1 == tileH ? 0 : r + 1;
+    const size_t o0 = static_cast<size_t>(r) * sPitch, o1 = static_cast<size_t>(r1) * sPitch;
+    uint16_t* d1 = d + dPitch;
+    const __m512i out = blend512(both(pixels(s + o0), pixels(s + o1)), both(pixels(d), pixels(d1)),
+                                 planeLevel512(both(plane(a + o0), plane(a + o1)), scale));
+    _mm512_mask_storeu_epi16(d, lanes, out);
+    _mm512_mask_storeu_epi16(d1, lanes, _mm512_maskz_shuffle_i64x2(0xFF, out, out, kHighHalf));
+    r = r1 + 1 == tileH ? 0 : r1 + 1;
+  }
+  if (y < rows) {
+    const size_t o = static_cast<size_t>(r) * sPitch;
+    blendRow512<false, true, false>(BlendRow{d, s + o, a + o, n, alpha, 0, false, 0, 0});
+  }
+}
+// An image over its plane in rows of 17 to 64 pixels within one tile
+// column run (posters), each row's plane looked at in one vector: a clear
+// row is left, an opaque one copied where the image copies (full alpha, no
+// key), the others blended; the wider path's look row by row, without its
+// per-row calls.
+QEV_AVX512 void shortImageRows512(uint16_t* d, int dPitch, const uint16_t* s, const uint8_t* a, int sPitch, int tileH,
+                                  int firstY, int n, int rows, int alpha, bool copies) {
+  const __mmask64 planeLanes = n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+  const __mmask32 high = n <= 32   ? __mmask32{0}
+                         : n >= 64 ? ~__mmask32{0}
+                                   : static_cast<__mmask32>((1u << (n - 32)) - 1);
+  const __mmask32 low = n >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((1u << n) - 1);
+  int r = firstY;
+  for (int y = 0; y < rows; ++y, d += dPitch, r = r + 1 == tileH ? 0 : r + 1) {
+    const size_t o = static_cast<size_t>(r) * sPitch;
+    const __m512i plane = _mm512_maskz_loadu_epi8(planeLanes, a + o);
+    if (!_mm512_test_epi8_mask(plane, plane)) continue;
+    if (copies && _mm512_cmpeq_epi8_mask(plane, _mm512_set1_epi8(-1)) == planeLanes) {
+      _mm512_mask_storeu_epi16(d, low, _mm512_maskz_loadu_epi16(low, s + o));
+      if (n > 32) _mm512_mask_storeu_epi16(d + 32, high, _mm512_maskz_loadu_epi16(high, s + o + 32));
+      continue;
+    }
+    blendRow512<false, true, false>(BlendRow{d, s + o, a + o, n, alpha, 0, false, 0, 0});
+  }
+}
 #endif
 
 // The AND and the OR of n plane values (255 and 0 when every value is 255,
@@ -498,6 +554,15 @@ QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
   if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
     narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,
                        t.alpha, t.colour);
+    return;
+  }
+  if (t.s && t.a && !t.keyed && t.n <= 16 && t.firstX + t.n <= t.tileW) {
+    narrowImageRows512(t.d, t.dPitch, t.s + t.firstX, t.a + t.firstX, t.sPitch, t.tileH, t.firstY, t.n, t.rows, t.alpha);
+    return;
+  }
+  if (t.s && t.a && !t.keyed && t.n <= 64 && t.firstX + t.n <= t.tileW) {
+    shortImageRows512(t.d, t.dPitch, t.s + t.firstX, t.a + t.firstX, t.sPitch, t.tileH, t.firstY, t.n, t.rows, t.alpha,
+                      t.copies);
     return;
   }
   blendRowsBy<Avx512Row>(t);

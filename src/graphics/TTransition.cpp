@@ -1,6 +1,7 @@
 #include "graphics/TTransition.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
@@ -1116,6 +1117,13 @@ QEV_AVX2 inline void rowRange(__m256i rows, int& least, int& most) {
   most = static_cast<int16_t>(
       _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_max_epi16(lo, hi), _mm_set1_epi16(0x7FFF)))) ^ 0x7FFF);
 }
+// The least of sixteen signed 16-bit lanes.
+QEV_AVX2 inline int rowLeast(__m256i rows) {
+  const __m128i lo = _mm256_castsi256_si128(rows), hi = _mm256_extracti128_si256(rows, 1);
+  return static_cast<int16_t>(
+      _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(_mm_min_epi16(lo, hi), _mm_set1_epi16(static_cast<short>(0x8000))))) ^
+      0x8000);
+}
 // The strip row after from (sixteen pixels on) blended into pixels where
 // row names it (wanted, one more).
 QEV_AVX2 inline void blendNextRow(__m256i& pixels, __m256i& wanted, const Pixel*& from, __m256i row) {
@@ -1138,10 +1146,12 @@ QEV_AVX2 inline __attribute__((always_inline)) void rowOfChunk(Pixel* out, const
   // The least and the most source row of the sixteen; where a column shows
   // no face, its source row may lie outside the frame: within it then.
   int least, most;
-  rowRange(k.row, least, most);
   if (kEdge) {
+    rowRange(k.row, least, most);
     least = std::max(0, least);
     most = std::min(h - 1, most);
+  } else {
+    least = rowLeast(k.row);
   }
   // The two strip rows after the least always (no lane that shows wants
   // one past the most), so that the usual spans need no branch.
@@ -1150,7 +1160,12 @@ QEV_AVX2 inline __attribute__((always_inline)) void rowOfChunk(Pixel* out, const
   __m256i wanted = _mm256_set1_epi16(static_cast<short>(least));
   blendNextRow(pixels, wanted, from, k.row);
   blendNextRow(pixels, wanted, from, k.row);
-  for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, k.row);
+  if (kEdge) {
+    for (int r = least + 3; r <= most; ++r) blendNextRow(pixels, wanted, from, k.row);
+  } else {
+    // Further rows while some lane's row lies past the last blended.
+    while (_mm256_movemask_epi8(_mm256_cmpgt_epi16(k.row, wanted))) blendNextRow(pixels, wanted, from, k.row);
+  }
   // Black where a column's face has not begun or has ended.
   if (kEdge) {
     const __m256i yv = _mm256_set1_epi16(static_cast<short>(y));
@@ -1247,181 +1262,407 @@ QEV_AVX2 void rowFaceAvx2(Pixel* d, int w, const Pixel* src, int h, const Column
     rowChunkAvx2(d, w, h, st, x, strip.data());
   }
 }
-// ---- Faces row by row at AVX-512 ----
+// ---- Faces by blocks of eight columns at AVX-512 ----
 //
-// Sixteen columns at a time as rowChunkAvx2 takes them, two screen rows to
-// a vector: the strip holds the sixteen source columns of every source row
-// (a strip row of sixteen pixels), and the two screen rows' pixels come
-// from the strip rows of their source rows with one permute of the four
-// strip rows from the least of them on (two permutes for eight rows, more
-// where they spread further).
+// Eight screen columns make a block and four blocks side by side a group of
+// 32 columns, drawn four screen rows at a time. A block's strip holds its
+// eight source columns of every source row it shows (eight pixels a strip
+// row, the rows above and below the frame black), and the block's vector of
+// four screen rows (lane 8 i + c: column c of screen row y + i) takes its 32
+// pixels from the eight strip rows from the least source row of its lanes
+// with one permute (more where the rows spread further, on steep faces).
+// The four blocks' vectors are turned into four whole rows of 32 pixels.
+//
+// A group's strips are filled together, down the source rows: each row's
+// 32 source columns come from the aligned pairs of 32-pixel lines that hold
+// them, one permute a pair, and each four rows are turned so that every
+// block's eight columns of them lie together.
+//
+// A lane's source row floor((y - top) h / height) is (y - top) K >> 20 with
+// K = ceil(h 2^20 / height), stepped by adding 4 K a vector: exact while
+// (y - top) height < 2^20 (the rounding of K adds less than (y - top) / 2^20
+// < 1 / height to a quotient that lies at least 1 / height below the next
+// whole number), which frames below 1024 rows keep. Above and below its
+// face a lane's row lies outside the frame and takes a black strip row, so
+// that no lane needs a mask.
+//
+// The least row of a vector comes from the first and the last of the eight
+// columns: for faces over half the screen high, (y - top) h / height is
+// h / 2 + (y - h / 2) h / height (monotonic in the height, which changes
+// monotonically across a face) plus less than one row (half a row of the
+// top rounded down, times h / height below 2), so that no lane's row lies
+// more than one row below the end columns' least (nor above their most).
+struct alignas(64) FaceBlock8 {
+  // Per dword lane 8 i + c (rows 0 and 1 in a, 2 and 3 in b): i - top and K
+  // of column c.
+  __m512i offA, offB, k;
+  int x;
+  uint16_t column[8];
+  int top[8], height[8];
+  int32_t kc[8];
+};
+// The most pairs of 32-pixel lines a group's 32 source columns may span
+// for its strips to be filled by lines.
+constexpr int kPickPairs = 6;
+struct FaceGroup {
+  FaceBlock8 block[4];
+  // Per pair of lines from the aligned start at or before the first source
+  // column: the lanes whose column lies in it and their places there.
+  __m512i pick[kPickPairs];
+  __mmask32 pairLanes[kPickPairs];
+  int start, pairs;
+  // The blocks lie side by side (32 columns); their source columns lie
+  // within kPickPairs pairs of lines.
+  bool adjacent, byLines;
+  // The screen rows where any of the blocks shows its face; the vectors
+  // from yStart four rows apart, and one more ending at yEnd where the
+  // rows are not a multiple of four.
+  int yStart, yEnd, vectors;
+  int vectorRow(int m) const { return m < vectors ? yStart + 4 * m : yEnd - 4; }
+  int vectorCount() const { return vectors + ((yEnd - yStart) % 4 != 0); }
+};
 
-// The strip rows r and r + 1 of sixteen columns whose source columns lie
-// within 32 pixels of the first: the 32 pixels of both source rows from
-// there, one permute.
-QEV_AVX512 void fillStrip512(Pixel* strip, const Pixel* src, int w, int h, const uint16_t* column) {
-  const int first = column[0];
-  const __m512i at = _mm512_add_epi16(
-      _mm512_sub_epi16(_mm512_inserti64x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column))),
-                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column)), 1),
-                       _mm512_set1_epi16(static_cast<short>(first))),
-      _mm512_inserti64x4(_mm512_setzero_si512(), _mm256_set1_epi16(32), 1));
+QEV_AVX512 inline int blockRowAt(const FaceBlock8& b, int y, int c) { return ((y - b.top[c]) * b.kc[c]) >> 20; }
+// The least source row of a group's lanes on screen row y, less one, and
+// the most, plus one.
+QEV_AVX512 inline int groupLeast(const FaceGroup& g, int y) {
+  int least = INT_MAX;
+  for (const FaceBlock8& b : g.block) least = std::min(least, std::min(blockRowAt(b, y, 0), blockRowAt(b, y, 7)) - 1);
+  return least;
+}
+QEV_AVX512 inline int groupMost(const FaceGroup& g, int y) {
+  int most = INT_MIN;
+  for (const FaceBlock8& b : g.block) most = std::max(most, std::max(blockRowAt(b, y, 0), blockRowAt(b, y, 7)) + 1);
+  return most;
+}
+
+// The 4 x 4 turn of 128-bit parts: part j of v[i] into part i of v[j].
+QEV_AVX512 inline void turnQuarters(__m512i* v) {
+  const __m512i t0 = _mm512_shuffle_i64x2(v[0], v[1], _MM_SHUFFLE(1, 0, 1, 0));
+  const __m512i t1 = _mm512_shuffle_i64x2(v[0], v[1], _MM_SHUFFLE(3, 2, 3, 2));
+  const __m512i t2 = _mm512_shuffle_i64x2(v[2], v[3], _MM_SHUFFLE(1, 0, 1, 0));
+  const __m512i t3 = _mm512_shuffle_i64x2(v[2], v[3], _MM_SHUFFLE(3, 2, 3, 2));
+  v[0] = _mm512_shuffle_i64x2(t0, t2, _MM_SHUFFLE(2, 0, 2, 0));
+  v[1] = _mm512_shuffle_i64x2(t0, t2, _MM_SHUFFLE(3, 1, 3, 1));
+  v[2] = _mm512_shuffle_i64x2(t1, t3, _MM_SHUFFLE(2, 0, 2, 0));
+  v[3] = _mm512_shuffle_i64x2(t1, t3, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// The strip rows [first, last] outside the frame (rows past h) black, and
+// strip rows whose source rows lie inside it handed to fill(row, strip row)
+// four at a time from in0 while four more fit below `within`, then row by
+// row through one(row, strip row).
+template <class Four, class One>
+QEV_AVX512 inline __attribute__((always_inline)) void stripRows(Pixel* const* strips, int count, int h, int first,
+                                                                 int last, int within, Four fill, One one) {
+  const int in0 = std::max(first, 0), in1 = std::min(last + 1, h);
+  for (int q = 0; q < count; ++q) {
+    if (in0 > first) std::memset(strips[q], 0, static_cast<size_t>(std::min(in0, last + 1) - first) * 16);
+    if (last + 1 > in1) {
+      const int from = std::max(in1, first);
+      std::memset(strips[q] + 8 * static_cast<size_t>(from - first), 0, static_cast<size_t>(last + 1 - from) * 16);
+    }
+  }
+  int r = in0;
+  for (; r + 4 <= std::min(within, in1); r += 4) fill(r, 8 * static_cast<size_t>(r - first));
+  for (; r < in1; ++r) one(r, 8 * static_cast<size_t>(r - first));
+}
+
+// The strip rows [first, last] of one block: four rows a vector where its
+// columns lie within 32 pixels of the first (one 32-pixel load a row and a
+// permute for each two rows), else pixel by pixel.
+QEV_AVX512 void fillBlockStrip(Pixel* strip, const Pixel* src, int w, int h, const FaceBlock8& b, int first, int last) {
+  const int c0 = b.column[0];
+  const bool near = b.column[7] - c0 < 32;
+  alignas(64) int16_t pair[32];
+  for (int l = 0; l < 32; ++l) pair[l] = static_cast<int16_t>(l < 16 ? (l >= 8 ? 32 : 0) + b.column[l % 8] - c0 : 0);
+  const __m512i at = _mm512_load_si512(pair);
+  // The rows whose 32 pixels from c0 lie within the frame.
   const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
-  int r = 0;
-  for (; r + 2 <= h; r += 2) {
-    const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + first;
-    __m512i a, b;
-    if (frame - (p + w - src) >= 32) {
-      a = _mm512_loadu_si512(p);
-      b = _mm512_loadu_si512(p + w);
-    } else {
-      a = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(std::min<ptrdiff_t>(32, frame - (p - src)))), p);
-      b = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(frame - (p + w - src))), p + w);
+  const int within = near ? static_cast<int>(std::min<ptrdiff_t>(h, (frame - c0 - 32) / w + 1)) : 0;
+  Pixel* const strips[1] = {strip};
+  stripRows(
+      strips, 1, h, first, last, within,
+      [&](int r, size_t to) QEV_AVX512 {
+        const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + c0;
+        const __m512i upper = _mm512_permutex2var_epi16(_mm512_loadu_si512(p), at, _mm512_loadu_si512(p + w));
+        const __m512i lower = _mm512_permutex2var_epi16(_mm512_loadu_si512(p + 2 * w), at,
+                                                        _mm512_loadu_si512(p + 3 * static_cast<ptrdiff_t>(w)));
+        _mm512_storeu_si512(strip + to, _mm512_inserti64x4(upper, _mm512_castsi512_si256(lower), 1));
+      },
+      [&](int r, size_t to) {
+        const Pixel* p = src + static_cast<ptrdiff_t>(r) * w;
+        for (int c = 0; c < 8; ++c) strip[to + c] = p[b.column[c]];
+      });
+}
+
+// The four strips of a group filled by lines, strip rows [first, last], its
+// columns within Pairs pairs of lines (the picks held in registers).
+template <int Pairs>
+QEV_AVX512 void fillGroupStripsBy(Pixel* const* strips, const FaceGroup& g, const Pixel* src, int w, int h, int first,
+                                  int last) {
+  // The rows whose pairs of lines lie within the frame.
+  const ptrdiff_t frame = static_cast<ptrdiff_t>(w) * h;
+  const int within = static_cast<int>(std::min<ptrdiff_t>(h, (frame - g.start - 64 * Pairs) / w + 1));
+  __m512i pick[Pairs];
+  __mmask32 lanes[Pairs];
+  for (int q = 0; q < Pairs; ++q) pick[q] = g.pick[q], lanes[q] = g.pairLanes[q];
+  Pixel* const s0 = strips[0];
+  Pixel* const s1 = strips[1];
+  Pixel* const s2 = strips[2];
+  Pixel* const s3 = strips[3];
+  stripRows(
+      strips, 4, h, first, last, within,
+      [&](int r, size_t to) QEV_AVX512 __attribute__((always_inline)) {
+        const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + g.start;
+        __m512i v[4];
+        for (int k = 0; k < 4; ++k, p += w) {
+          v[k] = _mm512_permutex2var_epi16(_mm512_loadu_si512(p), pick[0], _mm512_loadu_si512(p + 32));
+          for (int q = 1; q < Pairs; ++q)
+            v[k] = _mm512_mask_mov_epi16(v[k], lanes[q],
+                                         _mm512_permutex2var_epi16(_mm512_loadu_si512(p + 64 * q), pick[q],
+                                                                   _mm512_loadu_si512(p + 64 * q + 32)));
+        }
+        turnQuarters(v);
+        _mm512_storeu_si512(s0 + to, v[0]);
+        _mm512_storeu_si512(s1 + to, v[1]);
+        _mm512_storeu_si512(s2 + to, v[2]);
+        _mm512_storeu_si512(s3 + to, v[3]);
+      },
+      [&](int r, size_t to) {
+        const Pixel* p = src + static_cast<ptrdiff_t>(r) * w;
+        for (int l = 0; l < 32; ++l) strips[l / 8][to + l % 8] = p[g.block[l / 8].column[l % 8]];
+      });
+}
+QEV_AVX512 void fillGroupStrips(Pixel* const* strips, const FaceGroup& g, const Pixel* src, int w, int h, int first,
+                                int last) {
+  static_assert(kPickPairs == 6, "a form for every count of pairs");
+  switch (g.pairs) {
+    case 1: return fillGroupStripsBy<1>(strips, g, src, w, h, first, last);
+    case 2: return fillGroupStripsBy<2>(strips, g, src, w, h, first, last);
+    case 3: return fillGroupStripsBy<3>(strips, g, src, w, h, first, last);
+    case 4: return fillGroupStripsBy<4>(strips, g, src, w, h, first, last);
+    case 5: return fillGroupStripsBy<5>(strips, g, src, w, h, first, last);
+    default: return fillGroupStripsBy<6>(strips, g, src, w, h, first, last);
+  }
+}
+
+// The pixels of lanes whose place among the strip rows from `from` lies
+// beyond the first eight rows (at: the places), blended into v. A place
+// before the strip or past its `size` pixels from `begin` (a lane outside
+// its face whose row the stepping rounded one lower than the bound of the
+// end columns allows) is black, as every strip row outside the frame is:
+// every lane in its face has its row among the strip's rows.
+QEV_AVX512 __attribute__((noinline)) __m512i fartherRows(__m512i v, __m512i at, const Pixel* from,
+                                                         const Pixel* begin, size_t size) {
+  // Places below the strip's end as unsigned words (those before it wrap
+  // to above).
+  const ptrdiff_t offset = from - begin;
+  if (_mm512_cmpge_epu16_mask(at, _mm512_set1_epi16(static_cast<short>(static_cast<ptrdiff_t>(size) - offset)))) {
+    alignas(64) int16_t place[32];
+    alignas(64) uint16_t pixels[32];
+    _mm512_store_si512(place, at);
+    for (int l = 0; l < 32; ++l) {
+      const ptrdiff_t i = offset + place[l];
+      pixels[l] = i >= 0 && i < static_cast<ptrdiff_t>(size) ? begin[i] : 0;
     }
-    _mm512_storeu_si512(strip + 16 * static_cast<size_t>(r), _mm512_permutex2var_epi16(a, at, b));
+    return _mm512_load_si512(pixels);
   }
-  if (r < h) {
-    const Pixel* p = src + static_cast<ptrdiff_t>(r) * w + first;
-    const __m512i a = _mm512_maskz_loadu_epi16(firstLanes(static_cast<int>(std::min<ptrdiff_t>(32, frame - (p - src)))), p);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(strip + 16 * static_cast<size_t>(r)),
-                        _mm512_castsi512_si256(_mm512_permutexvar_epi16(at, a)));
+  for (int more = 64;; more += 64) {
+    from += 64;
+    const __mmask32 there = _mm512_cmpge_epu16_mask(at, _mm512_set1_epi16(static_cast<short>(more)));
+    if (!there) return v;
+    v = _mm512_mask_mov_epi16(v, there, _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
   }
 }
 
-// The least of the first sixteen lanes and the most of the last sixteen.
-QEV_AVX512 inline void pairRange(__m512i rows, int& least, int& most) {
-  // The last sixteen complemented, so that their least is the most.
-  const __m512i t = _mm512_xor_si512(rows, _mm512_inserti64x4(_mm512_setzero_si512(), _mm256_set1_epi16(-1), 1));
-  const __m512i f = _mm512_min_epu16(t, _mm512_shuffle_i64x2(t, t, _MM_SHUFFLE(2, 3, 0, 1)));
-  least = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm512_castsi512_si128(f))) & 0xFFFF;
-  most = 0xFFFF - (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm512_extracti32x4_epi32(f, 2))) & 0xFFFF);
+// One block's vector of four screen rows: its accumulators (y + i - top) K
+// less first 2^20 (rows 0 and 1 in a, 2 and 3 in b: dword lane 8 i + c),
+// the strip from the least source row of its lanes and 8 times that row
+// (from first) in both words of *least8.
+QEV_AVX512 inline __attribute__((always_inline)) __m512i blockVector(const Pixel* from, __m512i a, __m512i b,
+                                                                      const int32_t* least8, const Pixel* begin,
+                                                                      size_t size) {
+  // The high words of the accumulators: 16 (row - first) plus the fraction.
+  const __m512i high = _mm512_set_epi16(63, 61, 59, 57, 55, 53, 51, 49, 47, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27, 25,
+                                        23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+  const __m512i lane8 = _mm512_set_epi16(7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4,
+                                         3, 2, 1, 0);
+  // 8 (row - least) + column: the lane's place among the strip rows from
+  // least.
+  const __m512i words = _mm512_permutex2var_epi16(a, high, b);
+  const __m512i at = _mm512_sub_epi16(
+      _mm512_ternarylogic_epi32(_mm512_srli_epi16(words, 1), _mm512_set1_epi16(~7), lane8, 0xEA),
+      _mm512_set1_epi32(*least8));
+  const __m512i v = _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32));
+  if (__builtin_expect(_mm512_test_epi16_mask(at, _mm512_set1_epi16(~63)) != 0, 0)) return fartherRows(v, at, from, begin, size);
+  return v;
 }
 
-// The two screen rows' pixels of the lanes in face, the others black: each
-// lane's strip row (rows: the first sixteen lanes for the upper screen row,
-// the last sixteen for the lower) from the strip rows least .. most. The
-// eight strip rows from least always (choosing four or eight row by row
-// measured no faster: the choice is a branch taken either way), more where
-// the rows spread further. The strip must be readable for eight rows from
-// least.
-QEV_AVX512 inline __m512i pairPixels(const Pixel* strip, __m512i rows, __mmask32 face, int least, int most) {
-  // Strip row (row - least) of the eight from least, in lane l % 16.
-  const __m512i lane = _mm512_set_epi16(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
-                                        7, 6, 5, 4, 3, 2, 1, 0);
-  const __m512i at =
-      _mm512_or_si512(_mm512_slli_epi16(_mm512_sub_epi16(rows, _mm512_set1_epi16(static_cast<short>(least))), 4), lane);
-  const Pixel* from = strip + 16 * static_cast<size_t>(least);
-  const __m512i first = _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32));
-  const __m512i second = _mm512_permutex2var_epi16(_mm512_loadu_si512(from + 64), at, _mm512_loadu_si512(from + 96));
-  __m512i pixels = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(at, _mm512_set1_epi16(64)), first, second);
-  // Each further four strip rows: the lanes whose row lies there.
-  for (int more = 8; least + more <= most; more += 4) {
-    from = strip + 16 * static_cast<size_t>(least + more);
-    const __mmask32 there = _mm512_cmpge_epu16_mask(at, _mm512_set1_epi16(static_cast<short>(16 * more)));
-    pixels = _mm512_mask_mov_epi16(pixels, there, _mm512_permutex2var_epi16(_mm512_loadu_si512(from), at, _mm512_loadu_si512(from + 32)));
-  }
-  return _mm512_maskz_mov_epi16(face, pixels);
-}
-
-// rowChunkAvx2 at AVX-512: the sixteen columns [x, x + 16) of a face over
-// half the screen high, their strip filled.
-QEV_AVX512 void rowChunk512(Pixel* d, int w, int h, const ColumnState<uint16_t>& st, int x, const Pixel* strip) {
-  const size_t i0 = static_cast<size_t>(x);
-  const uint16_t* heights = &st.height[i0];
-  const uint16_t* tops = &st.top[i0];
-  int minTop = h, maxTop = 0, minBottom = h, maxBottom = 0;
-  for (int l = 0; l < 16; ++l) {
-    minTop = std::min<int>(minTop, tops[l]);
-    maxTop = std::max<int>(maxTop, tops[l]);
-    minBottom = std::min(minBottom, tops[l] + heights[l]);
-    maxBottom = std::max(maxBottom, tops[l] + heights[l]);
-  }
-  // Each lane's source row floor((y - top) * h / height) and its rest, for
-  // y = minTop (the first sixteen lanes) and minTop + 1 (the last sixteen),
-  // stepped two screen rows at a time.
-  alignas(64) int16_t row0[32], rest0[32];
-  for (int l = 0; l < 32; ++l) {
-    const int numerator = (minTop + l / 16 - tops[l % 16]) * h, q = floorDiv(numerator, heights[l % 16]);
-    row0[l] = static_cast<int16_t>(q);
-    rest0[l] = static_cast<int16_t>(numerator - q * heights[l % 16]);
-  }
-  const __m256i height16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heights));
-  const __m256i top16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops));
-  const __m512i height = _mm512_inserti64x4(_mm512_castsi256_si512(height16), height16, 1);
-  const __m512i top = _mm512_inserti64x4(_mm512_castsi256_si512(top16), top16, 1);
-  // Two rows' worth of rest: h - height twice (below 2 height).
-  const __m512i shortfall2 = _mm512_slli_epi16(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(h)), height), 1);
-  const __m512i height2 = _mm512_slli_epi16(height, 1);
-  const __m512i one = _mm512_set1_epi16(1), two = _mm512_set1_epi16(2);
-  __m512i rows = _mm512_load_si512(row0), rest = _mm512_load_si512(rest0);
-  __m512i ys = _mm512_inserti64x4(_mm512_set1_epi16(static_cast<short>(minTop)), _mm256_set1_epi16(static_cast<short>(minTop + 1)), 1);
-  Pixel* out = d + x;
-  int y = 0;
-  for (; y < minTop; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
-  // The pairs of screen rows where every lane shows its face.
-  const int inner0 = maxTop, inner1 = minBottom;
-  for (; y < maxBottom; y += 2, out += 2 * static_cast<size_t>(w)) {
-    const bool single = y + 1 >= maxBottom;
-    const bool inner = y >= inner0 && y + 1 < inner1;
-    __mmask32 face = ~__mmask32{0};
-    if (!inner) face = _mm512_cmplt_epu16_mask(_mm512_sub_epi16(ys, top), height) & (single ? 0xFFFFu : ~0u);
-    __m512i pixels = _mm512_setzero_si512();
-    if (face) {
-      int least, most;
-      if (inner) {
-        pairRange(rows, least, most);
-      } else {
-        // The rows of the lanes in face only (the others may lie outside
-        // the frame).
-        // Both halves to the least (first sixteen) and the most (last
-        // sixteen) of each lane pair.
-        const __m512i lo = _mm512_mask_mov_epi16(_mm512_set1_epi16(-1), face, rows);
-        const __m512i hi = _mm512_maskz_mov_epi16(face, rows);
-        const __m512i both = _mm512_mask_blend_epi16(
-            0xFFFF0000u, _mm512_min_epu16(lo, _mm512_shuffle_i64x2(lo, lo, _MM_SHUFFLE(1, 0, 3, 2))),
-            _mm512_max_epu16(hi, _mm512_shuffle_i64x2(hi, hi, _MM_SHUFFLE(1, 0, 3, 2))));
-        pairRange(both, least, most);
-      }
-      pixels = pairPixels(strip, rows, face, least, most);
+// The group's vectors [from, to) from its strips (strip q at strip + q
+// pitch pixels, its row 0 being source row first), all four blocks'
+// together.
+QEV_AVX512 void drawGroupVectors(Pixel* d, int w, const FaceGroup& g, const Pixel* strip, size_t pitch, int first,
+                                 int last, int from, int to) {
+  const size_t size = 8 * static_cast<size_t>(last - first + 1);
+  const FaceBlock8 &g0 = g.block[0], &g1 = g.block[1], &g2 = g.block[2], &g3 = g.block[3];
+  __m512i a0, a1, a2, a3, b0, b1, b2, b3;
+  // The end columns' (y - top) K: columns 0 and 7 of block 0, then of block
+  // 1, and so on.
+  __m256i ends;
+  const __m512i shift = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(first) << 20));
+  auto lanesAt = [&](int y) QEV_AVX512 __attribute__((always_inline)) {
+    const __m512i yv = _mm512_set1_epi32(y);
+    auto acc = [&](__m512i off, __m512i k) QEV_AVX512 {
+      return _mm512_sub_epi32(_mm512_mullo_epi32(_mm512_add_epi32(yv, off), k), shift);
+    };
+    a0 = acc(g0.offA, g0.k), b0 = acc(g0.offB, g0.k);
+    a1 = acc(g1.offA, g1.k), b1 = acc(g1.offB, g1.k);
+    a2 = acc(g2.offA, g2.k), b2 = acc(g2.offB, g2.k);
+    a3 = acc(g3.offA, g3.k), b3 = acc(g3.offB, g3.k);
+    ends = _mm256_setr_epi32((y - g0.top[0]) * g0.kc[0], (y - g0.top[7]) * g0.kc[7], (y - g1.top[0]) * g1.kc[0],
+                             (y - g1.top[7]) * g1.kc[7], (y - g2.top[0]) * g2.kc[0], (y - g2.top[7]) * g2.kc[7],
+                             (y - g3.top[0]) * g3.kc[0], (y - g3.top[7]) * g3.kc[7]);
+  };
+  // 4 K (the zero-masked shifts: GCC's plain ones start from an undefined value).
+  const __m512i t0 = _mm512_maskz_slli_epi32(0xFFFF, g0.k, 2), t1 = _mm512_maskz_slli_epi32(0xFFFF, g1.k, 2),
+                t2 = _mm512_maskz_slli_epi32(0xFFFF, g2.k, 2), t3 = _mm512_maskz_slli_epi32(0xFFFF, g3.k, 2);
+  const __m256i endSteps = _mm256_setr_epi32(4 * g0.kc[0], 4 * g0.kc[7], 4 * g1.kc[0], 4 * g1.kc[7], 4 * g2.kc[0],
+                                             4 * g2.kc[7], 4 * g3.kc[0], 4 * g3.kc[7]);
+  const __m256i less = _mm256_set1_epi32(1 + first);
+  const size_t pitch2 = 2 * pitch, pitch3 = 3 * pitch;
+  const int x1 = g1.x - g0.x, x2 = g2.x - g0.x, x3 = g3.x - g0.x;
+  Pixel* const out = d + g0.x;
+  auto rows = [&](int y) QEV_AVX512 __attribute__((always_inline)) {
+    // Each block's least row (from first): the lesser end's, less one; its
+    // strip offset (even lanes) and 8 times it in both words (odd lanes).
+    const __m256i r = _mm256_srai_epi32(ends, 20);
+    const __m256i least = _mm256_sub_epi32(_mm256_min_epi32(r, _mm256_shuffle_epi32(r, _MM_SHUFFLE(2, 3, 0, 1))), less);
+    const __m256i eight = _mm256_slli_epi32(least, 3);
+    alignas(32) int32_t laid[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(laid),
+                       _mm256_blend_epi32(eight, _mm256_or_si256(eight, _mm256_slli_epi32(eight, 16)), 0xAA));
+    __m512i pixels[4] = {blockVector(strip + laid[0], a0, b0, laid + 1, strip, size),
+                         blockVector(strip + pitch + laid[2], a1, b1, laid + 3, strip + pitch, size),
+                         blockVector(strip + pitch2 + laid[4], a2, b2, laid + 5, strip + pitch2, size),
+                         blockVector(strip + pitch3 + laid[6], a3, b3, laid + 7, strip + pitch3, size)};
+    Pixel* o = out + static_cast<size_t>(y) * w;
+    if (g.adjacent) {
+      turnQuarters(pixels);
+      for (int i = 0; i < 4; ++i) _mm512_storeu_si512(o + static_cast<size_t>(i) * w, pixels[i]);
+      return;
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(pixels));
-    if (single) {
-      out += w;
-      ++y;
-      break;
+    const int at[4] = {0, x1, x2, x3};
+    for (int q = 0; q < 4; ++q) {
+      Pixel* p = o + at[q];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm512_castsi512_si128(pixels[q]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + w), _mm512_extracti32x4_epi32(pixels[q], 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * static_cast<size_t>(w)), _mm512_extracti32x4_epi32(pixels[q], 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * static_cast<size_t>(w)), _mm512_extracti32x4_epi32(pixels[q], 3));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + w), _mm512_extracti64x4_epi64(pixels, 1));
-    // Two source rows on, and one more for each height the rest reaches.
-    const __m512i sum = _mm512_add_epi16(rest, shortfall2);
-    const __mmask32 once = _mm512_cmpge_epu16_mask(sum, height), twice = _mm512_cmpge_epu16_mask(sum, height2);
-    rest = _mm512_mask_sub_epi16(_mm512_mask_sub_epi16(sum, once, sum, height), twice,
-                                 _mm512_mask_sub_epi16(sum, once, sum, height), height);
-    rows = _mm512_add_epi16(rows, two);
-    rows = _mm512_mask_add_epi16(rows, once, rows, one);
-    rows = _mm512_mask_add_epi16(rows, twice, rows, one);
-    ys = _mm512_add_epi16(ys, two);
+  };
+  lanesAt(g.vectorRow(from));
+  const int regular = std::min(to, g.vectors);
+  for (int m = from; m < regular; ++m) {
+    rows(g.yStart + 4 * m);
+    a0 = _mm512_add_epi32(a0, t0);
+    b0 = _mm512_add_epi32(b0, t0);
+    a1 = _mm512_add_epi32(a1, t1);
+    b1 = _mm512_add_epi32(b1, t1);
+    a2 = _mm512_add_epi32(a2, t2);
+    b2 = _mm512_add_epi32(b2, t2);
+    a3 = _mm512_add_epi32(a3, t3);
+    b3 = _mm512_add_epi32(b3, t3);
+    ends = _mm256_add_epi32(ends, endSteps);
   }
-  for (; y < h; ++y, out += w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+  if (to > g.vectors) {
+    // The last rows: four rows ending at yEnd (rewriting some with the same pixels).
+    lanesAt(g.yEnd - 4);
+    rows(g.yEnd - 4);
+  }
 }
 
-// rowFaceAvx2 at AVX-512: chunks whose columns lie within 32 source pixels
-// of their first through rowChunk512, others as rowFaceAvx2 takes them.
-QEV_AVX512 void rowFace512(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
-  // With room for the eight strip rows read from the last one.
+// Whether blockFace512 takes a face: frames of 8 to 1023 rows (a face
+// spans at least one vector of four rows; the accumulators' exactness),
+// every column of the face over half the screen high, at least eight
+// columns.
+inline bool blockFaceFits(int h, int n, int firstHeight, int lastHeight) {
+  return h >= 8 && h < 1024 && n >= 8 && 2 * std::min(firstHeight, lastHeight) > h && std::max(firstHeight, lastHeight) <= h;
+}
+// A face of at least eight columns in groups of four blocks: side by side
+// where the face has 32 columns (the last group overlapping the one before),
+// else blocks from every eighth column, the last ones overlapping. Each
+// group's strips are filled, then drawn from.
+QEV_AVX512 void blockFace512(Pixel* d, int w, const Pixel* src, int h, const ColumnState<uint16_t>& st, int x0, int n) {
   thread_local std::vector<Pixel> strip;
-  strip.resize(std::max(strip.size(), static_cast<size_t>(h + 8) * 16));
-  for (int c = 0; c < n; c += 16) {
-    const int x = std::min(x0 + c, x0 + n - 16);
-    const uint16_t* column = &st.column[static_cast<size_t>(x)];
-    if (!rowChunkFits(h, st, x)) {
-      steepChunk(d, w, src, h, st, x, 16);
-      continue;
+  const bool adjacent = n >= 32;
+  const int count = adjacent ? (n + 31) / 32 : 1;
+  FaceGroup g;
+  g.adjacent = adjacent;
+  for (int gi = 0; gi < count; ++gi) {
+    for (int q = 0; q < 4; ++q) {
+      FaceBlock8& b = g.block[q];
+      b.x = adjacent ? std::min(x0 + 32 * gi, x0 + n - 32) + 8 * q : x0 + std::min(8 * q, n - 8);
+      alignas(64) int32_t offA[16], offB[16], k[16];
+      for (int l = 0; l < 8; ++l) {
+        const size_t i = static_cast<size_t>(b.x + l);
+        b.column[l] = st.column[i];
+        b.top[l] = st.top[i];
+        b.height[l] = st.height[i];
+        b.kc[l] = static_cast<int32_t>(((static_cast<uint32_t>(h) << 20) + b.height[l] - 1) / static_cast<uint32_t>(b.height[l]));
+      }
+      for (int l = 0; l < 16; ++l) {
+        offA[l] = l / 8 - b.top[l % 8];
+        offB[l] = 2 + l / 8 - b.top[l % 8];
+        k[l] = b.kc[l % 8];
+      }
+      b.offA = _mm512_load_si512(offA);
+      b.offB = _mm512_load_si512(offB);
+      b.k = _mm512_load_si512(k);
     }
-    if (column[15] - column[0] < 32)
-      fillStrip512(strip.data(), src, w, h, column);
-    else
-      fillStrip(strip.data(), src, w, h, column);
-    rowChunk512(d, w, h, st, x, strip.data());
+    g.start = g.block[0].column[0] & ~31;
+    g.pairs = (g.block[3].column[7] - g.start) / 64 + 1;
+    g.byLines = adjacent && g.pairs <= kPickPairs;
+    if (g.byLines) {
+      alignas(64) int16_t rel[kPickPairs][32] = {};
+      for (int q = 0; q < kPickPairs; ++q) g.pairLanes[q] = 0;
+      for (int l = 0; l < 32; ++l) {
+        const int at = g.block[l / 8].column[l % 8] - g.start;
+        rel[at / 64][l] = static_cast<int16_t>(at % 64);
+        g.pairLanes[at / 64] |= 1u << l;
+      }
+      for (int q = 0; q < g.pairs; ++q) g.pick[q] = _mm512_load_si512(rel[q]);
+    }
+    g.yStart = h;
+    g.yEnd = 0;
+    for (const FaceBlock8& b : g.block)
+      for (int c = 0; c < 8; ++c) {
+        g.yStart = std::min(g.yStart, b.top[c]);
+        g.yEnd = std::max(g.yEnd, b.top[c] + b.height[c]);
+      }
+    g.vectors = (g.yEnd - g.yStart) / 4;
+    // Black above and below the faces.
+    for (int y = 0; y < h; y = y + 1 == g.yStart ? g.yEnd : y + 1) {
+      if (y >= g.yStart && y < g.yEnd) continue;
+      Pixel* out = d + static_cast<size_t>(y) * w;
+      if (adjacent) {
+        _mm512_storeu_si512(out + g.block[0].x, _mm512_setzero_si512());
+      } else {
+        for (const FaceBlock8& b : g.block) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b.x), _mm_setzero_si128());
+      }
+    }
+    const int first = groupLeast(g, g.yStart), last = groupMost(g, g.yEnd - 1);
+    // Each strip aligned, with room for the rows read past its last.
+    const size_t rows = static_cast<size_t>(last - first + 1 + 16 + 3) / 4 * 4;
+    strip.resize(std::max(strip.size(), 32 * rows + 32));
+    Pixel* base = strip.data() + (32 - (reinterpret_cast<uintptr_t>(strip.data()) / 2) % 32) % 32;
+    Pixel* const strips[4] = {base, base + 8 * rows, base + 16 * rows, base + 24 * rows};
+    if (g.byLines) {
+      fillGroupStrips(strips, g, src, w, h, first, last);
+    } else {
+      for (int q = 0; q < 4; ++q) fillBlockStrip(strips[q], src, w, h, g.block[q], first, last);
+    }
+    drawGroupVectors(d, w, g, base, 8 * rows, first, last, 0, g.vectorCount());
   }
 }
 #endif
@@ -1430,26 +1671,41 @@ QEV_AVX512 void rowFace512(Pixel* d, int w, const Pixel* src, int h, const Colum
 void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
   withIndices(w, h, [&](auto index) {
     using T = decltype(index);
+    // Made for each step: kept across steps in the thread, the plain loops
+    // measured 10-15 % slower (they reach the state through it).
     ColumnState<T> st(w);
     std::vector<T> map(static_cast<size_t>(w));
+    bool gaps = false;
+    int x = 0;
     for (int f = 0; f < count; ++f) {
       const Face& face = faces[f];
       const int n = face.x1 - face.x0;
       if (n <= 0) continue;
+      gaps = gaps || face.x0 > x;
+      x = face.x1;
       sampleMap(map.data(), n, w);
-      for (int c = 0; c < n; ++c)
-        st.setFace(face.x0 + c, map[static_cast<size_t>(c)], lerp(face.firstHeight, face.lastHeight, c, n), h);
+      // lerp(first, last, c, n) stepped: first + the quotient (rounded
+      // towards zero) of (last - first) c / (n - 1).
+      const int spread = std::abs(face.lastHeight - face.firstHeight), sign = face.lastHeight < face.firstHeight ? -1 : 1;
+      const int steps = n > 1 ? n - 1 : 1;
+      int q = 0, rest = 0;
+      for (int c = 0; c < n; ++c) {
+        const int height = n > 1 ? face.firstHeight + sign * q : face.lastHeight;
+        st.setFace(face.x0 + c, map[static_cast<size_t>(c)], height, h);
+        for (rest += spread; rest >= steps; rest -= steps) ++q;
+      }
     }
+    gaps = gaps || x < w;
     // The black beside and between the faces.
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; gaps && y < h; ++y) {
       Pixel* out = rowOf(d, y, w);
-      int x = 0;
+      int at = 0;
       for (int f = 0; f < count; ++f) {
         if (faces[f].x1 <= faces[f].x0) continue;
-        blackRow(out + x, faces[f].x0 - x);
-        x = faces[f].x1;
+        blackRow(out + at, faces[f].x0 - at);
+        at = faces[f].x1;
       }
-      blackRow(out + x, w - x);
+      blackRow(out + at, w - at);
     }
 #ifdef QEV_TRANSITION_X86
     if constexpr (kVectorIndex<T>) {
@@ -1459,8 +1715,10 @@ void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
           const Face& face = faces[f];
           const int n = face.x1 - face.x0;
           if (n <= 0) continue;
-          if (n >= 16 && std::abs(face.lastHeight - face.firstHeight) <= 2 * n)
-            rowFace512(d, w, face.src, h, st, face.x0, n);
+          if (blockFaceFits(h, n, face.firstHeight, face.lastHeight))
+            blockFace512(d, w, face.src, h, st, face.x0, n);
+          else if (n >= 16 && std::abs(face.lastHeight - face.firstHeight) <= n)
+            rowFaceAvx2(d, w, face.src, h, st, face.x0, n);
           else
             steepFace(d, w, face.src, h, st, face.x0, n);
         }
@@ -1745,8 +2003,8 @@ void TTransition::setFrameSize(int width, int height) {
 uint16_t* TTransition::buffer(std::vector<uint16_t>& frame) {
   const size_t count = static_cast<size_t>(m_width) * m_height;
   if (count == 0) return nullptr;
-  if (frame.size() != count) frame.assign(count, 0);
-  return frame.data();
+  if (frame.size() != count + 32) frame.assign(count + 32, 0);
+  return frame.data() + (32 - (reinterpret_cast<uintptr_t>(frame.data()) / 2) % 32) % 32;
 }
 
 uint16_t* TTransition::getFromBuffer() { return buffer(m_old); }

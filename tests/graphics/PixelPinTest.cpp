@@ -137,6 +137,52 @@ TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
   }
 }
 
+// The turned faces (cube turns and the flip) at many more frame sizes than
+// the pins, each wider form against the plain loops: the column faces pick
+// their form by the face's width and slope and the frame's height, so that
+// the edges between forms (eight and 32 columns, faces just over half the
+// screen high, steep faces, short frames) all meet every level.
+TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
+  const int effects[] = {26, 27, TTransition::EFFECT_FLIP};  // cube left, cube right, flip
+  std::vector<Size> sizes;
+  for (int w : {8, 9, 31, 32, 33, 40, 63, 64, 65, 130, 257})
+    for (int h : {7, 8, 9, 12, 17, 64, 101, 240}) sizes.push_back({w, h, {3, 7, 16}});
+  sizes.push_back({480, 800, {23}});
+  sizes.push_back({800, 480, {23}});
+  for (const Size& size : sizes) {
+    const size_t count = static_cast<size_t>(size.w) * size.h;
+    TTransition t;
+    t.setFrameSize(size.w, size.h);
+    Noise noise(static_cast<uint64_t>(size.w * 1000 + size.h));
+    uint16_t* o = t.getFromBuffer();
+    uint16_t* n = t.getToBuffer();
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t r = noise.next();
+      o[i] = static_cast<uint16_t>(r);
+      n[i] = static_cast<uint16_t>(r >> 32);
+    }
+    std::vector<uint16_t> plain(count), shown(count);
+    for (int code : effects)
+      for (int steps : size.stepCounts) {
+        ASSERT_TRUE(t.begin(code, 100, steps, false));
+        for (int s = 1; s < steps; ++s) {
+          t.setStep(s);
+          ASSERT_EQ(TRgb565::VECTOR_BASE, TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE));
+          std::fill(plain.begin(), plain.end(), 0x5A5A);
+          t.render(plain.data());
+          for (int level : levels()) {
+            if (level == TRgb565::VECTOR_BASE) continue;
+            ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+            std::fill(shown.begin(), shown.end(), 0x5A5A);
+            t.render(shown.data());
+            ASSERT_TRUE(shown == plain) << "effect " << code << ", " << size.w << " x " << size.h << ", step " << s
+                                        << " of " << steps << ", vector level " << level;
+          }
+        }
+      }
+  }
+}
+
 // An image of w x h with random pixels and, when asked, a random alpha plane
 // (every value 0..255 appears); decoded from a PNG so that the plane is the
 // decoder's own. An opaque plane is 255 throughout but for a few pixels in
@@ -223,6 +269,45 @@ uint64_t blendHash(bool withAlpha, bool scaled, bool opaquePlane = false) {
   g->release();
   img->release();
   return h;
+}
+
+// Images over planes with whole rows clear, whole rows opaque and mixed
+// rows, at the widths where the row blends change their form (two rows to
+// a vector up to 16 pixels, one look at each row's plane up to 64), at full
+// and half alpha, each wider form against the plain loops.
+TEST_F(PixelPin, ClearAndOpaquePlaneRowsGiveThePlainPixels) {
+  const int cw = 90, ch = 40;
+  TImage* img = noiseImage(70, 30, true, 11);
+  uint8_t* alpha = img->getAlphaPlane();
+  for (int r = 0; r < 30; ++r) {
+    if (r % 3 == 0) std::memset(alpha + r * 70, 0, 70);
+    if (r % 3 == 1) std::memset(alpha + r * 70, 255, 70);
+  }
+  alpha[4 * 70 + 33] = 0;  // an opaque row but for one pixel
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  auto draw = [&](int width, int a) {
+    Noise noise(static_cast<uint64_t>(width * 7 + a));
+    uint16_t* px = g->lockBuffer();
+    for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
+    g->reset();
+    g->setClip(TRectangle(0, 0, cw, ch));
+    g->setAlpha(static_cast<uint8_t>(a));
+    g->drawImageRect(CZimPoint(3, 2), img, TRectangle(1, 0, width, 30), 0, false);
+    return std::vector<uint16_t>(g->lockBuffer(), g->lockBuffer() + cw * ch);
+  };
+  for (int width : {12, 16, 17, 31, 32, 33, 56, 63, 64, 65})
+    for (int a : {255, 128}) {
+      ASSERT_EQ(TRgb565::VECTOR_BASE, TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE));
+      const std::vector<uint16_t> plain = draw(width, a);
+      for (int level : levels()) {
+        if (level == TRgb565::VECTOR_BASE) continue;
+        ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+        EXPECT_TRUE(draw(width, a) == plain) << "width " << width << ", alpha " << a << ", vector level " << level;
+      }
+    }
+  g->release();
+  img->release();
 }
 
 TEST_F(PixelPin, ImageBlendsKeepTheirExactPixels) {
