@@ -644,7 +644,8 @@ bool TWindowStack::scrollArea(TWindow* window, const TRectangle& area, int dx, i
   if (std::abs(dx) >= shown.getWidth() || std::abs(dy) >= shown.getHeight()) return false;
   // The pixels there are the area's last frame only while no repaint waits
   // for any of them.
-  if (TRectangle::intersect(overlap, m_record->dirty, shown) || TRectangle::intersect(overlap, m_record->pending, shown))
+  if (TRectangle::intersect(overlap, m_record->dirty, shown) ||
+      TRectangle::intersect(overlap, m_record->pending, shown))
     return false;
   TSoftkeyPane* pane = getSoftkeyPane();
   if (pane && window->usesSoftkeyPane() && pane->isActive()) {
@@ -658,14 +659,13 @@ bool TWindowStack::scrollArea(TWindow* window, const TRectangle& area, int dx, i
   // What the move exposes: the rows it brings in, then the columns beside
   // the rows it kept.
   const int rows = std::abs(dy), columns = std::abs(dx);
+  const int rowsAt = dy > 0 ? shown.getY() : shown.getBottom() - rows;
+  const int columnsAt = dx > 0 ? shown.getX() : shown.getRight() - columns;
+  const int keptAt = dy > 0 ? shown.getY() + rows : shown.getY();
   bool painted = true;
-  if (rows > 0)
-    painted = paint(TRectangle(shown.getX(), dy > 0 ? shown.getY() : shown.getBottom() - rows, shown.getWidth(), rows),
-                    false, false);
+  if (rows > 0) painted = paint(TRectangle(shown.getX(), rowsAt, shown.getWidth(), rows), false, false);
   if (painted && columns > 0)
-    painted = paint(TRectangle(dx > 0 ? shown.getX() : shown.getRight() - columns, dy > 0 ? shown.getY() + rows : shown.getY(),
-                               columns, shown.getHeight() - rows),
-                    false, false);
+    painted = paint(TRectangle(columnsAt, keptAt, columns, shown.getHeight() - rows), false, false);
   if (!painted) {
     // The moved pixels stand; the whole area is painted as usual instead.
     addDirtyRect(shown);
