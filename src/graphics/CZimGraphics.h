@@ -55,6 +55,15 @@ class CZimGraphics : public TObject {
   virtual void setTaskBarVisible(bool visible) { (void)visible; }
   virtual int getTaskBarHeight() { return 0; }
   virtual void present(const TRectangle& rect) { (void)rect; }
+  // Moves the pixels of an area of the surface (surface coordinates: origin
+  // and clip aside) by (dx, dy) within it: what leaves the area is dropped,
+  // what the move exposes holds any pixels of the area until it is painted;
+  // nothing outside the area changes. False (nothing moved) where the
+  // surface has no pixels of its own here.
+  virtual bool scrollPixels(const TRectangle& area, int dx, int dy) {
+    (void)area, (void)dx, (void)dy;
+    return false;
+  }
   // One-pixel line from the first point, leaving out the end point.
   virtual void drawLine(const CZimPoint& from, const CZimPoint& to);
   virtual void drawRect(const TRectangle& rect) { (void)rect; }

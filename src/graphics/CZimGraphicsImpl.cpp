@@ -1426,6 +1426,41 @@ void CZimGraphicsImpl::present(const TRectangle& rect) {
   host::present(shown);
 }
 
+bool CZimGraphicsImpl::scrollPixels(const TRectangle& area, int dx, int dy) {
+  // The surface's own buffer (an image's pixels are the image's).
+  if (m_image || m_buffer.empty()) return false;
+  uint16_t* p = m_buffer.data();
+  const long long x0 = std::max(0, area.getX()), y0 = std::max(0, area.getY());
+  const long long x1 = std::min<long long>(m_width, static_cast<long long>(area.getX()) + area.getWidth());
+  const long long y1 = std::min<long long>(m_height, static_cast<long long>(area.getY()) + area.getHeight());
+  if (x1 <= x0 || y1 <= y0) return true;
+  // The part that stays inside, as (destination) columns and rows.
+  const long long w = (x1 - x0) - std::abs(static_cast<long long>(dx));
+  const long long h = (y1 - y0) - std::abs(static_cast<long long>(dy));
+  if (w <= 0 || h <= 0) return true;
+  const long long dstX = dx > 0 ? x0 + dx : x0, srcX = dx > 0 ? x0 : x0 - dx;
+  const long long dstY = dy > 0 ? y0 + dy : y0, srcY = dy > 0 ? y0 : y0 - dy;
+  const size_t pitch = static_cast<size_t>(m_width);
+  const size_t bytes = static_cast<size_t>(w) * 2;
+  if (x1 - x0 == m_width) {
+    // Whole rows: one block, the rows taken as one line of pixels moved by
+    // dy rows and dx pixels. A pixel whose source lies beside the area
+    // takes a pixel of the next or the last row: it is one the move exposes.
+    const long long shift = static_cast<long long>(dy) * m_width + dx;
+    const long long first = std::max(y0 * m_width, y0 * m_width + shift);
+    const long long end = std::min(y1 * m_width, y1 * m_width + shift);
+    if (end > first) std::memmove(p + first, p + first - shift, static_cast<size_t>(end - first) * 2);
+    return true;
+  }
+  // Rows moving down are taken from the bottom up, so that none is
+  // overwritten before it has moved; within a row memmove keeps order.
+  for (long long i = 0; i < h; ++i) {
+    const long long r = dy > 0 ? h - 1 - i : i;
+    std::memmove(p + (dstY + r) * pitch + dstX, p + (srcY + r) * pitch + srcX, bytes);
+  }
+  return true;
+}
+
 TImage* CZimGraphicsImpl::createSnapshot(TComponent* component, TColor background) {
   SnapshotSizeHook sizeOf = snapshotSizeHook();
   SnapshotPaintHook paint = snapshotPaintHook();

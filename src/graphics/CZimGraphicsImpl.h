@@ -36,6 +36,7 @@ class CZimGraphicsImpl : public CZimGraphics {
   void setTaskBarVisible(bool visible) override;
   int getTaskBarHeight() override;
   void present(const TRectangle& rect) override;
+  bool scrollPixels(const TRectangle& area, int dx, int dy) override;
   void drawLine(const CZimPoint& from, const CZimPoint& to) override;
   void drawRect(const TRectangle& rect) override;
   using CZimGraphics::drawRect;

@@ -1,5 +1,7 @@
 #include "ui/TWindowStack.h"
 
+#include <cstdlib>
+
 #include "base/TObjTString.h"
 #include "base/TRef.h"
 #include "base/TTimer.h"
@@ -628,6 +630,49 @@ bool TWindowStack::refresh(bool present, bool throttle) {
   // runs stays for the next refresh.
   clearDirtyRect();
   return paint(dirty, present, throttle);
+}
+
+bool TWindowStack::scrollArea(TWindow* window, const TRectangle& area, int dx, int dy) {
+  if (size() == 0 || !window || window != getTopWindow() || isTransitionRunning() || topAnimationsRunning() ||
+      CZimGraphics::isPictureTurned())
+    return false;
+  CZimGraphics* graphics = CZimGraphics::getGraphics(m_record->surfaceIndex, false);
+  if (!graphics) return false;
+  TRectangle screen, shown, overlap;
+  graphics->getScreenRect(screen);
+  if (!TRectangle::intersect(shown, area, screen)) return false;
+  if (std::abs(dx) >= shown.getWidth() || std::abs(dy) >= shown.getHeight()) return false;
+  // The pixels there are the area's last frame only while no repaint waits
+  // for any of them.
+  if (TRectangle::intersect(overlap, m_record->dirty, shown) ||
+      TRectangle::intersect(overlap, m_record->pending, shown))
+    return false;
+  TSoftkeyPane* pane = getSoftkeyPane();
+  if (pane && window->usesSoftkeyPane() && pane->isActive()) {
+    TRectangle paneBounds;
+    pane->getBounds(paneBounds);
+    paneBounds.moveTo(screenOrigin(pane));
+    if (TRectangle::intersect(overlap, paneBounds, shown)) return false;
+  }
+  TRef holdGraphics(graphics);
+  if (!graphics->scrollPixels(shown, dx, dy)) return false;
+  // What the move exposes: the rows it brings in, then the columns beside
+  // the rows it kept.
+  const int rows = std::abs(dy), columns = std::abs(dx);
+  const int rowsAt = dy > 0 ? shown.getY() : shown.getBottom() - rows;
+  const int columnsAt = dx > 0 ? shown.getX() : shown.getRight() - columns;
+  const int keptAt = dy > 0 ? shown.getY() + rows : shown.getY();
+  bool painted = true;
+  if (rows > 0) painted = paint(TRectangle(shown.getX(), rowsAt, shown.getWidth(), rows), false, false);
+  if (painted && columns > 0)
+    painted = paint(TRectangle(columnsAt, keptAt, columns, shown.getHeight() - rows), false, false);
+  if (!painted) {
+    // The moved pixels stand; the whole area is painted as usual instead.
+    addDirtyRect(shown);
+    return true;
+  }
+  graphics->present(shown);
+  return true;
 }
 
 void TWindowStack::onTimer(void*) {

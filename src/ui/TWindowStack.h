@@ -95,6 +95,16 @@ class TWindowStack : public TObjectVector, public ITimer {
   virtual bool paint(const TRectangle& rect, bool present, bool throttle);
   // Paints the dirty rectangle and clears it.
   virtual bool refresh(bool present, bool throttle);
+  // Shows a screen area of the top window moved by (dx, dy) at once: the
+  // pixels already painted there are moved, only what the move exposes is
+  // painted, and the area is presented. The caller answers for the move:
+  // everything the window paints in the area moves with it (one opaque
+  // picture dragged below what stays in place). False, with nothing done,
+  // where the painted pixels cannot be trusted to be the area's frame (a
+  // repaint waits there, the window is not on top, a transition or an
+  // animation runs, the screen turned, the soft-key pane lies over it, the
+  // move is as large as the area): the caller then repaints as usual.
+  bool scrollArea(TWindow* window, const TRectangle& area, int dx, int dy);
 
   // The throttle's repaint timer.
   void onTimer(void* userData) override;

@@ -648,3 +648,44 @@ TEST(OffscreenGraphics, SizesAreBoundedLikeImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moving an area's pixels: every pixel whose source lies inside the area
+// (and on the surface) takes that source's old value; outside the area
+// nothing changes (what the move exposes may hold any pixel of the area). Whole rows (one block), rows
+// moving down and up, a move within rows, an area partly off the surface, a
+// move as large as the area; an image's graphics move nothing.
+TEST(ScrollPixels, EveryPixelTakesItsSourceInsideTheAreaAndNothingElseChanges) {
+  struct Case {
+    int x, y, w, h, dx, dy;
+  } cases[] = {{0, 2, 12, 7, 0, 3},   {0, 2, 12, 7, 0, -3}, {2, 1, 6, 8, 3, 2},  {2, 1, 6, 8, -2, -3},
+               {1, 1, 9, 9, -4, 0},   {1, 1, 9, 9, 4, 0},   {-3, -2, 8, 6, 2, 1}, {8, 7, 9, 9, -1, 2},
+               {2, 2, 5, 5, 5, 0},    {2, 2, 5, 5, 1, -6},
+               {0, 1, 12, 8, 3, 2},   {0, 1, 12, 8, -3, -2}, {0, 0, 12, 10, -2, 3}, {0, 3, 12, 5, 5, 0}};
+  constexpr int W = 12, H = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " by " << c.dx << ","
+                                      << c.dy);
+    TRef held(CZimGraphics::getGraphics(W, H));
+    auto* g = held.as<CZimGraphics>();
+    uint16_t* p = g->lockBuffer();
+    for (int i = 0; i < W * H; ++i) p[i] = static_cast<uint16_t>(i * 7919 + 1);
+    const std::vector<uint16_t> old(p, p + W * H);
+    ASSERT_TRUE(g->scrollPixels(TRectangle(c.x, c.y, c.w, c.h), c.dx, c.dy));
+    const TRectangle area(std::max(0, c.x), std::max(0, c.y), std::min(W, c.x + c.w) - std::max(0, c.x),
+                          std::min(H, c.y + c.h) - std::max(0, c.y));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool inside = area.contains(x, y);
+        if (inside && !area.contains(x - c.dx, y - c.dy)) continue;  // exposed
+        const uint16_t want = inside ? old[(y - c.dy) * W + x - c.dx] : old[y * W + x];
+        ASSERT_EQ(p[y * W + x], want) << x << "," << y;
+      }
+  }
+  TRef image(TImage::createImage(8, 8));
+  TRef drawn(image.as<TImage>()->createGraphics());
+  EXPECT_FALSE(drawn.as<CZimGraphics>()->scrollPixels(TRectangle(0, 0, 8, 8), 1, 1));
+}
+
+}  // namespace

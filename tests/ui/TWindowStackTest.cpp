@@ -519,6 +519,59 @@ TEST_F(StackPaintTest, ALayoutThatClosesTheTopWindowLeavesThePaintSound) {
   EXPECT_EQ(top->paints, 0);
 }
 
+// Moving an area of the top window: the pixels already painted move, only
+// the exposed strips are painted (rows first, then the columns beside the
+// kept rows), and the area is presented once. Refused, with nothing moved or
+// painted, for a window below the top, where a repaint waits, while a
+// transition runs and for a move as large as the area.
+TEST_F(StackPaintTest, AnAreaOfTheTopWindowMovesItsPixelsAndPaintsOnlyWhatTheMoveExposes) {
+  uitest::FillLook* bottomLook = nullptr;
+  uitest::FillLook* look = nullptr;
+  TWindow* bottom = windowWithLook(TRectangle(0, 0, 480, 800), &bottomLook);
+  TWindow* top = windowWithLook(TRectangle(0, 0, 480, 800), &look);
+  ASSERT_TRUE(stack_.paint(TRectangle(0, 0, 480, 800), false, false));
+  stack_.clearDirtyRect();
+  uint16_t* back = stack_.getGraphics()->lockBuffer();
+  auto pixel = [&](int x, int y) -> uint16_t& { return back[static_cast<size_t>(y) * 480 + x]; };
+  const TRectangle area(40, 100, 200, 300);
+  pixel(100, 200) = 0x1234;
+  pixel(45, 105) = 0x4321;  // moves out of the area's kept part: painted over
+  pixel(20, 200) = 0x5678;  // outside the area: stays
+  look->paints = bottomLook->paints = 0;
+
+  EXPECT_FALSE(stack_.scrollArea(bottom, area, 8, 6));
+  stack_.addDirtyRect(TRectangle(230, 390, 20, 20));
+  EXPECT_FALSE(stack_.scrollArea(top, area, 8, 6));
+  stack_.clearDirtyRect();
+  FakeTransition transition;
+  stack_.setTransitionAnimator(&transition);
+  transition.running = true;
+  EXPECT_FALSE(stack_.scrollArea(top, area, 8, 6));
+  transition.running = false;
+  stack_.setTransitionAnimator(nullptr);
+  EXPECT_FALSE(stack_.scrollArea(top, area, 200, 0));
+  EXPECT_FALSE(stack_.scrollArea(top, area, 0, -300));
+  EXPECT_EQ(pixel(100, 200), 0x1234);
+  EXPECT_EQ(look->paints + bottomLook->paints, 0);
+
+  stack_.addDirtyRect(TRectangle(300, 500, 20, 20));  // waits elsewhere: no matter
+  const int presents = host::headless::presentCount();
+  EXPECT_TRUE(stack_.scrollArea(top, area, -8, 6));
+  EXPECT_EQ(pixel(92, 206), 0x1234);
+  EXPECT_EQ(pixel(20, 200), 0x5678);
+  EXPECT_EQ(look->paints, 2);
+  EXPECT_EQ(bottomLook->paints, 0);  // the top window covers the strips
+  EXPECT_EQ(look->lastClip, TRectangle(232, 106, 8, 294));
+  EXPECT_EQ(host::headless::presentCount(), presents + 1);
+  // The exposed strips hold the window's fill again, the one that left the
+  // kept part among them.
+  EXPECT_EQ(pixel(45, 105), pixel(41, 101));
+  EXPECT_EQ(pixel(235, 300), pixel(41, 101));
+  TRectangle dirty;
+  stack_.getDirtyRect(dirty);
+  EXPECT_EQ(dirty, TRectangle(300, 500, 20, 20));
+}
+
 TEST_F(TWindowStackTest, TheSoftkeyPaneFollowsTheTopWindow) {
   TSoftkeyPane* pane = stack_.getSoftkeyPane();
   ASSERT_NE(pane, nullptr);

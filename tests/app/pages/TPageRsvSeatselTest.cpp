@@ -14,6 +14,7 @@
 #include "app/pages/booking/TPageRsvCount.h"
 #include "app/pages/booking/TPageRsvSeatsel.h"
 #include "graphics/TImage.h"
+#include "graphics/TRgb565.h"
 #include "host/Host.h"
 #include "ids/PageRsvSeatsel.h"
 #include "widgets/TLabel.h"
@@ -275,6 +276,99 @@ TEST_F(TPageRsvSeatselTest, EveryMoveOfADragShowsWhatAWholePaintShows) {
   }
   EXPECT_TRUE(covering);
   EXPECT_TRUE(uncovered);
+  host::headless::stylusUp(x, y);
+  host::headless::pump();
+}
+
+// While the picture covers the main area before and after a move, the move
+// takes the pixels already painted along (a mark scribbled into them moves
+// with the view) and paints only the exposed edge: what is shown is then
+// what a whole paint shows. A repaint waiting there, or a view that stops
+// covering, paints the area again instead (the mark is gone).
+TEST_F(TPageRsvSeatselTest, ADragOverTheCoveredAreaMovesThePaintedPixelsElseRepaints) {
+  openSeats();
+  openZoom(5, 8);
+  TRectangle screen;
+  stack_->getScreenRect(screen);
+  const int width = screen.getWidth();
+  uint16_t* back = stack_->getGraphics()->lockBuffer();
+  const CZimPoint area = origin(PAGE_RSV_SEATSEL, PageRsvSeatsel::MainArea);
+  const int mainHeight = boundsOf(PageRsvSeatsel::MainArea).getHeight();
+  auto covers = [&](const TRectangle& v) {
+    return v.getX() <= 0 && v.getY() <= 0 && v.getRight() >= 480 && v.getBottom() >= mainHeight;
+  };
+  constexpr uint16_t kMark = 0x1234;
+  const int mx = area.x + 200, my = area.y + 300;
+  auto scribble = [&] {
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) back[static_cast<size_t>(my + r) * width + mx + c] = kMark;
+  };
+  auto markAt = [&](int x, int y) {
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        if (back[static_cast<size_t>(y + r) * width + x + c] != kMark) return false;
+    return true;
+  };
+  auto shownScreen = [] {
+    const uint16_t* p = host::primarySurface();
+    return std::vector<uint16_t>(p, p + static_cast<size_t>(host::primaryWidth()) * host::primaryHeight());
+  };
+  int x = 240, y = 400;
+  host::headless::stylusDown(x, y);
+  host::headless::pump();
+  auto move = [&](int dx, int dy) {
+    x += dx;
+    y += dy;
+    host::headless::advance(40);
+    host::headless::stylusMove(x, y);
+    host::headless::pump();
+  };
+  // Down until the view covers the main area with room to move both ways.
+  for (int i = 0; i < 20 && !covers(boundsOf(PageRsvSeatsel::ZoomView)); ++i) move(0, 40);
+  TRectangle view = boundsOf(PageRsvSeatsel::ZoomView);
+  ASSERT_TRUE(covers(view));
+  ASSERT_LE(view.getX(), -20);
+  ASSERT_LE(view.getY(), -20);
+  host::headless::advance(40);
+  host::headless::pump();
+  // Right and down, then back: the mark moves with each, at every vector
+  // level the processor has (the exposed edges are painted at it).
+  const int steps[][2] = {{16, 16}, {-16, -16}, {0, 20}, {-20, 0}};
+  for (int level : {TRgb565::VECTOR_AVX512, TRgb565::VECTOR_AVX2, TRgb565::VECTOR_BASE}) {
+    if (TRgb565::limitVectorLevel(level) != level) continue;
+    for (const auto& s : steps) {
+      SCOPED_TRACE("level " + std::to_string(level) + ": " + std::to_string(s[0]) + "," + std::to_string(s[1]));
+      scribble();
+      move(s[0], s[1]);
+      EXPECT_TRUE(markAt(mx + s[0], my + s[1]));
+      EXPECT_FALSE(markAt(mx, my));
+      const std::vector<uint16_t> shown = shownScreen();
+      stack_->paint(screen, true, false);
+      const std::vector<uint16_t> whole = shownScreen();
+      size_t differ = 0, marks = 0;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        marks += shown[i] == kMark && whole[i] != kMark;
+        differ += shown[i] != whole[i] && shown[i] != kMark;
+      }
+      EXPECT_EQ(marks, 16u);  // the moved mark itself, shown
+      EXPECT_EQ(differ, 0u);
+    }
+  }
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+  // A repaint waiting in the area: the whole area is painted.
+  scribble();
+  stack_->addDirtyRect(TRectangle(0, area.y + 500, 10, 10));
+  move(16, 16);
+  EXPECT_FALSE(markAt(mx + 16, my + 16));
+  EXPECT_FALSE(markAt(mx, my));
+  // A move past the left edge of the hall: painted whole, the form's fill
+  // showing where the view no longer is.
+  view = boundsOf(PageRsvSeatsel::ZoomView);
+  scribble();
+  move(-view.getX() + 100, 0);
+  ASSERT_GT(boundsOf(PageRsvSeatsel::ZoomView).getX(), 0);
+  EXPECT_FALSE(markAt(mx - view.getX() + 100, my));
+  EXPECT_FALSE(markAt(mx, my));
   host::headless::stylusUp(x, y);
   host::headless::pump();
 }

@@ -24,6 +24,7 @@
 #include "ui/TComponentUi.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
+#include "ui/TWindowStack.h"
 #include "widgets/TLabel.h"
 
 namespace {
@@ -402,13 +403,14 @@ int TPageRsvSeatsel::onRawInput(TEvent& event) {
   }
   if (action != ZIM_TOUCH_MOVE) return 0;
   if (std::abs(last.x - p.x) < kDragThreshold && std::abs(last.y - p.y) < kDragThreshold) return 1;
-  if (TComponent* view = m_zoomView.as<TComponent>()) {
-    TRectangle b;
-    view->getBounds(b);
-    view->setBounds(b.getX() + p.x - last.x, b.getY() + p.y - last.y, m_zoomWidth, m_zoomHeight);
+  TComponent* view = m_zoomView.as<TComponent>();
+  TRectangle before;
+  if (view) {
+    view->getBounds(before);
+    view->setBounds(before.getX() + p.x - last.x, before.getY() + p.y - last.y, m_zoomWidth, m_zoomHeight);
   }
   updateFormFill();
-  repaintDraggedView();
+  repaintDraggedView(view ? &before : nullptr);
   last = p;
   m_dragged = 1;
   return 1;
@@ -572,7 +574,7 @@ void TPageRsvSeatsel::updateFormFill() {
   m_formFillOff = covered ? 1 : 0;
 }
 
-void TPageRsvSeatsel::repaintDraggedView() {
+void TPageRsvSeatsel::repaintDraggedView(const TRectangle* before) {
   // A drag changes only what the zoom view shows of the main area below the
   // opaque header: the header, the panel and texts over it and the bar
   // below the area stay as they are.
@@ -592,7 +594,41 @@ void TPageRsvSeatsel::repaintDraggedView() {
     header->getBounds(h);
     if (h.getX() <= 0 && h.getY() <= 0 && h.getRight() >= a.getWidth()) top = std::max(0, h.getBottom());
   }
-  if (top < a.getHeight()) area->repaintRect(TRectangle(0, top, a.getWidth(), a.getHeight() - top));
+  if (top >= a.getHeight()) return;
+  const TRectangle shown(0, top, a.getWidth(), a.getHeight() - top);
+  // Where the opaque zoom picture alone fills that part before the move and
+  // after it, the pixels on the screen move with it and only the edge the
+  // move exposes is painted.
+  if (before && scrollsWithView(*before, shown)) {
+    TRectangle now;
+    m_zoomView.as<TComponent>()->getBounds(now);
+    CZimPoint origin(0, 0);
+    area->getAbsolutePosition(origin);
+    TRectangle onScreen = shown;
+    onScreen.moveTo(CZimPoint(origin.x + shown.getX(), origin.y + shown.getY()));
+    TWindow* form = getForm();
+    TWindowStack* stack = form ? form->getWindowStack() : nullptr;
+    if (stack && stack->scrollArea(form, onScreen, now.getX() - before->getX(), now.getY() - before->getY())) return;
+  }
+  area->repaintRect(shown);
+}
+
+bool TPageRsvSeatsel::scrollsWithView(const TRectangle& before, const TRectangle& shown) {
+  TComponent* view = m_zoomView.as<TComponent>();
+  auto* picture = m_zoomImage.as<TImage>();
+  if (!m_zoomMode || !m_zoomBuilt || !view || !view->isVisible() || !picture || picture->getAlphaPlane() || isBusy() ||
+      TMainApplication::getInstance()->isPaintingSuspended())
+    return false;
+  // Nothing else of the main area is shown there while the view is.
+  for (const auto& c : m_overviewOnly)
+    if (TComponent* component = c.as<TComponent>(); component && component->isVisible()) return false;
+  TRectangle now;
+  view->getBounds(now);
+  auto covers = [&](const TRectangle& v) {
+    return v.getX() <= shown.getX() && v.getY() <= shown.getY() && v.getRight() >= shown.getRight() &&
+           v.getBottom() >= shown.getBottom();
+  };
+  return covers(before) && covers(now);
 }
 
 void TPageRsvSeatsel::repaintForm() {

@@ -22,6 +22,7 @@ class CZimGraphics;
 class TContainer;
 class TImage;
 class TLabel;
+class TRectangle;
 
 class TPageRsvSeatsel : public TPage {
   PAGE_EVENT_TABLE();
@@ -102,7 +103,11 @@ class TPageRsvSeatsel : public TPage {
   bool commonFailure(int status);
   char cellStatus(int row, int column) const;
   void repaintForm();
-  void repaintDraggedView();
+  // The area below the header again after the view moved from before
+  // (null: not known).
+  void repaintDraggedView(const TRectangle* before);
+  // Whether the screen's pixels of that part may simply move with the view.
+  bool scrollsWithView(const TRectangle& before, const TRectangle& shown);
   void updateFormFill();
 
   TRef m_grid;
