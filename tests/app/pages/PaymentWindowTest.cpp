@@ -128,22 +128,27 @@ class Window : public PagesWindow {
 
 constexpr const char* kJumin = "8001011234567";
 
-void payByCardInTheWindow(const std::string& display) {
-  Window w(display);
-  ASSERT_TRUE(w.start());
-  datatest::Recorder target;
+// Two seats held, then from the summary by card to BC's card page.
+void toTheCardPage(Window& w, datatest::Recorder& target, TPageRsvCard*& card) {
   ASSERT_TRUE(holdSeatsAt(target, kJumin, 2));
   ASSERT_NE(w.app->showPage(PAGE_RSV_PAY_INFO, 1), 0);
   ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
   w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
   ASSERT_TRUE(w.ready(PAGE_RSV_CARD_SORT));
-  TPage* companies = w.manager->getPage(PAGE_RSV_CARD_SORT);
-  ASSERT_NE(companies, nullptr);
+  ASSERT_NE(w.manager->getPage(PAGE_RSV_CARD_SORT), nullptr);
   // The first row of the list: BC.
   w.click(PAGE_RSV_CARD_SORT, 57000);
   ASSERT_TRUE(w.ready(PAGE_RSV_CARD));
-  auto* card = dynamic_cast<TPageRsvCard*>(w.manager->getPage(PAGE_RSV_CARD));
+  card = dynamic_cast<TPageRsvCard*>(w.manager->getPage(PAGE_RSV_CARD));
   ASSERT_NE(card, nullptr);
+}
+
+void payByCardInTheWindow(const std::string& display) {
+  Window w(display);
+  ASSERT_TRUE(w.start());
+  datatest::Recorder target;
+  TPageRsvCard* card = nullptr;
+  ASSERT_NO_FATAL_FAILURE(toTheCardPage(w, target, card));
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));  // the keypad slides up
   // Each full field hands on to the next: number, expiry, password.
@@ -185,15 +190,8 @@ void cardPageInTheWindow(const std::string& display) {
   Window w(display);
   ASSERT_TRUE(w.start());
   datatest::Recorder target;
-  ASSERT_TRUE(holdSeatsAt(target, kJumin, 2));
-  ASSERT_NE(w.app->showPage(PAGE_RSV_PAY_INFO, 1), 0);
-  ASSERT_TRUE(w.ready(PAGE_RSV_PAY_INFO));
-  w.click(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
-  ASSERT_TRUE(w.ready(PAGE_RSV_CARD_SORT));
-  w.click(PAGE_RSV_CARD_SORT, 57000);
-  ASSERT_TRUE(w.ready(PAGE_RSV_CARD));
-  auto* card = dynamic_cast<TPageRsvCard*>(w.manager->getPage(PAGE_RSV_CARD));
-  ASSERT_NE(card, nullptr);
+  TPageRsvCard* card = nullptr;
+  ASSERT_NO_FATAL_FAILURE(toTheCardPage(w, target, card));
   int payX = 0, payY = 0;
   ASSERT_NO_FATAL_FAILURE(shownCentre(card, PageRsvCard::Pay, payX, payY));
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
