@@ -12,15 +12,17 @@
 // rounds, as the client does (no page faults of memory given back and taken
 // again); ratio = peer time / our time, median of alternating runs with min
 // and max.
-// The rows figure: our cost per row kept at 50, 500, 5000 and 20000 films;
-// the goal's ratio is the least cost per row over the most (within 1.2 x, so
-// at least 0.83; to_5000_ratio: the same without 20000). Beyond 1000 films
-// the reader keeps 1000 records a table, and the rest of the reply is only
-// searched, never converted (converted_share_N): the bound behind the last
-// record kept, from the end backwards, and the start of the detail table,
-// which stands behind every index record, kept or not; at 20000 films that
-// search passes over 5.3 MB of index records (search_share_20000: its share
-// of the parse).
+// The rows figure: our cost per row kept at 50, 500, 5000 and 20000 films,
+// reading the body as the web client keeps it: a film list is trimmed while
+// it is received (on the HTTP worker, piece by piece) to the 1000 records a
+// table the readers keep, so the parse never meets the records skipped
+// (kept_share_N: the body's share of the reply). The goal's ratio is the
+// least cost per row over the most (within 1.2 x, so at least 0.83;
+// to_5000_ratio: the same without 20000). The trimming is the receiving
+// side's work, timed apart: over the whole reply of 20000 films in pieces
+// of the web client's read (trim_ms_20000), beside copying the same pieces
+// into a buffer, the least the receiving does with them (copy_ms_20000;
+// trim_vs_copy: trimming time / copying time, no goal).
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
@@ -39,6 +41,8 @@
 #include "app/data/ReplyEncoding.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TReplyText.h"
+#include "app/data/TReplyTrimmer.h"
+#include "app/data/TWebClient.h"
 #include "support/StandIn.h"
 #include "support/TempProgramFolder.h"
 
@@ -57,6 +61,22 @@ const std::string& runningFilms(int films) {
   std::string body = standIn.running() ? standIn.getAsClient("/QEVWebservice/service.asmx/GetRunningMoive", &status) : "";
   if (status != 200) body.clear();
   return replies[films] = body;
+}
+
+// A film list as the web client keeps it: received in pieces of its read
+// into a buffer, trimmed as each piece comes in (trim: false, only copied).
+std::string receivedAsKept(const std::string& reply, std::vector<char>& buffer, bool trim = true) {
+  buffer.resize(reply.size() + 1);
+  TReplyTrimmer trimmer(TMovieListReader::kListTables, 2);
+  size_t kept = 0;
+  for (size_t received = 0; received < reply.size();) {
+    const size_t n = std::min<size_t>(TWebClient::kReadPiece, reply.size() - received);
+    std::memcpy(buffer.data() + kept, reply.data() + received, n);
+    received += n;
+    kept += n;
+    if (trim) trimmer.take(buffer.data(), &kept, received == reply.size());
+  }
+  return std::string(buffer.data(), kept);
 }
 
 // A received body: the reply's bytes in a buffer of their own, given back
@@ -255,46 +275,77 @@ void BM_FilmListVsPugixml(benchmark::State& state) {
 }
 BENCHMARK(BM_FilmListVsPugixml)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same rows read twice (every text of each); why not, or empty.
+std::string sameRows(const Ours& a, const Ours& b) {
+  auto same = [](const char* x, const char* y) { return (!x && !y) || (x && y && std::strcmp(x, y) == 0); };
+  if (a.indexRows != b.indexRows || a.detailRows != b.detailRows) return "other counts of rows";
+  for (int i = 0; i < a.indexRows; ++i) {
+    const TMovieIndexRow &x = a.index[i], &y = b.index[i];
+    if (!same(x.MovieIdx, y.MovieIdx) || !same(x.QEVCode, y.QEVCode) || !same(x.KoreaTitle, y.KoreaTitle) ||
+        x.isTicket != y.isTicket || x.Isindi != y.Isindi)
+      return "index row " + std::to_string(i) + " differs";
+  }
+  for (int i = 0; i < a.detailRows; ++i) {
+    const TMovieDetailRow &x = a.details[i], &y = b.details[i];
+    if (!same(x.MovieIdx, y.MovieIdx) || !same(x.GroupTitle, y.GroupTitle) || !same(x.Genre, y.Genre) ||
+        !same(x.OpenDate, y.OpenDate) || !same(x.Synopsis, y.Synopsis) || !same(x.DirectorName, y.DirectorName) ||
+        !same(x.HeroName, y.HeroName) || x.RunningTime != y.RunningTime || x.NowTicketRank != y.NowTicketRank)
+      return "detail row " + std::to_string(i) + " differs";
+  }
+  return "";
+}
+
 // Our cost per row kept at 50, 500, 5000 and 20000 films, the sizes in turn
 // in each run; the goal's ratio is the least over the most.
 void BM_FilmListCostPerRow(benchmark::State& state) {
   const int sizes[] = {50, 500, 5000, 20000};
   constexpr int kSizes = 4;
   std::vector<Ours> sides;
+  std::vector<std::string> bodies;
+  std::vector<char> scratch;
+  bodies.reserve(kSizes);
   for (int n : sizes) {
     const std::string& reply = runningFilms(n);
     if (reply.empty()) {
       qevbench::skip(state, "the stand-in gave no film list of " + std::to_string(n) + " films");
       return;
     }
-    sides.emplace_back(reply);
+    bodies.push_back(receivedAsKept(reply, scratch));
+  }
+  for (const std::string& body : bodies) sides.emplace_back(body);
+  // The same rows from the body kept as from the whole reply.
+  for (int k = 0; k < kSizes; ++k) {
+    Ours whole(runningFilms(sizes[k]));
+    whole.restore();
+    Ours& kept = sides[static_cast<size_t>(k)];
+    kept.restore();
+    const int wholeRows = whole.run(), keptRows = kept.run();
+    const std::string why = wholeRows != keptRows ? "the trimmed reply gave other rows" : sameRows(whole, kept);
+    whole.release();
+    kept.release();
+    if (!why.empty()) {
+      qevbench::skip(state, why + " at " + std::to_string(sizes[k]) + " films");
+      return;
+    }
   }
   std::vector<int> rows;
-  std::vector<size_t> converted(kSizes);
   for (int k = 0; k < kSizes; ++k) {
     sides[static_cast<size_t>(k)].restore();
-    rows.push_back(sides[static_cast<size_t>(k)].run(true, &converted[static_cast<size_t>(k)]));
+    rows.push_back(sides[static_cast<size_t>(k)].run(true));
     sides[static_cast<size_t>(k)].release();
   }
   std::vector<std::vector<double>> perRow(kSizes);
-  std::vector<double> ratios, ratiosTo5000, searchShares;
-  // The search for the detail table's start behind the index records not
-  // kept, at the largest size, in a reply converted as far as the index
-  // rows are read.
-  Ours& largest = sides[kSizes - 1];
-  auto searchShare = [&](double parse) {
+  std::vector<double> ratios, ratiosTo5000, trimTimes, copyTimes;
+  // Receiving the largest reply: trimmed as it comes in, or only copied.
+  const std::string& largest = runningFilms(sizes[kSizes - 1]);
+  auto receiving = [&](bool trim) {
     double best = 1e30;
     for (int b = 0; b < 3; ++b) {
-      largest.restore();
-      TReplyText text = TReplyText::utf8InPlace(largest.buffer.data(), largest.reply.size());
-      TMovieIndexRow* index = nullptr;
-      int n = TMovieListReader::readIndexRows(text, &index);
       const Clock::time_point start = Clock::now();
-      benchmark::DoNotOptimize(text.find(nullptr, "<Table1 diffgr"));
+      benchmark::DoNotOptimize(receivedAsKept(largest, scratch, trim).size());
       best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-      TMovieListReader::freeIndexRows(index, n);
     }
-    return best / parse;
+    return best;
   };
   for (auto _ : state) {
     for (int run = 0; run < qevbench::kRuns; ++run) {
@@ -309,8 +360,9 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
         least = std::min(least, cost);
         most = std::max(most, cost);
         if (sizes[k] <= 5000) mostTo5000 = std::max(mostTo5000, cost);
-        if (k == kSizes - 1) searchShares.push_back(searchShare(best / reps));
       }
+      trimTimes.push_back(receiving(true));
+      copyTimes.push_back(receiving(false));
       ratios.push_back(least / most);
       ratiosTo5000.push_back(least / mostTo5000);
     }
@@ -319,11 +371,13 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
     const std::string n = std::to_string(sizes[k]);
     state.counters["ns_per_row_" + n] = qevbench::median(perRow[static_cast<size_t>(k)]) * 1e9;
     state.counters["rows_kept_" + n] = rows[static_cast<size_t>(k)];
-    state.counters["converted_share_" + n] =
-        static_cast<double>(converted[static_cast<size_t>(k)]) / static_cast<double>(sides[static_cast<size_t>(k)].reply.size());
+    state.counters["kept_share_" + n] =
+        static_cast<double>(bodies[static_cast<size_t>(k)].size()) / static_cast<double>(runningFilms(sizes[k]).size());
   }
-  state.counters["reply_MB_20000"] = static_cast<double>(sides[kSizes - 1].reply.size()) / 1e6;
-  state.counters["search_share_20000"] = qevbench::median(searchShares);
+  state.counters["reply_MB_20000"] = static_cast<double>(largest.size()) / 1e6;
+  state.counters["trim_ms_20000"] = qevbench::median(trimTimes) * 1e3;
+  state.counters["copy_ms_20000"] = qevbench::median(copyTimes) * 1e3;
+  state.counters["trim_vs_copy"] = qevbench::median(trimTimes) / qevbench::median(copyTimes);
   qevbench::reportRatios(state, ratios, 1 / 1.2);
   qevbench::reportRatios(state, ratiosTo5000, 0, "to_5000_");
   qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);

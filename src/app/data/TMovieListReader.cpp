@@ -507,14 +507,19 @@ void clearIndexRow(TMovieIndexRow& row) {
 
 // The tables are read in one walk over their '<' (every tag of these
 // replies begins with '<' and holds no other).
+const TReplyTrimmer::Table TMovieListReader::kListTables[2] = {
+    {"<Table diffgr", "</Table>", "<Table1 diffgr"},
+    {"<Table1 diffgr", "</Table1>", "<Table2 diffgr"},
+};
+
 int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
-  return TRowReader::readWalking(text, "<Table diffgr", "<Table1 diffgr", "<Table diffgr", "</Table>", out,
-                                 readIndexRow, clearIndexRow);
+  const TReplyTrimmer::Table& t = kListTables[0];
+  return TRowReader::readWalking(text, t.open, t.end, t.open, t.close, out, readIndexRow, clearIndexRow);
 }
 
 int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
-  return TRowReader::readWalking(text, "<Table1 diffgr", "<Table2 diffgr", "<Table1 diffgr", "</Table1>", out,
-                                 readDetailRow, clearDetailRow);
+  const TReplyTrimmer::Table& t = kListTables[1];
+  return TRowReader::readWalking(text, t.open, t.end, t.open, t.close, out, readDetailRow, clearDetailRow);
 }
 
 int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {

@@ -8,12 +8,17 @@
 #include "app/data/TMovieIndexRow.h"
 #include "app/data/TReplyScanner.h"
 #include "app/data/TReplyText.h"
+#include "app/data/TReplyTrimmer.h"
 
 #include <cstddef>
 #include <string>
 
 class TMovieListReader {
  public:
+  // The two tables of a film list, index then detail, as the readers take
+  // them (and as a received list is trimmed to what they read).
+  static const TReplyTrimmer::Table kListTables[2];
+
   static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
   static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);
   static int readChart(const char* text, size_t length, TMovieDetailRow** out);

@@ -58,16 +58,26 @@ bool isBoundary(const Byte* s, size_t length, size_t& known, size_t q) {
 }
 
 // Whether the units from the boundary q give the n bytes of tag (ASCII).
-bool unitsGive(const Byte* s, size_t length, size_t q, const char* tag, size_t n) {
+// *ranOut (when asked) tells that the bytes ended while the units still gave
+// the tag: a reply still being received may give it once more has come.
+// *unitsEnd (when asked) is where the units that gave it end.
+bool unitsGive(const Byte* s, size_t length, size_t q, const char* tag, size_t n, bool* ranOut = nullptr,
+               size_t* unitsEnd = nullptr) {
   if (q + n <= length) {
     // Mostly every byte is below 0x80 and is its own unit.
     bool ascii = true;
     for (size_t k = 0; k < n && ascii; ++k) ascii = s[q + k] < 0x80;
-    if (ascii) return std::memcmp(s + q, tag, n) == 0;
+    if (ascii) {
+      if (unitsEnd) *unitsEnd = q + n;
+      return std::memcmp(s + q, tag, n) == 0;
+    }
   }
   size_t i = q;
   for (size_t k = 0; k < n;) {
-    if (i >= length) return false;
+    if (i >= length) {
+      if (ranOut) *ranOut = true;
+      return false;
+    }
     const Byte c = s[i];
     if (c < 0x80) {
       if (c != static_cast<Byte>(tag[k])) return false;
@@ -77,9 +87,14 @@ bool unitsGive(const Byte* s, size_t length, size_t q, const char* tag, size_t n
     }
     // A syllable gives bytes of 0x80 or more, which no tag has; any other
     // group gives nothing.
-    if (length - i < 3 || utf8HangulToCp949(c, s[i + 1], s[i + 2])) return false;
+    if (length - i < 3) {
+      if (ranOut) *ranOut = true;
+      return false;
+    }
+    if (utf8HangulToCp949(c, s[i + 1], s[i + 2])) return false;
     i += 3;
   }
+  if (unitsEnd) *unitsEnd = i;
   return true;
 }
 
@@ -232,11 +247,25 @@ size_t nextBlock(const Byte* s, size_t length, size_t p, size_t b, const Filter&
 #endif
 
 // The first boundary in [a, b) where the units give tag; a is a boundary.
-size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* tag, size_t n) {
+// With waitAt, a place where the bytes end before the units have given the
+// tag or not ends the search (kNone, *waitAt that place; else *waitAt is
+// kNone).
+size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* tag, size_t n,
+                 size_t* waitAt = nullptr) {
+  if (waitAt) *waitAt = kNone;
   if (n < 2 || tag[0] != '<' || b > length) return kNone;
   const Byte second = static_cast<Byte>(tag[1]);
   size_t known = a;
-  auto at = [&](size_t j) { return isBoundary(s, length, known, j) && unitsGive(s, length, j, tag, n); };
+  bool ranOut = false;
+  auto at = [&](size_t j) {
+    return isBoundary(s, length, known, j) && (unitsGive(s, length, j, tag, n, waitAt ? &ranOut : nullptr) || ranOut);
+  };
+  // A place found is the tag's, or the place to wait at.
+  auto hit = [&](size_t j) {
+    if (!ranOut) return j;
+    *waitAt = j;
+    return kNone;
+  };
   size_t p = a;
 #if defined(__SSE2__)
   const Filter f = filterOf(tag, n);
@@ -256,13 +285,13 @@ size_t findUnits(const Byte* s, size_t length, size_t a, size_t b, const char* t
     for (; m; m &= m - 1) {
       const size_t j = p + static_cast<size_t>(__builtin_ctzll(m));
       if (j >= b) return kNone;
-      if (at(j)) return j;
+      if (at(j)) return hit(j);
     }
     p += 64;
   }
 #endif
   for (; p < b; ++p)
-    if (mayStand(s, length, p, second) && at(p)) return p;
+    if (mayStand(s, length, p, second) && at(p)) return hit(p);
   return kNone;
 }
 
@@ -454,4 +483,74 @@ size_t TReplyText::convertedBytes() const {
   size_t n = 0;
   for (const Piece& p : pieces_) n += p.rawEnd - p.rawBegin;
   return n;
+}
+
+namespace {
+
+// Where a search of a reply still being received may look: a place needs
+// the two bytes behind it to tell whether a group of three covers it.
+size_t searchableEnd(const TReplyText::Received& reply) {
+  if (reply.whole) return reply.received;
+  return reply.received > 2 ? reply.received - 2 : 0;
+}
+
+// A boundary at or before to, no nearer to from than from: a place with two
+// bytes below 0x80 before it begins a unit (no group of three covers it), as
+// from does.
+size_t boundaryBefore(const Byte* s, size_t from, size_t to) {
+  for (size_t q = to; q >= from + 2; --q)
+    if (s[q - 1] < 0x80 && s[q - 2] < 0x80) return q;
+  return from;
+}
+
+}  // namespace
+
+TReplyText::Seen TReplyText::searchReceived(const Received& reply, size_t from, const char* tag, size_t* at) {
+  const auto* s = reinterpret_cast<const Byte*>(reply.bytes);
+  const size_t to = searchableEnd(reply);
+  *at = from;
+  if (from >= to) return kUnseen;
+  size_t waitAt = kNone;
+  const size_t found = findUnits(s, reply.received, from, to, tag, std::strlen(tag), reply.whole ? nullptr : &waitAt);
+  if (found != kNone) {
+    *at = found;
+    return kSeen;
+  }
+  if (waitAt != kNone) {
+    *at = waitAt;
+    return kWait;
+  }
+  *at = reply.whole ? reply.received : boundaryBefore(s, from, to);
+  return kUnseen;
+}
+
+TReplyText::Seen TReplyText::searchReceived(const Received& reply, size_t from, const char* const* tags, int count,
+                                            size_t* at, int* which, size_t* tagEnd) {
+  const auto* s = reinterpret_cast<const Byte*>(reply.bytes);
+  const size_t to = searchableEnd(reply);
+  *at = from;
+  *which = -1;
+  size_t known = from;
+  for (size_t j = from; j < to; ++j) {
+    const void* lt = std::memchr(s + j, '<', to - j);
+    if (!lt) break;
+    j = static_cast<size_t>(static_cast<const Byte*>(lt) - s);
+    if (!isBoundary(s, reply.received, known, j)) continue;
+    for (int t = 0; t < count; ++t) {
+      bool ranOut = false;
+      const bool gives = unitsGive(s, reply.received, j, tags[t], std::strlen(tags[t]), reply.whole ? nullptr : &ranOut,
+                                   tagEnd);
+      if (ranOut) {
+        *at = j;
+        return kWait;
+      }
+      if (gives) {
+        *at = j;
+        *which = t;
+        return kSeen;
+      }
+    }
+  }
+  *at = reply.whole ? reply.received : boundaryBefore(s, from, to);
+  return kUnseen;
 }

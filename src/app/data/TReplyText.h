@@ -56,6 +56,26 @@ class TReplyText {
   // Bytes converted so far (for the benchmarks' accounts).
   size_t convertedBytes() const;
 
+  // Searching a UTF-8 reply while it is still being received, as its
+  // conversion will read it: bytes [0, received) are at hand (whole: that
+  // is all of it), and from is a boundary (a place where a unit of the
+  // conversion begins) at or behind the first "?>". A place whose answer
+  // needs bytes not received yet is waited at.
+  enum Seen { kSeen, kUnseen, kWait };
+  struct Received {
+    const char* bytes;
+    size_t received;
+    bool whole;
+  };
+  // The first boundary at or behind from where tag stands (kSeen, *at
+  // there), the place to wait at (kWait), or kUnseen, *at then a boundary
+  // behind which tag stands nowhere and where a later search goes on.
+  static Seen searchReceived(const Received& reply, size_t from, const char* tag, size_t* at);
+  // The same for the first of several tags: *which is its index, *tagEnd
+  // where the units that give it end.
+  static Seen searchReceived(const Received& reply, size_t from, const char* const* tags, int count, size_t* at,
+                             int* which, size_t* tagEnd);
+
  private:
   // A converted piece: the reply's bytes [rawBegin, rawEnd) became the
   // converted bytes [rawBegin, outEnd) of the output (the output never

@@ -2,7 +2,10 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
+#include "app/data/TMovieListReader.h"
+#include "app/data/TReplyTrimmer.h"
 #include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
 #include "base/TTimer.h"
 #include "gup/GupConnection.h"
 #include "gup/GupError.h"
@@ -13,10 +16,21 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 TWebClient* g_client = nullptr;
+
+// What a request's callbacks carry to the worker: its attempt, and whether
+// its reply is a film list, trimmed as it comes in to what the readers read.
+static_assert(sizeof(uintptr_t) > sizeof(uint32_t), "the tag carries an attempt and a flag");
+constexpr uintptr_t kTrimmedList = uintptr_t{1} << 32;
+
+void* requestTag(uint32_t attempt, int requestType) {
+  const bool list = requestType == REQ_RUNNING_MOVIES || requestType == REQ_COMING_MOVIES;
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(attempt) | (list ? kTrimmedList : 0));
 }
+}  // namespace
 
 // What a worker has read of one reply; only the worker touches it.
 struct TWebClient::Reading {
@@ -26,7 +40,10 @@ struct TWebClient::Reading {
   int httpCode = 0;
   int length = 0;
   int received = 0;
+  // The body as kept: all of it, or a film list less what its readers skip.
+  size_t kept = 0;
   std::vector<char> body;
+  std::optional<TReplyTrimmer> trimmer;
 };
 
 TWebClient* TWebClient::getInstance() {
@@ -130,7 +147,7 @@ void TWebClient::startRequest() {
   }
   if (GUPNet_httpAddHeader(id, "HOST", m_host.c_str()) != 0 || GUPNet_httpSetRequest(id, "GET", "", 0) != 0 ||
       GUPNet_httpSend(id, &TWebClient::onResponseHead,
-                      reinterpret_cast<void*>(static_cast<uintptr_t>(m_attempt))) != 0) {
+                      requestTag(m_attempt, m_requestType)) != 0) {
     GUPNet_httpClose(id);
     retry();
     return;
@@ -139,11 +156,12 @@ void TWebClient::startRequest() {
 }
 
 void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
-  auto attempt = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(client));
+  const auto tag = reinterpret_cast<uintptr_t>(client);
+  const auto attempt = static_cast<uint32_t>(tag);
   auto* reading = new (std::nothrow) Reading();
   if (!reading) {
     if (TWebClient* self = g_client)
-      host::postTask([self, attempt] { self->handleOutcome(attempt, Outcome::Failure, 0, {}); });
+      host::postTask([self, attempt] { self->handleOutcome(attempt, Outcome::Failure, 0, {}, 0); });
     return;
   }
   reading->attempt = attempt;
@@ -173,11 +191,13 @@ void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
   }
   reading->length = length;
   try {
-    reading->body.assign(static_cast<size_t>(length) + 1, 0);
+    // Room for all of it, taken by the pages as they are written.
+    reading->body.reserve(static_cast<size_t>(length) + 1);
   } catch (const std::bad_alloc&) {
     postOutcome(reading, Outcome::Failure);
     return;
   }
+  if (tag & kTrimmedList) reading->trimmer.emplace(TMovieListReader::kListTables, 2);
   readBody(reading);
 }
 
@@ -192,9 +212,13 @@ void TWebClient::onBodyReadable(int /*socket*/, int status, void* client) {
 
 void TWebClient::readBody(Reading* reading) {
   // Straight into the body: no copy of a reply is left on a worker's stack.
+  std::vector<char>& body = reading->body;
   while (reading->received < reading->length) {
     int want = std::min(kReadPiece, reading->length - reading->received);
-    int r = GUPNet_recv(reading->socket, reading->body.data() + reading->received, want);
+    // Within the room reserved: never moved. Its size is the most ever
+    // written.
+    if (body.size() < reading->kept + static_cast<size_t>(want)) body.resize(reading->kept + static_cast<size_t>(want));
+    int r = GUPNet_recv(reading->socket, body.data() + reading->kept, want);
     if (r == GUP_ERR_WOULD_BLOCK) {
       if (GUPNet_waitReadable(reading->socket, &TWebClient::onBodyReadable, reading) == 0) return;
       postOutcome(reading, Outcome::Failure);
@@ -204,32 +228,43 @@ void TWebClient::readBody(Reading* reading) {
       postOutcome(reading, Outcome::Failure);
       return;
     }
-    reading->received += std::min(r, want);
+    r = std::min(r, want);
+    reading->received += r;
+    reading->kept += static_cast<size_t>(r);
+    if (reading->trimmer) reading->trimmer->take(body.data(), &reading->kept, reading->received == reading->length);
   }
+  // What the trimmer moved down leaves bytes behind the body's end: wiped
+  // before it is handed over.
+  if (body.size() > reading->kept) TDataText::wipeBytes(body.data() + reading->kept, body.size() - reading->kept);
+  body.resize(reading->kept + 1);
+  body[reading->kept] = '\0';
   postOutcome(reading, Outcome::Body);
 }
 
 void TWebClient::postOutcome(Reading* reading, Outcome outcome) {
   uint32_t attempt = reading->attempt;
   int code = reading->httpCode;
+  const int received = reading->received;
   std::vector<char> body;
   if (outcome == Outcome::Body) body = std::move(reading->body);
   else TDataText::wipeBytes(reading->body.data(), reading->body.size());
   delete reading;
   TWebClient* self = g_client;
   if (!self) return;
-  host::postTask([self, attempt, outcome, code, body = std::move(body)]() mutable {
-    self->handleOutcome(attempt, outcome, code, std::move(body));
+  host::postTask([self, attempt, outcome, code, received, body = std::move(body)]() mutable {
+    self->handleOutcome(attempt, outcome, code, std::move(body), received);
   });
 }
 
-void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, std::vector<char> body) {
+void TWebClient::handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, std::vector<char> body,
+                               int received) {
   if (attempt != m_attempt || m_httpId <= 0) return;  // replaced or closed meanwhile
   GUPNet_httpClose(m_httpId);
   m_httpId = 0;
   switch (outcome) {
     case Outcome::Body: {
       m_resends = 0;
+      m_lastReply = {received, static_cast<int>(body.size()) - 1};
       finish();
       // The store may let go of the body once read (before the requests
       // that follow it start); what is left is wiped here.

@@ -10,9 +10,10 @@
 // it with REQUEST_OUTCOME_UNKNOWN.
 //
 // Threads: everything here runs on the UI thread except the reading of the
-// reply, which the HTTP worker does; the worker hands what it read to the UI
-// thread as a task, and a result for a request that has been replaced or
-// closed meanwhile is dropped there.
+// reply, which the HTTP worker does (a film list is trimmed there as it
+// comes in to the records its readers keep: TReplyTrimmer); the worker hands
+// what it read to the UI thread as a task, and a result for a request that
+// has been replaced or closed meanwhile is dropped there.
 #include "base/ITimer.h"
 #include "base/TRef.h"
 
@@ -53,6 +54,13 @@ class TWebClient : public ITimer {
   int resendCount() const { return m_resends; }
   // The URL of the request in hand; empty once the request has ended.
   const std::string& currentUrl() const { return m_url; }
+  // The last body received: its bytes, and those kept of it (a film list
+  // loses the records its readers skip as it comes in).
+  struct ReplySize {
+    int received = 0;
+    int kept = 0;
+  };
+  ReplySize lastReply() const { return m_lastReply; }
 
   // Callbacks of the portable layer (any thread).
   static void onConnected(int status, void* client);
@@ -71,12 +79,13 @@ class TWebClient : public ITimer {
   int retry();
   void finish();
   void endWith(int status);
-  void handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, std::vector<char> body);
+  void handleOutcome(uint32_t attempt, Outcome outcome, int httpCode, std::vector<char> body, int received);
   static void readBody(Reading* reading);
   static void postOutcome(Reading* reading, Outcome outcome);
 
   TRef m_timer;
   TDataStore* m_store = nullptr;
+  ReplySize m_lastReply;
   bool m_connected = false;
   bool m_awaitingConnect = false;
   int m_requestType = -1;

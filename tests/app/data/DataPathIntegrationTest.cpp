@@ -122,13 +122,25 @@ TEST_F(DataPath, FromTheAreaListToACancelledBooking) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
-// The running films of a catalogue of 20000: the reply (25 MB) read where it
-// was received keeps the first 1000 records of each table, the index rows in
-// the reply's order and the detail rows in descending MovieIdx, exactly as
-// the whole reply converted and searched record by record gives them.
+// The running films of a catalogue of 20000: the reply (25 MB), received by
+// the web client and read where it was received, keeps the first 1000
+// records of each table, the index rows in the reply's order and the detail
+// rows in descending MovieIdx, exactly as the whole reply converted and
+// searched record by record gives them; what the readers skip was never
+// held.
 class LargeReply : public StandInFixture {
  protected:
   LargeReply() : StandInFixture(false, 20000) {}
+  // A body of 25 MB is over the default bound of the bodies taken.
+  void SetUp() override {
+    setenv("QEV_HTTP_MAX_BODY", "67108864", 1);
+    StandInFixture::SetUp();
+    host::reloadSettings();
+  }
+  void TearDown() override {
+    unsetenv("QEV_HTTP_MAX_BODY");
+    StandInFixture::TearDown();
+  }
   // The first 1000 records open ... close between the first first and the
   // first bound of the converted text, each as the values of its fields.
   static std::vector<std::vector<std::string>> records(const std::string& text, const std::string& first,
@@ -172,14 +184,14 @@ TEST_F(LargeReply, TwentyThousandFilmsKeepTheThousandRecordsOfEachTableInTheirOr
   ASSERT_EQ(details.size(), 1000u);
   std::sort(details.begin(), details.end(), [](const auto& a, const auto& b) { return a[0] > b[0]; });
 
-  // As the web client hands a received body over: in its own buffer, with
-  // a NUL behind. It is let go of once read, before the chain's next request
-  // (not wanted here) starts.
-  std::vector<char> body(reply.begin(), reply.end());
-  body.push_back('\0');
-  store->onReceived(REQ_RUNNING_MOVIES, body);
-  EXPECT_TRUE(body.empty());
-  store->releaseConnection();
+  // Asked as the start page asks; the chain's next request (the coming
+  // films) follows once the list is read.
+  ASSERT_EQ(store->requestRunningMovies(&page), 0);
+  ASSERT_TRUE(runUntil([&] { return store->runningMovieCount > 0; }));
+  const TWebClient::ReplySize size = TWebClient::getInstance()->lastReply();
+  EXPECT_EQ(size.received, static_cast<int>(reply.size()));
+  // The two tables' first thousand records, and the tags around them.
+  EXPECT_LT(size.kept, static_cast<int>(reply.size() / 10));
   ASSERT_EQ(store->runningIndexCount, 1000);
   ASSERT_EQ(store->runningMovieCount, 1000);
   for (int i = 0; i < 1000; ++i) {

@@ -578,7 +578,9 @@ TEST_F(ReplyReaders, SeatMapSizesAndPlacesAtTheirEnds) {
       EXPECT_EQ(store->seatMap.status[r][3], 0);  // nothing behind a row's last seat
     }
     EXPECT_EQ(seats, c.inMap ? 1 : 0);
-    if (c.inMap) EXPECT_EQ(store->seatMap.status[c.row - 1][c.column - 1], 'Y');
+    if (c.inMap) {
+      EXPECT_EQ(store->seatMap.status[c.row - 1][c.column - 1], 'Y');
+    }
   }
 }
 

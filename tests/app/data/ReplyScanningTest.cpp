@@ -7,6 +7,7 @@
 #include "app/data/TMovieListReader.h"
 #include "app/data/TReplyScanner.h"
 #include "app/data/TReplyText.h"
+#include "app/data/TReplyTrimmer.h"
 #include "graphics/TRgb565.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,42 @@ std::string longReply(unsigned& seed, bool shortIndex) {
   return s + "</NewDataSet></DataSet>";
 }
 
+// A film list as the web client keeps it when it comes in pieces (of 1 to
+// most bytes each, from seed): trimmed to what the readers read as each
+// piece arrives, in a buffer of exactly the reply's size.
+std::string trimmedInPieces(const std::string& reply, unsigned seed, size_t most, size_t* dropped = nullptr) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  TReplyTrimmer trimmer(TMovieListReader::kListTables, 2);
+  std::unique_ptr<char[]> body(new char[reply.size()]);
+  size_t kept = 0, received = 0;
+  while (received < reply.size()) {
+    const size_t n = std::min<size_t>(1 + next() % most, reply.size() - received);
+    std::memcpy(body.get() + kept, reply.data() + received, n);
+    received += n;
+    kept += n;
+    trimmer.take(body.get(), &kept, received == reply.size());
+  }
+  if (dropped) *dropped = trimmer.dropped();
+  EXPECT_EQ(trimmer.dropped() + kept, reply.size());
+  return std::string(body.get(), kept);
+}
+
+// The index and detail rows read from a UTF-8 reply where it stands.
+ReadLists readLists(const std::string& reply) {
+  std::unique_ptr<char[]> inPlace(new char[std::max<size_t>(reply.size(), 1)]);
+  reply.copy(inPlace.get(), reply.size());
+  TReplyText lists = TReplyText::utf8InPlace(inPlace.get(), reply.size());
+  TReplyText none = TReplyText::text(nullptr, 0);
+  ReadLists r = readConverting(lists, none);
+  return r;
+}
+
+// Trimmed as it comes in, a reply gives the rows its whole conversion gives.
+void expectTrimmedReadAsWhole(const std::string& reply, const ReadLists& want, unsigned seed, size_t most) {
+  const ReadLists got = readLists(trimmedInPieces(reply, seed, most));
+  EXPECT_TRUE(got.index == want.index && got.details == want.details) << "pieces of up to " << most;
+}
+
 void readAsWholeConversions() {
   unsigned seed = 1977;
   int rowsSeen = 0;
@@ -377,6 +414,7 @@ void readAsWholeConversions() {
     TReplyText here = TReplyText::utf8InPlace(inPlace.get(), reply.size());
     TReplyText hereChart = TReplyText::utf8InPlace(inPlaceChart.get(), reply.size());
     EXPECT_TRUE(readConverting(here, hereChart) == want);
+    expectTrimmedReadAsWhole(reply, want, seed, large ? 4096 : 1 + trial % 13);
     // Converted whole after that, it is the conversion without the
     // declaration that the conversion puts first when the reply has a "?>".
     const size_t declared = reply.find("?>") != std::string::npos ? 37 : 0;
@@ -414,6 +452,78 @@ TEST(ReplyScanning, RepliesConvertedAsFarAsReadGiveTheRowsOfTheirWholeConversion
   }
   TRgb565::limitVectorLevel(top);
 }
+// Lists of about a thousand records a table (the most kept), with the noise
+// of the mutated replies and of the conversion put where trimming decides:
+// around the last record kept of each table and the tags that end them.
+std::string thousandReply(unsigned& seed) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?><NewDataSet>";
+  const int indexCount = 997 + static_cast<int>(next() % 6), detailCount = 997 + static_cast<int>(next() % 6);
+  for (int i = 0; i < indexCount; ++i)
+    s += "<Table diffgr:id=\"T\"><MovieIdx>" + std::to_string(i) + "</MovieIdx><QEVCode>q</QEVCode><KoreaTitle>"
+         "\xEA\xB0\x80" + std::to_string(i) + "</KoreaTitle><isTicket>1</isTicket><Isindi>0</Isindi></Table>\r\n";
+  for (int i = 0; i < detailCount; ++i)
+    s += "<Table1 diffgr:id=\"T\"><MovieIdx>" + std::to_string(i) + "</MovieIdx><GroupTitle>\xEB\xB0\x94" +
+         std::to_string(i) + "</GroupTitle><OpenDate>2027</OpenDate></Table1>\r\n";
+  s += "<Table2 diffgr:id=\"x\"><ListCount>1</ListCount></Table2></NewDataSet>";
+  // Where the index's 1000th record ends, where the details begin, where
+  // their 1000th ends, where the last table begins.
+  auto nth = [&s](const std::string& tag, int n) {
+    size_t at = 0;
+    for (int k = 0; k < n && at != std::string::npos; ++k) at = s.find(tag, k ? at + 1 : 0);
+    return at == std::string::npos ? s.size() / 2 : at;
+  };
+  const size_t spots[] = {nth("</Table>", 1000), nth("<Table1 diffgr", 1), nth("</Table1>", 1000),
+                          nth("<Table2 diffgr", 1), nth("</Table>", 999)};
+  static const char* const kNoise[] = {"<Table diffgr",  "<Table1 diffgr", "<Table2 diffgr", "</Table>",
+                                       "</Table1>",      "<",              "\xC2\xB7<",      "\xEA\xB0<",
+                                       "\xE2\x80\xA6",   "<Ta\xE2\x80\xA6", "\xEA",           "\xC2\xB7"};
+  for (int i = 0, n = static_cast<int>(next() % 4); i < n; ++i) {
+    // Right before a tag a third of the time (a group there takes its '<').
+    const size_t spot = spots[next() % 5], shift = next() % 3 ? next() % 120 : 0;
+    const size_t at = std::min(s.size(), next() % 2 ? spot + shift : spot - std::min(spot, shift));
+    if (next() % 4 == 0) s.erase(at, 1 + next() % 10);
+    else s.insert(at, kNoise[next() % (sizeof kNoise / sizeof *kNoise)]);
+  }
+  // Now and then no declaration, or the first "?>" (where the reading
+  // begins) behind some of the records.
+  if (next() % 6 == 0) {
+    s.erase(0, s.find("?>") + 2);
+    if (next() % 2) s.insert(next() % 2 ? spots[0] : next() % spots[0], "?>");
+  }
+  return s;
+}
+
+// Trimmed in pieces as it comes in, a list of about a thousand records a
+// table gives the rows of its whole conversion, and loses what lies behind
+// the records kept when it keeps to the shape the services send.
+TEST(ReplyScanning, ListsTrimmedAsTheyComeInGiveTheRowsOfTheirWholeConversion) {
+  const int top = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+  unsigned seed = 2026;
+  int trimmed = 0;
+  for (int trial = 0; trial < 400 && !HasFailure(); ++trial) {
+    TRgb565::limitVectorLevel(trial % (top + 1));
+    const std::string reply = thousandReply(seed);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " at vector level " << trial % (top + 1));
+    std::vector<char> whole(reply.size() + kXmlToEucKrExtra);
+    const int n = convertXmlToEucKr(reply.data(), static_cast<int>(reply.size()), whole.data(),
+                                    static_cast<int>(whole.size()));
+    ASSERT_GE(n, 0);
+    TReplyText lists = TReplyText::text(whole.data(), static_cast<size_t>(n));
+    TReplyText none = TReplyText::text(nullptr, 0);
+    const ReadLists want = readConverting(lists, none);
+    for (size_t most : {size_t{1}, size_t{7}, size_t{2048}}) {
+      size_t dropped = 0;
+      const ReadLists got = readLists(trimmedInPieces(reply, seed + static_cast<unsigned>(most), most, &dropped));
+      EXPECT_TRUE(got.index == want.index && got.details == want.details) << "pieces of up to " << most;
+      trimmed += dropped > 0;
+    }
+  }
+  TRgb565::limitVectorLevel(top);
+  // Most of them are trimmed.
+  EXPECT_GT(trimmed, 3 * 400 / 4);
+}
+
 // The detail table's start behind more index records than are kept, in
 // index records searched and never converted: true starts and near misses
 // of every kind the conversion makes of them (a group that gives nothing
@@ -473,6 +583,8 @@ TEST(ReplyScanning, TheDetailTableStartsWhereTheWholeConversionHasIt) {
           TReplyText here = TReplyText::utf8InPlace(inPlace.get(), reply.size());
           TReplyText hereChart = TReplyText::utf8InPlace(inPlaceChart.get(), reply.size());
           EXPECT_TRUE(readConverting(here, hereChart) == want);
+          // Trimmed as received: the search is the same, its pieces are not.
+          if (shift % 3 == 0) expectTrimmedReadAsWhole(reply, want, static_cast<unsigned>(shift), shift % 2 ? 2048 : 97);
           // A start at the decoy opens a detail row of MovieIdx 9.
           starts += !want.details.empty() && !want.details[0].empty() && want.details[0][0] == "9";
         }
