@@ -1,6 +1,8 @@
 // One screen-transition step at 480 x 800, for each of the thirty built-in
 // effects at every vector level the processor has, against copying two full
 // frames with memcpy (what any composition of two frames must at least move).
+// The step's time is the mean over the steps 1-9 of whole transitions,
+// one begin each and whatever the transition prepares once counted in.
 // Figures: both times, ratio = copy / step (above 1: the step is cheaper)
 // and times_copy = step / copy (the goal: at most 2 at AVX-512, 3 at AVX2),
 // and below_ratio: the step at the level below / the step at this level
@@ -39,8 +41,10 @@ TRgb565::Path hotPath(int effect) {
 }
 
 // One step of the effect against two full-frame copies, in alternating
-// runs; every batch runs the steps 1-9 of 10 in turn, so that the time is
-// the mean over a whole transition.
+// runs; every batch runs the steps 1-9 of 10 in turn, each step 1 after a
+// begin of its own, so that the time is the mean per step of whole
+// transitions, whatever a transition prepares once (the cube turns across
+// turn both frames at their second step) counted in.
 void compareStep(benchmark::State& state, int effect, int level) {
   TTransition transition;
   transition.setFrameSize(W, H);
@@ -55,6 +59,7 @@ void compareStep(benchmark::State& state, int effect, int level) {
   transition.begin(effect, 100, 10, false);
   int step = 1;
   auto ours = [&] {
+    if (step == 1) transition.begin(effect, 100, 10, false);
     transition.setStep(step);
     transition.render(surface.data());
     step = step % 9 + 1;

@@ -912,56 +912,99 @@ QEV_AVX2 void transposePixels16(const Pixel* in, size_t inPitch, Pixel* out, siz
   transposePixels8(in + cols16, inPitch, out + static_cast<size_t>(cols16) * outPitch, outPitch, rows16, cols - cols16);
   transposePixels8(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
 }
-// transposePixels8 in blocks of 16 rows by 32 columns: the three unpack
-// stages of turnHalves leave, in each 128-bit lane j of register m of
-// each eight rows, column 8 j + m of those rows; two lane shuffles then
-// pair the lanes of the two eights into the 16 rows of each column. The
-// edges as transposePixels16 does them.
-QEV_AVX512 void transposePixels32(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
-  const int rows16 = rows / 16 * 16, cols32 = cols / 32 * 32;
-  for (int r = 0; r < rows16; r += 16) {
-    for (int c = 0; c < cols32; c += 32) {
-      const Pixel* p = in + static_cast<size_t>(r) * inPitch + c;
-      __m512i v[16];
-      for (int k = 0; k < 16; ++k) v[k] = _mm512_loadu_si512(p + k * inPitch);
-      for (int half = 0; half < 2; ++half) {
-        __m512i* e = v + 8 * half;
-        __m512i b[8], a[8];
-        for (int k = 0; k < 4; ++k) {
-          b[2 * k] = _mm512_unpacklo_epi16(e[2 * k], e[2 * k + 1]);
-          b[2 * k + 1] = _mm512_unpackhi_epi16(e[2 * k], e[2 * k + 1]);
-        }
-        for (int k = 0; k < 2; ++k) {
-          a[4 * k] = _mm512_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
-          a[4 * k + 1] = _mm512_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
-          a[4 * k + 2] = _mm512_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
-          a[4 * k + 3] = _mm512_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
-        }
-        for (int k = 0; k < 4; ++k) {
-          e[2 * k] = _mm512_unpacklo_epi64(a[k], a[k + 4]);
-          e[2 * k + 1] = _mm512_unpackhi_epi64(a[k], a[k + 4]);
-        }
-      }
-      // Register m of each eight: lane j holds column 8 j + m.
-      Pixel* q = out + static_cast<size_t>(c) * outPitch + r;
+// 16 rows of 32 pixels from p (rows inPitch apart) turned: the three unpack
+// stages of turnHalves leave, in each 128-bit lane j of register m of each
+// eight rows, column 8 j + m of those rows; a permute of two registers then
+// pairs the lanes of the two eights, so that c[8 (j / 2) + m] holds, in its
+// half j % 2, the 16 pixels of column 8 j + m.
+QEV_AVX512 __attribute__((always_inline)) inline void turnRows512(const Pixel* p, size_t inPitch, __m512i* c) {
+  __m512i v[16], b[16];
+  // The rows reached by stepping a pointer (hoisted, the row addresses
+  // would not stay in registers).
+#pragma GCC unroll 16
+  for (int k = 0; k < 16; ++k) {
+    v[k] = _mm512_loadu_si512(p);
+    p += inPitch;
+    __asm__("" : "+r"(p));
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 16; k += 2) {
+    b[k] = _mm512_unpacklo_epi16(v[k], v[k + 1]);
+    b[k + 1] = _mm512_unpackhi_epi16(v[k], v[k + 1]);
+  }
+#pragma GCC unroll 4
+  for (int k = 0; k < 16; k += 4) {
+    v[k] = _mm512_unpacklo_epi32(b[k], b[k + 2]);
+    v[k + 1] = _mm512_unpackhi_epi32(b[k], b[k + 2]);
+    v[k + 2] = _mm512_unpacklo_epi32(b[k + 1], b[k + 3]);
+    v[k + 3] = _mm512_unpackhi_epi32(b[k + 1], b[k + 3]);
+  }
+#pragma GCC unroll 2
+  for (int e = 0; e < 16; e += 8) {
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      b[e + 2 * k] = _mm512_unpacklo_epi64(v[e + k], v[e + k + 4]);
+      b[e + 2 * k + 1] = _mm512_unpackhi_epi64(v[e + k], v[e + k + 4]);
+    }
+  }
+  // Lanes 0 of both, 1 of both; then 2 and 3: columns m and 8 + m, then
+  // 16 + m and 24 + m, each as its two eights side by side.
+  const __m512i pairs0 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+  const __m512i pairs1 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+#pragma GCC unroll 8
+  for (int m = 0; m < 8; ++m) {
+    c[m] = _mm512_permutex2var_epi64(b[m], pairs0, b[8 + m]);
+    c[8 + m] = _mm512_permutex2var_epi64(b[m], pairs1, b[8 + m]);
+  }
+}
+// The 16 x 32 block at p turned into the 32 x 16 block at q.
+QEV_AVX512 __attribute__((always_inline)) inline void turnBlock512(const Pixel* p, size_t inPitch, Pixel* q,
+                                                                      size_t outPitch) {
+  __m512i c[16];
+  turnRows512(p, inPitch, c);
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+#pragma GCC unroll 8
+    for (int m = 0; m < 8; ++m) {
+      const __m512i& from = c[8 * (j / 2) + m];
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(q), j % 2 ? _mm512_extracti64x4_epi64(from, 1) : _mm512_castsi512_si256(from));
+      q += outPitch;
+      __asm__("" : "+r"(q));
+    }
+  }
+}
+// 32 rows of cols pixels (cols at least 32) turned into the 32 columns at
+// out: blocks of 32 x 32, each output row one store of 64 bytes (the last
+// block overlapping the one before).
+QEV_AVX512 void turnStrip512(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int cols) {
+  for (int x = 0; x < cols; x += 32) {
+    const int c0 = std::min(x, cols - 32);
+    alignas(64) __m512i first[16];
+    __m512i second[16];
+    turnRows512(in + c0, inPitch, first);
+    turnRows512(in + 16 * inPitch + c0, inPitch, second);
+    Pixel* q = out + static_cast<size_t>(c0) * outPitch;
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+#pragma GCC unroll 8
       for (int m = 0; m < 8; ++m) {
-        const __m512i lo = v[m], hi = v[8 + m];
-        // Lanes 0 and 1 of both, then 2 and 3: columns m and 8 + m, then
-        // 16 + m and 24 + m, each as its two eights side by side.
-        const __m512i first = _mm512_shuffle_i64x2(lo, hi, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m512i second = _mm512_shuffle_i64x2(lo, hi, _MM_SHUFFLE(3, 2, 3, 2));
-        const __m512i c0 = _mm512_shuffle_i64x2(first, first, _MM_SHUFFLE(3, 1, 2, 0));
-        const __m512i c1 = _mm512_shuffle_i64x2(second, second, _MM_SHUFFLE(3, 1, 2, 0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(m) * outPitch), _mm512_castsi512_si256(c0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(8 + m) * outPitch),
-                            _mm512_extracti64x4_epi64(c0, 1));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(16 + m) * outPitch),
-                            _mm512_castsi512_si256(c1));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + static_cast<size_t>(24 + m) * outPitch),
-                            _mm512_extracti64x4_epi64(c1, 1));
+        const int k = 8 * (j / 2) + m;
+        _mm512_storeu_si512(q, j % 2 ? _mm512_shuffle_i64x2(first[k], second[k], _MM_SHUFFLE(3, 2, 3, 2))
+                                     : _mm512_shuffle_i64x2(first[k], second[k], _MM_SHUFFLE(1, 0, 1, 0)));
+        q += outPitch;
+        __asm__("" : "+r"(q));
       }
     }
   }
+}
+// transposePixels8 in blocks of 16 rows by 32 columns, each block of 32
+// columns through all the rows (so that the halves of every output line are
+// written one after the other); the edges as transposePixels16 does them.
+QEV_AVX512 void transposePixels32(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int rows, int cols) {
+  const int rows16 = rows / 16 * 16, cols32 = cols / 32 * 32;
+  for (int c = 0; c < cols32; c += 32)
+    for (int r = 0; r < rows16; r += 16)
+      turnBlock512(in + static_cast<size_t>(r) * inPitch + c, inPitch, out + static_cast<size_t>(c) * outPitch + r, outPitch);
   transposePixels16(in + cols32, inPitch, out + static_cast<size_t>(cols32) * outPitch, outPitch, rows16, cols - cols32);
   transposePixels16(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
 }
@@ -1668,34 +1711,221 @@ QEV_AVX512 void blockFace512(Pixel* d, int w, const Pixel* src, int h, const Col
 #endif
 
 
+// Each face column's source column, height and first row into st; true
+// where some screen columns show no face.
+template <class T>
+__attribute__((always_inline)) inline bool faceColumns(ColumnState<T>& st, const Face* faces, int count, int w, int h) {
+  std::vector<T> map(static_cast<size_t>(w));
+  bool gaps = false;
+  int x = 0;
+  for (int f = 0; f < count; ++f) {
+    const Face& face = faces[f];
+    const int n = face.x1 - face.x0;
+    if (n <= 0) continue;
+    gaps = gaps || face.x0 > x;
+    x = face.x1;
+    sampleMap(map.data(), n, w);
+    // lerp(first, last, c, n) stepped: first + the quotient (rounded
+    // towards zero) of (last - first) c / (n - 1).
+    const int spread = std::abs(face.lastHeight - face.firstHeight), sign = face.lastHeight < face.firstHeight ? -1 : 1;
+    const int steps = n > 1 ? n - 1 : 1;
+    int q = 0, rest = 0;
+    for (int c = 0; c < n; ++c) {
+      const int height = n > 1 ? face.firstHeight + sign * q : face.lastHeight;
+      st.setFace(face.x0 + c, map[static_cast<size_t>(c)], height, h);
+      for (rest += spread; rest >= steps; rest -= steps) ++q;
+    }
+  }
+  return gaps || x < w;
+}
+
+#ifdef QEV_TRANSITION_X86
+// ---- Faces from turned frames ----
+//
+// The cube turns across, from their second step on: a turned frame holds
+// each source column as a row (h pixels a row, 64 pixels of room after the
+// last), so that a face column, its source column scaled to its height, is
+// a scaled row there. Screen columns are drawn 32 at a time at AVX-512 (16
+// at AVX2) as the rows of a tile (the turned screen's rows, each with room
+// for a block past its end), which is then turned into the screen, every
+// row of the group one store. Face row j shows source row floor(j K /
+// 2^20), K = h 2^20 / height rounded up: exact for frames below 1024 rows,
+// as in blockFace512.
+
+// The rows of a tile: room for a block of 32 past h.
+inline size_t turnedPitch(int h) { return static_cast<size_t>(h + 63) / 32 * 32; }
+inline uint32_t turnedStep(int h, int height) {
+  return ((static_cast<uint32_t>(h) << 20) + static_cast<uint32_t>(height) - 1) / static_cast<uint32_t>(height);
+}
+
+// The blocks of 32 face rows of a face column of one height: each block's
+// first source row and the places of its rows from there. Face columns side
+// by side often share their height: the blocks made for one serve the next.
+struct TurnedBlocks {
+  int height = -1;
+  int32_t first[32];  // heights below 1024: at most 32 blocks
+  alignas(64) uint16_t at[32][32];
+};
+// The blocks of a height, unless kept holds them.
+QEV_AVX512 void turnedBlocks512(TurnedBlocks& kept, int h, int height) {
+  if (kept.height == height) return;
+  kept.height = height;
+  const uint32_t k = turnedStep(h, height);
+  const __m512i kv = _mm512_set1_epi32(static_cast<int32_t>(k));
+  __m512i a = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), kv);
+  __m512i b = _mm512_add_epi32(a, _mm512_set1_epi32(static_cast<int32_t>(16 * k)));
+  const __m512i step = _mm512_set1_epi32(static_cast<int32_t>(32 * k));
+  // The high words of the two accumulators: 16 row plus the fraction.
+  const __m512i high = _mm512_set_epi16(63, 61, 59, 57, 55, 53, 51, 49, 47, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27, 25,
+                                        23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+  const int blocks = (height + 31) / 32;
+  for (int i = 0; i < blocks; ++i) {
+    const __m512i rows = _mm512_srli_epi16(_mm512_permutex2var_epi16(a, high, b), 4);
+    const int first = _mm512_cvtsi512_si32(rows) & 0xFFFF;
+    kept.first[i] = first;
+    _mm512_store_si512(kept.at[i], _mm512_sub_epi16(rows, _mm512_set1_epi16(static_cast<short>(first))));
+    a = _mm512_add_epi32(a, step);
+    b = _mm512_add_epi32(b, step);
+  }
+}
+// Tile row out: black, but rows [top, top + height) showing the turned row
+// in scaled, each block of 32 from the 64 pixels from its first source row
+// by one permute (the last block may write past the face: the black after
+// it comes last). The turned row next, drawn after, is asked for meanwhile.
+QEV_AVX512 void turnedRow512(Pixel* out, const Pixel* in, int h, int top, int height, TurnedBlocks& kept,
+                             const Pixel* next) {
+  turnedBlocks512(kept, h, height);
+  std::memset(out, 0, static_cast<size_t>(top) * sizeof(Pixel));
+  Pixel* o = out + top;
+  for (int i = 0; i < (height + 31) / 32; ++i) {
+    _mm_prefetch(reinterpret_cast<const char*>(next + 32 * i), _MM_HINT_T0);
+    const Pixel* p = in + kept.first[i];
+    _mm512_storeu_si512(o + 32 * i, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), _mm512_load_si512(kept.at[i]),
+                                                             _mm512_loadu_si512(p + 32)));
+  }
+  std::memset(out + top + height, 0, static_cast<size_t>(h - top - height) * sizeof(Pixel));
+}
+// The same at AVX2, sixteen face rows a block by the byte shuffles of the
+// scaled rows (each eight from the sixteen pixels from their first).
+struct TurnedBlocksAvx2 {
+  int height = -1;
+  ScaledBlock block[64];  // heights below 1024: at most 64 blocks
+};
+QEV_AVX2 void turnedRowAvx2(Pixel* out, const Pixel* in, int h, int top, int height, TurnedBlocksAvx2& kept,
+                            const Pixel* next) {
+  std::memset(out, 0, static_cast<size_t>(top) * sizeof(Pixel));
+  Pixel* o = out + top;
+  const int blocks = (height + 15) / 16;
+  if (kept.height != height) {
+    kept.height = height;
+    const uint32_t k = turnedStep(h, height);
+    const __m256i kv = _mm256_set1_epi32(static_cast<int32_t>(k));
+    // Rows 0-3 and 8-11 in a, 4-7 and 12-15 in b: packed, they come in order.
+    __m256i a = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11), kv);
+    __m256i b = _mm256_mullo_epi32(_mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15), kv);
+    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(16 * k));
+    for (int i = 0; i < blocks; ++i, o += 16) {
+      kept.block[i] = scaledBlockOf(_mm256_packus_epi32(_mm256_srli_epi32(a, 20), _mm256_srli_epi32(b, 20)));
+      _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
+      scaledBlockAvx2(o, in, kept.block[i]);
+      a = _mm256_add_epi32(a, step);
+      b = _mm256_add_epi32(b, step);
+    }
+  } else {
+    for (int i = 0; i < blocks; ++i, o += 16) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
+      scaledBlockAvx2(o, in, kept.block[i]);
+    }
+  }
+  std::memset(out + top + height, 0, static_cast<size_t>(h - top - height) * sizeof(Pixel));
+}
+
+// The frame in (w x h) turned into out (w rows of h pixels): at AVX-512
+// by strips of 32 rows, each turned row's 32 pixels one store.
+void turnFrame(const Pixel* in, Pixel* out, int w, int h) {
+  if (TRgb565::formOf(TRgb565::PATH_FACES) >= TRgb565::VECTOR_AVX512 && w >= 32 && h >= 32) {
+    for (int y = 0; y < h; y += 32) {
+      const int y0 = std::min(y, h - 32);
+      turnStrip512(in + static_cast<size_t>(y0) * w, static_cast<size_t>(w), out + y0, static_cast<size_t>(h), w);
+    }
+    return;
+  }
+  transposePixels(in, static_cast<size_t>(w), out, static_cast<size_t>(h), h, w);
+}
+
+// Whether turnedFaces can draw the faces of a w x h frame at the level in
+// force: frames of 32 to 1023 rows and at least 16 columns, every face
+// column over half the screen high (a block of 32 face rows then reads
+// within 64 source rows, of sixteen within 32).
+inline bool turnedFacesFit(const Face* faces, int count, int w, int h) {
+  if (TRgb565::formOf(TRgb565::PATH_FACES) < TRgb565::VECTOR_AVX2 || w < 16 || h < 32 || h >= 1024) return false;
+  for (int f = 0; f < count; ++f)
+    if (faces[f].x1 > faces[f].x0 && (2 * std::min(faces[f].firstHeight, faces[f].lastHeight) <= h ||
+                                      std::max(faces[f].firstHeight, faces[f].lastHeight) > h))
+      return false;
+  return true;
+}
+// Leaves the upper halves of the vector registers clear: the plain loops
+// (legacy SSE code) measured much slower after the AVX2 turned faces
+// without it.
+QEV_AVX2 void clearUpperHalves() { _mm256_zeroupper(); }
+
+// The faces (their sources turned frames) into d, black beside them. The
+// source column two on is asked for while a column is drawn.
+void turnedFaces(Pixel* d, const Face* faces, int count, int w, int h) {
+  ColumnState<uint16_t> st(w);
+  faceColumns(st, faces, count, w, h);
+  std::vector<const Pixel*> from(static_cast<size_t>(w), nullptr);
+  for (int f = 0; f < count; ++f)
+    for (int x = std::max(0, faces[f].x0); x < std::min(w, faces[f].x1); ++x)
+      from[static_cast<size_t>(x)] = faces[f].src + static_cast<size_t>(st.column[static_cast<size_t>(x)]) * h;
+  const bool wide = TRgb565::formOf(TRgb565::PATH_FACES) >= TRgb565::VECTOR_AVX512;
+  const size_t pitch = turnedPitch(h);
+  thread_local std::vector<Pixel> tile;
+  static thread_local TurnedBlocks kept;
+  static thread_local TurnedBlocksAvx2 keptAvx2;
+  kept.height = keptAvx2.height = -1;
+  const int group = wide && w >= 32 ? 32 : 16;
+  tile.resize(std::max(tile.size(), static_cast<size_t>(group) * pitch));
+  // Where the screen's rows all start at the same place within a 64-byte
+  // line, the groups from the first column at a line's start, so that each
+  // row of a group is one aligned store (a group over the columns before
+  // it, overlapping, writes the same pixels again).
+  int shift = 0;
+  if (w % group == 0)
+    shift = static_cast<int>((2 * group - reinterpret_cast<uintptr_t>(d) % (2 * group)) % (2 * group) / 2);
+  for (int x = shift > 0 ? shift - group : 0; x < w; x += group) {
+    const int x0 = std::clamp(x, 0, w - group);
+    for (int c = 0; c < group; ++c) {
+      const size_t i = static_cast<size_t>(x0 + c);
+      const Pixel* next = i + 2 < static_cast<size_t>(w) && from[i + 2] ? from[i + 2] : from[i];
+      Pixel* row = tile.data() + c * pitch;
+      const int height = st.height[i];
+      if (!from[i] || height <= 0)
+        std::memset(row, 0, static_cast<size_t>(h) * sizeof(Pixel));
+      else if (wide)
+        turnedRow512(row, from[i], h, st.top[i], height, kept, next);
+      else
+        turnedRowAvx2(row, from[i], h, st.top[i], height, keptAvx2, next);
+    }
+    if (group == 32)
+      turnStrip512(tile.data(), pitch, d + x0, static_cast<size_t>(w), h);
+    else if (wide)
+      transposePixels32(tile.data(), pitch, d + x0, static_cast<size_t>(w), group, h);
+    else
+      transposePixels16(tile.data(), pitch, d + x0, static_cast<size_t>(w), group, h);
+  }
+  clearUpperHalves();
+}
+#endif
+
 void drawFaces(Pixel* d, const Face* faces, int count, int w, int h) {
   withIndices(w, h, [&](auto index) {
     using T = decltype(index);
     // Made for each step: kept across steps in the thread, the plain loops
     // measured 10-15 % slower (they reach the state through it).
     ColumnState<T> st(w);
-    std::vector<T> map(static_cast<size_t>(w));
-    bool gaps = false;
-    int x = 0;
-    for (int f = 0; f < count; ++f) {
-      const Face& face = faces[f];
-      const int n = face.x1 - face.x0;
-      if (n <= 0) continue;
-      gaps = gaps || face.x0 > x;
-      x = face.x1;
-      sampleMap(map.data(), n, w);
-      // lerp(first, last, c, n) stepped: first + the quotient (rounded
-      // towards zero) of (last - first) c / (n - 1).
-      const int spread = std::abs(face.lastHeight - face.firstHeight), sign = face.lastHeight < face.firstHeight ? -1 : 1;
-      const int steps = n > 1 ? n - 1 : 1;
-      int q = 0, rest = 0;
-      for (int c = 0; c < n; ++c) {
-        const int height = n > 1 ? face.firstHeight + sign * q : face.lastHeight;
-        st.setFace(face.x0 + c, map[static_cast<size_t>(c)], height, h);
-        for (rest += spread; rest >= steps; rest -= steps) ++q;
-      }
-    }
-    gaps = gaps || x < w;
+    const bool gaps = faceColumns(st, faces, count, w, h);
     // The black beside and between the faces.
     for (int y = 0; gaps && y < h; ++y) {
       Pixel* out = rowOf(d, y, w);
@@ -1912,14 +2142,26 @@ void cubeUp(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S
   centredRows(d, 0, k, o, w, h, w - d2, w);
   centredRows(d, k, h - k, n, w, h, w, w - d1);
 }
+// The two faces of the cube turns across at step s of S: leftward the old
+// frame leaves to the left, rightward to the right.
+void cubeAcrossFaces(Face* faces, bool leftward, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
+  const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S;
+  if (leftward) {
+    faces[0] = {o, 0, w - x, h - e2, h};
+    faces[1] = {n, w - x, w, h, h - e1};
+  } else {
+    faces[0] = {n, 0, x, h - e1, h};
+    faces[1] = {o, x, w, h, h - e2};
+  }
+}
 void cubeLeft(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S, left = w - x;
-  const Face faces[] = {{o, 0, left, h - e2, h}, {n, left, w, h, h - e1}};
+  Face faces[2];
+  cubeAcrossFaces(faces, true, n, o, w, h, s, S);
   drawFaces(d, faces, 2, w, h);
 }
 void cubeRight(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
-  const int x = w * s / S, p = h / 4, e1 = (S - s) * p / S, e2 = s * p / S;
-  const Face faces[] = {{n, 0, x, h - e1, h}, {o, x, w, h, h - e2}};
+  Face faces[2];
+  cubeAcrossFaces(faces, false, n, o, w, h, s, S);
   drawFaces(d, faces, 2, w, h);
 }
 void crossFade(Pixel* d, const Pixel* n, const Pixel* o, int w, int h, int s, int S) {
@@ -1998,6 +2240,9 @@ void TTransition::setFrameSize(int width, int height) {
   m_height = height;
   std::vector<uint16_t>().swap(m_next);
   std::vector<uint16_t>().swap(m_old);
+  std::vector<uint16_t>().swap(m_nextTurned);
+  std::vector<uint16_t>().swap(m_oldTurned);
+  m_turnedState = 0;
 }
 
 uint16_t* TTransition::buffer(std::vector<uint16_t>& frame) {
@@ -2007,11 +2252,18 @@ uint16_t* TTransition::buffer(std::vector<uint16_t>& frame) {
   return frame.data() + (32 - (reinterpret_cast<uintptr_t>(frame.data()) / 2) % 32) % 32;
 }
 
-uint16_t* TTransition::getFromBuffer() { return buffer(m_old); }
+uint16_t* TTransition::getFromBuffer() {
+  m_turnedState = 0;
+  return buffer(m_old);
+}
 
-uint16_t* TTransition::getToBuffer() { return buffer(m_next); }
+uint16_t* TTransition::getToBuffer() {
+  m_turnedState = 0;
+  return buffer(m_next);
+}
 
 bool TTransition::begin(int code, int duration, int steps, bool elastic) {
+  m_turnedState = 0;
   selectEffect(code, nullptr);
   if (steps < minimumSteps(m_effect)) return false;
   m_duration = duration;
@@ -2071,9 +2323,42 @@ void TTransition::drawSlide(uint16_t* d, const uint16_t* n, const uint16_t* o) c
   }
 }
 
+bool TTransition::renderTurned(uint16_t* surface, const uint16_t* next, const uint16_t* old) {
+#ifdef QEV_TRANSITION_X86
+  if (m_effect != 26 && m_effect != 27) return false;
+  const int w = m_width, h = m_height;
+  Face faces[2];
+  cubeAcrossFaces(faces, m_effect == 26, next, old, w, h, m_step, m_steps);
+  // The first step of a run draws from the frames themselves: a run of one
+  // step (a caller that writes the frames before each) would not repay the
+  // turning.
+  if (!narrowIndices(w, h) || !turnedFacesFit(faces, 2, w, h)) return false;
+  if (m_turnedState == 0) {
+    m_turnedState = 1;
+    return false;
+  }
+  if (m_turnedState == 1) {
+    const size_t count = static_cast<size_t>(w) * h + 64;
+    for (std::vector<uint16_t>* turned : {&m_nextTurned, &m_oldTurned})
+      if (turned->size() != count) turned->assign(count, 0);
+    turnFrame(next, m_nextTurned.data(), w, h);
+    turnFrame(old, m_oldTurned.data(), w, h);
+    m_turnedState = 2;
+  }
+  for (Face& face : faces) face.src = face.src == next ? m_nextTurned.data() : m_oldTurned.data();
+  turnedFaces(surface, faces, 2, w, h);
+  return true;
+#else
+  (void)surface;
+  (void)next;
+  (void)old;
+  return false;
+#endif
+}
+
 void TTransition::render(uint16_t* surface) {
-  uint16_t* next = getToBuffer();
-  uint16_t* old = getFromBuffer();
+  uint16_t* next = buffer(m_next);
+  uint16_t* old = buffer(m_old);
   if (!surface || !next || !old) return;
   const size_t bytes = static_cast<size_t>(m_width) * m_height * sizeof(uint16_t);
   if (isElasticRun()) {
@@ -2087,6 +2372,6 @@ void TTransition::render(uint16_t* surface) {
     std::memcpy(surface, old, bytes);
   else if (m_step >= m_steps)
     std::memcpy(surface, next, bytes);
-  else
+  else if (!renderTurned(surface, next, old))
     m_current->apply(surface, next, old, m_width, m_height, m_step, m_steps);
 }

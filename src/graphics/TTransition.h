@@ -23,7 +23,10 @@ class TTransition : public TObject {
   static int minimumSteps(int code);
 
   // Frame size; the buffers follow it (a changed size frees them, the next
-  // use allocates them black).
+  // use allocates them black). The frames are written through the getters'
+  // pointers before a run begins or after asking for them again: a pointer
+  // kept from before the last step and written through during a run may not
+  // show in its later steps.
   void setFrameSize(int width, int height);
   int getWidth() const { return m_width; }
   int getHeight() const { return m_height; }
@@ -64,6 +67,9 @@ class TTransition : public TObject {
   bool moveSlide();
   void drawSlide(uint16_t* shown, const uint16_t* next, const uint16_t* old) const;
   uint16_t* buffer(std::vector<uint16_t>& frame);
+  // The cube turns across from the frames turned (each column a row): true
+  // where drawn so.
+  bool renderTurned(uint16_t* surface, const uint16_t* next, const uint16_t* old);
 
   int m_duration = 0;
   int m_steps = 0;
@@ -74,6 +80,13 @@ class TTransition : public TObject {
   int m_height = 0;
   std::vector<uint16_t> m_next;
   std::vector<uint16_t> m_old;
+  // Both frames turned, made at the second step a run draws from them and
+  // kept with the frames (a frame and 64 pixels each); whatever may write
+  // the frames (their getters, begin, a new size) makes them stale.
+  std::vector<uint16_t> m_nextTurned;
+  std::vector<uint16_t> m_oldTurned;
+  // 0: stale, 1: a step drawn from the frames since, 2: made.
+  uint8_t m_turnedState = 0;
   ITransitionEffect* m_current = nullptr;
   Slide m_slide;
 };

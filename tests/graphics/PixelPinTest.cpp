@@ -141,7 +141,10 @@ TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
 // the pins, each wider form against the plain loops: the column faces pick
 // their form by the face's width and slope and the frame's height, so that
 // the edges between forms (eight and 32 columns, faces just over half the
-// screen high, steep faces, short frames) all meet every level.
+// screen high, steep faces, short frames) all meet every level. Each level
+// draws every step twice: as the first step of a run (from the frames
+// themselves) and again (the cube turns across then draw from the frames
+// turned, made at a run's second step).
 TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
   const int effects[] = {26, 27, TTransition::EFFECT_FLIP};  // cube left, cube right, flip
   std::vector<Size> sizes;
@@ -173,13 +176,64 @@ TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
           for (int level : levels()) {
             if (level == TRgb565::VECTOR_BASE) continue;
             ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
-            std::fill(shown.begin(), shown.end(), 0x5A5A);
-            t.render(shown.data());
-            ASSERT_TRUE(shown == plain) << "effect " << code << ", " << size.w << " x " << size.h << ", step " << s
-                                        << " of " << steps << ", vector level " << level;
+            ASSERT_TRUE(t.begin(code, 100, steps, false));
+            t.setStep(s);
+            for (const char* drawn : {"first step of a run", "later step"}) {
+              std::fill(shown.begin(), shown.end(), 0x5A5A);
+              t.render(shown.data());
+              ASSERT_TRUE(shown == plain) << "effect " << code << ", " << size.w << " x " << size.h << ", step " << s
+                                          << " of " << steps << ", vector level " << level << ", " << drawn;
+            }
           }
         }
       }
+  }
+}
+
+// The cube turns across draw their later steps from turned copies of the
+// frames: a frame written between steps (through its getter, as the
+// animations write them) or before a new run shows its new pixels, at every
+// level.
+TEST_F(PixelPin, TurnedFramesFollowTheFramesWrittenBetweenSteps) {
+  const int w = 480, h = 800;
+  const size_t count = static_cast<size_t>(w) * h;
+  for (int level : levels()) {
+    for (int code : {26, 27}) {
+      TTransition t;
+      t.setFrameSize(w, h);
+      Noise noise(static_cast<uint64_t>(code));
+      auto fill = [&](uint16_t* frame) {
+        for (size_t i = 0; i < count; ++i) frame[i] = static_cast<uint16_t>(noise.next());
+      };
+      fill(t.getFromBuffer());
+      fill(t.getToBuffer());
+      std::vector<uint16_t> plain(count), shown(count);
+      auto expectPlain = [&](int step, const char* what) {
+        t.setStep(step);
+        ASSERT_EQ(TRgb565::VECTOR_BASE, TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE));
+        t.render(plain.data());
+        ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+        t.render(shown.data());
+        EXPECT_TRUE(shown == plain) << "effect " << code << ", vector level " << level << ", " << what;
+      };
+      ASSERT_TRUE(t.begin(code, 100, 10, false));
+      expectPlain(3, "a run's steps");
+      expectPlain(4, "a run's steps");
+      fill(t.getToBuffer());
+      expectPlain(5, "the new frame written during the run");
+      expectPlain(6, "the new frame written during the run");
+      fill(t.getFromBuffer());
+      expectPlain(7, "the old frame written during the run");
+      expectPlain(8, "the old frame written during the run");
+      // A frame written through a pointer taken earlier, then a new run.
+      uint16_t* old = t.getFromBuffer();
+      expectPlain(2, "a run's steps");
+      expectPlain(3, "a run's steps");
+      fill(old);
+      ASSERT_TRUE(t.begin(code, 100, 10, false));
+      expectPlain(5, "a new run over a frame written before it");
+      expectPlain(6, "a new run over a frame written before it");
+    }
   }
 }
 
