@@ -148,8 +148,11 @@ inline void registerAtEveryLevel(const std::string& name, std::function<void(ben
 // 0.97 is parity within the noise of alternating runs, for paths whose
 // form is the same at both levels) with the form the path takes here
 // (`form`, a vector level: the dispatcher's choice). Nothing at the
-// lowest level.
-inline void reportBelow(benchmark::State& state, int level, int form, int reps, const std::function<void()>& fn) {
+// lowest level. A figure whose work has no form of a level (plain copies)
+// passes goal 0: its below_ratio is printed, as a check of the noise, and
+// not marked.
+inline void reportBelow(benchmark::State& state, int level, int form, int reps, const std::function<void()>& fn,
+                        double goal = 0.97) {
   state.counters["form"] = form;
   if (level <= 0) return;
   auto below = [&] {
@@ -158,7 +161,7 @@ inline void reportBelow(benchmark::State& state, int level, int form, int reps, 
     TRgb565::limitVectorLevel(level);
   };
   const Runs runs = alternate(reps, fn, below);
-  reportRatios(state, ratiosOf(runs), 0.97, "below_");
+  reportRatios(state, ratiosOf(runs), goal, "below_");
 }
 
 // This process's environment with the extra NAME=value entries, which

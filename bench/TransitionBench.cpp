@@ -6,8 +6,9 @@
 // Figures: both times, ratio = copy / step (above 1: the step is cheaper)
 // and times_copy = step / copy (the goal: at most 2 at AVX-512, 3 at AVX2),
 // and below_ratio: the step at the level below / the step at this level
-// (the goal: no slower than below), with the form the effect's hot path
-// takes (form: the level of the form the dispatcher chose).
+// (the goal: no slower than below; none for the effects that only copy),
+// with the form the effect's hot path takes (form: the level of the form
+// the dispatcher chose; "-" for the effects that only copy).
 #include "graphics/TTransition.h"
 
 #include "BenchSupport.h"
@@ -30,10 +31,14 @@ const char* const kEffectNames[TTransition::EFFECT_COUNT] = {
     "CubeDown",       "CubeUp",          "CubeLeft",     "CubeRight",    "CrossFade",   "Flip",
 };
 
+// The effects 0-17 (wipes, covers, pushes, the vertical band) only copy
+// rows or parts of rows with memcpy: every vector level runs the same code
+// for them, so their step at the level below is printed without a goal.
+bool onlyCopies(int effect) { return effect <= 17; }
+
 // The hot path of an effect whose pixels are not whole-row copies: the
 // cube turns across and the flip draw column faces, the cross-fade blends,
-// the others scale rows or columns (those that only copy report the
-// scaled pieces' form, which they do not use).
+// the others scale rows or columns.
 TRgb565::Path hotPath(int effect) {
   if (effect == 26 || effect == 27 || effect == TTransition::EFFECT_FLIP) return TRgb565::PATH_FACES;
   if (effect == TTransition::EFFECT_CROSS_FADE) return TRgb565::PATH_FADE;
@@ -77,7 +82,10 @@ void compareStep(benchmark::State& state, int effect, int level) {
     const qevbench::Runs runs = qevbench::alternate(18, ours, peer);
     qevbench::report(state, runs, goal, level);
     state.counters["times_copy"] = qevbench::median(runs.ours) / qevbench::median(runs.peer);
-    qevbench::reportBelow(state, level, TRgb565::formOf(hotPath(effect)), 18, ours);
+    if (onlyCopies(effect))
+      qevbench::reportBelow(state, level, -1, 18, ours, 0);
+    else
+      qevbench::reportBelow(state, level, TRgb565::formOf(hotPath(effect)), 18, ours);
   }
 }
 
