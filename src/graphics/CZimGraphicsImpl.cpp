@@ -505,6 +505,46 @@ template <bool kSolid, bool kPlane, bool kKeyed>
 QEV_AVX2 __attribute__((noinline)) void blendLongRowAvx2(const BlendRow& row) {
   blendLanes<kSolid, kPlane, kKeyed>(Lanes256{}, row);
 }
+// An image over its plane in rows of 8 to 16 pixels within one tile column
+// run (the scroll bar's track and thumb) at AVX2, without the row loop's
+// call a row: two rows to a vector, each row's first eight pixels in one
+// and its last eight in the other (the same pixels twice where the row is
+// shorter than 16, both read before either is written, as blendLanes does).
+QEV_AVX2 void narrowImageRowsAvx2(uint16_t* d, int dPitch, const uint16_t* s, const uint8_t* a, int sPitch, int tileH,
+                                  int firstY, int n, int rows, int alpha) {
+  const __m256i scale = _mm256_set1_epi16(static_cast<short>(alpha));
+  const int tail = n - 8;
+  auto pixels = [](const uint16_t* p0, const uint16_t* p1) QEV_AVX2 {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1)), 1);
+  };
+  auto levels = [&](const uint8_t* p0, const uint8_t* p1) QEV_AVX2 {
+    const __m256i plane = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1))));
+    return Lanes256::level33(Lanes256::srli<8>(Lanes256::mullo(plane, scale)));
+  };
+  auto store = [](uint16_t* p0, uint16_t* p1, __m256i v) QEV_AVX2 {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p0), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p1), _mm256_extracti128_si256(v, 1));
+  };
+  int r = firstY, y = 0;
+  for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch)) {
+    const int r1 = r + 1 == tileH ? 0 : r + 1;
+    const size_t o0 = static_cast<size_t>(r) * sPitch, o1 = static_cast<size_t>(r1) * sPitch;
+    uint16_t* d1 = d + dPitch;
+    const __m256i headUnder = pixels(d, d1), tailUnder = pixels(d + tail, d1 + tail);
+    const __m256i head = blendInPlace(Lanes256{}, pixels(s + o0, s + o1), headUnder, levels(a + o0, a + o1));
+    const __m256i last =
+        blendInPlace(Lanes256{}, pixels(s + o0 + tail, s + o1 + tail), tailUnder, levels(a + o0 + tail, a + o1 + tail));
+    store(d, d1, head);
+    store(d + tail, d1 + tail, last);
+    r = r1 + 1 == tileH ? 0 : r1 + 1;
+  }
+  if (y < rows) {
+    const size_t o = static_cast<size_t>(r) * sPitch;
+    blendLongRowSse2<false, true, false>(BlendRow{d, s + o, a + o, n, alpha, 0, false, 0, 0});
+  }
+}
 #endif
 
 template <bool kAvx2>
@@ -549,7 +589,14 @@ __attribute__((always_inline)) inline void blendRowsBy(const BlendRows& t) {
 // One body for the baseline and the AVX2 build, the AVX-512 rows written out.
 void blendRowsPlain(const BlendRows& t) { blendRowsBy<PlainRows<false>::Row>(t); }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) { blendRowsBy<PlainRows<true>::Row>(t); }
+__attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) {
+  if (t.s && t.a && !t.keyed && t.n >= 8 && t.n <= 16 && t.firstX + t.n <= t.tileW) {
+    narrowImageRowsAvx2(t.d, t.dPitch, t.s + t.firstX, t.a + t.firstX, t.sPitch, t.tileH, t.firstY, t.n, t.rows,
+                        t.alpha);
+    return;
+  }
+  blendRowsBy<PlainRows<true>::Row>(t);
+}
 QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
   if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
     narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,

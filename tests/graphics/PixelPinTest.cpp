@@ -327,8 +327,10 @@ uint64_t blendHash(bool withAlpha, bool scaled, bool opaquePlane = false) {
 
 // Images over planes with whole rows clear, whole rows opaque and mixed
 // rows, at the widths where the row blends change their form (two rows to
-// a vector up to 16 pixels, one look at each row's plane up to 64), at full
-// and half alpha, each wider form against the plain loops.
+// a vector from 8 to 16 pixels, one look at each row's plane up to 64), at
+// full and half alpha, drawn once and tiled (seven rows of the image again
+// and again down the target, an odd count of rows), each wider form against
+// the plain loops.
 TEST_F(PixelPin, ClearAndOpaquePlaneRowsGiveThePlainPixels) {
   const int cw = 90, ch = 40;
   TImage* img = noiseImage(70, 30, true, 11);
@@ -340,26 +342,31 @@ TEST_F(PixelPin, ClearAndOpaquePlaneRowsGiveThePlainPixels) {
   alpha[4 * 70 + 33] = 0;  // an opaque row but for one pixel
   CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
   g->addRef();
-  auto draw = [&](int width, int a) {
+  auto draw = [&](int width, int a, bool tiled) {
     Noise noise(static_cast<uint64_t>(width * 7 + a));
     uint16_t* px = g->lockBuffer();
     for (int i = 0; i < cw * ch; ++i) px[i] = static_cast<uint16_t>(noise.next());
     g->reset();
     g->setClip(TRectangle(0, 0, cw, ch));
     g->setAlpha(static_cast<uint8_t>(a));
-    g->drawImageRect(CZimPoint(3, 2), img, TRectangle(1, 0, width, 30), 0, false);
+    if (tiled)
+      g->drawImageTiled(TRectangle(3, 2, width, 35), img, TRectangle(1, 2, width, 7));
+    else
+      g->drawImageRect(CZimPoint(3, 2), img, TRectangle(1, 0, width, 30), 0, false);
     return std::vector<uint16_t>(g->lockBuffer(), g->lockBuffer() + cw * ch);
   };
-  for (int width : {12, 16, 17, 31, 32, 33, 56, 63, 64, 65})
-    for (int a : {255, 128}) {
-      ASSERT_EQ(TRgb565::VECTOR_BASE, TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE));
-      const std::vector<uint16_t> plain = draw(width, a);
-      for (int level : levels()) {
-        if (level == TRgb565::VECTOR_BASE) continue;
-        ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
-        EXPECT_TRUE(draw(width, a) == plain) << "width " << width << ", alpha " << a << ", vector level " << level;
+  for (int width : {8, 9, 12, 15, 16, 17, 31, 32, 33, 56, 63, 64, 65})
+    for (int a : {255, 128})
+      for (bool tiled : {false, true}) {
+        ASSERT_EQ(TRgb565::VECTOR_BASE, TRgb565::limitVectorLevel(TRgb565::VECTOR_BASE));
+        const std::vector<uint16_t> plain = draw(width, a, tiled);
+        for (int level : levels()) {
+          if (level == TRgb565::VECTOR_BASE) continue;
+          ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+          EXPECT_TRUE(draw(width, a, tiled) == plain)
+              << "width " << width << ", alpha " << a << (tiled ? ", tiled" : "") << ", vector level " << level;
+        }
       }
-    }
   g->release();
   img->release();
 }
