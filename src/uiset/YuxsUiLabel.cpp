@@ -30,11 +30,20 @@ YuxsUiLabel::State YuxsUiLabel::stateOf(TComponent* c, bool painting) {
   return STATE_FOCUSED;
 }
 
+namespace {
+
+// The font a label's own entry gives it in a state, or null.
+TFont* stateFont(TLabel* label, YuxsUiLabel::State state) {
+  static const char* const kKeys[] = {"fontInfo.disabledFont", "fontInfo.focusableFont", "fontInfo.focusedFont"};
+  return dynamic_cast<TFont*>(label->get(TString(kKeys[state])));
+}
+
+}  // namespace
+
 void YuxsUiLabel::applyLayoutStateFont(TLabel* label) {
   TTextLayout* layout = label->getTextLayout();
   if (!layout) return;
-  static const char* const kKeys[] = {"fontInfo.disabledFont", "fontInfo.focusableFont", "fontInfo.focusedFont"};
-  if (auto* font = dynamic_cast<TFont*>(label->get(TString(kKeys[stateOf(label, false)])))) layout->setFont(font);
+  if (TFont* font = stateFont(label, stateOf(label, false))) layout->setFont(font);
 }
 
 void YuxsUiLabel::applyStateFont(TLabel* label, CZimGraphics* graphics, const char* fontKey, const char* colorKey,
@@ -68,8 +77,12 @@ int YuxsUiLabel::layout(TComponent* component) {
 void YuxsUiLabel::paintText(TLabel* label, CZimGraphics* graphics) {
   TTextLayout* layout = label->getTextLayout();
   if (!layout) return;
-  if (m_font && layout->getFontAt(0) != getFont()) layout->setFont(getFont());
-  switch (stateOf(label, true)) {
+  const State state = stateOf(label, true);
+  // The look's font only where the state gives the label none: set one
+  // after the other at every paint, the two would lay the text out again
+  // each time.
+  if (m_font && !stateFont(label, state) && layout->getFontAt(0) != getFont()) layout->setFont(getFont());
+  switch (state) {
     case STATE_DISABLED:
       applyStateFont(label, graphics, "fontInfo.disabledFont", "fontInfo.disabledFontColor", m_disabledColor);
       break;
