@@ -46,13 +46,17 @@ void YuxsUiLabel::applyLayoutStateFont(TLabel* label) {
   if (TFont* font = stateFont(label, stateOf(label, false))) layout->setFont(font);
 }
 
-void YuxsUiLabel::applyStateFont(TLabel* label, CZimGraphics* graphics, const char* fontKey, const char* colorKey,
+void YuxsUiLabel::applyStateFont(TLabel* label, CZimGraphics* graphics, State state, TFont* lookFont,
                                  int defaultColor) {
+  static const char* const kColorKeys[] = {"fontInfo.disabledFontColor", "fontInfo.focusableFontColor",
+                                           "fontInfo.focusedFontColor"};
+  // One font set a paint: given the look's and then the state's in turn,
+  // the layout would lay its text out again each time.
   TTextLayout* layout = label->getTextLayout();
-  if (layout)
-    if (auto* font = dynamic_cast<TFont*>(label->get(TString(fontKey)))) layout->setFont(font);
+  TFont* own = stateFont(label, state);
+  if (layout && (own || lookFont)) layout->setFont(own ? own : lookFont);
   int color = defaultColor;
-  if (auto* text = dynamic_cast<TObjTString*>(label->get(TString(colorKey)))) color = text->getString().toInt();
+  if (auto* text = dynamic_cast<TObjTString*>(label->get(TString(kColorKeys[state])))) color = text->getString().toInt();
   graphics->setColor(TColor(static_cast<uint32_t>(color)));
 }
 
@@ -78,21 +82,7 @@ void YuxsUiLabel::paintText(TLabel* label, CZimGraphics* graphics) {
   TTextLayout* layout = label->getTextLayout();
   if (!layout) return;
   const State state = stateOf(label, true);
-  // The look's font only where the state gives the label none: set one
-  // after the other at every paint, the two would lay the text out again
-  // each time.
-  if (m_font && !stateFont(label, state) && layout->getFontAt(0) != getFont()) layout->setFont(getFont());
-  switch (state) {
-    case STATE_DISABLED:
-      applyStateFont(label, graphics, "fontInfo.disabledFont", "fontInfo.disabledFontColor", m_disabledColor);
-      break;
-    case STATE_FOCUSABLE:
-      applyStateFont(label, graphics, "fontInfo.focusableFont", "fontInfo.focusableFontColor", m_focusableColor);
-      break;
-    case STATE_FOCUSED:
-      applyStateFont(label, graphics, "fontInfo.focusedFont", "fontInfo.focusedFontColor", m_focusedColor);
-      break;
-  }
+  applyStateFont(label, graphics, state, m_font ? getFont() : nullptr, getColor(state));
   const TString remembered = layout->getText();
   const bool dirty = layout->isDirty();
   const bool alt = label->isAltTextEnabled();

@@ -36,11 +36,10 @@ class YuxsUiLabel : public TComponentUi {
   // fits the rectangle (the empty text when it fits); 0 without a layout, a
   // font or a rectangle.
   int makeEllipsisText(TLabel* label, const TRectangle& rect);
-  // The label's font override of the key (when present) becomes the
-  // layout's font; its colour override of the key, else the default colour,
-  // becomes the graphics colour.
-  static void applyStateFont(TLabel* label, CZimGraphics* graphics, const char* fontKey, const char* colorKey,
-                             int defaultColor);
+  // The label's font override for the state (when present), else the look's
+  // font (when given), becomes the layout's font; its colour override for
+  // the state, else the default colour, becomes the graphics colour.
+  static void applyStateFont(TLabel* label, CZimGraphics* graphics, State state, TFont* lookFont, int defaultColor);
   // Paint steps 3 to 9 of a label: font, state colour, text and offsets.
   void paintText(TLabel* label, CZimGraphics* graphics);
   // The layout-time state font on the label's text layout.
