@@ -13,10 +13,12 @@
 // X display as the client runs, and headless beside it), the header callback
 // reads the body on a worker thread into a buffer of its own and hands it
 // over as a task through the UI message queue, and the UI thread, sleeping
-// in its message wait, runs the task and closes the request. That is one
-// thread wake-up per request that ab, reading on its only thread, does not
-// have. The spin_ figure (no goal) measures it: the same client with a UI
-// thread that polls its queue instead of sleeping.
+// in its message wait, runs the task and closes the request. The pool's
+// worker looks at the socket without sleeping for a moment after the
+// hand-over, so a quick reply wakes only the UI thread, as ab is woken once;
+// a worker asleep would be a second wake-up. The spin_ figure (no goal) is
+// the same client with a UI thread that polls its queue instead of sleeping:
+// no wake-up of ours at all.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>

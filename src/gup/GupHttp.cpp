@@ -114,6 +114,16 @@ std::mutex g_mutex;
 // the connect, or a failure) is there, or at the request's deadline. The
 // second way wakes no thread for the hand-over: the reply's arrival is the
 // only wake-up. Idle workers look at the deadlines at least once a second.
+//
+// Waking a sleeping thread costs tens of microseconds on some machines (a
+// virtual processor's return from halt), as much as a whole request on
+// loopback or a near network. So for a short while (kSpin) after a job ends
+// or a socket is handed over, one idle worker, and only one, keeps looking
+// at the sockets without sleeping: a reply that comes within that time is
+// read at once, and the UI thread's wake-up for the completion is the
+// request's only one, as for a program that reads on the thread that waits.
+// A reply that takes longer costs that much processor time a request and
+// no more; an idle pool sleeps.
 // Without epoll or eventfd, every job goes the first way on a condition
 // variable.
 class WorkerPool {
@@ -185,6 +195,7 @@ class WorkerPool {
   // has hung up or failed, or at the deadline.
   bool runWhenReady(int fd, bool writable, Clock::time_point deadline, std::function<void()> job) {
     if (epoll_ < 0) return run(std::move(job));
+    markBusy();
     std::unique_lock<std::mutex> lock(mutex_);
     const uint64_t key = nextKey_++;
     // A sleeping worker wakes by its own time-out at the latest; a deadline
@@ -300,10 +311,18 @@ class WorkerPool {
       const Clock::time_point until = std::min(earliestDeadline(), now + kLongestSleep);
       const auto sleeper = sleepers_.insert(until);
       const int timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+      const bool spin = !spinning_ && now.time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed);
+      if (spin) spinning_ = true;
       lock.unlock();
       epoll_event ev = {};
-      const int n = ::epoll_wait(epoll_, &ev, 1, timeout);
+      int n = 0;
+      if (spin)
+        while ((n = ::epoll_wait(epoll_, &ev, 1, 0)) == 0 &&
+               Clock::now().time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed)) {
+        }
+      if (n == 0) n = ::epoll_wait(epoll_, &ev, 1, timeout);
       lock.lock();
+      if (spin) spinning_ = false;
       sleepers_.erase(sleeper);
       --idle_;
       if (n != 1) continue;
@@ -331,10 +350,18 @@ class WorkerPool {
       lock.unlock();
       job();
       job = nullptr;  // drops the record before the worker sleeps
+      markBusy();
       lock.lock();
     }
   }
 
+  // Keeps the pool looking without sleep for kSpin from now.
+  void markBusy() { busyUntil_.store((Clock::now() + kSpin).time_since_epoch().count(), std::memory_order_relaxed); }
+
+  // About a loopback request's round trip with a woken server.
+  static constexpr std::chrono::microseconds kSpin{300};
+  std::atomic<Clock::rep> busyUntil_{0};  // steady-clock ticks
+  bool spinning_ = false;                 // a worker is looking without sleep
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -369,6 +370,39 @@ TEST(GupHttpTest, StalledAndUnreachableServersFail) {
     EXPECT_EQ(GUPNet_httpClose(id), 0) << url;  // frees the slot
   }
   EXPECT_EQ(f.out.callbacks, 0);
+}
+
+// Processor time of the whole process over a span of wall time.
+std::chrono::nanoseconds processorTimeOver(std::chrono::milliseconds span) {
+  const auto cpu = [] {
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  const auto before = cpu();
+  std::this_thread::sleep_for(span);
+  return cpu() - before;
+}
+
+// The workers look at their sockets without sleeping only for a moment after
+// a hand-over or a reply: neither a reply that is late nor an idle pool keeps
+// a processor busy.
+TEST(GupHttpTest, WaitingAndIdleWorkersSleep) {
+  ScopedEnv timeout("QEV_HTTP_TIMEOUT_MS", "900");
+  ScriptedHttpServer stalled;
+  stalled.script({ScriptedHttpServer::Reply{"", std::string::npos, true}});
+  Fetch f;
+  int id = GUPNet_httpCreate(localUrl(stalled.port(), "/x").c_str());
+  ASSERT_GT(id, 0);
+  GUPNet_httpSetRequest(id, "GET", nullptr, 0);
+  ASSERT_EQ(GUPNet_httpSend(id, onHead, &f), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_LT(processorTimeOver(std::chrono::milliseconds(400)), std::chrono::milliseconds(40)) << "waiting for a reply";
+  ASSERT_TRUE(f.wait());
+  EXPECT_EQ(f.out.error, GUP_ERR_TIMED_OUT);
+  EXPECT_EQ(GUPNet_httpClose(id), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_LT(processorTimeOver(std::chrono::milliseconds(400)), std::chrono::milliseconds(40)) << "idle";
 }
 
 TEST(GupHttpTest, TableOfTwelveAndArguments) {
