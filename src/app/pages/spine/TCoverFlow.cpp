@@ -233,20 +233,31 @@ struct TCoverFlow::RowPlan {
   void row(Form f, const uint16_t* in, uint16_t* out) const {
     switch (f) {
       case kCopy: std::memcpy(out, in, static_cast<size_t>(columns) * 2); return;
-      case kPermutes: permuteRow(*this, in, out); return;
-      case kPairs: pairRow(*this, in, out); return;
       case kGroups: groupRow(*this, in, out, 0); return;
-      case kRuns: scaleRow(in, out); return;
+      default: scaleRow(in, out); return;
     }
   }
-  // Row r of a poster h rows high whose first row is at out (rows `stride`
-  // apart): a scaled row, or below the poster one of its mirror rows (last
-  // row first) copied from the row written above.
-  template <class Rows>
-  void posterRow(Form f, int copyForm, const uint16_t* poster, const Rows& shown, int h, int r, uint16_t* out,
-                 int stride) const;
-  static void permuteRow(const RowPlan& plan, const uint16_t* in, uint16_t* out);
-  static void pairRow(const RowPlan& plan, const uint16_t* in, uint16_t* out);
+  // The poster row that scaled row r of a poster shows: step is the rows'
+  // 16.16 step (0 for the poster's own height; the same samples as
+  // scaleImage's).
+  static int shownRow(uint32_t step, int r) {
+    return step ? static_cast<int>((step / 2 + static_cast<uint32_t>(r) * step) >> 16) : r;
+  }
+  static uint32_t rowStep(int h) {
+    return h == kPosterHeight ? 0 : (static_cast<uint32_t>(kPosterHeight) << 16) / static_cast<uint32_t>(h);
+  }
+  // The rows of a poster h rows high whose first row is at out (rows
+  // `stride` apart) down to row `end`: its scaled rows (row r from poster
+  // row shown(r)), then below it its mirror rows (last row first), each
+  // copied from the row written above. One call a poster, the form's loop
+  // inside: a row's columns are a few vectors, and a call and a choice of
+  // form a row would weigh on them.
+  void posterRows(Form f, int copyForm, const uint16_t* poster, uint32_t step, int h, int end, uint16_t* out,
+                  int stride) const;
+  static void permuteRows(const RowPlan& plan, const uint16_t* poster, uint32_t step, int h, uint16_t* out,
+                          int stride);
+  static void pairRows(const RowPlan& plan, const uint16_t* poster, uint32_t step, int h, uint16_t* out,
+                       int stride);
   // The groups from the first'th on, then the last columns one by one.
   static void groupRow(const RowPlan& plan, const uint16_t* in, uint16_t* out, size_t first);
 
@@ -309,27 +320,22 @@ void copyGap(int form, const uint16_t* __restrict in, uint16_t* __restrict out, 
   for (int x = 0; x < n; ++x) out[x] = in[x];
 }
 
-// The poster rows shown in the scaled rows of a poster h rows high (the same
-// samples as scaleImage's).
-struct PosterRows {
-  PosterRows() = default;
-  explicit PosterRows(int h)
-      : step(h == TCoverFlow::kPosterHeight
-                 ? 0
-                 : (static_cast<uint32_t>(TCoverFlow::kPosterHeight) << 16) / static_cast<uint32_t>(h)) {}
-  // The poster row of scaled row r.
-  int operator()(int r) const { return step ? static_cast<int>((step / 2 + static_cast<uint32_t>(r) * step) >> 16) : r; }
-  uint32_t step = 0;
-};
-
 }  // namespace
 
-template <class Rows>
-void TCoverFlow::RowPlan::posterRow(Form f, int copyForm, const uint16_t* poster, const Rows& shown, int h, int r,
-                                    uint16_t* out, int stride) const {
-  uint16_t* to = out + static_cast<ptrdiff_t>(r) * stride;
-  if (r < h) row(f, poster + static_cast<size_t>(shown(r)) * kPosterWidth, to);
-  else copyGap(copyForm, out + static_cast<ptrdiff_t>(2 * h - 1 - r) * stride, to, columns);
+void TCoverFlow::RowPlan::posterRows(Form f, int copyForm, const uint16_t* poster, uint32_t step, int h, int end,
+                                     uint16_t* out, int stride) const {
+  const int scaled = std::min(h, end);
+  if (f == kPermutes) {
+    permuteRows(*this, poster, step, scaled, out, stride);
+  } else if (f == kPairs) {
+    pairRows(*this, poster, step, scaled, out, stride);
+  } else {
+    for (int r = 0; r < scaled; ++r)
+      row(f, poster + static_cast<size_t>(shownRow(step, r)) * kPosterWidth, out + static_cast<ptrdiff_t>(r) * stride);
+  }
+  for (int r = h; r < end; ++r)
+    copyGap(copyForm, out + static_cast<ptrdiff_t>(2 * h - 1 - r) * stride, out + static_cast<ptrdiff_t>(r) * stride,
+            columns);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -350,62 +356,71 @@ __attribute__((target("ssse3"))) void TCoverFlow::RowPlan::groupRow(const RowPla
   for (int c = static_cast<int>(n) * 8; c < plan.columns; ++c) out[c] = in[sources[c]];
 }
 
-__attribute__((target("avx2"))) void TCoverFlow::RowPlan::pairRow(const RowPlan& plan, const uint16_t* in,
-                                                                   uint16_t* out) {
+__attribute__((target("avx2"))) void TCoverFlow::RowPlan::pairRows(const RowPlan& plan, const uint16_t* poster,
+                                                                    uint32_t step, int h, uint16_t* out, int stride) {
   const Pair* pairs = plan.pairs.data();
   const size_t n = plan.pairs.size();
-  if (plan.tight) {
+  for (int r = 0; r < h; ++r, out += stride) {
+    const uint16_t* in = poster + static_cast<size_t>(shownRow(step, r)) * kPosterWidth;
+    if (plan.tight) {
+      for (size_t i = 0; i < n; ++i) {
+        const uint16_t* a = in + pairs[i].first;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8));
+        const __m256i picked = _mm256_or_si256(
+            _mm256_shuffle_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].low))),
+            _mm256_shuffle_epi8(high, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].high))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pairs[i].column), picked);
+      }
+      continue;
+    }
     for (size_t i = 0; i < n; ++i) {
       const uint16_t* a = in + pairs[i].first;
-      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8));
+      const uint16_t* b = in + pairs[i].second;
+      const __m256i low = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+      const __m256i high = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8)), 1);
       const __m256i picked = _mm256_or_si256(
           _mm256_shuffle_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].low))),
           _mm256_shuffle_epi8(high, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].high))));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pairs[i].column), picked);
     }
-    return;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const uint16_t* a = in + pairs[i].first;
-    const uint16_t* b = in + pairs[i].second;
-    const __m256i low = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
-    const __m256i high = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8)), 1);
-    const __m256i picked =
-        _mm256_or_si256(_mm256_shuffle_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].low))),
-                        _mm256_shuffle_epi8(high, _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[i].high))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pairs[i].column), picked);
   }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void TCoverFlow::RowPlan::permuteRow(const RowPlan& plan,
-                                                                                                const uint16_t* in,
-                                                                                                uint16_t* out) {
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void TCoverFlow::RowPlan::permuteRows(
+    const RowPlan& plan, const uint16_t* poster, uint32_t step, int h, uint16_t* out, int stride) {
   const Block* blocks = plan.blocks.data();
   const uint16_t* sources = plan.blockSources.data();
   const uint32_t* lanes = plan.blockLanes.data();
   const size_t n = plan.blocks.size();
-  // The stores start `leading` pixels before the row; those lanes are left
-  // out by the masks.
-  const uintptr_t start = reinterpret_cast<uintptr_t>(out) - 2 * static_cast<uintptr_t>(plan.leading);
-  for (size_t i = 0; i < n; ++i) {
-    const uint16_t* s = in + sources[i];
-    const __m512i picked = _mm512_permutex2var_epi16(_mm512_loadu_si512(s), _mm512_load_si512(blocks[i].index),
-                                                     _mm512_loadu_si512(s + 32));
-    _mm512_mask_storeu_epi16(reinterpret_cast<void*>(start + 64 * i), static_cast<__mmask32>(lanes[i]), picked);
+  for (int r = 0; r < h; ++r, out += stride) {
+    const uint16_t* in = poster + static_cast<size_t>(shownRow(step, r)) * kPosterWidth;
+    // The stores start `leading` pixels before the row; those lanes are left
+    // out by the masks.
+    const uintptr_t start = reinterpret_cast<uintptr_t>(out) - 2 * static_cast<uintptr_t>(plan.leading);
+    for (size_t i = 0; i < n; ++i) {
+      const uint16_t* s = in + sources[i];
+      const __m512i picked = _mm512_permutex2var_epi16(_mm512_loadu_si512(s), _mm512_load_si512(blocks[i].index),
+                                                       _mm512_loadu_si512(s + 32));
+      _mm512_mask_storeu_epi16(reinterpret_cast<void*>(start + 64 * i), static_cast<__mmask32>(lanes[i]), picked);
+    }
   }
 }
 #else
 void TCoverFlow::RowPlan::groupRow(const RowPlan& plan, const uint16_t* in, uint16_t* out, size_t) {
   plan.scaleRow(in, out);
 }
-void TCoverFlow::RowPlan::pairRow(const RowPlan& plan, const uint16_t* in, uint16_t* out) { plan.scaleRow(in, out); }
-void TCoverFlow::RowPlan::permuteRow(const RowPlan& plan, const uint16_t* in, uint16_t* out) {
-  plan.scaleRow(in, out);
+void TCoverFlow::RowPlan::pairRows(const RowPlan& plan, const uint16_t* poster, uint32_t step, int h, uint16_t* out,
+                                   int stride) {
+  for (int r = 0; r < h; ++r) plan.scaleRow(poster + static_cast<size_t>(shownRow(step, r)) * kPosterWidth, out + r * stride);
+}
+void TCoverFlow::RowPlan::permuteRows(const RowPlan& plan, const uint16_t* poster, uint32_t step, int h, uint16_t* out,
+                                      int stride) {
+  pairRows(plan, poster, step, h, out, stride);
 }
 #endif
 
@@ -751,24 +766,23 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     }
   }
 
-  // Row by row down the target: the stage row, then each poster's row over
-  // it while the row is still in the cache. A poster reaching past the
-  // target is scaled aside and written clipped after the rows.
+  // The posters inside the target are written whole, one after another
+  // (the slots keep their gaps through a glide, so none covers another);
+  // the stage goes around them. A poster reaching past the target is
+  // scaled aside and written clipped after them.
   struct Rows {
     const RowPlan* plan;
     RowPlan::Form form;
     const uint16_t* pixels;
     uint16_t* out;  // the poster's first row in the target
-    int top, h, end;
-    PosterRows shown;
+    int h, rows;    // its height, with its mirror rows
   } rows[kSlots + 1];
   int inside = 0;
   int outside[kSlots + 1];
   int outsideCount = 0;
   // The plans stay where they are for the whole frame.
   if (m_rowPlans.size() > 64 - (kSlots + 1)) m_rowPlans.clear();
-  int first = std::max(0, -baseY), last = std::min(kHeight, target.height - baseY);  // stage rows
-  int top = first < last ? baseY + first : target.height, bottom = first < last ? baseY + last : 0;
+  const int first = std::max(0, -baseY), last = std::min(kHeight, target.height - baseY);  // stage rows
   for (int i = 0; i < drawn; ++i) {
     Poster& q = posters[i];
     if (q.w <= 0 || q.h <= 0 || q.columns <= 0) continue;
@@ -786,10 +800,7 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     uint16_t* at = target.pixels + static_cast<size_t>(q.y) * target.width + q.x;
     const int lead = target.width % 32 == 0 ? static_cast<int>(reinterpret_cast<uintptr_t>(at) % 64 / 2) : 0;
     const RowPlan& plan = rowPlan(q.w, q.columns, lead);
-    rows[inside++] = {&plan, plan.form(), q.pixels, at,
-                      q.y, q.h, q.y + q.h + q.mirrorRows, PosterRows(q.h)};
-    top = std::min(top, q.y);
-    bottom = std::max(bottom, q.y + q.h + q.mirrorRows);
+    rows[inside++] = {&plan, plan.form(), q.pixels, at, q.h, q.h + q.mirrorRows};
   }
   // The stage goes only where no poster or mirror row will stand: the
   // posters' places, left to right.
@@ -808,25 +819,42 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
     covers[j] = c;
   }
   const int gapForm = TRgb565::formOf(TRgb565::PATH_CAROUSEL);
-  for (int ty = top; ty < bottom; ++ty) {
-    const int row = ty - baseY;
-    uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
-    if (row >= first && row < last && right > left) {
+  // Band by band of stage rows that the same posters cross, the band's gaps
+  // worked out once.
+  for (int ty = baseY + first, stageEnd = baseY + last; ty < stageEnd && right > left;) {
+    int next = stageEnd;
+    int gapFrom[kSlots + 2], gapTo[kSlots + 2];
+    int gaps = 0;
+    int from = left;
+    for (int i = 0; i < coverCount; ++i) {
+      const Cover& c = covers[i];
+      if (ty < c.top) {
+        next = std::min(next, c.top);
+        continue;
+      }
+      if (ty >= c.end) continue;
+      next = std::min(next, c.end);
+      if (c.from > from) {
+        gapFrom[gaps] = from;
+        gapTo[gaps++] = c.from;
+      }
+      from = std::max(from, c.to);
+    }
+    if (right > from) {
+      gapFrom[gaps] = from;
+      gapTo[gaps++] = right;
+    }
+    for (; ty < next; ++ty) {
+      const int row = ty - baseY;
       const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
       const uint16_t* stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
-      int from = left;
-      for (int i = 0; i <= coverCount; ++i) {
-        if (i < coverCount && (ty < covers[i].top || ty >= covers[i].end)) continue;
-        const int to = i < coverCount ? covers[i].from : right;
-        if (to > from) copyGap(gapForm, stage + from, out + from, to - from);
-        if (i < coverCount) from = std::max(from, covers[i].to);
-      }
+      uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
+      for (int g = 0; g < gaps; ++g) copyGap(gapForm, stage + gapFrom[g], out + gapFrom[g], gapTo[g] - gapFrom[g]);
     }
-    for (int i = 0; i < inside; ++i) {
-      const Rows& q = rows[i];
-      if (ty < q.top || ty >= q.end) continue;
-      q.plan->posterRow(q.form, gapForm, q.pixels, q.shown, q.h, ty - q.top, q.out, target.width);
-    }
+  }
+  for (int i = 0; i < inside; ++i) {
+    const Rows& q = rows[i];
+    q.plan->posterRows(q.form, gapForm, q.pixels, RowPlan::rowStep(q.h), q.h, q.rows, q.out, target.width);
   }
   for (int i = 0; i < outsideCount; ++i) {
     const Poster& q = posters[outside[i]];
@@ -883,8 +911,7 @@ void TCoverFlow::scalePoster(const uint16_t* poster, int w, int h, int columns, 
   plan.prepare(w, columns, stride % 32 == 0 ? static_cast<int>(reinterpret_cast<uintptr_t>(out) % 64 / 2) : 0);
   const RowPlan::Form form = plan.form();
   const int gapForm = TRgb565::formOf(TRgb565::PATH_CAROUSEL);
-  const PosterRows shown(h);
-  for (int r = 0; r < h + mirrorRows; ++r) plan.posterRow(form, gapForm, padded.data(), shown, h, r, out, stride);
+  plan.posterRows(form, gapForm, padded.data(), RowPlan::rowStep(h), h, h + mirrorRows, out, stride);
 }
 
 // --- touch -------------------------------------------------------------------------

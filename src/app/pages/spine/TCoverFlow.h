@@ -136,7 +136,7 @@ class TCoverFlow : public TContainer, public ITimer {
   void drawFrame(CZimGraphics* graphics, const Target& target, int phase);
   bool slotDrawn(int k, bool* leftEmpty) const;
   // Whether a poster with its mirror rows at (x, y) lies inside the target
-  // (its columns clipped at the right edge), written row by row in place.
+  // (its columns clipped at the right edge), written in place.
   static bool posterInside(const Target& target, int x, int y, int w, int h, int mirrorRows);
   // One poster reaching past the target, scaled to w x h in `work` and its
   // leftmost `columns` columns written clipped at (x, y), with `mirrorRows`
