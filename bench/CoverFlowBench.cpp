@@ -110,16 +110,13 @@ void carouselGlideFrame(benchmark::State& state, int level) {
       TCoverFlow::blit(stage.data(), 0, 0, W, target, 0, 60, W, 320);
       benchmark::DoNotOptimize(target.pixels);
     };
-    TRef shade(TAppResources::getInstance()->getImage(CommonResource::ReflectionShade, 0));
     auto shades = [&] {
       for (int k = 0; k < TCoverFlow::kSlots; ++k) {
         const TRectangle r = flow->reflectionRect(k);
-        screen->drawImageRect(CZimPoint(r.getX(), 60 + r.getY()), shade.as<TImage>(),
-                              TRectangle(0, 0, r.getWidth(), r.getHeight()), 0, false);
+        flow->drawShade(screen, target, r.getX(), 60 + r.getY(), r.getWidth(), r.getHeight());
       }
       const TRectangle entering = TCoverFlow::slotGeometry(5, 4);
-      screen->drawImageRect(CZimPoint(0, 60 + entering.getBottom()), shade.as<TImage>(),
-                            TRectangle(0, 0, entering.getWidth() + entering.getX(), 48), 0, false);
+      flow->drawShade(screen, target, 0, 60 + entering.getBottom(), entering.getWidth() + entering.getX(), 48);
       benchmark::DoNotOptimize(target.pixels);
     };
     // The best of many short rounds: the machine may be busy with others.

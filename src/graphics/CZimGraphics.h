@@ -111,6 +111,12 @@ class CZimGraphics : public TObject {
   // Wipes the texts that drawing keeps converted (the UI thread's), for
   // when the texts shown may have carried personal values.
   static void forgetDrawnTexts();
+  // Blends n pixels of each of `rows` rows of RGB565 (the first at `first`,
+  // `pitch` pixels apart) with that row's colour at its level (0 to 32, as
+  // TRgb565::level33 gives): the pixels an image whose every row is one
+  // colour at one alpha gives drawn over them, without reading the image.
+  static void blendRowColours(uint16_t* first, int pitch, int n, int rows, const uint16_t* colours,
+                              const uint8_t* levels);
 
   // Hooks from the component layer, which lies above this one: setting a
   // component's background animation (null clears it); a component's

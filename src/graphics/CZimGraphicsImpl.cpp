@@ -630,6 +630,25 @@ BlendRowsFn blendRowsForm() {
 
 void blendRows(const BlendRows& t) { blendRowsForm()(t); }
 
+// Rows each blended with a colour of its own at a level of its own.
+template <template <bool, bool, bool> class Row>
+__attribute__((always_inline)) inline void colourRowsBy(uint16_t* d, int pitch, int n, int rows,
+                                                        const uint16_t* colours, const uint8_t* levels) {
+  for (int y = 0; y < rows; ++y, d += pitch)
+    if (levels[y]) Row<true, false, false>::run(BlendRow{d, nullptr, nullptr, n, 255, levels[y], false, 0, colours[y]});
+}
+void colourRowsPlain(uint16_t* d, int pitch, int n, int rows, const uint16_t* colours, const uint8_t* levels) {
+  colourRowsBy<PlainRows<false>::Row>(d, pitch, n, rows, colours, levels);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+QEV_AVX2 void colourRowsAvx2(uint16_t* d, int pitch, int n, int rows, const uint16_t* colours, const uint8_t* levels) {
+  colourRowsBy<PlainRows<true>::Row>(d, pitch, n, rows, colours, levels);
+}
+QEV_AVX512 void colourRows512(uint16_t* d, int pitch, int n, int rows, const uint16_t* colours, const uint8_t* levels) {
+  colourRowsBy<Avx512Row>(d, pitch, n, rows, colours, levels);
+}
+#endif
+
 // Glyph rows straight from the glyph cache: the colour over rows of a
 // glyph's width at the levels of their coverage (TRgb565::level33 of each
 // value, what a plane under an alpha of 256 gives). A row is taken in vector
@@ -899,6 +918,17 @@ const std::u16string& utf16Of(const char* text, size_t n) {
 }
 
 }  // namespace
+
+void CZimGraphics::blendRowColours(uint16_t* first, int pitch, int n, int rows, const uint16_t* colours,
+                                   const uint8_t* levels) {
+  if (!first || !colours || !levels || n <= 0 || rows <= 0) return;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::formOf(TRgb565::PATH_BLEND);
+  if (level >= TRgb565::VECTOR_AVX512) return colourRows512(first, pitch, n, rows, colours, levels);
+  if (level >= TRgb565::VECTOR_AVX2) return colourRowsAvx2(first, pitch, n, rows, colours, levels);
+#endif
+  colourRowsPlain(first, pitch, n, rows, colours, levels);
+}
 
 void CZimGraphics::forgetDrawnTexts() {
   // A label may have shown a personal value: the texts are wiped, not only

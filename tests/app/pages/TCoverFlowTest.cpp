@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/spine/TAppResources.h"
 #include "app/pages/spine/TCoverFlow.h"
 #include "graphics/CZimGraphics.h"
+#include "graphics/TImage.h"
+#include "ids/CommonResource.h"
 #include "graphics/TRgb565.h"
 #include "support/CarouselScene.h"
 #include "support/Golden.h"
@@ -213,6 +216,56 @@ TEST_F(CoverFlowTest, AReflectionMirrorsThePostersLowerPartUnderItsShade) {
   }
   // Below the reflection the stage floor again.
   EXPECT_EQ(at(f, x, 60 + 274 + 40), stage);
+}
+
+// The shade blended row by row gives the pixels of the shade image drawn
+// over them, at every vector level, inside the surface and the clip, with
+// the graphics' origin moved.
+TEST_F(CoverFlowTest, TheShadeByRowsIsTheShadeImageDrawnOver) {
+  make(8);
+  ASSERT_TRUE(flow_->shadesByRows());
+  TRef shade(TAppResources::getInstance()->getImage(CommonResource::ReflectionShade, 0));
+  ASSERT_NE(shade.as<TImage>(), nullptr);
+  constexpr int W = 240, H = 90;
+  CZimGraphics* ours = CZimGraphics::getGraphics(W, H);
+  CZimGraphics* theirs = CZimGraphics::getGraphics(W, H);
+  TRef held[] = {TRef(ours), TRef(theirs)};
+  ASSERT_TRUE(ours && theirs);
+  struct Case {
+    int x, y, w, h;
+    bool clipped;
+    TRectangle clip;
+    CZimPoint origin;
+  };
+  const Case cases[] = {
+      {10, 5, 180, 50, false, {}, {0, 0}},
+      {3, 7, 77, 35, false, {}, {0, 0}},
+      {-40, -12, 180, 50, false, {}, {0, 0}},    // over the top left corner
+      {150, 60, 180, 50, false, {}, {0, 0}},     // over the bottom right one
+      {20, 10, 400, 90, false, {}, {0, 0}},      // more than the shade
+      {5, 5, 180, 50, true, {30, 12, 61, 17}, {0, 0}},
+      {0, 0, 180, 50, true, {0, 0, 0, 0}, {0, 0}},
+      {-9, 4, 180, 48, false, {}, {17, -6}},
+  };
+  for (const int level : {TRgb565::VECTOR_AVX512, TRgb565::VECTOR_AVX2, TRgb565::VECTOR_BASE}) {
+    if (TRgb565::limitVectorLevel(level) != level) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+      for (CZimGraphics* g : {ours, theirs}) {
+        uint16_t* p = g->lockBuffer();
+        for (int i = 0; i < W * H; ++i) p[i] = static_cast<uint16_t>(i * 2654435761u >> 11);
+        g->reset();
+        g->translate(c.origin);
+        g->setClip(c.clipped ? c.clip : TRectangle(-c.origin.x, -c.origin.y, W, H));
+        g->setAlpha(255);
+      }
+      flow_->drawShade(ours, TCoverFlow::Target{ours->lockBuffer(), W, H}, c.x, c.y, c.w, c.h);
+      theirs->drawImageRect(CZimPoint(c.x, c.y), shade.as<TImage>(), TRectangle(0, 0, c.w, c.h), 0, false);
+      ASSERT_EQ(std::vector<uint16_t>(ours->lockBuffer(), ours->lockBuffer() + W * H),
+                std::vector<uint16_t>(theirs->lockBuffer(), theirs->lockBuffer() + W * H));
+    }
+  }
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
 }
 
 TEST_F(CoverFlowTest, TapsGiveTheIndexOfTheSlotTapped) {

@@ -432,6 +432,56 @@ TCoverFlow::TCoverFlow(ICoverFlowOwner* owner) : m_owner(owner) {
   for (Buffer& work : m_work) work.assign(static_cast<size_t>(kPosterWidth) * kPosterHeight, 0);
   loadBackground();
   m_shade.assign(TAppResources::getInstance()->getImage(CommonResource::ReflectionShade, 0));
+  prepareShade();
+}
+
+void TCoverFlow::prepareShade() {
+  m_shadeColours.clear();
+  m_shadeLevels.clear();
+  TImage* shade = m_shade.as<TImage>();
+  if (!shade || shade->getRawBlock() || shade->getKey() != -1 || !shade->getPixels()) return;
+  const int w = shade->getWidth(), h = shade->getHeight();
+  const uint16_t* pixels = shade->getPixels();
+  const uint8_t* plane = shade->getAlphaPlane();
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y) {
+    const uint16_t* row = pixels + static_cast<size_t>(y) * w;
+    const uint8_t* alphas = plane ? plane + static_cast<size_t>(y) * w : nullptr;
+    for (int x = 1; x < w; ++x) {
+      if (row[x] != row[0] || (alphas && alphas[x] != alphas[0])) {
+        m_shadeColours.clear();
+        m_shadeLevels.clear();
+        return;
+      }
+    }
+    m_shadeColours.push_back(row[0]);
+    // The level an image's plane value takes under the graphics alpha of 255.
+    m_shadeLevels.push_back(static_cast<uint8_t>(alphas ? TRgb565::level33((alphas[0] * 255) >> 8) : 32));
+  }
+}
+
+void TCoverFlow::drawShade(CZimGraphics* graphics, const Target& target, int x, int y, int w, int h) {
+  TImage* shade = m_shade.as<TImage>();
+  if (!shade || w <= 0 || h <= 0) return;
+  if (m_shadeLevels.empty() || graphics->getDrawMode() != -1) {
+    graphics->drawImageRect(CZimPoint(x, y), shade, TRectangle(0, 0, w, h), 0, false);
+    return;
+  }
+  // The image's part drawn, where it lands in the target, inside the clip.
+  w = std::min(w, shade->getWidth());
+  h = std::min(h, shade->getHeight());
+  CZimPoint origin;
+  graphics->getOrigin(origin);
+  TRectangle clip;
+  graphics->getClip(clip);
+  const int left = origin.x + x, top = origin.y + y;
+  const int x0 = std::max({left, origin.x + clip.getX(), 0});
+  const int y0 = std::max({top, origin.y + clip.getY(), 0});
+  const int x1 = std::min({left + w, origin.x + clip.getX() + clip.getWidth(), target.width});
+  const int y1 = std::min({top + h, origin.y + clip.getY() + clip.getHeight(), target.height});
+  if (x1 <= x0 || y1 <= y0) return;
+  CZimGraphics::blendRowColours(target.pixels + static_cast<size_t>(y0) * target.width + x0, target.width, x1 - x0,
+                                y1 - y0, m_shadeColours.data() + (y0 - top), m_shadeLevels.data() + (y0 - top));
 }
 
 TCoverFlow::~TCoverFlow() {
@@ -863,16 +913,11 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
 
   const uint8_t savedAlpha = graphics->getAlpha();
   graphics->setAlpha(255);
-  if (TImage* shade = m_shade.as<TImage>()) {
-    if (entering.getWidth() > 0)
-      graphics->drawImageRect(CZimPoint(bounds.getX(), bounds.getY() + entering.getY()), shade,
-                              TRectangle(0, 0, entering.getWidth(), entering.getHeight()), 0, false);
-    for (const TRectangle& r : m_reflections) {
-      if (r.getWidth() <= 0) continue;
-      graphics->drawImageRect(CZimPoint(bounds.getX() + r.getX(), bounds.getY() + r.getY()), shade,
-                              TRectangle(0, 0, r.getWidth(), r.getHeight()), 0, false);
-    }
-  }
+  if (entering.getWidth() > 0)
+    drawShade(graphics, target, bounds.getX(), bounds.getY() + entering.getY(), entering.getWidth(),
+              entering.getHeight());
+  for (const TRectangle& r : m_reflections)
+    drawShade(graphics, target, bounds.getX() + r.getX(), bounds.getY() + r.getY(), r.getWidth(), r.getHeight());
   graphics->setAlpha(savedAlpha);
 }
 

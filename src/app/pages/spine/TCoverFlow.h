@@ -115,6 +115,13 @@ class TCoverFlow : public TContainer, public ITimer {
                    int width, int rows);
   static void blitMirrored(const uint16_t* src, int srcX, int srcStride, int srcHeight, const Target& dst,
                            int dstX, int dstY, int width, int rows);
+  // The reflection shade's top w x h laid over the target (the graphics'
+  // surface) at (x, y) in the graphics' coordinates, inside its clip, as
+  // drawImageRect at full alpha draws it.
+  void drawShade(CZimGraphics* graphics, const Target& target, int x, int y, int w, int h);
+  // Whether the shade is blended row by row (each of its rows one colour at
+  // one alpha), not drawn as an image.
+  bool shadesByRows() const { return !m_shadeLevels.empty(); }
   // A poster (kPosterWidth x kPosterHeight) scaled to w x h as scaleImage
   // samples it, its leftmost `columns` columns written at out (rows `stride`
   // apart) with `mirrorRows` mirrored rows below it, in the form the frames
@@ -180,4 +187,9 @@ class TCoverFlow : public TContainer, public ITimer {
   int m_ring[kSlots] = {-1, -1, -1, -1, -1};
   TRectangle m_reflections[kSlots];
   TRef m_shade;
+  // Where every row of the shade is one colour at one alpha: each row's
+  // colour and level, blended without reading the image (else empty).
+  std::vector<uint16_t> m_shadeColours;
+  std::vector<uint8_t> m_shadeLevels;
+  void prepareShade();
 };
