@@ -29,6 +29,10 @@ namespace {
 
 bool g_taskBarVisible = true;
 
+// The most pixels a tile is looked at for being one colour (a flat
+// background's small tile), so that the look costs little beside the draw.
+constexpr long long kUniformTileMost = 4096;
+
 // Clamps a long coordinate into int range for the box arithmetic.
 int clampInt(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
@@ -1082,9 +1086,16 @@ void CZimGraphicsImpl::fillRect(const TRectangle& rect) {
   if (x1 <= x0 || y1 <= y0) return;
   const int k = TRgb565::level33(m_alpha);
   if (k == 0) return;
-  const uint16_t colour = TRgb565::fromColor(m_color.getValue());
+  // Levels from 31 fill solid.
+  fillBox(Box{x0, y0, x1, y1}, TRgb565::fromColor(m_color.getValue()), k >= 31 ? 32 : k);
+}
+
+void CZimGraphicsImpl::fillBox(const Box& box, uint16_t colour, int k) {
+  uint16_t* px = pixels();
+  const auto [x0, y0, x1, y1] = box;
+  if (!px || x1 <= x0 || y1 <= y0 || k <= 0) return;
   const size_t n = static_cast<size_t>(x1 - x0);
-  if (k >= 31) {
+  if (k >= 32) {
     if (x0 == 0 && x1 == m_width && (colour == 0 || colour == 0xFFFF)) {
       std::memset(px + static_cast<size_t>(y0) * m_width, colour ? 0xFF : 0,
                   static_cast<size_t>(y1 - y0) * m_width * 2);
@@ -1182,6 +1193,23 @@ void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, c
   const int key = m_drawMode != -1 ? m_drawMode : image->getKey();
   const bool keyed = key != -1;
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
+  // A small tile of one colour at one plane value over a larger box (a flat
+  // background) is that colour filled at one level: no pixel read.
+  if (!keyed && static_cast<long long>(sw) * sh <= kUniformTileMost &&
+      static_cast<long long>(x1 - x0) * (y1 - y0) >= 4LL * sw * sh) {
+    const uint16_t* first = src + static_cast<size_t>(source.getY()) * iw + source.getX();
+    const uint8_t* plane = alpha ? alpha + (first - src) : nullptr;
+    bool uniform = true;
+    for (int y = 0; y < sh && uniform; ++y)
+      for (int x = 0; x < sw && uniform; ++x) {
+        const size_t at = static_cast<size_t>(y) * iw + x;
+        uniform = first[at] == first[0] && (!plane || plane[at] == plane[0]);
+      }
+    if (uniform) {
+      fillBox(Box{x0, y0, x1, y1}, first[0], plane ? TRgb565::level33((plane[0] * m_alpha) >> 8) : k);
+      return;
+    }
+  }
   // Rows that copy (an opaque plane, or none, at full alpha and without key)
   // are the tile itself.
   const bool copies = !keyed && (alpha ? m_alpha == 255 : k == 32);

@@ -65,6 +65,8 @@ class CZimGraphicsImpl : public CZimGraphics {
   Box surfaceClip() const;
   // The part of a rectangle in surface coordinates that lies in the clip.
   Box clipped(long long x, long long y, long long w, long long h) const;
+  // The colour over a box of the surface at level k (0 to 32; 32 fills).
+  void fillBox(const Box& box, uint16_t colour, int k);
   uint16_t* pixels();
   void drawScaled(int x, int y, TImage* image, const TRectangle& target);
   // drawString (kept null) and drawComposedLine: the glyphs laid by

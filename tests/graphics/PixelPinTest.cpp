@@ -460,6 +460,89 @@ TEST_F(PixelPin, TiledBackgroundsKeepTheirExactPixels) {
   }
 }
 
+// Tiles of one colour at one plane value (a flat background) over boxes
+// larger than themselves, and tiles that differ in one pixel, against each
+// pixel worked out by hand: the tile's pixel over the surface at the level of
+// its plane value under the alpha (none where it shows the key), at every
+// vector level; clipped, with the origin moved, from part of a larger image.
+TEST_F(PixelPin, OneColourTilesGiveTheirPixelsOverTheSurface) {
+  const int cw = 90, ch = 40;
+  const uint16_t flat = TRgb565::fromColor(0x336699);
+  struct Case {
+    bool plane;
+    int planeValue, alpha;
+    bool oddPixel, oddPlane;  // one pixel of the tile another colour, or another plane value
+    int drawMode;             // -1: none
+  };
+  const Case cases[] = {
+      {true, 255, 255, false, false, -1},  {false, 0, 255, false, false, -1}, {false, 0, 250, false, false, -1},
+      {true, 255, 250, false, false, -1},  {true, 140, 255, false, false, -1}, {true, 140, 200, false, false, -1},
+      {true, 0, 255, false, false, -1},    {true, 255, 255, true, false, -1},  {true, 255, 255, false, true, -1},
+      {true, 255, 255, false, false, 0x336699},
+  };
+  // The tile is the 8 x 6 part at (3, 2) of a 17 x 11 image of noise.
+  const TRectangle source(3, 2, 8, 6);
+  const TRectangle targets[] = {{0, 0, 90, 40}, {-5, -3, 70, 30}, {30, 20, 80, 40}, {7, 5, 33, 19}};
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  for (const Case& c : cases) {
+    TImage* img = noiseImage(17, 11, c.plane, 23);
+    uint16_t* px = img->getPixels();
+    uint8_t* plane = img->getAlphaPlane();
+    for (int y = source.getY(); y < source.getY() + source.getHeight(); ++y)
+      for (int x = source.getX(); x < source.getX() + source.getWidth(); ++x) {
+        px[y * 17 + x] = flat;
+        if (plane) plane[y * 17 + x] = static_cast<uint8_t>(c.planeValue);
+      }
+    if (c.oddPixel) px[4 * 17 + 6] = TRgb565::fromColor(0xCC3311);
+    if (c.oddPlane) plane[6 * 17 + 9] = 90;
+    for (const TRectangle& t : targets) {
+      for (const bool clipped : {false, true}) {
+        const CZimPoint origin = clipped ? CZimPoint(4, -2) : CZimPoint(0, 0);
+        const TRectangle clip = clipped ? TRectangle(6, 9, 61, 25) : TRectangle(0, 0, cw, ch);
+        auto fill = [&] {
+          Noise noise(static_cast<uint64_t>(t.getX() * 31 + t.getY()));
+          uint16_t* p = g->lockBuffer();
+          for (int i = 0; i < cw * ch; ++i) p[i] = static_cast<uint16_t>(noise.next());
+        };
+        fill();
+        std::vector<uint16_t> expected(g->lockBuffer(), g->lockBuffer() + cw * ch);
+        for (int y = 0; y < ch; ++y)
+          for (int x = 0; x < cw; ++x) {
+            // Surface (x, y) in the graphics' coordinates, inside the clip and the target.
+            const int gx = x - origin.getX(), gy = y - origin.getY();
+            if (gx < clip.getX() || gy < clip.getY() || gx >= clip.getX() + clip.getWidth() ||
+                gy >= clip.getY() + clip.getHeight() || gx < t.getX() || gy < t.getY() ||
+                gx >= t.getX() + t.getWidth() || gy >= t.getY() + t.getHeight())
+              continue;
+            const int at = (source.getY() + (gy - t.getY()) % source.getHeight()) * 17 + source.getX() +
+                           (gx - t.getX()) % source.getWidth();
+            int level = plane ? TRgb565::level33((plane[at] * c.alpha) >> 8) : TRgb565::level33(c.alpha);
+            if (c.drawMode != -1 && px[at] == TRgb565::fromColor(static_cast<uint32_t>(c.drawMode))) level = 0;
+            uint16_t& d = expected[static_cast<size_t>(y) * cw + x];
+            d = TRgb565::blend(px[at], d, level);
+          }
+        for (int level : levels()) {
+          ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+          fill();
+          g->reset();
+          g->translate(origin);
+          g->setClip(clip);
+          g->setAlpha(static_cast<uint8_t>(c.alpha));
+          g->setDrawMode(c.drawMode);
+          g->drawImageTiled(t, img, source);
+          ASSERT_TRUE(std::vector<uint16_t>(g->lockBuffer(), g->lockBuffer() + cw * ch) == expected)
+              << "plane " << c.plane << " value " << c.planeValue << ", alpha " << c.alpha << ", odd pixel "
+              << c.oddPixel << c.oddPlane << ", mode " << c.drawMode << ", target " << t.getX() << "," << t.getY() << ", clipped "
+              << clipped << ", vector level " << level;
+        }
+      }
+    }
+    img->release();
+  }
+  g->release();
+}
+
 // Nine-piece backgrounds as wide or as tall as their image (a scroll bar's
 // track, a bar of fixed height), narrower or lower than both margins, with
 // and without the centre taken from the colour.
