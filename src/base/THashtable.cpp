@@ -1,13 +1,16 @@
 #include "base/THashtable.h"
 
-uint32_t THashtable::hashString(const TString& key) {
+#include <cstring>
+
+uint32_t THashtable::hashBytes(const char* bytes, int n) {
   uint32_t h = 0;
-  const char* bytes = key.c_str();
-  for (int i = 0, n = key.length(); i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     h = h * 5 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(bytes[i])));
   }
   return h;
 }
+
+uint32_t THashtable::hashString(const TString& key) { return hashBytes(key.c_str(), key.length()); }
 
 THashtable::THashtable() : m_threshold(thresholdFor(kInitialBuckets, kLoadFactor)) {}
 
@@ -51,6 +54,18 @@ bool THashtable::get(const TString& key, TRef& out) const {
 TObject* THashtable::lookup(const TString& key) const {
   const Entry* e = findEntry(key);
   return e != nullptr ? e->value : nullptr;
+}
+
+TObject* THashtable::lookup(const char* key) const {
+  if (m_buckets == nullptr) return nullptr;
+  if (key == nullptr) key = "";
+  const size_t n = std::strlen(key);
+  if (n > static_cast<size_t>(TString::kMaxLength)) return nullptr;  // no such key can be stored
+  const int length = static_cast<int>(n);
+  for (const Entry* e = m_buckets[hashBytes(key, length) % m_bucketCount]; e != nullptr; e = e->next) {
+    if (e->key.length() == length && std::memcmp(e->key.c_str(), key, n) == 0) return e->value;
+  }
+  return nullptr;
 }
 
 bool THashtable::remove(const TString& key, TRef& out) {

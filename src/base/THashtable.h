@@ -32,6 +32,9 @@ class THashtable : public TObject {
   bool get(const TString& key, TRef& out) const;
   // The value without a reference for the caller; null when absent.
   TObject* lookup(const TString& key) const;
+  // The same for a key given as zero-terminated bytes (null: the empty
+  // key), without making a string of it.
+  TObject* lookup(const char* key) const;
   // Unlinks the key's entry and hands its value to out; false when absent.
   bool remove(const TString& key, TRef& out);
   bool containsKey(const TString& key) const;
@@ -53,6 +56,7 @@ class THashtable : public TObject {
 
   // h = h * 5 + c over the key's bytes taken as signed values.
   static uint32_t hashString(const TString& key);
+  static uint32_t hashBytes(const char* bytes, int n);
   // The bucket of a key.
   static uint32_t indexOf(const TString& key, uint32_t bucketCount) {
     return hashString(key) % bucketCount;

@@ -17,6 +17,9 @@ class TObjectHash : public TObject {
   void put(const TString& key, TObject* value);
   // The value or null; no reference is added for the caller.
   TObject* get(const TString& key) const;
+  // The same for a key given as zero-terminated bytes: a look-up made at
+  // every paint need not make a string of its key.
+  TObject* get(const char* key) const;
   // Removes the key and releases its value.
   void remove(const TString& key);
 

@@ -148,7 +148,7 @@ TBackground* TComponent::getBackgroundForState(int state) {
   }
   if (state < BG_NORMAL || state > BG_DISABLED) return nullptr;
   if (!hasFlag(kBackgroundFlags[state - 1])) return nullptr;
-  return static_cast<TBackground*>(get(TString(kBackgroundKeys[state - 1])));
+  return static_cast<TBackground*>(get(kBackgroundKeys[state - 1]));
 }
 
 void TComponent::setBackgroundForState(TBackground* background, int state) {

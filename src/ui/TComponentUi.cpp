@@ -35,7 +35,7 @@ TComponentUi::~TComponentUi() = default;
 
 TBackground* TComponentUi::getBackground(TComponent* component) {
   if (component == nullptr) return nullptr;
-  auto* shows = static_cast<TObjTString*>(component->get(TString("bg.shows")));
+  auto* shows = static_cast<TObjTString*>(component->get("bg.shows"));
   if (shows != nullptr && shows->getString() == TString("false")) return nullptr;
   TBackground* background = component->getBackgroundForState(TComponent::BG_AUTO);
   if (background == nullptr || background->getType() == 0) return nullptr;

@@ -35,7 +35,7 @@ namespace {
 // The font a label's own entry gives it in a state, or null.
 TFont* stateFont(TLabel* label, YuxsUiLabel::State state) {
   static const char* const kKeys[] = {"fontInfo.disabledFont", "fontInfo.focusableFont", "fontInfo.focusedFont"};
-  return dynamic_cast<TFont*>(label->get(TString(kKeys[state])));
+  return dynamic_cast<TFont*>(label->get(kKeys[state]));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void YuxsUiLabel::applyStateFont(TLabel* label, CZimGraphics* graphics, State st
   TFont* own = stateFont(label, state);
   if (layout && (own || lookFont)) layout->setFont(own ? own : lookFont);
   int color = defaultColor;
-  if (auto* text = dynamic_cast<TObjTString*>(label->get(TString(kColorKeys[state])))) color = text->getString().toInt();
+  if (auto* text = dynamic_cast<TObjTString*>(label->get(kColorKeys[state]))) color = text->getString().toInt();
   graphics->setColor(TColor(static_cast<uint32_t>(color)));
 }
 

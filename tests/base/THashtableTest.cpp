@@ -67,6 +67,33 @@ TEST_F(THashtableTest, GrowsOnTheTenthKeyAndKeepsEveryKey) {
   EXPECT_EQ(CountingObject::deletions, 0);
 }
 
+// A key given as bytes finds what its string finds: keys sharing a chain,
+// one the start of another, bytes of 0x80 and above, the empty key (which a
+// null key stands for), before and after the table grows.
+TEST_F(THashtableTest, KeysGivenAsBytesFindWhatTheirStringsFind) {
+  THashtable t;
+  EXPECT_EQ(t.lookup(static_cast<const char*>("x")), nullptr);  // no buckets yet
+  std::vector<std::string> keys = keysInBucket(3, 4);
+  for (const char* k : {"ab", "abc", "\xC7\xD1\xB1\xDB", "bg.focused", "fontInfo.focusedFont"}) keys.push_back(k);
+  const std::vector<std::string> absent = {"a", "abcd", "\xC7\xD1", "bg.focuse", "", "k"};
+  auto check = [&] {
+    for (const std::string& k : keys) {
+      EXPECT_NE(t.lookup(k.c_str()), nullptr) << k;
+      EXPECT_EQ(t.lookup(k.c_str()), t.lookup(TString(k.c_str()))) << k;
+    }
+    for (const std::string& k : absent) EXPECT_EQ(t.lookup(k.c_str()), nullptr) << k;
+  };
+  for (const std::string& k : keys) t.put(TString(k.c_str()), new CountingObject());
+  check();
+  for (int i = 0; i < 40; ++i) t.put(TString(("grow" + std::to_string(i)).c_str()), new CountingObject());
+  check();
+  EXPECT_GT(t.bucketCount(), 11);
+  t.put(TString(), new CountingObject());
+  EXPECT_NE(t.lookup(static_cast<const char*>(nullptr)), nullptr);
+  EXPECT_EQ(t.lookup(static_cast<const char*>(nullptr)), t.lookup(TString()));
+  EXPECT_EQ(t.lookup(""), t.lookup(TString()));
+}
+
 TEST_F(THashtableTest, GetKeysInBucketAndChainOrder) {
   THashtable empty;
   TString* keys = reinterpret_cast<TString*>(1);
