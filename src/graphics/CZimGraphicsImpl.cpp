@@ -842,9 +842,10 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
 }
 #endif
 
-// The same at AVX-512 with 256-bit vectors: a row of up to 16 pixels in
-// one vector under a mask, wider rows in pieces of 16 with the last one
-// laid over the row's last pixels (read before any piece is written).
+// The same at AVX-512: a row of up to 16 pixels in one 256-bit vector under
+// a mask, of up to 32 (the larger fonts' glyphs) in one 512-bit vector under
+// a mask, wider rows in pieces of 16 with the last one laid over the row's
+// last pixels (read before any piece is written).
 QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
   const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
   const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
@@ -867,6 +868,29 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
       const __m256i cover = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(lanes, a));
       _mm256_mask_storeu_epi16(d, lanes, blend16(_mm256_maskz_loadu_epi16(lanes, d), cover));
+    }
+    return;
+  }
+  if (n <= 32) {
+    const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
+    const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
+    const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
+    const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
+    const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
+    const __mmask32 lanes = static_cast<__mmask32>(0xFFFFFFFFu >> (32 - n));
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m512i cover = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a));
+      const __m512i under = _mm512_maskz_loadu_epi16(lanes, d);
+      const __m512i level = _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
+                                                  _mm512_srli_epi16(cover, 3), one5);
+      const __m512i level64 = _mm512_slli_epi16(level, 6);
+      const __m512i b = _mm512_srai_epi16(
+          _mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
+      const __m512i g = _mm512_slli_epi16(
+          _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
+      const __m512i r = _mm512_and_si512(
+          _mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
+      _mm512_mask_storeu_epi16(d, lanes, _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r)));
     }
     return;
   }
