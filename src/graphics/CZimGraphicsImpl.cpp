@@ -737,18 +737,21 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
       uint32_t t0, t1;
       std::memcpy(&t0, a + last, 4);
       std::memcpy(&t1, a1 + last, 4);
-      const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-      const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d1));
+      // The tails read before either row's first eight are written over
+      // them; each row's first eight blended and stored in turn, so that
+      // few values are alive at once (no spills at the plain level).
       const __m128i underTail = _mm_unpacklo_epi64(load64(d + last), load64(d1 + last));
-      const __m128i out0 = glyphBlend8(under0, _mm_unpacklo_epi8(load64(a), zero), c);
-      const __m128i out1 = glyphBlend8(under1, _mm_unpacklo_epi8(load64(a1), zero), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                       glyphBlend8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)),
+                                   _mm_unpacklo_epi8(load64(a), zero), c));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d1),
+                       glyphBlend8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d1)),
+                                   _mm_unpacklo_epi8(load64(a1), zero), c));
       const __m128i outTail = glyphBlend8(
           underTail,
           _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t0)), _mm_cvtsi32_si128(static_cast<int>(t1))),
                             zero),
           c);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), out1);
       store64(d + last, outTail);
       store64(d1 + last, _mm_unpackhi_epi64(outTail, outTail));
     }
