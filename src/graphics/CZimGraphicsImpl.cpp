@@ -762,12 +762,13 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
     // The first and the last 8 pixels.
     const int last = n - 8;
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
-      const __m128i under0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      // The last eight read before the first eight are written over them.
       const __m128i under1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last));
-      const __m128i out0 = glyphBlend8(under0, _mm_unpacklo_epi8(load64(a), zero), c);
-      const __m128i out1 = glyphBlend8(under1, _mm_unpacklo_epi8(load64(a + last), zero), c);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), out1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                       glyphBlend8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)),
+                                   _mm_unpacklo_epi8(load64(a), zero), c));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last),
+                       glyphBlend8(under1, _mm_unpacklo_epi8(load64(a + last), zero), c));
     }
     return;
   }
