@@ -27,7 +27,6 @@
 #include "graphics/TImage.h"
 #include "graphics/TRgb565.h"
 #include "host/Headless.h"
-#include "ids/CommonResource.h"
 #include "support/CarouselScene.h"
 #include "ui/TWindowStack.h"
 

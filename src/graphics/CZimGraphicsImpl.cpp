@@ -1223,10 +1223,11 @@ void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, c
   const uint16_t keyColour = TRgb565::fromColor(static_cast<uint32_t>(key));
   // A small tile of one colour at one plane value over a larger box (a flat
   // background) is that colour filled at one level: no pixel read.
+  const size_t corner = static_cast<size_t>(source.getY()) * iw + source.getX();
   if (!keyed && static_cast<long long>(sw) * sh <= kUniformTileMost &&
       static_cast<long long>(x1 - x0) * (y1 - y0) >= 4LL * sw * sh) {
-    const uint16_t* first = src + static_cast<size_t>(source.getY()) * iw + source.getX();
-    const uint8_t* plane = alpha ? alpha + (first - src) : nullptr;
+    const uint16_t* first = src + corner;
+    const uint8_t* plane = alpha ? alpha + corner : nullptr;
     bool uniform = true;
     for (int y = 0; y < sh && uniform; ++y)
       for (int x = 0; x < sw && uniform; ++x) {
@@ -1243,7 +1244,6 @@ void CZimGraphicsImpl::drawImageTiled(const TRectangle& target, TImage* image, c
   const bool copies = !keyed && (alpha ? m_alpha == 255 : k == 32);
   // The tile column and row where the first pixel drawn falls.
   const int firstX = static_cast<int>((x0 - tx) % sw), firstY = static_cast<int>((y0 - ty) % sh);
-  const size_t corner = static_cast<size_t>(source.getY()) * iw + source.getX();
   blendRows(BlendRows{dst + static_cast<size_t>(y0) * m_width + x0, m_width, src + corner, alpha ? alpha + corner : nullptr,
                       iw, sw, sh, firstX, firstY, x1 - x0, y1 - y0, m_alpha, k, keyed, keyColour, 0, copies});
 }
