@@ -2329,15 +2329,16 @@ bool TTransition::renderTurned(uint16_t* surface, const uint16_t* next, const ui
   const int w = m_width, h = m_height;
   Face faces[2];
   cubeAcrossFaces(faces, m_effect == 26, next, old, w, h, m_step, m_steps);
-  // The first step of a run draws from the frames themselves: a run of one
-  // step (a caller that writes the frames before each) would not repay the
-  // turning.
+  // At AVX-512 the first step of a run draws from the frames themselves:
+  // a run of one step (a caller that writes the frames before each) would
+  // not repay the turning. At AVX2 turning and drawing from the copies
+  // measured faster than the frames' own column faces even for one step.
   if (!narrowIndices(w, h) || !turnedFacesFit(faces, 2, w, h)) return false;
-  if (m_turnedState == 0) {
+  if (m_turnedState == 0 && TRgb565::formOf(TRgb565::PATH_FACES) >= TRgb565::VECTOR_AVX512) {
     m_turnedState = 1;
     return false;
   }
-  if (m_turnedState == 1) {
+  if (m_turnedState != 2) {
     const size_t count = static_cast<size_t>(w) * h + 64;
     for (std::vector<uint16_t>* turned : {&m_nextTurned, &m_oldTurned})
       if (turned->size() != count) turned->assign(count, 0);

@@ -142,9 +142,9 @@ TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
 // their form by the face's width and slope and the frame's height, so that
 // the edges between forms (eight and 32 columns, faces just over half the
 // screen high, steep faces, short frames) all meet every level. Each level
-// draws every step twice: as the first step of a run (from the frames
-// themselves) and again (the cube turns across then draw from the frames
-// turned, made at a run's second step).
+// draws every step twice: as the first step of a run (the cube turns across
+// from the frames themselves at AVX-512, from the turned copies made then
+// at AVX2) and again (from the turned copies).
 TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
   const int effects[] = {26, 27, TTransition::EFFECT_FLIP};  // cube left, cube right, flip
   std::vector<Size> sizes;
