@@ -26,13 +26,25 @@ std::atomic<bool> g_endRequested{false};
 // SIGTERM and SIGINT end the program the way its end key does: the main
 // window is destroyed on the UI thread and the loop finishes. A thread waits
 // for the signals so that nothing runs inside a signal handler.
-void watchEndSignals() {
+sigset_t endSignals() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);  // inherited by every later thread
-  std::thread([set] {
+  return set;
+}
+// Blocked before any thread starts, so that every thread inherits the mask;
+// one that comes before the watcher runs waits for it.
+void blockEndSignals() {
+  const sigset_t set = endSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+// Started once the window system is up: the X library reads its input
+// method's compose table a character at a time while the display opens,
+// which took 15 ms instead of 3 with a second thread in the process (every
+// read then locks its stream).
+void watchEndSignals() {
+  std::thread([set = endSignals()] {
     for (;;) {
       int sig = 0;
       if (sigwait(&set, &sig) != 0) continue;
@@ -49,11 +61,12 @@ void watchEndSignals() {
 int qevMain() {
   TAppShell* shell = TAppShell::getInstance();
   if (!shell) return 0;
-  watchEndSignals();
+  blockEndSignals();
   if (!host::initialize()) {
     ZIMPL_debugShowAssertMessage("Can not start the display");
     return 1;
   }
+  watchEndSignals();
 
   if (host::Window running = host::findWindow(u"QEV", u"QEV")) {
     bool shown = host::showWindow(running, host::SW_SHOWNORMAL);
