@@ -119,6 +119,45 @@ QEV_AVX512 __attribute__((always_inline)) inline __m512i planeLevel512(__m512i p
   return _mm512_mask_mov_epi16(_mm512_srli_epi16(scaled, 3), _mm512_cmpge_epu16_mask(scaled, _mm512_set1_epi16(254)),
                                _mm512_set1_epi16(32));
 }
+// The colour at one level over rows by tables: with the colour and the
+// level fixed, each channel of the result depends on that channel of the
+// pixel alone, so the blend's own channel results for every value (tables
+// of 32, 64 and 32 words, each at its bits) are looked up by three word
+// permutes, where the blend takes each channel apart, multiplies and puts
+// it back.
+struct ColourTables512 {
+  __m512i red, greenLow, greenHigh, blue;
+};
+QEV_AVX512 __attribute__((always_inline)) inline ColourTables512 colourTables512(uint16_t colour, int level) {
+  const __m512i values = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                                          12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i k = _mm512_set1_epi16(static_cast<short>(level));
+  const __m512i green = _mm512_set1_epi16(static_cast<short>((colour >> 5) & 63));
+  return ColourTables512{
+      _mm512_slli_epi16(blendChannel512(values, _mm512_set1_epi16(static_cast<short>(colour >> 11)), k), 11),
+      _mm512_slli_epi16(blendChannel512(values, green, k), 5),
+      _mm512_slli_epi16(blendChannel512(_mm512_add_epi16(values, _mm512_set1_epi16(32)), green, k), 5),
+      blendChannel512(values, _mm512_set1_epi16(static_cast<short>(colour & 31)), k)};
+}
+// 32 pixels by the tables (each permute reads only the index bits its
+// table has: the channel's value, red and green shifted down).
+QEV_AVX512 __attribute__((always_inline)) inline __m512i tableBlend512(__m512i d, const ColourTables512& t) {
+  const __m512i r = _mm512_permutexvar_epi16(_mm512_srli_epi16(d, 11), t.red);
+  const __m512i g = _mm512_permutex2var_epi16(t.greenLow, _mm512_srli_epi16(d, 5), t.greenHigh);
+  const __m512i b = _mm512_permutexvar_epi16(d, t.blue);
+  return _mm512_ternarylogic_epi64(r, g, b, 0xFE);
+}
+QEV_AVX512 __attribute__((always_inline)) inline void tableRow512(uint16_t* d, int n, const ColourTables512& t) {
+  int i = 0;
+  for (; i + 32 <= n; i += 32) _mm512_storeu_si512(d + i, tableBlend512(_mm512_loadu_si512(d + i), t));
+  if (i < n) {
+    const __mmask32 lanes = static_cast<__mmask32>((1u << (n - i)) - 1);
+    _mm512_mask_storeu_epi16(d + i, lanes, tableBlend512(_mm512_maskz_loadu_epi16(lanes, d + i), t));
+  }
+}
+// Where the tables repay their making: two vectors of pixels or more.
+inline bool tablesRepay(int n, int rows) { return rows * ((n + 31) / 32) >= 2; }
+
 // blendRowBody 32 pixels at a time written out (so that it does not depend
 // on the optimiser's vectorising): whole blocks of 32 with plain loads and
 // stores, the last pixels under a mask.
@@ -602,6 +641,12 @@ __attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) {
   blendRowsBy<PlainRows<true>::Row>(t);
 }
 QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
+  if (!t.s && !t.a && !t.keyed && tablesRepay(t.n, t.rows)) {
+    const ColourTables512 tables = colourTables512(t.colour, t.level);
+    if (t.dPitch == t.n) return tableRow512(t.d, t.n * t.rows, tables);  // whole rows: one run
+    for (int y = 0; y < t.rows; ++y) tableRow512(t.d + static_cast<size_t>(y) * t.dPitch, t.n, tables);
+    return;
+  }
   if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
     narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,
                        t.alpha, t.colour);
@@ -649,7 +694,9 @@ QEV_AVX2 void colourRowsAvx2(uint16_t* d, int pitch, int n, int rows, const uint
   colourRowsBy<PlainRows<true>::Row>(d, pitch, n, rows, colours, levels);
 }
 QEV_AVX512 void colourRows512(uint16_t* d, int pitch, int n, int rows, const uint16_t* colours, const uint8_t* levels) {
-  colourRowsBy<Avx512Row>(d, pitch, n, rows, colours, levels);
+  if (!tablesRepay(n, 1)) return colourRowsBy<Avx512Row>(d, pitch, n, rows, colours, levels);
+  for (int y = 0; y < rows; ++y, d += pitch)
+    if (levels[y]) tableRow512(d, n, colourTables512(colours[y], levels[y]));
 }
 #endif
 
