@@ -31,10 +31,13 @@ const char* const kEffectNames[TTransition::EFFECT_COUNT] = {
     "CubeDown",       "CubeUp",          "CubeLeft",     "CubeRight",    "CrossFade",   "Flip",
 };
 
-// The effects 0-17 (wipes, covers, pushes, the vertical band) only copy
-// rows or parts of rows with memcpy: every vector level runs the same code
-// for them, so their step at the level below is printed without a goal.
-bool onlyCopies(int effect) { return effect <= 17; }
+// The effects 0-17 (wipes, covers, pushes, the vertical band) and the
+// squeezes down and up (whole source rows picked) only copy rows or parts
+// of rows with memcpy: every vector level runs the same code for them, so
+// their step at the level below is printed without a goal.
+bool onlyCopies(int effect) {
+  return effect <= 17 || effect == 20 || effect == 21;  // 20, 21: squeeze down, squeeze up
+}
 
 // The hot path of an effect whose pixels are not whole-row copies: the
 // cube turns across and the flip draw column faces, the cross-fade blends,
