@@ -640,13 +640,15 @@ __attribute__((target("avx2"))) void blendRowsAvx2(const BlendRows& t) {
   }
   blendRowsBy<PlainRows<true>::Row>(t);
 }
+// Kept out of blendRowsAvx512: inside it, the image rows over their plane
+// measured 10-25 % slower.
+QEV_AVX512 __attribute__((noinline)) void colourLevelRows512(const BlendRows& t) {
+  const ColourTables512 tables = colourTables512(t.colour, t.level);
+  if (t.dPitch == t.n) return tableRow512(t.d, t.n * t.rows, tables);  // whole rows: one run
+  for (int y = 0; y < t.rows; ++y) tableRow512(t.d + static_cast<size_t>(y) * t.dPitch, t.n, tables);
+}
 QEV_AVX512 void blendRowsAvx512(const BlendRows& t) {
-  if (!t.s && !t.a && !t.keyed && tablesRepay(t.n, t.rows)) {
-    const ColourTables512 tables = colourTables512(t.colour, t.level);
-    if (t.dPitch == t.n) return tableRow512(t.d, t.n * t.rows, tables);  // whole rows: one run
-    for (int y = 0; y < t.rows; ++y) tableRow512(t.d + static_cast<size_t>(y) * t.dPitch, t.n, tables);
-    return;
-  }
+  if (!t.s && !t.a && !t.keyed && tablesRepay(t.n, t.rows)) return colourLevelRows512(t);
   if (!t.s && t.a && t.n <= 16 && t.firstX + t.n <= t.tileW && t.firstY + t.rows <= t.tileH) {
     narrowPlaneRows512(t.d, t.dPitch, t.a + static_cast<size_t>(t.firstY) * t.sPitch + t.firstX, t.sPitch, t.n, t.rows,
                        t.alpha, t.colour);
