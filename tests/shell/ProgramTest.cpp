@@ -77,8 +77,8 @@ TEST_F(ProgramTest, SecondInstanceRaisesTheFirstAndEndsWithZero) {
   EXPECT_EQ(waitExit(first, 10000), std::optional<int>(0));
 }
 
-// Whether the process's main thread blocks SIGTERM: the program's signal
-// watcher is there from then on.
+// Whether the process's main thread blocks SIGTERM: from then on a signal
+// waits for the program's watcher, which starts once the window system is up.
 bool endSignalsBlocked(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -88,11 +88,11 @@ bool endSignalsBlocked(pid_t pid) {
 }
 
 TEST_F(ProgramTest, AnEndSignalWhileTheProgramStartsStillEndsItWithZero) {
-  // The signal comes at points through the start: as soon as the watcher
-  // is there (before the queue is open and the main window made), and later.
+  // The signal comes at points through the start: as soon as it is blocked
+  // (before the window system is up and the watcher runs), and later.
   std::vector<std::string> env = {"QEV_HOME=" + folder_.path(), "QEV_BACKEND=headless", "QEV_LOG=0"};
   for (int delayUs : {0, 0, 0, 200, 500, 1000, 2000, 5000, 10000, 20000}) {
-    SCOPED_TRACE("signal " + std::to_string(delayUs) + " us after the watcher came");
+    SCOPED_TRACE("signal " + std::to_string(delayUs) + " us after it was blocked");
     pid_t qev = spawn({QEV_EXECUTABLE}, env);
     ASSERT_GT(qev, 0);
     auto end = Clock::now() + std::chrono::seconds(10);
