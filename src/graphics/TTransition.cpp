@@ -973,24 +973,61 @@ QEV_AVX512 __attribute__((always_inline)) inline void turnBlock512(const Pixel* 
     }
   }
 }
+// The 8 x 8 turn of transposePixels8 in each 128-bit lane of eight
+// registers at once.
+QEV_AVX512 __attribute__((always_inline)) inline void turnLanes512(__m512i* v) {
+  __m512i b[8], a[8];
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    b[2 * k] = _mm512_unpacklo_epi16(v[2 * k], v[2 * k + 1]);
+    b[2 * k + 1] = _mm512_unpackhi_epi16(v[2 * k], v[2 * k + 1]);
+  }
+#pragma GCC unroll 2
+  for (int k = 0; k < 2; ++k) {
+    a[4 * k] = _mm512_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
+    a[4 * k + 1] = _mm512_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
+    a[4 * k + 2] = _mm512_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
+    a[4 * k + 3] = _mm512_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
+  }
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    v[2 * k] = _mm512_unpacklo_epi64(a[k], a[k + 4]);
+    v[2 * k + 1] = _mm512_unpackhi_epi64(a[k], a[k + 4]);
+  }
+}
 // 32 rows of cols pixels (cols at least 32) turned into the 32 columns at
-// out: blocks of 32 x 32, each output row one store of 64 bytes (the last
-// block overlapping the one before).
+// out: blocks of 32 x 32 (the last overlapping the one before), each by
+// four groups of eight columns. Register k of a group is loaded as four
+// 128-bit pieces, rows k, 8 + k, 16 + k and 24 + k of the group's eight
+// columns, so that the 8 x 8 turns within its lanes leave in register m
+// the whole output row m, one 64-byte store. The pieces' inserts take the
+// place of the two stages of permutes across lanes (64 of the 160 shuffles
+// of a block, each half the speed of those within lanes).
 QEV_AVX512 void turnStrip512(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int cols) {
   for (int x = 0; x < cols; x += 32) {
     const int c0 = std::min(x, cols - 32);
-    alignas(64) __m512i first[16];
-    __m512i second[16];
-    turnRows512(in + c0, inPitch, first);
-    turnRows512(in + 16 * inPitch + c0, inPitch, second);
     Pixel* q = out + static_cast<size_t>(c0) * outPitch;
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
+#pragma GCC unroll 1
+    for (int g = 0; g < 4; ++g) {
+      __m512i v[8];
+      // A pointer stepped down the rows and the three eights' distances
+      // (else the 32 row addresses are kept on the stack).
+      const char* r = reinterpret_cast<const char*>(in + c0 + 8 * g);
+      size_t d8 = 16 * inPitch, d16 = 32 * inPitch, d24 = 48 * inPitch;
+      __asm__("" : "+r"(d8), "+r"(d16), "+r"(d24));
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) {
+        __m512i z = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)));
+        z = _mm512_inserti32x4(z, _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + d8)), 1);
+        z = _mm512_inserti32x4(z, _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + d16)), 2);
+        v[k] = _mm512_inserti32x4(z, _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + d24)), 3);
+        r += 2 * inPitch;
+        __asm__("" : "+r"(r));
+      }
+      turnLanes512(v);
 #pragma GCC unroll 8
       for (int m = 0; m < 8; ++m) {
-        const int k = 8 * (j / 2) + m;
-        _mm512_storeu_si512(q, j % 2 ? _mm512_shuffle_i64x2(first[k], second[k], _MM_SHUFFLE(3, 2, 3, 2))
-                                     : _mm512_shuffle_i64x2(first[k], second[k], _MM_SHUFFLE(1, 0, 1, 0)));
+        _mm512_storeu_si512(q, v[m]);
         q += outPitch;
         __asm__("" : "+r"(q));
       }
