@@ -127,21 +127,26 @@ void scrollFilmListSizes(benchmark::State& state, int level) {
     for (auto _ : state) {
       for (int run = 0; run < qevbench::kRuns; ++run) {
         double least = 1e30, most = 0, copyBest = 1e30;
-        for (int k = 0; k < n; ++k) {
-          show(k);
-          y = 0;
-          last = kSizes[k] * kRowHeight - 664;
-          double best = 1e30;
-          // The copy's batches between the step's, which of them first
-          // alternating from run to run.
-          for (int b = 0; b < 3; ++b) {
+        double best[n];
+        std::fill(best, best + n, 1e30);
+        // The sizes' batches in turn, each size's best of six, so that a
+        // change of the processor's speed within a run reaches every size
+        // alike; the copy's batches between them, which of them first
+        // alternating from run to run.
+        for (int b = 0; b < 6; ++b) {
+          for (int k = 0; k < n; ++k) {
+            show(k);
+            y = 0;
+            last = kSizes[k] * kRowHeight - 664;
             if ((run + b) % 2) copyBest = std::min(copyBest, qevbench::batch(2, copy) / (2 * copy.count));
-            best = std::min(best, qevbench::batch(20, step) / 20);
+            best[k] = std::min(best[k], qevbench::batch(20, step) / 20);
             if ((run + b) % 2 == 0) copyBest = std::min(copyBest, qevbench::batch(2, copy) / (2 * copy.count));
           }
-          steps[static_cast<size_t>(k)].push_back(best);
-          least = std::min(least, best);
-          most = std::max(most, best);
+        }
+        for (int k = 0; k < n; ++k) {
+          steps[static_cast<size_t>(k)].push_back(best[k]);
+          least = std::min(least, best[k]);
+          most = std::max(most, best[k]);
         }
         copies.push_back(copyBest);
         flat.push_back(least / most);
