@@ -973,6 +973,38 @@ QEV_AVX512 __attribute__((always_inline)) inline void turnBlock512(const Pixel* 
     }
   }
 }
+// 16 rows of cols pixels (cols at least 16) turned into the 16 columns at
+// out: blocks of 16 x 16 (the last overlapping the one before), each by two
+// groups of eight columns. Register k of a group is loaded as two 128-bit
+// pieces, rows k and 8 + k of the group's eight columns, so that the 8 x 8
+// turns within its halves leave in register m the whole output row m, one
+// 32-byte store, with no permute across the halves.
+QEV_AVX2 void turnStripAvx2(const Pixel* in, size_t inPitch, Pixel* out, size_t outPitch, int cols) {
+  for (int x = 0; x < cols; x += 16) {
+    const int c0 = std::min(x, cols - 16);
+    Pixel* q = out + static_cast<size_t>(c0) * outPitch;
+    for (int g = 0; g < 2; ++g) {
+      __m256i v[8];
+      // A pointer stepped down the rows (else the row addresses are kept
+      // on the stack).
+      const char* r = reinterpret_cast<const char*>(in + c0 + 8 * g);
+      size_t d8 = 16 * inPitch;
+      __asm__("" : "+r"(d8));
+      for (int k = 0; k < 8; ++k) {
+        v[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r))),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + d8)), 1);
+        r += 2 * inPitch;
+        __asm__("" : "+r"(r));
+      }
+      turnHalves(v);
+      for (int m = 0; m < 8; ++m) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q), v[m]);
+        q += outPitch;
+        __asm__("" : "+r"(q));
+      }
+    }
+  }
+}
 // The 8 x 8 turn of transposePixels8 in each 128-bit lane of eight
 // registers at once.
 QEV_AVX512 __attribute__((always_inline)) inline void turnLanes512(__m512i* v) {
@@ -1950,7 +1982,7 @@ void turnedFaces(Pixel* d, const Face* faces, int count, int w, int h) {
     else if (wide)
       transposePixels32(tile.data(), pitch, d + x0, static_cast<size_t>(w), group, h);
     else
-      transposePixels16(tile.data(), pitch, d + x0, static_cast<size_t>(w), group, h);
+      turnStripAvx2(tile.data(), pitch, d + x0, static_cast<size_t>(w), h);
   }
   clearUpperHalves();
 }
