@@ -895,10 +895,21 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
 }
 #endif
 
+// The colour over one pixel value at each of the 33 levels (entries 33-63
+// unused), made by the glyph rows' own formula: a row whose pixels are all
+// that value (text over a plain background) takes its pixels from it by one
+// word permute. The last one made stays in the thread for the next glyphs.
+struct GlyphTable {
+  uint16_t colour = 0, under = 0;
+  bool made = false;
+  __m512i low{}, high{};
+};
+
 // The same at AVX-512: a row of up to 16 pixels in one 256-bit vector under
 // a mask, of up to 32 (the larger fonts' glyphs) in one 512-bit vector under
-// a mask, wider rows in pieces of 16 with the last one laid over the row's
-// last pixels (read before any piece is written).
+// a mask (from the table where the row's pixels are all one value), wider
+// rows in pieces of 16 with the last one laid over the row's last pixels
+// (read before any piece is written).
 QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
   const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
   const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
@@ -930,12 +941,7 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
     const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
     const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
     const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
-    const __mmask32 lanes = static_cast<__mmask32>(0xFFFFFFFFu >> (32 - n));
-    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
-      const __m512i cover = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a));
-      const __m512i under = _mm512_maskz_loadu_epi16(lanes, d);
-      const __m512i level = _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
-                                                  _mm512_srli_epi16(cover, 3), one5);
+    auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 {
       const __m512i level64 = _mm512_slli_epi16(level, 6);
       const __m512i b = _mm512_srai_epi16(
           _mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
@@ -943,7 +949,37 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
           _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
       const __m512i r = _mm512_and_si512(
           _mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
-      _mm512_mask_storeu_epi16(d, lanes, _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r)));
+      return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
+    };
+    thread_local GlyphTable table;
+    bool made = table.made && table.colour == colour;
+    __m512i low = table.low, high = table.high, plain = _mm512_set1_epi16(static_cast<short>(table.under));
+    const __mmask32 lanes = static_cast<__mmask32>(0xFFFFFFFFu >> (32 - n));
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m512i cover = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a));
+      const __m512i under = _mm512_maskz_loadu_epi16(lanes, d);
+      const __m512i level = _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
+                                                  _mm512_srli_epi16(cover, 3), one5);
+      __m512i out;
+      if (made && _mm512_mask_cmpneq_epi16_mask(lanes, under, plain) == 0) {
+        out = _mm512_permutex2var_epi16(low, level, high);
+      } else {
+        const uint16_t value = d[0];
+        const __m512i first = _mm512_set1_epi16(static_cast<short>(value));
+        if (_mm512_mask_cmpneq_epi16_mask(lanes, under, first) == 0) {
+          // A row of one value that has no table yet: its table made.
+          plain = first;
+          low = blend32(first, _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                                14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
+          high = blend32(first, _mm512_set1_epi16(32));
+          made = true;
+          table = GlyphTable{colour, value, true, low, high};
+          out = _mm512_permutex2var_epi16(low, level, high);
+        } else {
+          out = blend32(under, level);
+        }
+      }
+      _mm512_mask_storeu_epi16(d, lanes, out);
     }
     return;
   }

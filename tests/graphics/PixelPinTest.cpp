@@ -693,4 +693,64 @@ TEST_F(PixelPin, KeptLinesGiveTheTextsExactPixels) {
   }
 }
 
+// Text over one colour (the glyph rows that find every pixel under them one
+// value take the colour's blend from a table): at every level the plain
+// loops' pixels, with the background, the text's colour or both changed
+// from one drawing to the next, and with spots of other pixels under some
+// rows and whole columns of glyphs.
+TEST_F(PixelPin, TextOverOneColourGivesThePlainPixels) {
+  qevtest::TempProgramFolder home;  // the default fonts
+  const int cw = 131, ch = 67;
+  CZimGraphics* g = CZimGraphics::getGraphics(cw, ch);
+  g->addRef();
+  const std::string text = host::utf8ToCp949("현재 상영작 예매 Wy");
+  struct Drawing {
+    uint16_t under;
+    uint32_t colour;
+    bool spots;
+  };
+  const Drawing drawings[] = {
+      {0xFFFF, 0x000000, false}, {0xFFFF, 0x000000, true}, {0xFFFF, 0xF0810F, false},
+      {0x8410, 0xF0810F, false}, {0x0000, 0xFFFFFF, true}, {0xFFFF, 0x000000, false},
+  };
+  for (int pixelHeight : {20, 26, 30}) {
+    auto* font = new TFont("DEFAULT", pixelHeight, TFont::FONT_STYLE_PLAIN, 0);
+    font->addRef();
+    // The plain loops' pixels first, then every other level's.
+    std::vector<std::vector<uint16_t>> plain;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int level : levels()) {
+        if ((pass == 0) != (level == TRgb565::VECTOR_BASE)) continue;
+        ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+        size_t k = 0;
+        for (const Drawing& dr : drawings) {
+          uint16_t* px = g->lockBuffer();
+          std::fill(px, px + cw * ch, dr.under);
+          if (dr.spots) {
+            Noise noise(static_cast<uint64_t>(pixelHeight));
+            for (int y = 0; y < ch; ++y) px[y * cw + 37] = static_cast<uint16_t>(noise.next());
+            for (int x = 0; x < cw; x += 3) px[14 * cw + x] = static_cast<uint16_t>(noise.next());
+          }
+          g->reset();
+          g->setClip(TRectangle(0, 0, cw, ch));
+          g->setFont(font);
+          g->setColor(TColor(dr.colour));
+          g->drawString(CZimPoint(2, 4), text.c_str(), static_cast<int>(text.size()));
+          g->drawString(CZimPoint(-5, 30), text.c_str(), static_cast<int>(text.size()));
+          const std::vector<uint16_t> shown(px, px + cw * ch);
+          if (pass == 0) {
+            plain.push_back(shown);
+          } else {
+            EXPECT_TRUE(shown == plain[k]) << "font " << pixelHeight << ", drawing " << k << ", vector level " << level;
+          }
+          ++k;
+        }
+      }
+    }
+    g->setFont(nullptr);
+    font->release();
+  }
+  g->release();
+}
+
 }  // namespace
