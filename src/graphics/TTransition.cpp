@@ -1835,42 +1835,47 @@ struct TurnedBlocks {
   int32_t first[32];  // heights below 1024: at most 32 blocks
   alignas(64) uint16_t at[32][32];
 };
-// The blocks of a height, unless kept holds them.
-QEV_AVX512 void turnedBlocks512(TurnedBlocks& kept, int h, int height) {
-  if (kept.height == height) return;
-  kept.height = height;
-  const uint32_t k = turnedStep(h, height);
-  const __m512i kv = _mm512_set1_epi32(static_cast<int32_t>(k));
-  __m512i a = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), kv);
-  __m512i b = _mm512_add_epi32(a, _mm512_set1_epi32(static_cast<int32_t>(16 * k)));
-  const __m512i step = _mm512_set1_epi32(static_cast<int32_t>(32 * k));
-  // The high words of the two accumulators: 16 row plus the fraction.
-  const __m512i high = _mm512_set_epi16(63, 61, 59, 57, 55, 53, 51, 49, 47, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27, 25,
-                                        23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
-  const int blocks = (height + 31) / 32;
-  for (int i = 0; i < blocks; ++i) {
-    const __m512i rows = _mm512_srli_epi16(_mm512_permutex2var_epi16(a, high, b), 4);
-    const int first = _mm512_cvtsi512_si32(rows) & 0xFFFF;
-    kept.first[i] = first;
-    _mm512_store_si512(kept.at[i], _mm512_sub_epi16(rows, _mm512_set1_epi16(static_cast<short>(first))));
-    a = _mm512_add_epi32(a, step);
-    b = _mm512_add_epi32(b, step);
-  }
-}
 // Tile row out: black, but rows [top, top + height) showing the turned row
 // in scaled, each block of 32 from the 64 pixels from its first source row
 // by one permute (the last block may write past the face: the black after
 // it comes last). The turned row next, drawn after, is asked for meanwhile.
+// A height's blocks are made as they are drawn, each block's first row by a
+// scalar product beside its rows by the vector: made first and drawn after
+// (a third of the columns make their own), later steps took 12 % longer.
 QEV_AVX512 void turnedRow512(Pixel* out, const Pixel* in, int h, int top, int height, TurnedBlocks& kept,
                              const Pixel* next) {
-  turnedBlocks512(kept, h, height);
   std::memset(out, 0, static_cast<size_t>(top) * sizeof(Pixel));
   Pixel* o = out + top;
-  for (int i = 0; i < (height + 31) / 32; ++i) {
-    _mm_prefetch(reinterpret_cast<const char*>(next + 32 * i), _MM_HINT_T0);
-    const Pixel* p = in + kept.first[i];
-    _mm512_storeu_si512(o + 32 * i, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), _mm512_load_si512(kept.at[i]),
-                                                             _mm512_loadu_si512(p + 32)));
+  const int blocks = (height + 31) / 32;
+  if (kept.height != height) {
+    kept.height = height;
+    const uint32_t k = turnedStep(h, height);
+    const __m512i kv = _mm512_set1_epi32(static_cast<int32_t>(k));
+    __m512i a = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), kv);
+    __m512i b = _mm512_add_epi32(a, _mm512_set1_epi32(static_cast<int32_t>(16 * k)));
+    const __m512i step = _mm512_set1_epi32(static_cast<int32_t>(32 * k));
+    // The high words of the two accumulators: 16 row plus the fraction.
+    const __m512i high = _mm512_set_epi16(63, 61, 59, 57, 55, 53, 51, 49, 47, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27, 25,
+                                          23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    for (int i = 0; i < blocks; ++i) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + 32 * i), _MM_HINT_T0);
+      const int first = static_cast<int>((static_cast<uint64_t>(32 * i) * k) >> 20);
+      const __m512i at = _mm512_sub_epi16(_mm512_srli_epi16(_mm512_permutex2var_epi16(a, high, b), 4),
+                                          _mm512_set1_epi16(static_cast<short>(first)));
+      kept.first[i] = first;
+      _mm512_store_si512(kept.at[i], at);
+      const Pixel* p = in + first;
+      _mm512_storeu_si512(o + 32 * i, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), at, _mm512_loadu_si512(p + 32)));
+      a = _mm512_add_epi32(a, step);
+      b = _mm512_add_epi32(b, step);
+    }
+  } else {
+    for (int i = 0; i < blocks; ++i) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + 32 * i), _MM_HINT_T0);
+      const Pixel* p = in + kept.first[i];
+      _mm512_storeu_si512(o + 32 * i, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), _mm512_load_si512(kept.at[i]),
+                                                               _mm512_loadu_si512(p + 32)));
+    }
   }
   std::memset(out + top + height, 0, static_cast<size_t>(h - top - height) * sizeof(Pixel));
 }
