@@ -1859,12 +1859,18 @@ QEV_AVX512 void turnedRow512(Pixel* out, const Pixel* in, int h, int top, int he
                                           23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
     for (int i = 0; i < blocks; ++i) {
       _mm_prefetch(reinterpret_cast<const char*>(next + 32 * i), _MM_HINT_T0);
+      // The block's 64 source pixels from the 32-pixel boundary at or
+      // before its first row where its last row lies within them (the
+      // loads then each read one line of an aligned row), else from its
+      // first row.
       const int first = static_cast<int>((static_cast<uint64_t>(32 * i) * k) >> 20);
+      const int last = static_cast<int>((static_cast<uint64_t>(32 * i + 31) * k) >> 20);
+      const int base = last - (first & ~31) < 64 ? first & ~31 : first;
       const __m512i at = _mm512_sub_epi16(_mm512_srli_epi16(_mm512_permutex2var_epi16(a, high, b), 4),
-                                          _mm512_set1_epi16(static_cast<short>(first)));
-      kept.first[i] = first;
+                                          _mm512_set1_epi16(static_cast<short>(base)));
+      kept.first[i] = base;
       _mm512_store_si512(kept.at[i], at);
-      const Pixel* p = in + first;
+      const Pixel* p = in + base;
       _mm512_storeu_si512(o + 32 * i, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), at, _mm512_loadu_si512(p + 32)));
       a = _mm512_add_epi32(a, step);
       b = _mm512_add_epi32(b, step);
@@ -2412,15 +2418,22 @@ bool TTransition::renderTurned(uint16_t* surface, const uint16_t* next, const ui
     m_turnedState = 1;
     return false;
   }
+  // Each copy from a 64-byte line's start (32 pixels of room before it):
+  // where h is a multiple of 32, every turned row starts on a line, and the
+  // faces' blocks read whole lines.
+  auto start = [](std::vector<uint16_t>& turned) {
+    const size_t skip = (64 - reinterpret_cast<uintptr_t>(turned.data()) % 64) % 64 / sizeof(uint16_t);
+    return turned.data() + skip;
+  };
   if (m_turnedState != 2) {
-    const size_t count = static_cast<size_t>(w) * h + 64;
+    const size_t count = static_cast<size_t>(w) * h + 64 + 32;
     for (std::vector<uint16_t>* turned : {&m_nextTurned, &m_oldTurned})
       if (turned->size() != count) turned->assign(count, 0);
-    turnFrame(next, m_nextTurned.data(), w, h);
-    turnFrame(old, m_oldTurned.data(), w, h);
+    turnFrame(next, start(m_nextTurned), w, h);
+    turnFrame(old, start(m_oldTurned), w, h);
     m_turnedState = 2;
   }
-  for (Face& face : faces) face.src = face.src == next ? m_nextTurned.data() : m_oldTurned.data();
+  for (Face& face : faces) face.src = face.src == next ? start(m_nextTurned) : start(m_oldTurned);
   turnedFaces(surface, faces, 2, w, h);
   return true;
 #else

@@ -81,8 +81,9 @@ class TTransition : public TObject {
   std::vector<uint16_t> m_next;
   std::vector<uint16_t> m_old;
   // Both frames turned, made at the second step a run draws from them and
-  // kept with the frames (a frame and 64 pixels each); whatever may write
-  // the frames (their getters, begin, a new size) makes them stale.
+  // kept with the frames (a frame and 64 pixels each, from the first 64-byte
+  // line's start in the vector); whatever may write the frames (their
+  // getters, begin, a new size) makes them stale.
   std::vector<uint16_t> m_nextTurned;
   std::vector<uint16_t> m_oldTurned;
   // 0: stale, 1: a step drawn from the frames since, 2: made.
