@@ -2322,6 +2322,11 @@ void TTransition::setFrameSize(int width, int height) {
   std::vector<uint16_t>().swap(m_old);
   std::vector<uint16_t>().swap(m_nextTurned);
   std::vector<uint16_t>().swap(m_oldTurned);
+  staleTurned();
+}
+
+void TTransition::staleTurned() {
+  if (m_turnedState != 0) m_turnFirst = m_turnedState == 3;
   m_turnedState = 0;
 }
 
@@ -2333,17 +2338,17 @@ uint16_t* TTransition::buffer(std::vector<uint16_t>& frame) {
 }
 
 uint16_t* TTransition::getFromBuffer() {
-  m_turnedState = 0;
+  staleTurned();
   return buffer(m_old);
 }
 
 uint16_t* TTransition::getToBuffer() {
-  m_turnedState = 0;
+  staleTurned();
   return buffer(m_next);
 }
 
 bool TTransition::begin(int code, int duration, int steps, bool elastic) {
-  m_turnedState = 0;
+  staleTurned();
   selectEffect(code, nullptr);
   if (steps < minimumSteps(m_effect)) return false;
   m_duration = duration;
@@ -2409,12 +2414,13 @@ bool TTransition::renderTurned(uint16_t* surface, const uint16_t* next, const ui
   const int w = m_width, h = m_height;
   Face faces[2];
   cubeAcrossFaces(faces, m_effect == 26, next, old, w, h, m_step, m_steps);
-  // At AVX-512 the first step of a run draws from the frames themselves:
-  // a run of one step (a caller that writes the frames before each) would
-  // not repay the turning. At AVX2 turning and drawing from the copies
-  // measured faster than the frames' own column faces even for one step.
+  // At AVX-512 the first step of a run draws from the frames themselves
+  // unless the copies made last were drawn from again: a run of one step
+  // (a caller that writes the frames before each) would not repay the
+  // turning. At AVX2 turning and drawing from the copies measured faster
+  // than the frames' own column faces even for one step.
   if (!narrowIndices(w, h) || !turnedFacesFit(faces, 2, w, h)) return false;
-  if (m_turnedState == 0 && TRgb565::formOf(TRgb565::PATH_FACES) >= TRgb565::VECTOR_AVX512) {
+  if (m_turnedState == 0 && !m_turnFirst && TRgb565::formOf(TRgb565::PATH_FACES) >= TRgb565::VECTOR_AVX512) {
     m_turnedState = 1;
     return false;
   }
@@ -2425,7 +2431,9 @@ bool TTransition::renderTurned(uint16_t* surface, const uint16_t* next, const ui
     const size_t skip = (64 - reinterpret_cast<uintptr_t>(turned.data()) % 64) % 64 / sizeof(uint16_t);
     return turned.data() + skip;
   };
-  if (m_turnedState != 2) {
+  if (m_turnedState >= 2) {
+    m_turnedState = 3;
+  } else {
     const size_t count = static_cast<size_t>(w) * h + 64 + 32;
     for (std::vector<uint16_t>* turned : {&m_nextTurned, &m_oldTurned})
       if (turned->size() != count) turned->assign(count, 0);

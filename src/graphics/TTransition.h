@@ -70,6 +70,8 @@ class TTransition : public TObject {
   // The cube turns across from the frames turned (each column a row): true
   // where drawn so.
   bool renderTurned(uint16_t* surface, const uint16_t* next, const uint16_t* old);
+  // The turned frames made stale (a frame may be written).
+  void staleTurned();
 
   int m_duration = 0;
   int m_steps = 0;
@@ -80,14 +82,19 @@ class TTransition : public TObject {
   int m_height = 0;
   std::vector<uint16_t> m_next;
   std::vector<uint16_t> m_old;
-  // Both frames turned, made at the second step a run draws from them and
-  // kept with the frames (a frame and 64 pixels each, from the first 64-byte
-  // line's start in the vector); whatever may write the frames (their
-  // getters, begin, a new size) makes them stale.
+  // Both frames turned, made at the first or the second step a run draws
+  // from them and kept with the frames (a frame and 64 pixels each, from the
+  // first 64-byte line's start in the vector); whatever may write the frames
+  // (their getters, begin, a new size) makes them stale.
   std::vector<uint16_t> m_nextTurned;
   std::vector<uint16_t> m_oldTurned;
-  // 0: stale, 1: a step drawn from the frames since, 2: made.
+  // 0: stale, 1: a step drawn from the frames since, 2: made, 3: made and
+  // drawn from again.
   uint8_t m_turnedState = 0;
+  // Whether the first step turns the frames at AVX-512: where the copies
+  // made last were drawn from again. A caller that writes the frames before
+  // every step (runs of one step) would not repay the turning.
+  bool m_turnFirst = false;
   ITransitionEffect* m_current = nullptr;
   Slide m_slide;
 };

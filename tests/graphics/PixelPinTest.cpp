@@ -142,9 +142,10 @@ TEST_F(PixelPin, EveryTransitionEffectKeepsItsExactPixels) {
 // their form by the face's width and slope and the frame's height, so that
 // the edges between forms (eight and 32 columns, faces just over half the
 // screen high, steep faces, short frames) all meet every level. Each level
-// draws every step twice: as the first step of a run (the cube turns across
-// from the frames themselves at AVX-512, from the turned copies made then
-// at AVX2) and again (from the turned copies).
+// draws every step in a run of one and again in a run of three: a run's
+// first step (the cube turns across at AVX-512 from the frames themselves
+// after the run of one, from copies turned then after the run of three; at
+// AVX2 always from copies turned then) and later steps (from the copies).
 TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
   const int effects[] = {26, 27, TTransition::EFFECT_FLIP};  // cube left, cube right, flip
   std::vector<Size> sizes;
@@ -176,13 +177,21 @@ TEST_F(PixelPin, TurnedFacesGiveThePlainPixelsAtEverySize) {
           for (int level : levels()) {
             if (level == TRgb565::VECTOR_BASE) continue;
             ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
-            ASSERT_TRUE(t.begin(code, 100, steps, false));
-            t.setStep(s);
-            for (const char* drawn : {"first step of a run", "later step"}) {
-              std::fill(shown.begin(), shown.end(), 0x5A5A);
-              t.render(shown.data());
-              ASSERT_TRUE(shown == plain) << "effect " << code << ", " << size.w << " x " << size.h << ", step " << s
-                                          << " of " << steps << ", vector level " << level << ", " << drawn;
+            // A run of one step, then one of three: a run's first step
+            // turns the frames where the run before drew from its copies
+            // again (the run of three before this one), else it draws from
+            // the frames (after the run of one).
+            for (int renders : {1, 3}) {
+              ASSERT_TRUE(t.begin(code, 100, steps, false));
+              t.setStep(s);
+              for (int r = 0; r < renders; ++r) {
+                std::fill(shown.begin(), shown.end(), 0x5A5A);
+                t.render(shown.data());
+                ASSERT_TRUE(shown == plain) << "effect " << code << ", " << size.w << " x " << size.h << ", step " << s
+                                            << " of " << steps << ", vector level " << level << ", "
+                                            << (r == 0 ? "first step of a run of " : "later step of a run of ")
+                                            << renders;
+              }
             }
           }
         }
