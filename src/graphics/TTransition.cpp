@@ -1836,9 +1836,9 @@ struct TurnedBlocks {
   alignas(64) uint16_t at[32][32];
 };
 // Tile row out: black, but rows [top, top + height) showing the turned row
-// in scaled, each block of 32 from the 64 pixels from its first source row
-// by one permute (the last block may write past the face: the black after
-// it comes last). The turned row next, drawn after, is asked for meanwhile.
+// in scaled, each block of 32 from 64 source pixels by one permute (the last
+// block may write past the face: the black after it comes last). The turned
+// row next, drawn after, is asked for meanwhile.
 // A height's blocks are made as they are drawn, each block's first row by a
 // scalar product beside its rows by the vector: made first and drawn after
 // (a third of the columns make their own), later steps took 12 % longer.
