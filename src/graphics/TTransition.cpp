@@ -1889,13 +1889,24 @@ QEV_AVX512 void turnedRow512(Pixel* out, const Pixel* in, int h, int top, int he
 // scaled rows (each eight from the sixteen pixels from their first).
 struct TurnedBlocksAvx2 {
   int height = -1;
+  bool near = false;
   ScaledBlock block[64];  // heights below 1024: at most 64 blocks
+  // Near faces (over eight ninths of the frame high): each face row j of a
+  // block shows source row first + j + 0, 1 or 2, the rows where it is at
+  // least 1 (once) and 2 (twice) marked.
+  int first[64];
+  __m256i once[64], twice[64];
 };
 QEV_AVX2 void turnedRowAvx2(Pixel* out, const Pixel* in, int h, int top, int height, TurnedBlocksAvx2& kept,
                             const Pixel* next) {
   std::memset(out, 0, static_cast<size_t>(top) * sizeof(Pixel));
   Pixel* o = out + top;
   const int blocks = (height + 15) / 16;
+  auto near = [&](const Pixel* p, __m256i once, __m256i twice) QEV_AVX2 {
+    const __m256i one = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), once);
+    return _mm256_blendv_epi8(one, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2)), twice);
+  };
   if (kept.height != height) {
     kept.height = height;
     const uint32_t k = turnedStep(h, height);
@@ -1904,12 +1915,36 @@ QEV_AVX2 void turnedRowAvx2(Pixel* out, const Pixel* in, int h, int top, int hei
     __m256i a = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11), kv);
     __m256i b = _mm256_mullo_epi32(_mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15), kv);
     const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(16 * k));
+    // Below 9/8 a block's last row is at most first + 15 + 2.
+    kept.near = k < (1u << 20) + (1u << 17);
+    if (kept.near) {
+      const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+      for (int i = 0; i < blocks; ++i, o += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
+        const int first = static_cast<int>((static_cast<uint64_t>(16 * i) * k) >> 20);
+        const __m256i past = _mm256_sub_epi16(_mm256_packus_epi32(_mm256_srli_epi32(a, 20), _mm256_srli_epi32(b, 20)),
+                                              _mm256_add_epi16(lanes, _mm256_set1_epi16(static_cast<short>(first))));
+        kept.first[i] = first;
+        kept.once[i] = _mm256_cmpgt_epi16(past, _mm256_setzero_si256());
+        kept.twice[i] = _mm256_cmpgt_epi16(past, _mm256_set1_epi16(1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), near(in + first, kept.once[i], kept.twice[i]));
+        a = _mm256_add_epi32(a, step);
+        b = _mm256_add_epi32(b, step);
+      }
+      std::memset(out + top + height, 0, static_cast<size_t>(h - top - height) * sizeof(Pixel));
+      return;
+    }
     for (int i = 0; i < blocks; ++i, o += 16) {
       kept.block[i] = scaledBlockOf(_mm256_packus_epi32(_mm256_srli_epi32(a, 20), _mm256_srli_epi32(b, 20)));
       _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
       scaledBlockAvx2(o, in, kept.block[i]);
       a = _mm256_add_epi32(a, step);
       b = _mm256_add_epi32(b, step);
+    }
+  } else if (kept.near) {
+    for (int i = 0; i < blocks; ++i, o += 16) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), near(in + kept.first[i], kept.once[i], kept.twice[i]));
     }
   } else {
     for (int i = 0; i < blocks; ++i, o += 16) {
