@@ -912,13 +912,35 @@ QEV_AVX2 void transposePixels16(const Pixel* in, size_t inPitch, Pixel* out, siz
   transposePixels8(in + cols16, inPitch, out + static_cast<size_t>(cols16) * outPitch, outPitch, rows16, cols - cols16);
   transposePixels8(in + static_cast<size_t>(rows16) * inPitch, inPitch, out + rows16, outPitch, rows - rows16, cols);
 }
-// 16 rows of 32 pixels from p (rows inPitch apart) turned: the three unpack
-// stages of turnHalves leave, in each 128-bit lane j of register m of each
+// The 8 x 8 turn of transposePixels8 in each 128-bit lane of eight
+// registers at once.
+QEV_AVX512 __attribute__((always_inline)) inline void turnLanes512(__m512i* v) {
+  __m512i b[8], a[8];
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    b[2 * k] = _mm512_unpacklo_epi16(v[2 * k], v[2 * k + 1]);
+    b[2 * k + 1] = _mm512_unpackhi_epi16(v[2 * k], v[2 * k + 1]);
+  }
+#pragma GCC unroll 2
+  for (int k = 0; k < 2; ++k) {
+    a[4 * k] = _mm512_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
+    a[4 * k + 1] = _mm512_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
+    a[4 * k + 2] = _mm512_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
+    a[4 * k + 3] = _mm512_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
+  }
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    v[2 * k] = _mm512_unpacklo_epi64(a[k], a[k + 4]);
+    v[2 * k + 1] = _mm512_unpackhi_epi64(a[k], a[k + 4]);
+  }
+}
+// 16 rows of 32 pixels from p (rows inPitch apart) turned: turnLanes512 on
+// each eight rows leaves, in each 128-bit lane j of register m of each
 // eight rows, column 8 j + m of those rows; a permute of two registers then
 // pairs the lanes of the two eights, so that c[8 (j / 2) + m] holds, in its
 // half j % 2, the 16 pixels of column 8 j + m.
 QEV_AVX512 __attribute__((always_inline)) inline void turnRows512(const Pixel* p, size_t inPitch, __m512i* c) {
-  __m512i v[16], b[16];
+  __m512i v[16];
   // The rows reached by stepping a pointer (hoisted, the row addresses
   // would not stay in registers).
 #pragma GCC unroll 16
@@ -927,34 +949,16 @@ QEV_AVX512 __attribute__((always_inline)) inline void turnRows512(const Pixel* p
     p += inPitch;
     __asm__("" : "+r"(p));
   }
-#pragma GCC unroll 8
-  for (int k = 0; k < 16; k += 2) {
-    b[k] = _mm512_unpacklo_epi16(v[k], v[k + 1]);
-    b[k + 1] = _mm512_unpackhi_epi16(v[k], v[k + 1]);
-  }
-#pragma GCC unroll 4
-  for (int k = 0; k < 16; k += 4) {
-    v[k] = _mm512_unpacklo_epi32(b[k], b[k + 2]);
-    v[k + 1] = _mm512_unpackhi_epi32(b[k], b[k + 2]);
-    v[k + 2] = _mm512_unpacklo_epi32(b[k + 1], b[k + 3]);
-    v[k + 3] = _mm512_unpackhi_epi32(b[k + 1], b[k + 3]);
-  }
-#pragma GCC unroll 2
-  for (int e = 0; e < 16; e += 8) {
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      b[e + 2 * k] = _mm512_unpacklo_epi64(v[e + k], v[e + k + 4]);
-      b[e + 2 * k + 1] = _mm512_unpackhi_epi64(v[e + k], v[e + k + 4]);
-    }
-  }
+  turnLanes512(v);
+  turnLanes512(v + 8);
   // Lanes 0 of both, 1 of both; then 2 and 3: columns m and 8 + m, then
   // 16 + m and 24 + m, each as its two eights side by side.
   const __m512i pairs0 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
   const __m512i pairs1 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
 #pragma GCC unroll 8
   for (int m = 0; m < 8; ++m) {
-    c[m] = _mm512_permutex2var_epi64(b[m], pairs0, b[8 + m]);
-    c[8 + m] = _mm512_permutex2var_epi64(b[m], pairs1, b[8 + m]);
+    c[m] = _mm512_permutex2var_epi64(v[m], pairs0, v[8 + m]);
+    c[8 + m] = _mm512_permutex2var_epi64(v[m], pairs1, v[8 + m]);
   }
 }
 // The 16 x 32 block at p turned into the 32 x 16 block at q.
@@ -1003,28 +1007,6 @@ QEV_AVX2 void turnStripAvx2(const Pixel* in, size_t inPitch, Pixel* out, size_t 
         __asm__("" : "+r"(q));
       }
     }
-  }
-}
-// The 8 x 8 turn of transposePixels8 in each 128-bit lane of eight
-// registers at once.
-QEV_AVX512 __attribute__((always_inline)) inline void turnLanes512(__m512i* v) {
-  __m512i b[8], a[8];
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    b[2 * k] = _mm512_unpacklo_epi16(v[2 * k], v[2 * k + 1]);
-    b[2 * k + 1] = _mm512_unpackhi_epi16(v[2 * k], v[2 * k + 1]);
-  }
-#pragma GCC unroll 2
-  for (int k = 0; k < 2; ++k) {
-    a[4 * k] = _mm512_unpacklo_epi32(b[4 * k], b[4 * k + 2]);
-    a[4 * k + 1] = _mm512_unpackhi_epi32(b[4 * k], b[4 * k + 2]);
-    a[4 * k + 2] = _mm512_unpacklo_epi32(b[4 * k + 1], b[4 * k + 3]);
-    a[4 * k + 3] = _mm512_unpackhi_epi32(b[4 * k + 1], b[4 * k + 3]);
-  }
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    v[2 * k] = _mm512_unpacklo_epi64(a[k], a[k + 4]);
-    v[2 * k + 1] = _mm512_unpackhi_epi64(a[k], a[k + 4]);
   }
 }
 // 32 rows of cols pixels (cols at least 32) turned into the 32 columns at
@@ -1931,15 +1913,14 @@ QEV_AVX2 void turnedRowAvx2(Pixel* out, const Pixel* in, int h, int top, int hei
         a = _mm256_add_epi32(a, step);
         b = _mm256_add_epi32(b, step);
       }
-      std::memset(out + top + height, 0, static_cast<size_t>(h - top - height) * sizeof(Pixel));
-      return;
-    }
-    for (int i = 0; i < blocks; ++i, o += 16) {
-      kept.block[i] = scaledBlockOf(_mm256_packus_epi32(_mm256_srli_epi32(a, 20), _mm256_srli_epi32(b, 20)));
-      _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
-      scaledBlockAvx2(o, in, kept.block[i]);
-      a = _mm256_add_epi32(a, step);
-      b = _mm256_add_epi32(b, step);
+    } else {
+      for (int i = 0; i < blocks; ++i, o += 16) {
+        kept.block[i] = scaledBlockOf(_mm256_packus_epi32(_mm256_srli_epi32(a, 20), _mm256_srli_epi32(b, 20)));
+        _mm_prefetch(reinterpret_cast<const char*>(next + 16 * i), _MM_HINT_T0);
+        scaledBlockAvx2(o, in, kept.block[i]);
+        a = _mm256_add_epi32(a, step);
+        b = _mm256_add_epi32(b, step);
+      }
     }
   } else if (kept.near) {
     for (int i = 0; i < blocks; ++i, o += 16) {
