@@ -283,7 +283,7 @@ namespace {
 // n stage pixels copied into a gap between posters (gaps are short and many:
 // copied in line rather than by a call each).
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void copyGapAvx2(const uint16_t* in, uint16_t* out, int n) {
+__attribute__((target("avx2"))) inline void copyGapAvx2(const uint16_t* in, uint16_t* out, int n) {
   if (n >= 16) {
     int x = 0;
     for (; x + 16 < n; x += 16)
@@ -303,21 +303,67 @@ __attribute__((target("avx2"))) void copyGapAvx2(const uint16_t* in, uint16_t* o
   for (int x = 0; x < n; ++x) out[x] = in[x];
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void copyGapAvx512(const uint16_t* in, uint16_t* out,
-                                                                              int n) {
-  for (int x = 0; x < n; x += 32) {
-    const __mmask32 lanes = static_cast<__mmask32>(_bzhi_u32(~0u, static_cast<unsigned>(std::min(32, n - x))));
-    _mm512_mask_storeu_epi16(out + x, lanes, _mm512_maskz_loadu_epi16(lanes, in + x));
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) inline void copyGapAvx512(const uint16_t* in,
+                                                                                     uint16_t* out, int n) {
+  if (n < 32) {
+    const __mmask32 lanes = static_cast<__mmask32>(_bzhi_u32(~0u, static_cast<unsigned>(n)));
+    _mm512_mask_storeu_epi16(out, lanes, _mm512_maskz_loadu_epi16(lanes, in));
+    return;
   }
+  // The first 32 pixels, then 64-byte aligned stores from the next line on,
+  // the last 32 over the ones before them: an unaligned 64-byte store
+  // touches two lines.
+  _mm512_storeu_si512(out, _mm512_loadu_si512(in));
+  int x = static_cast<int>(32 - reinterpret_cast<uintptr_t>(out) % 64 / 2);
+  for (; x + 32 < n; x += 32) _mm512_store_si512(out + x, _mm512_loadu_si512(in + x));
+  _mm512_storeu_si512(out + n - 32, _mm512_loadu_si512(in + n - 32));
 }
 #endif
 
-void copyGap(int form, const uint16_t* __restrict in, uint16_t* __restrict out, int n) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (form >= TRgb565::VECTOR_AVX512) return copyGapAvx512(in, out, n);
-  if (form >= TRgb565::VECTOR_AVX2) return copyGapAvx2(in, out, n);
-#endif
+inline void copyGapPlain(const uint16_t* __restrict in, uint16_t* __restrict out, int n) {
   for (int x = 0; x < n; ++x) out[x] = in[x];
+}
+
+// Rows of gaps: row i reads source + sourceRow(i) * sourceStep (sourceRow(i)
+// is sourceRows[i], or i where there is no table) and writes out + i *
+// stride, in each the columns from[g] to to[g]. One call for many rows: a
+// call and a choice of form a gap would weigh on gaps this short.
+struct GapRows {
+  const uint16_t* source;
+  ptrdiff_t sourceStep;
+  const int* sourceRows;
+  uint16_t* out;
+  ptrdiff_t stride;
+  int rows;
+  const int* from;
+  const int* to;
+  int gaps;
+};
+
+template <void (*Copy)(const uint16_t*, uint16_t*, int)>
+inline __attribute__((always_inline)) void copyGapRowsWith(const GapRows& rows) {
+  // A copy held in registers: the vector stores may alias anything.
+  const GapRows g = rows;
+  uint16_t* out = g.out;
+  for (int i = 0; i < g.rows; ++i, out += g.stride) {
+    const uint16_t* in = g.source + (g.sourceRows ? g.sourceRows[i] : i) * g.sourceStep;
+    for (int k = 0; k < g.gaps; ++k) Copy(in + g.from[k], out + g.from[k], g.to[k] - g.from[k]);
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void copyGapRowsAvx2(const GapRows& g) { copyGapRowsWith<copyGapAvx2>(g); }
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void copyGapRowsAvx512(const GapRows& g) {
+  copyGapRowsWith<copyGapAvx512>(g);
+}
+#endif
+
+void copyGapRows(int form, const GapRows& g) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (form >= TRgb565::VECTOR_AVX512) return copyGapRowsAvx512(g);
+  if (form >= TRgb565::VECTOR_AVX2) return copyGapRowsAvx2(g);
+#endif
+  copyGapRowsWith<copyGapPlain>(g);
 }
 
 }  // namespace
@@ -333,9 +379,11 @@ void TCoverFlow::RowPlan::posterRows(Form f, int copyForm, const uint16_t* poste
     for (int r = 0; r < scaled; ++r)
       row(f, poster + static_cast<size_t>(shownRow(step, r)) * kPosterWidth, out + static_cast<ptrdiff_t>(r) * stride);
   }
-  for (int r = h; r < end; ++r)
-    copyGap(copyForm, out + static_cast<ptrdiff_t>(2 * h - 1 - r) * stride, out + static_cast<ptrdiff_t>(r) * stride,
-            columns);
+  // Mirror row h + i copies row h - 1 - i.
+  const int from = 0;
+  if (end > h)
+    copyGapRows(copyForm, {out + static_cast<ptrdiff_t>(h - 1) * stride, -static_cast<ptrdiff_t>(stride), nullptr,
+                           out + static_cast<ptrdiff_t>(h) * stride, stride, end - h, &from, &columns, 1});
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -894,13 +942,13 @@ void TCoverFlow::drawFrame(CZimGraphics* graphics, const Target& target, int p) 
       gapFrom[gaps] = from;
       gapTo[gaps++] = right;
     }
-    for (; ty < next; ++ty) {
-      const int row = ty - baseY;
-      const int source = m_stageSource.empty() ? row : m_stageSource[static_cast<size_t>(row)];
-      const uint16_t* stage = m_background.data() + static_cast<size_t>(source) * kWidth - baseX;
-      uint16_t* out = target.pixels + static_cast<size_t>(ty) * target.width;
-      for (int g = 0; g < gaps; ++g) copyGap(gapForm, stage + gapFrom[g], out + gapFrom[g], gapTo[g] - gapFrom[g]);
-    }
+    const int row = ty - baseY;
+    const bool table = !m_stageSource.empty();
+    copyGapRows(gapForm, {m_background.data() - baseX + (table ? 0 : static_cast<ptrdiff_t>(row) * kWidth), kWidth,
+                          table ? m_stageSource.data() + row : nullptr,
+                          target.pixels + static_cast<size_t>(ty) * target.width, target.width, next - ty, gapFrom,
+                          gapTo, gaps});
+    ty = next;
   }
   for (int i = 0; i < inside; ++i) {
     const Rows& q = rows[i];
