@@ -1008,30 +1008,39 @@ GlyphRowsFn glyphRowsForm() {
 }
 
 // The UTF-16 form of CP949 text. Every paint draws the same labels again,
-// so each thread keeps the texts it converted last in a small table (one
-// text a slot, by hash).
+// so each thread keeps the texts it converted last in a small table: sets
+// of four by hash, the one used longest ago giving way (with one text a
+// slot, two texts on screen at once that met in a slot were converted again
+// at every paint).
 struct TextSlot {
   std::string bytes;
   std::u16string text;
-  bool used = false;
+  uint64_t used = 0;  // when last drawn; 0: empty
 };
-constexpr size_t kTextSlots = 256;
+constexpr size_t kTextWays = 4, kTextSets = 64;
 thread_local std::vector<TextSlot> t_textSlots;
+thread_local uint64_t t_textClock = 0;
 
 const std::u16string& utf16Of(const char* text, size_t n) {
   std::vector<TextSlot>& slots = t_textSlots;
-  if (slots.empty()) slots.resize(kTextSlots);
+  if (slots.empty()) slots.resize(kTextWays * kTextSets);
   const std::string_view key(text, n);
-  TextSlot& slot = slots[std::hash<std::string_view>{}(key) % kTextSlots];
-  if (!slot.used || slot.bytes != key) {
-    // The text it held may have been a personal value a label showed.
-    host::wipeText(slot.bytes);
-    host::wipeText(slot.text);
-    slot.bytes.assign(key);
-    slot.text = host::cp949ToUtf16(text, n);
-    slot.used = true;
+  TextSlot* set = slots.data() + std::hash<std::string_view>{}(key) % kTextSets * kTextWays;
+  TextSlot* oldest = set;
+  for (TextSlot* slot = set; slot < set + kTextWays; ++slot) {
+    if (slot->used && slot->bytes == key) {
+      slot->used = ++t_textClock;
+      return slot->text;
+    }
+    if (slot->used < oldest->used) oldest = slot;
   }
-  return slot.text;
+  // The text it held may have been a personal value a label showed.
+  host::wipeText(oldest->bytes);
+  host::wipeText(oldest->text);
+  oldest->bytes.assign(key);
+  oldest->text = host::cp949ToUtf16(text, n);
+  oldest->used = ++t_textClock;
+  return oldest->text;
 }
 
 }  // namespace
@@ -1057,7 +1066,7 @@ void CZimGraphics::forgetDrawnTexts() {
     for (size_t i = 0; i < slot.text.capacity(); ++i) u[i] = 0;
     slot.bytes.clear();
     slot.text.clear();
-    slot.used = false;
+    slot.used = 0;
   }
 }
 

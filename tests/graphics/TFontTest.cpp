@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +230,48 @@ TEST_F(Fonts, AComposedLineDrawsWhatDrawStringDraws) {
   b->release();
   plain->release();
   bold->release();
+}
+
+// The graphics keep the converted form of the texts they drew last: texts
+// drawn in turn, far more than are kept, each drawn again soon after and
+// long after, and again once the kept texts are forgotten, give the pixels
+// of the same text composed on its own (a line converts its text itself).
+TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
+  constexpr int W = 96, H = 20, kTexts = 700;
+  auto* font = new TFont("DEFAULT", 16, TFont::FONT_STYLE_PLAIN, 0);
+  font->addRef();
+  CZimGraphics* a = CZimGraphics::getGraphics(W, H);
+  CZimGraphics* b = CZimGraphics::getGraphics(W, H);
+  a->addRef();
+  b->addRef();
+  auto drawnAlike = [&](int i) {
+    const std::string text = host::utf8ToCp949("No. " + std::to_string(i * 7919 % 100000) + " \xec\x98\x81");
+    TComposedLine line;
+    for (CZimGraphics* g : {a, b}) {
+      g->setClip(TRectangle(0, 0, W, H));
+      g->setColor(TColor(0xFFFFFF));
+      g->fillRect(TRectangle(0, 0, W, H));
+      g->setColor(TColor(0));
+      g->setFont(font);
+    }
+    a->drawString(CZimPoint(1, 1), text.c_str(), static_cast<int>(text.size()));
+    b->drawComposedLine(CZimPoint(1, 1), text.c_str(), static_cast<int>(text.size()), line);
+    return std::memcmp(a->lockBuffer(), b->lockBuffer(), sizeof(uint16_t) * W * H) == 0;
+  };
+  for (int i = 0; i < kTexts; ++i) {
+    for (const int back : {0, 1, 3, 9}) {
+      if (i < back) continue;
+      ASSERT_TRUE(drawnAlike(i - back)) << "text " << i - back;
+    }
+  }
+  for (int i = kTexts - 1; i >= 0; i -= 37) ASSERT_TRUE(drawnAlike(i)) << "text " << i;
+  CZimGraphics::forgetDrawnTexts();
+  for (int i = 0; i < kTexts; i += 53) ASSERT_TRUE(drawnAlike(i)) << "text " << i;
+  for (CZimGraphics* g : {a, b}) {
+    g->setFont(nullptr);
+    g->release();
+  }
+  font->release();
 }
 
 TEST_F(Fonts, CopyDataSharesTheNativeFont) {
