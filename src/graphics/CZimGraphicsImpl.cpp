@@ -1007,40 +1007,59 @@ GlyphRowsFn glyphRowsForm() {
 #endif
 }
 
-// The UTF-16 form of CP949 text. Every paint draws the same labels again,
-// so each thread keeps the texts it converted last in a small table: sets
-// of four by hash, the one used longest ago giving way (with one text a
-// slot, two texts on screen at once that met in a slot were converted again
-// at every paint).
+// The glyphs of CP949 text in a font, placed from the pen start on the
+// baseline. Every paint draws the same labels again, so each thread keeps the
+// texts it placed last in a small table: sets of four by hash, the one drawn
+// longest ago giving way (with one text a slot, two texts on screen at once
+// that met in a slot were placed again at every paint). A text's glyphs are
+// kept with the font's glyphs stamp, so that they are placed again once the
+// font's glyph images may have gone.
 struct TextSlot {
   std::string bytes;
-  std::u16string text;
+  uint64_t glyphs = 0;  // the font's host::glyphsStamp
+  std::vector<TComposedLine::Placed> placed;
+  int advance = 0;
   uint64_t used = 0;  // when last drawn; 0: empty
 };
 constexpr size_t kTextWays = 4, kTextSets = 64;
 thread_local std::vector<TextSlot> t_textSlots;
 thread_local uint64_t t_textClock = 0;
 
-const std::u16string& utf16Of(const char* text, size_t n) {
+// The slot's text and glyphs wiped (its text may have been a personal value
+// a label showed; its glyphs and their places spell it).
+void wipeSlot(TextSlot& slot) {
+  host::wipeText(slot.bytes);
+  slot.bytes.clear();
+  if (!slot.placed.empty()) explicit_bzero(slot.placed.data(), slot.placed.size() * sizeof(TComposedLine::Placed));
+  slot.placed.clear();
+  slot.advance = 0;
+  slot.glyphs = 0;
+  slot.used = 0;
+}
+
+const TextSlot& placedText(int font, const char* text, size_t n) {
   std::vector<TextSlot>& slots = t_textSlots;
   if (slots.empty()) slots.resize(kTextWays * kTextSets);
+  const uint64_t stamp = host::glyphsStamp(font);
   const std::string_view key(text, n);
-  TextSlot* set = slots.data() + std::hash<std::string_view>{}(key) % kTextSets * kTextWays;
+  const size_t hash = std::hash<std::string_view>{}(key) ^ static_cast<size_t>(stamp * 0x9E3779B97F4A7C15ull);
+  TextSlot* set = slots.data() + hash % kTextSets * kTextWays;
   TextSlot* oldest = set;
   for (TextSlot* slot = set; slot < set + kTextWays; ++slot) {
-    if (slot->used && slot->bytes == key) {
+    if (slot->used && slot->glyphs == stamp && slot->bytes == key) {
       slot->used = ++t_textClock;
-      return slot->text;
+      return *slot;
     }
     if (slot->used < oldest->used) oldest = slot;
   }
-  // The text it held may have been a personal value a label showed.
-  host::wipeText(oldest->bytes);
-  host::wipeText(oldest->text);
+  wipeSlot(*oldest);
   oldest->bytes.assign(key);
-  oldest->text = host::cp949ToUtf16(text, n);
+  oldest->glyphs = stamp;
+  std::u16string units = host::cp949ToUtf16(text, n);
+  oldest->advance = host::forEachGlyph(font, units.data(), units.size(), 0, 0, TComposedLine::place, &oldest->placed);
+  host::wipeText(units);
   oldest->used = ++t_textClock;
-  return oldest->text;
+  return *oldest;
 }
 
 }  // namespace
@@ -1058,15 +1077,13 @@ void CZimGraphics::blendRowColours(uint16_t* first, int pitch, int n, int rows, 
 
 void CZimGraphics::forgetDrawnTexts() {
   // A label may have shown a personal value: the texts are wiped, not only
-  // dropped.
+  // dropped (the whole of each buffer, past an older longer text too).
   for (TextSlot& slot : t_textSlots) {
     volatile char* b = slot.bytes.data();
     for (size_t i = 0; i < slot.bytes.capacity(); ++i) b[i] = 0;
-    volatile char16_t* u = slot.text.data();
-    for (size_t i = 0; i < slot.text.capacity(); ++i) u[i] = 0;
-    slot.bytes.clear();
-    slot.text.clear();
-    slot.used = 0;
+    volatile char* p = reinterpret_cast<char*>(slot.placed.data());
+    for (size_t i = 0; i < slot.placed.capacity() * sizeof(TComposedLine::Placed); ++i) p[i] = 0;
+    wipeSlot(slot);
   }
 }
 
@@ -1471,24 +1488,27 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
     }
     advance = kept->advance;
   } else {
-    const std::u16string& u = utf16Of(text, static_cast<size_t>(count));
     // The glyphs stay in the font's cache while the font is held.
+    const TextSlot& placed = placedText(font, text, static_cast<size_t>(count));
+    advance = placed.advance;
     thread_local std::vector<TComposedLine::Placed> glyphs;
     thread_local std::vector<uint8_t> plane;
-    glyphs.clear();
-    advance = host::forEachGlyph(font, u.data(), u.size(), x, baseline, TComposedLine::place, &glyphs);
     TComposedLine::Box box;
     if (ctx.glyphRows) {
       // Glyph by glyph from the cache, each over what the one before drew
       // (where boxes do not overlap, the pixels a line plane would give).
-      for (const TComposedLine::Placed& p : glyphs)
-        blendGlyph(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
-    } else if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
-      if (box.x1 > box.x0 && box.y1 > box.y0)
-        blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+      for (const TComposedLine::Placed& p : placed.placed)
+        blendGlyph(ctx, p.image->coverage, p.image->pitch, x + p.x, baseline + p.y, p.image->width, p.image->height);
     } else {
-      for (const TComposedLine::Placed& p : glyphs)
-        blendCoverage(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
+      glyphs.clear();
+      for (const TComposedLine::Placed& p : placed.placed) glyphs.push_back({p.image, x + p.x, baseline + p.y});
+      if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
+        if (box.x1 > box.x0 && box.y1 > box.y0)
+          blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+      } else {
+        for (const TComposedLine::Placed& p : glyphs)
+          blendCoverage(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
+      }
     }
   }
   if ((m_font->getFontStyle() & 4) && advance > 0) {

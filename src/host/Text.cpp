@@ -68,6 +68,7 @@ struct FontRecord {
   bool synthBold = false;
   FontMetrics metrics;
   std::unordered_map<char32_t, CachedGlyph> glyphs;
+  uint64_t stamp = 0;  // glyphsStamp: new for each record and each clearing
 };
 
 std::recursive_mutex g_mutex;
@@ -75,6 +76,7 @@ FT_Library g_library = nullptr;
 std::vector<std::unique_ptr<FontRecord>> g_fonts;  // handle = index + 1
 std::map<std::string, std::unique_ptr<FontFile>> g_files;  // kept once opened
 long g_renders = 0;
+uint64_t g_stamps = 0;
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
@@ -287,6 +289,7 @@ int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags) {
   rec->metrics.descent = ceil26_6(-m.descender);
   rec->metrics.height = rec->metrics.ascent + rec->metrics.descent;
   rec->references = 1;
+  rec->stamp = ++g_stamps;
   for (size_t i = 0; i < g_fonts.size(); ++i) {
     if (!g_fonts[i]) {
       g_fonts[i] = std::move(rec);
@@ -356,10 +359,18 @@ int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, 
   return pen - x;
 }
 
+uint64_t glyphsStamp(int font) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  const FontRecord* rec = find(font);
+  return rec ? rec->stamp : 0;
+}
+
 void clearGlyphCache() {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   for (auto& rec : g_fonts) {
-    if (rec) rec->glyphs.clear();
+    if (!rec) continue;
+    rec->glyphs.clear();
+    rec->stamp = ++g_stamps;
   }
 }
 

@@ -61,6 +61,11 @@ using GlyphFn = void (*)(void* context, const GlyphImage& glyph, int penX, int b
 int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, GlyphFn fn,
                  void* context);
 
+// A value naming the glyph images forEachGlyph hands out for the font as they
+// are now (0: no such font): it changes when they are dropped (by
+// clearGlyphCache, or the font freed and its handle given to another), and
+// while it stays, every image handed out stays where it is.
+uint64_t glyphsStamp(int font);
 // Drops every cached glyph (the fonts stay).
 void clearGlyphCache();
 // Number of glyphs that were rendered through FreeType since start (cache misses).

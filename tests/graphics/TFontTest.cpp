@@ -232,19 +232,23 @@ TEST_F(Fonts, AComposedLineDrawsWhatDrawStringDraws) {
   bold->release();
 }
 
-// The graphics keep the converted form of the texts they drew last: texts
+// The graphics keep the glyphs of the texts they drew last, placed: texts
 // drawn in turn, far more than are kept, each drawn again soon after and
-// long after, and again once the kept texts are forgotten, give the pixels
-// of the same text composed on its own (a line converts its text itself).
+// long after, in two fonts in turn, after the glyph cache is dropped, in a
+// font made where a freed one was, and once the kept texts are forgotten,
+// give the pixels of the same text composed on its own (a line places its
+// glyphs itself).
 TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
-  constexpr int W = 96, H = 20, kTexts = 700;
-  auto* font = new TFont("DEFAULT", 16, TFont::FONT_STYLE_PLAIN, 0);
-  font->addRef();
+  constexpr int W = 96, H = 24, kTexts = 700;
+  auto* plain = new TFont("DEFAULT", 16, TFont::FONT_STYLE_PLAIN, 0);
+  auto* bold = new TFont("DEFAULT", 18, TFont::FONT_STYLE_BOLD, 0);
+  plain->addRef();
+  bold->addRef();
   CZimGraphics* a = CZimGraphics::getGraphics(W, H);
   CZimGraphics* b = CZimGraphics::getGraphics(W, H);
   a->addRef();
   b->addRef();
-  auto drawnAlike = [&](int i) {
+  auto drawnAlike = [&](int i, TFont* font) {
     const std::string text = host::utf8ToCp949("No. " + std::to_string(i * 7919 % 100000) + " \xec\x98\x81");
     TComposedLine line;
     for (CZimGraphics* g : {a, b}) {
@@ -256,22 +260,36 @@ TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
     }
     a->drawString(CZimPoint(1, 1), text.c_str(), static_cast<int>(text.size()));
     b->drawComposedLine(CZimPoint(1, 1), text.c_str(), static_cast<int>(text.size()), line);
+    for (CZimGraphics* g : {a, b}) g->setFont(nullptr);
     return std::memcmp(a->lockBuffer(), b->lockBuffer(), sizeof(uint16_t) * W * H) == 0;
   };
   for (int i = 0; i < kTexts; ++i) {
     for (const int back : {0, 1, 3, 9}) {
       if (i < back) continue;
-      ASSERT_TRUE(drawnAlike(i - back)) << "text " << i - back;
+      ASSERT_TRUE(drawnAlike(i - back, (i - back) % 2 ? bold : plain)) << "text " << i - back;
     }
+    if (i % 50 != 0) continue;
+    ASSERT_TRUE(drawnAlike(i, i % 100 ? plain : bold)) << "text " << i << " in the other font";
   }
-  for (int i = kTexts - 1; i >= 0; i -= 37) ASSERT_TRUE(drawnAlike(i)) << "text " << i;
+  for (int i = kTexts - 1; i >= 0; i -= 37) ASSERT_TRUE(drawnAlike(i, i % 2 ? bold : plain)) << "text " << i;
+  host::clearGlyphCache();
+  for (int i = kTexts - 1; i >= 0; i -= 41) ASSERT_TRUE(drawnAlike(i, i % 2 ? bold : plain)) << "text " << i;
+  // A font freed, and another of another size made: it may take the freed
+  // one's handle.
+  auto* gone = new TFont("DEFAULT", 13, TFont::FONT_STYLE_PLAIN, 0);
+  gone->addRef();
+  ASSERT_TRUE(drawnAlike(5, gone));
+  gone->release();
+  auto* next = new TFont("DEFAULT", 21, TFont::FONT_STYLE_PLAIN, 0);
+  next->addRef();
+  EXPECT_TRUE(drawnAlike(5, next));
+  next->release();
   CZimGraphics::forgetDrawnTexts();
-  for (int i = 0; i < kTexts; i += 53) ASSERT_TRUE(drawnAlike(i)) << "text " << i;
-  for (CZimGraphics* g : {a, b}) {
-    g->setFont(nullptr);
-    g->release();
-  }
-  font->release();
+  for (int i = 0; i < kTexts; i += 53) ASSERT_TRUE(drawnAlike(i, i % 2 ? bold : plain)) << "text " << i;
+  a->release();
+  b->release();
+  plain->release();
+  bold->release();
 }
 
 TEST_F(Fonts, CopyDataSharesTheNativeFont) {
