@@ -153,7 +153,9 @@ TBackground* TComponent::getBackgroundForState(int state) {
 
 void TComponent::setBackgroundForState(TBackground* background, int state) {
   if (state < BG_NORMAL || state > BG_DISABLED) return;
-  put(TString(kBackgroundKeys[state - 1]), background);
+  // Painting sets a row's backgrounds again at every paint: the table is
+  // written only for a change.
+  if (get(kBackgroundKeys[state - 1]) != background) put(TString(kBackgroundKeys[state - 1]), background);
   setFlag(kBackgroundFlags[state - 1], background != nullptr);
 }
 

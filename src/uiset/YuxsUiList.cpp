@@ -16,6 +16,9 @@
 #include "widgets/TList.h"
 #include "widgets/TScrollBar.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const TString kFocusableFont("fontInfo.focusableFont");
@@ -28,12 +31,22 @@ const TString kDisabledColor("fontInfo.disabledFontColor");
 // The text part the look styles: exactly a TLabel holding the item's string.
 TLabel* textLabel(TComponent* part) {
   if (!part || part->getClass() != &TLabel::s_class) return nullptr;
-  auto* essence = dynamic_cast<TObjTString*>(part->get(TString("listItem.essence")));
-  return essence && essence->getString() == TString("string") ? static_cast<TLabel*>(part) : nullptr;
+  auto* essence = dynamic_cast<TObjTString*>(part->get("listItem.essence"));
+  return essence && std::strcmp(essence->getString().c_str(), "string") == 0 ? static_cast<TLabel*>(part) : nullptr;
+}
+
+// Painting gives each row's label the same fonts and colours again at every
+// paint: its table is written only where a value changes.
+void putFont(TComponent* c, const TString& key, TFont* font) {
+  if (c->get(key) != font) c->put(key, font);
 }
 
 void putColor(TComponent* c, const TString& key, int colour) {
-  c->put(key, new TObjTString(TString::valueOf(colour)));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", colour);
+  if (auto* held = dynamic_cast<TObjTString*>(c->get(key)); held && std::strcmp(held->getString().c_str(), text) == 0)
+    return;
+  c->put(key, new TObjTString(TString(text)));
 }
 
 // A new image background of the image with zero margins; null without one.
@@ -319,7 +332,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
       const bool lit = bar && i == f;
       if (label) {
         label->setFocusVisible(lit, false);
-        label->put(kFocusedFont, font(lit ? lookprop::kListFocusedFont : lookprop::kListFont));
+        putFont(label, kFocusedFont, font(lit ? lookprop::kListFocusedFont : lookprop::kListFont));
         putColor(label, kFocusedColor, lit ? m_focusedColor : m_color);
         if (lit) label->updateMarquee(); else label->resetMarquee();
       }
@@ -341,7 +354,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
     const bool lit = (bar || menu) && i == f;
     if (label) {
       label->setFocusVisible(lit, false);
-      label->put(kFocusedFont, font(lit ? lookprop::kListFocusedFont : lookprop::kListFont));
+      putFont(label, kFocusedFont, font(lit ? lookprop::kListFocusedFont : lookprop::kListFont));
       putColor(label, kFocusedColor, lit ? m_focusedColor : m_color);
       if (lit) label->updateMarquee(); else label->resetMarquee();
     }
@@ -367,7 +380,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
       setAside = row->getBackgroundForState(TComponent::BG_NORMAL);
       row->setBackgroundForState(plainBar, TComponent::BG_NORMAL);
       if (label) {
-        label->put(kFocusableFont, font(lookprop::kListFocusedFont));
+        putFont(label, kFocusableFont, font(lookprop::kListFocusedFont));
         putColor(label, kFocusableColor, m_focusedColor);
       }
     }
@@ -376,7 +389,7 @@ bool YuxsUiList::paint(TComponent* component, CZimGraphics* graphics) {
     if (menuRow) {
       row->setBackgroundForState(setAside.as<TBackground>(), TComponent::BG_NORMAL);
       if (label) {
-        label->put(kFocusableFont, font(lookprop::kListFont));
+        putFont(label, kFocusableFont, font(lookprop::kListFont));
         putColor(label, kFocusableColor, m_color);
       }
     }
