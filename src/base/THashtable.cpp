@@ -61,9 +61,14 @@ TObject* THashtable::lookup(const char* key) const {
   if (key == nullptr) key = "";
   const size_t n = std::strlen(key);
   if (n > static_cast<size_t>(TString::kMaxLength)) return nullptr;  // no such key can be stored
-  const int length = static_cast<int>(n);
-  for (const Entry* e = m_buckets[hashBytes(key, length) % m_bucketCount]; e != nullptr; e = e->next) {
-    if (e->key.length() == length && std::memcmp(e->key.c_str(), key, n) == 0) return e->value;
+  return lookup(Key(key));
+}
+
+TObject* THashtable::lookup(const Key& key) const {
+  if (m_buckets == nullptr || key.length > TString::kMaxLength) return nullptr;
+  for (const Entry* e = m_buckets[key.hash % m_bucketCount]; e != nullptr; e = e->next) {
+    if (e->key.length() == key.length && std::memcmp(e->key.c_str(), key.bytes, static_cast<size_t>(key.length)) == 0)
+      return e->value;
   }
   return nullptr;
 }

@@ -22,6 +22,28 @@ class THashtable : public TObject {
     Entry* next;
   };
 
+  // A key given as zero-terminated bytes with its length and hash worked
+  // out once (at compile time for a literal): a look-up made at every paint
+  // need neither make a string of its key nor measure and hash it.
+  struct Key {
+    const char* bytes;
+    int length;
+    uint32_t hash;
+    constexpr explicit Key(const char* s) : bytes(s), length(lengthOf(s)), hash(hashOf(s, lengthOf(s))) {}
+
+   private:
+    static constexpr int lengthOf(const char* s) {
+      int n = 0;
+      while (s[n] != '\0') ++n;
+      return n;
+    }
+    static constexpr uint32_t hashOf(const char* s, int n) {
+      uint32_t h = 0;
+      for (int i = 0; i < n; ++i) h = h * 5 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(s[i])));
+      return h;
+    }
+  };
+
   THashtable();
   ~THashtable() override;
 
@@ -35,6 +57,7 @@ class THashtable : public TObject {
   // The same for a key given as zero-terminated bytes (null: the empty
   // key), without making a string of it.
   TObject* lookup(const char* key) const;
+  TObject* lookup(const Key& key) const;
   // Unlinks the key's entry and hands its value to out; false when absent.
   bool remove(const TString& key, TRef& out);
   bool containsKey(const TString& key) const;

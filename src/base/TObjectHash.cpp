@@ -28,6 +28,11 @@ TObject* TObjectHash::get(const char* key) const {
   return table != nullptr ? table->lookup(key) : nullptr;
 }
 
+TObject* TObjectHash::get(const THashtable::Key& key) const {
+  THashtable* table = getHashtable();
+  return table != nullptr ? table->lookup(key) : nullptr;
+}
+
 void TObjectHash::remove(const TString& key) {
   THashtable* table = getHashtable();
   if (table != nullptr) table->removeKey(key);

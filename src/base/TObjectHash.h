@@ -1,11 +1,10 @@
 #pragma once
 // The property store of components, looks and readers: string keys
 // ("bg.focused", "softkey.left") to object values held by reference.
+#include "base/THashtable.h"
 #include "base/TObject.h"
 #include "base/TRef.h"
 #include "base/TString.h"
-
-class THashtable;
 
 class TObjectHash : public TObject {
  public:
@@ -20,6 +19,8 @@ class TObjectHash : public TObject {
   // The same for a key given as zero-terminated bytes: a look-up made at
   // every paint need not make a string of its key.
   TObject* get(const char* key) const;
+  // And for a key hashed beforehand.
+  TObject* get(const THashtable::Key& key) const;
   // Removes the key and releases its value.
   void remove(const TString& key);
 

@@ -21,6 +21,8 @@
 namespace {
 
 const char* const kBackgroundKeys[] = {"bg.normal", "bg.focused", "bg.focusable", "bg.disabled"};
+constexpr THashtable::Key kBackgroundLookups[] = {THashtable::Key("bg.normal"), THashtable::Key("bg.focused"),
+                                                  THashtable::Key("bg.focusable"), THashtable::Key("bg.disabled")};
 const uint32_t kBackgroundFlags[] = {TComponent::FLAG_BG_NORMAL, TComponent::FLAG_BG_FOCUSED,
                                      TComponent::FLAG_BG_FOCUSABLE, TComponent::FLAG_BG_DISABLED};
 const char* const kSoftkeyTextKeys[] = {"softkey.left", "softkey.center", "softkey.right"};
@@ -148,14 +150,14 @@ TBackground* TComponent::getBackgroundForState(int state) {
   }
   if (state < BG_NORMAL || state > BG_DISABLED) return nullptr;
   if (!hasFlag(kBackgroundFlags[state - 1])) return nullptr;
-  return static_cast<TBackground*>(get(kBackgroundKeys[state - 1]));
+  return static_cast<TBackground*>(get(kBackgroundLookups[state - 1]));
 }
 
 void TComponent::setBackgroundForState(TBackground* background, int state) {
   if (state < BG_NORMAL || state > BG_DISABLED) return;
   // Painting sets a row's backgrounds again at every paint: the table is
   // written only for a change.
-  if (get(kBackgroundKeys[state - 1]) != background) put(TString(kBackgroundKeys[state - 1]), background);
+  if (get(kBackgroundLookups[state - 1]) != background) put(TString(kBackgroundKeys[state - 1]), background);
   setFlag(kBackgroundFlags[state - 1], background != nullptr);
 }
 

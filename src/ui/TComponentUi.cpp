@@ -35,7 +35,8 @@ TComponentUi::~TComponentUi() = default;
 
 TBackground* TComponentUi::getBackground(TComponent* component) {
   if (component == nullptr) return nullptr;
-  auto* shows = static_cast<TObjTString*>(component->get("bg.shows"));
+  static constexpr THashtable::Key kShows("bg.shows");
+  auto* shows = static_cast<TObjTString*>(component->get(kShows));
   if (shows != nullptr && shows->getString() == TString("false")) return nullptr;
   TBackground* background = component->getBackgroundForState(TComponent::BG_AUTO);
   if (background == nullptr || background->getType() == 0) return nullptr;

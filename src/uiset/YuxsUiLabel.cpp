@@ -34,7 +34,9 @@ namespace {
 
 // The font a label's own entry gives it in a state, or null.
 TFont* stateFont(TLabel* label, YuxsUiLabel::State state) {
-  static const char* const kKeys[] = {"fontInfo.disabledFont", "fontInfo.focusableFont", "fontInfo.focusedFont"};
+  static constexpr THashtable::Key kKeys[] = {THashtable::Key("fontInfo.disabledFont"),
+                                              THashtable::Key("fontInfo.focusableFont"),
+                                              THashtable::Key("fontInfo.focusedFont")};
   return dynamic_cast<TFont*>(label->get(kKeys[state]));
 }
 
@@ -48,8 +50,9 @@ void YuxsUiLabel::applyLayoutStateFont(TLabel* label) {
 
 void YuxsUiLabel::applyStateFont(TLabel* label, CZimGraphics* graphics, State state, TFont* lookFont,
                                  int defaultColor) {
-  static const char* const kColorKeys[] = {"fontInfo.disabledFontColor", "fontInfo.focusableFontColor",
-                                           "fontInfo.focusedFontColor"};
+  static constexpr THashtable::Key kColorKeys[] = {THashtable::Key("fontInfo.disabledFontColor"),
+                                                   THashtable::Key("fontInfo.focusableFontColor"),
+                                                   THashtable::Key("fontInfo.focusedFontColor")};
   // One font set a paint: given the look's and then the state's in turn,
   // the layout would lay its text out again each time.
   TTextLayout* layout = label->getTextLayout();

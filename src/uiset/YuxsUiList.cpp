@@ -31,7 +31,8 @@ const TString kDisabledColor("fontInfo.disabledFontColor");
 // The text part the look styles: exactly a TLabel holding the item's string.
 TLabel* textLabel(TComponent* part) {
   if (!part || part->getClass() != &TLabel::s_class) return nullptr;
-  auto* essence = dynamic_cast<TObjTString*>(part->get("listItem.essence"));
+  static constexpr THashtable::Key kEssence("listItem.essence");
+  auto* essence = dynamic_cast<TObjTString*>(part->get(kEssence));
   return essence && std::strcmp(essence->getString().c_str(), "string") == 0 ? static_cast<TLabel*>(part) : nullptr;
 }
 

@@ -67,9 +67,10 @@ TEST_F(THashtableTest, GrowsOnTheTenthKeyAndKeepsEveryKey) {
   EXPECT_EQ(CountingObject::deletions, 0);
 }
 
-// A key given as bytes finds what its string finds: keys sharing a chain,
-// one the start of another, bytes of 0x80 and above, the empty key (which a
-// null key stands for), before and after the table grows.
+// A key given as bytes (or hashed at compile time) finds what its string
+// finds: keys sharing a chain, one the start of another, bytes of 0x80 and
+// above, the empty key (which a null key stands for), before and after the
+// table grows.
 TEST_F(THashtableTest, KeysGivenAsBytesFindWhatTheirStringsFind) {
   THashtable t;
   EXPECT_EQ(t.lookup(static_cast<const char*>("x")), nullptr);  // no buckets yet
@@ -82,6 +83,13 @@ TEST_F(THashtableTest, KeysGivenAsBytesFindWhatTheirStringsFind) {
       EXPECT_EQ(t.lookup(k.c_str()), t.lookup(TString(k.c_str()))) << k;
     }
     for (const std::string& k : absent) EXPECT_EQ(t.lookup(k.c_str()), nullptr) << k;
+    static constexpr THashtable::Key kFixed[] = {THashtable::Key("bg.focused"), THashtable::Key("\xC7\xD1\xB1\xDB"),
+                                                 THashtable::Key("abc"), THashtable::Key("bg.focuse")};
+    for (const THashtable::Key& k : kFixed) {
+      EXPECT_EQ(k.hash, THashtable::hashBytes(k.bytes, k.length)) << k.bytes;
+      EXPECT_EQ(t.lookup(k), t.lookup(TString(k.bytes))) << k.bytes;
+    }
+    EXPECT_EQ(t.lookup(kFixed[3]), nullptr);
   };
   for (const std::string& k : keys) t.put(TString(k.c_str()), new CountingObject());
   check();
