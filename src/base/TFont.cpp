@@ -32,6 +32,15 @@ void TFont::create(const char* platformFace, int pixelHeight, int style) {
   if (style & FONT_STYLE_ITALIC) flags |= host::FONT_ITALIC;
   if (style & FONT_STYLE_UNDERLINE) flags |= host::FONT_UNDERLINE;
   m_native = host::createFont(host::utf16ToUtf8(face), pixelHeight, flags);
+  readMetrics();
+}
+
+void TFont::readMetrics() {
+  host::FontMetrics m;
+  if (!host::fontMetrics(m_native, &m)) m = host::FontMetrics();
+  m_height = m.height;
+  m_ascent = m.ascent;
+  m_descent = m.descent;
 }
 
 TFont::TFont() {
@@ -83,6 +92,7 @@ void TFont::setNativeFont(int handle) {
   if (handle >= 0 && !host::retainFont(handle)) handle = -1;
   if (m_native >= 0) host::releaseFont(m_native);
   m_native = handle;
+  readMetrics();
 }
 
 TString TFont::getFontName() const { return m_name; }
@@ -90,20 +100,9 @@ int TFont::getFontSize() const { return m_size; }
 int TFont::getFontSizeEx() const { return m_pixelHeight; }
 int TFont::getFontStyle() const { return m_style; }
 
-int TFont::getHeight() const {
-  host::FontMetrics m;
-  return host::fontMetrics(m_native, &m) ? m.height : 0;
-}
-
-int TFont::getAscent() const {
-  host::FontMetrics m;
-  return host::fontMetrics(m_native, &m) ? m.ascent : 0;
-}
-
-int TFont::getDescent() const {
-  host::FontMetrics m;
-  return host::fontMetrics(m_native, &m) ? m.descent : 0;
-}
+int TFont::getHeight() const { return m_height; }
+int TFont::getAscent() const { return m_ascent; }
+int TFont::getDescent() const { return m_descent; }
 
 int TFont::getCharWidth(char c) const { return getStringWidth(&c, 1); }
 

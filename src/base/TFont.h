@@ -57,7 +57,12 @@ class TFont : public TObject {
  private:
   void create(const char* platformFace, int pixelHeight, int style);
 
+  // The metrics of m_native, read when it is set: a handle held names one
+  // font of one height, and a paint asks for them for every line.
+  void readMetrics();
+
   int m_native = -1;
+  int m_height = 0, m_ascent = 0, m_descent = 0;
   TString m_name;
   int m_size = 0;
   int m_style = 0;

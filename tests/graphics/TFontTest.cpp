@@ -297,8 +297,13 @@ TEST_F(Fonts, CopyDataSharesTheNativeFont) {
   auto* small = new TFont("DEFAULT", TFont::FONT_SIZE_SMALL, TFont::FONT_STYLE_PLAIN);
   const int shared = big->getNativeFont();
   const int previous = small->getNativeFont();
+  ASSERT_GT(big->getHeight(), small->getHeight());
   big->copyData(small);
   EXPECT_EQ(shared, small->getNativeFont());
+  // The metrics go with the font taken.
+  EXPECT_EQ(big->getHeight(), small->getHeight());
+  EXPECT_EQ(big->getAscent(), small->getAscent());
+  EXPECT_EQ(big->getDescent(), small->getDescent());
   EXPECT_EQ(2, host::fontReferences(shared));
   EXPECT_EQ(0, host::fontReferences(previous));  // the receiver's own font went
   EXPECT_EQ(big->getStringWidth("abc", -1), small->getStringWidth("abc", -1));
