@@ -59,7 +59,9 @@ TEST(SettingsEdge, ALineOfTheBoundIsReadAndOneByteMoreIsSkipped) {
     home.write("settings.ini", key + value + "\nscale = 3\n");
     host::reloadSettings();
     EXPECT_EQ(host::hasSetting("calendar"), c.read);
-    if (c.read) EXPECT_EQ(host::setting("calendar"), value);
+    if (c.read) {
+      EXPECT_EQ(host::setting("calendar"), value);
+    }
     EXPECT_EQ(host::settingInt("scale", 1), 3);  // the next line is read in any case
   }
   host::reloadSettings();

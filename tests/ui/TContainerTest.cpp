@@ -150,7 +150,9 @@ TEST_F(TContainerTest, ChildIndexesAtTheEndsOfTheirRange) {
     EXPECT_EQ(box->getChildAt(c.index), c.inRange ? kids[c.index] : nullptr);
     TComponent* fresh = make(id++, TRectangle(0, 0, 480, 50), false);
     EXPECT_EQ(box->replaceChildAt(c.index, fresh), c.inRange);
-    if (c.inRange) EXPECT_EQ(box->getChildAt(c.index), fresh);
+    if (c.inRange) {
+      EXPECT_EQ(box->getChildAt(c.index), fresh);
+    }
     EXPECT_EQ(box->removeChildAt(c.index), c.inRange);
     EXPECT_EQ(box->getChildCount(), c.inRange ? 2 : 3);
     TComponent* inserted = make(id++, TRectangle(0, 0, 480, 50), false);

@@ -607,9 +607,12 @@ class LookRecordBytesTest : public skintest::SkinFixture {
       }
       if (f.enc == E::Images) {
         next += f.count - 1;
-        if (f.property) EXPECT_EQ(*static_cast<int*>(look->getProperty(f.property)), f.count) << "count";
-        if (f.firstItem)
+        if (f.property) {
+          EXPECT_EQ(*static_cast<int*>(look->getProperty(f.property)), f.count) << "count";
+        }
+        if (f.firstItem) {
           for (int i = 0; i < f.count; ++i) EXPECT_EQ(look->getProperty(f.firstItem + i), image(k + i)) << "item " << i;
+        }
         continue;
       }
       if (f.property == 0) continue;  // kept by the look alone: pinned by the bytes and the record's end

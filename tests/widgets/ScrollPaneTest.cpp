@@ -97,7 +97,9 @@ TEST_F(ScrollPaneTest, EveryArrowScrollsAndNoOtherKey) {
     SCOPED_TRACE(c.key);
     setOffset(100);
     const bool handled = key(c.key);
-    if (c.offset != 100) EXPECT_TRUE(handled);
+    if (c.offset != 100) {
+      EXPECT_TRUE(handled);
+    }
     EXPECT_EQ(offset(), c.offset);
   }
 }

@@ -85,8 +85,9 @@ TEST_F(TAppMessageBoxTest, LongNoticesBreakBetweenWords) {
     for (int i = 0; i < layout->getLineCount(); ++i) {
       const std::string line = layout->getLineText(i).c_str();
       joined += line;
-      if (i + 1 < layout->getLineCount())
+      if (i + 1 < layout->getLineCount()) {
         EXPECT_TRUE(!line.empty() && line.back() == ' ') << "line " << i << " ends inside a word";
+      }
     }
     EXPECT_EQ(joined, text);
     stack_->removeWindow(nullptr, true);
