@@ -1016,7 +1016,7 @@ GlyphRowsFn glyphRowsForm() {
 // font's glyph images may have gone.
 struct TextSlot {
   std::string bytes;
-  uint64_t glyphs = 0;  // the font's host::glyphsStamp
+  uint64_t stamp = 0;  // the font's host::glyphsStamp
   std::vector<TComposedLine::Placed> placed;
   int advance = 0;
   uint64_t used = 0;  // when last drawn; 0: empty
@@ -1033,7 +1033,7 @@ void wipeSlot(TextSlot& slot) {
   if (!slot.placed.empty()) explicit_bzero(slot.placed.data(), slot.placed.size() * sizeof(TComposedLine::Placed));
   slot.placed.clear();
   slot.advance = 0;
-  slot.glyphs = 0;
+  slot.stamp = 0;
   slot.used = 0;
 }
 
@@ -1046,7 +1046,7 @@ const TextSlot& placedText(int font, const char* text, size_t n) {
   TextSlot* set = slots.data() + hash % kTextSets * kTextWays;
   TextSlot* oldest = set;
   for (TextSlot* slot = set; slot < set + kTextWays; ++slot) {
-    if (slot->used && slot->glyphs == stamp && slot->bytes == key) {
+    if (slot->used && slot->stamp == stamp && slot->bytes == key) {
       slot->used = ++t_textClock;
       return *slot;
     }
@@ -1054,7 +1054,7 @@ const TextSlot& placedText(int font, const char* text, size_t n) {
   }
   wipeSlot(*oldest);
   oldest->bytes.assign(key);
-  oldest->glyphs = stamp;
+  oldest->stamp = stamp;
   std::u16string units = host::cp949ToUtf16(text, n);
   oldest->advance = host::forEachGlyph(font, units.data(), units.size(), 0, 0, TComposedLine::place, &oldest->placed);
   host::wipeText(units);
