@@ -122,16 +122,16 @@ std::vector<uint16_t> backdrop() {
 // not weigh on one side.
 bool checkedCompare(benchmark::State& state, Surfaces& s, Tolerance t, int reps, const std::function<void()>& ours,
                     const std::function<void()>& peer, double goal, int level, const std::string& prefix = "",
-                    const std::function<void()>& timed = nullptr) {
+                    const std::function<void()>& timed = nullptr, int runs = qevbench::kRuns) {
   s.fill(backdrop());
   ours();
   peer();
   if (!s.same(state, t, prefix)) return false;
-  const qevbench::Runs runs = qevbench::alternate(reps, ours, timed ? timed : peer);
-  state.counters["ours_us"] = qevbench::median(runs.ours) * 1e6;
-  state.counters[prefix + "peer_us"] = qevbench::median(runs.peer) * 1e6;
-  qevbench::reportRatios(state, qevbench::ratiosOf(runs), goal, prefix);
-  qevbench::reportContext(state, level, static_cast<int>(runs.ours.size()));
+  const qevbench::Runs r = qevbench::alternate(reps, ours, timed ? timed : peer, runs);
+  state.counters["ours_us"] = qevbench::median(r.ours) * 1e6;
+  state.counters[prefix + "peer_us"] = qevbench::median(r.peer) * 1e6;
+  qevbench::reportRatios(state, qevbench::ratiosOf(r), goal, prefix);
+  qevbench::reportContext(state, level, static_cast<int>(r.ours.size()));
   return true;
 }
 
@@ -282,6 +282,10 @@ struct Picture {
   pixman_image_t* peerSource;
 };
 
+// The runs of the figures at parity by design (ours the same work as the
+// peer's: the fill and the blit).
+constexpr int kParityRuns = 21;
+
 // A plain fill of n 16-bit pixels, kept as a loop (not turned into a call).
 __attribute__((noinline)) void fillLoop(uint16_t* p, size_t n, uint16_t colour) {
   for (size_t i = 0; i < n; ++i) p[i] = colour;
@@ -313,9 +317,11 @@ void BM_SolidFill(benchmark::State& state) {
   auto peerInto = [&](uint16_t* p) { loopFaster ? loop(p) : wide(p); };
   auto pixman = [&] { pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.peer, &colour, 1, &all); };
   for (auto _ : state) {
+    // A figure at parity by design: more runs than the others, so that its
+    // median moves less with the processor's changes of speed.
     checkedCompare(state, s, kExact, 100, ours, [&] { peerInto(s.peerPixels.data()); }, 0.98, qevbench::kNoLevel, "",
-                   [&] { peerInto(surface); }) &&
-        checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_");
+                   [&] { peerInto(surface); }, kParityRuns) &&
+        checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_", nullptr, kParityRuns);
     state.counters["peer_loop"] = loopFaster;
   }
 }
@@ -358,9 +364,10 @@ void BM_Rgb565Blit(benchmark::State& state) {
   };
   uint16_t* surface = s.g->lockBuffer();
   for (auto _ : state) {
+    // At parity by design, as the fill.
     checkedCompare(state, s, kExact, 100, ours, [&] { frame(s.peerPixels.data()); }, 0.98, qevbench::kNoLevel, "",
-                   [&] { frame(surface); }) &&
-        checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_");
+                   [&] { frame(surface); }, kParityRuns) &&
+        checkedCompare(state, s, kExact, 100, ours, pixman, 0, qevbench::kNoLevel, "pixman_", nullptr, kParityRuns);
   }
 }
 BENCHMARK(BM_Rgb565Blit)->Iterations(1)->Unit(benchmark::kMillisecond);
