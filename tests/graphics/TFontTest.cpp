@@ -34,6 +34,26 @@ std::pair<int, int> inkColumns(CZimGraphics* g, int w, int h) {
   return {lo, hi};
 }
 
+// Two surfaces of one size, on which a test draws the same thing two ways,
+// held while the pair lives.
+struct SurfacePair {
+  SurfacePair(int width, int height)
+      : w(width), h(height), a(CZimGraphics::getGraphics(w, h)), b(CZimGraphics::getGraphics(w, h)) {
+    a->addRef();
+    b->addRef();
+  }
+  ~SurfacePair() {
+    for (CZimGraphics* g : {a, b}) {
+      g->setFont(nullptr);
+      g->release();
+    }
+  }
+  bool same() const { return std::memcmp(a->lockBuffer(), b->lockBuffer(), sizeof(uint16_t) * w * h) == 0; }
+  int w, h;
+  CZimGraphics* a;
+  CZimGraphics* b;
+};
+
 TEST_F(Fonts, SizeCodesAndStyles) {
   struct Case {
     TFont::FontSize size;
@@ -169,15 +189,14 @@ TEST_F(Fonts, AComposedLineDrawsWhatDrawStringDraws) {
   auto* bold = new TFont("Tahoma", 28, TFont::FONT_STYLE_BOLD, 0);
   plain->addRef();
   bold->addRef();
-  CZimGraphics* a = CZimGraphics::getGraphics(W, H);
-  CZimGraphics* b = CZimGraphics::getGraphics(W, H);
-  a->addRef();
-  b->addRef();
+  const SurfacePair pair(W, H);
+  CZimGraphics* a = pair.a;
+  CZimGraphics* b = pair.b;
   auto pattern = [&](CZimGraphics* g) {
     g->setClip(TRectangle(0, 0, W, H));
     for (int i = 0; i < W * H; ++i) g->lockBuffer()[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
   };
-  auto same = [&] { return std::memcmp(a->lockBuffer(), b->lockBuffer(), sizeof(uint16_t) * W * H) == 0; };
+  auto same = [&] { return pair.same(); };
   TComposedLine line;
   bool apart = false, overlapping = false;
   struct Case {
@@ -226,8 +245,6 @@ TEST_F(Fonts, AComposedLineDrawsWhatDrawStringDraws) {
   line.clear();
   EXPECT_EQ(host::fontReferences(handle), references - 1);
   for (CZimGraphics* g : {a, b}) g->setFont(nullptr);
-  a->release();
-  b->release();
   plain->release();
   bold->release();
 }
@@ -244,10 +261,9 @@ TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
   auto* bold = new TFont("DEFAULT", 18, TFont::FONT_STYLE_BOLD, 0);
   plain->addRef();
   bold->addRef();
-  CZimGraphics* a = CZimGraphics::getGraphics(W, H);
-  CZimGraphics* b = CZimGraphics::getGraphics(W, H);
-  a->addRef();
-  b->addRef();
+  const SurfacePair pair(W, H);
+  CZimGraphics* a = pair.a;
+  CZimGraphics* b = pair.b;
   auto drawnAlike = [&](int i, TFont* font) {
     const std::string text = host::utf8ToCp949("No. " + std::to_string(i * 7919 % 100000) + " \xec\x98\x81");
     TComposedLine line;
@@ -261,7 +277,7 @@ TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
     a->drawString(CZimPoint(1, 1), text.c_str(), static_cast<int>(text.size()));
     b->drawComposedLine(CZimPoint(1, 1), text.c_str(), static_cast<int>(text.size()), line);
     for (CZimGraphics* g : {a, b}) g->setFont(nullptr);
-    return std::memcmp(a->lockBuffer(), b->lockBuffer(), sizeof(uint16_t) * W * H) == 0;
+    return pair.same();
   };
   for (int i = 0; i < kTexts; ++i) {
     for (const int back : {0, 1, 3, 9}) {
@@ -286,8 +302,6 @@ TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
   next->release();
   CZimGraphics::forgetDrawnTexts();
   for (int i = 0; i < kTexts; i += 53) ASSERT_TRUE(drawnAlike(i, i % 2 ? bold : plain)) << "text " << i;
-  a->release();
-  b->release();
   plain->release();
   bold->release();
 }
