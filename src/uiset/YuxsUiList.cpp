@@ -28,12 +28,18 @@ const TString kFocusableColor("fontInfo.focusableFontColor");
 const TString kFocusedColor("fontInfo.focusedFontColor");
 const TString kDisabledColor("fontInfo.disabledFontColor");
 
+// Whether the string holds exactly these bytes.
+bool sameText(const TString& s, const char* text) {
+  const size_t n = std::strlen(text);
+  return static_cast<size_t>(s.length()) == n && std::memcmp(s.c_str(), text, n) == 0;
+}
+
 // The text part the look styles: exactly a TLabel holding the item's string.
 TLabel* textLabel(TComponent* part) {
   if (!part || part->getClass() != &TLabel::s_class) return nullptr;
   static constexpr THashtable::Key kEssence("listItem.essence");
   auto* essence = dynamic_cast<TObjTString*>(part->get(kEssence));
-  return essence && std::strcmp(essence->getString().c_str(), "string") == 0 ? static_cast<TLabel*>(part) : nullptr;
+  return essence && sameText(essence->getString(), "string") ? static_cast<TLabel*>(part) : nullptr;
 }
 
 // Painting gives each row's label the same fonts and colours again at every
@@ -45,8 +51,7 @@ void putFont(TComponent* c, const TString& key, TFont* font) {
 void putColor(TComponent* c, const TString& key, int colour) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", colour);
-  if (auto* held = dynamic_cast<TObjTString*>(c->get(key)); held && std::strcmp(held->getString().c_str(), text) == 0)
-    return;
+  if (auto* held = dynamic_cast<TObjTString*>(c->get(key)); held && sameText(held->getString(), text)) return;
   c->put(key, new TObjTString(TString(text)));
 }
 
