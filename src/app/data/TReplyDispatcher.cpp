@@ -190,12 +190,16 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     case REQ_MOBILE_AUTH: {
       TBookingReader::Certification c = TBookingReader::readCertification(body, n);
       replaceText(s, &TReservation::CertiResult, c.answer);
-      s.setMessage(c.message.data(), c.message.size());
       replaceText(s, &TReservation::MobTransNo, c.mobTransNo);
       replaceText(s, &TReservation::PhoneId, c.phoneId);
       replaceText(s, &TReservation::VanCode, c.vanCode);
       // A reply without the transaction a payment needs certified nothing.
-      return notify(s, type, TBookingReader::isCertified(c) ? REQUEST_OK : REQUEST_REFUSED);
+      // The service's words say why only when it refused: those of any
+      // other reply (that the code was sent, say) are not the failure's.
+      const bool certified = TBookingReader::isCertified(c);
+      if (certified || c.answer == "error") s.setMessage(c.message.data(), c.message.size());
+      else s.setMessage(nullptr, 0);
+      return notify(s, type, certified ? REQUEST_OK : REQUEST_REFUSED);
     }
     case REQ_MY_RESERVATIONS: {
       std::string message;

@@ -1,0 +1,184 @@
+// Paths of the phone-bill payment that end on what the user reads: the
+// receipt of a phone payment against the stand-in (the film, the counts,
+// the amount the service charged, its booking number); and replies that a
+// scripted server sends as a service could: a certification without a
+// phone id (no payment under way, and the user is told it failed), a
+// payment reply whose booking number ends the body with a line break (the
+// number shown without it).
+#include "PaymentPagesFixture.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/data/AppHelpers.h"
+#include "app/pages/payment/TPageRsvPhoneStep2.h"
+#include "app/pages/spine/TNumberPad.h"
+#include "ids/PageRsvMovieInfo.h"
+#include "ids/PageRsvPhoneStep2.h"
+#include "support/ScriptedHttpServer.h"
+#include "widgets/TLabel.h"
+
+namespace pagestest {
+namespace {
+
+class PaymentPagePathsTest : public PaymentPagesFixture {
+ protected:
+  PaymentPagePathsTest() : PaymentPagesFixture(/*revealPersonal=*/true) {}
+  TPageRsvPhoneStep2* phone() const {
+    return dynamic_cast<TPageRsvPhoneStep2*>(manager_->getPage(PAGE_RSV_PHONE_STEP2));
+  }
+  bool markerExists() const {
+    struct stat st{};
+    return stat((folder_.path() + "Reserve/myReserveInfo.dat").c_str(), &st) == 0;
+  }
+  // The summary, then the phone bill.
+  void arrive() {
+    open(PAGE_RSV_PAY_INFO);
+    tap(PAGE_RSV_PAY_INFO, 0x28400007u);
+    ASSERT_NE(phone(), nullptr);
+  }
+  void certify() {
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
+    ASSERT_TRUE(until([&] { return !phone()->isBusy(); }));
+  }
+  // The code typed on the keypad, then Pay; true once payment complete shows.
+  bool pay(const std::string& code) {
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
+    settle(600);
+    for (char d : code) {
+      key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
+      key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
+    }
+    tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
+    settle(600);
+    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
+    const bool done = until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; });
+    settle(100);
+    return done;
+  }
+  // The code of the last certification, as the handset shows it.
+  std::string smsCode() const {
+    std::string code;
+    for (const datatest::Json& e : logOfPath("/RESERVE/ticket/booking/booking2.aspx"))
+      if (e.contains("note") && e.at("note").is_object() && e.at("note").contains("sms_code"))
+        code = e.at("note").at("sms_code").get<std::string>();
+    return code;
+  }
+  std::string receipt(uint32_t id) const {
+    TPage* done = manager_->getPage(PAGE_PAY_DONE);
+    auto* label = done ? done->find<TLabel>(id) : nullptr;
+    return label ? std::string(label->getText().c_str()) : std::string("(no page)");
+  }
+  // The booking service from here on is the scripted server.
+  void reserveHostIs(const qevtest::ScriptedHttpServer& server) {
+    setenv("QEV_RESERVE_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+    host::reloadSettings();
+  }
+  static std::string okReply(const std::string& body) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+  }
+  // A booking as the pages before the payment leave it, without a service.
+  void storeHeld() {
+    TDataStore* s = store();
+    s->setMovieName(cp949("별빛 항해").c_str());
+    s->setAdultCount("2");
+    s->setKidCount("0");
+    s->setTotalMoney("18000");
+    s->setUnitPrices(9000, 7000);
+    s->setReplyText(&TReservation::SeatReseserveCode, "R77", 3);
+    s->setJumin(kJumin);
+  }
+};
+
+TEST_F(PaymentPagePathsTest, ThePhoneBillReceiptShowsTheFilmTheCountsAndTheAmountCharged) {
+  // Three seats held, paid for two adults and one youth.
+  ASSERT_TRUE(holdSeats(3));
+  store()->setAdultCount("2");
+  store()->setKidCount("1");
+  const int total = 2 * store()->adultUnitPrice + store()->youthUnitPrice;
+  store()->setTotalMoney(std::to_string(total).c_str());
+  const std::string film = store()->reservation.MovieName ? store()->reservation.MovieName : "";
+  ASSERT_FALSE(film.empty());
+  arrive();
+  certify();
+  ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
+  const std::string code = smsCode();
+  ASSERT_EQ(code.size(), 6u);
+  ASSERT_TRUE(pay(code)) << store()->serverMessage;
+
+  EXPECT_EQ(receipt(PageRsvMovieInfo::MovieName), film);
+  EXPECT_EQ(receipt(PageRsvMovieInfo::Persons), cp949("어른:2명 청소년:1명"));
+  EXPECT_EQ(receipt(PageRsvMovieInfo::PayKind), cp949("휴대폰 결제"));
+  // The amount and the booking number the service holds.
+  const std::string amount = receipt(PageRsvMovieInfo::Amount);
+  const std::string number = receipt(PageRsvMovieInfo::BookingNo);
+  ASSERT_TRUE(listMine());
+  ASSERT_EQ(store()->myReservationCount, 1);
+  const TMyReservationRow& paid = store()->myReservations[0];
+  ASSERT_NE(paid.PayTotal, nullptr);
+  EXPECT_EQ(std::atoi(paid.PayTotal), total);
+  EXPECT_EQ(amount, std::string(formatThousands(total)) + cp949("원"));
+  ASSERT_NE(paid.BookingNo, nullptr);
+  EXPECT_EQ(number, paid.BookingNo);
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+// A reply that names no phone id certified nothing the payment can use:
+// no payment is under way, and the service's words that the code was sent
+// are not what the user reads.
+TEST_F(PaymentPagePathsTest, ACertificationWithoutAPhoneIdIsNoCertification) {
+  const std::string sent = cp949("인증번호를 발송하였습니다.");
+  const struct Case {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"an empty phone id", "answer=ok&msg=" + sent + "&mob_trans_no=M0000000001&phoneid=&van_cd=VAN01"},
+      {"no phone id", "answer=ok&msg=" + sent + "&mob_trans_no=M0000000001&van_cd=VAN01"},
+      {"the reply ends before it", "answer=ok&msg=" + sent + "&mob_trans_no=M0000000001"},
+  };
+  storeHeld();
+  arrive();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qevtest::ScriptedHttpServer server;
+    server.answer(okReply(c.body));
+    reserveHostIs(server);
+    certify();
+    EXPECT_TRUE(server.waitForConnections(1));
+    EXPECT_FALSE(markerExists());
+    EXPECT_EQ(store()->hasSavedReservation(), 0);
+    ASSERT_NE(boxOnTop(), nullptr);
+    const std::string told = messageOf(boxOnTop());
+    EXPECT_FALSE(told.empty());
+    EXPECT_NE(told, sent);
+    settle(2100);  // the notice closes
+    ASSERT_EQ(stackPages().back(), PAGE_RSV_PHONE_STEP2);
+  }
+}
+
+TEST_F(PaymentPagePathsTest, TheBookingNumberIsShownWithoutTheRepliesLineBreak) {
+  storeHeld();
+  arrive();
+  for (const char* end : {"\r\n", "\n"}) {
+    SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+    if (!phone()) {
+      app_->closePage(PAGE_PAY_DONE, 0);
+      host::headless::pump();
+      storeHeld();
+      arrive();
+    }
+    qevtest::ScriptedHttpServer server;
+    server.answer(okReply("answer=ok&msg=" + cp949("결제가 완료되었습니다.") +
+                          "&reserve_id=R77&pay_id=P0000001&booking_no=B2027031500042" + end));
+    reserveHostIs(server);
+    ASSERT_TRUE(pay("123456")) << store()->serverMessage;
+    EXPECT_EQ(receipt(PageRsvMovieInfo::BookingNo), "B2027031500042");
+    EXPECT_TRUE(server.waitForConnections(1));
+  }
+}
+
+}  // namespace
+}  // namespace pagestest
