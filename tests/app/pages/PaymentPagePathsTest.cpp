@@ -159,17 +159,11 @@ TEST_F(PaymentPagePathsTest, ACertificationWithoutAPhoneIdIsNoCertification) {
   }
 }
 
-TEST_F(PaymentPagePathsTest, TheBookingNumberIsShownWithoutTheRepliesLineBreak) {
-  storeHeld();
-  arrive();
+TEST_F(PaymentPagePathsTest, TheBookingNumberIsShownWithoutTheLineBreakThatEndsTheReply) {
   for (const char* end : {"\r\n", "\n"}) {
     SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
-    if (!phone()) {
-      app_->closePage(PAGE_PAY_DONE, 0);
-      host::headless::pump();
-      storeHeld();
-      arrive();
-    }
+    storeHeld();
+    arrive();
     qevtest::ScriptedHttpServer server;
     server.answer(okReply("answer=ok&msg=" + cp949("결제가 완료되었습니다.") +
                           "&reserve_id=R77&pay_id=P0000001&booking_no=B2027031500042" + end));
@@ -177,6 +171,8 @@ TEST_F(PaymentPagePathsTest, TheBookingNumberIsShownWithoutTheRepliesLineBreak) 
     ASSERT_TRUE(pay("123456")) << store()->serverMessage;
     EXPECT_EQ(receipt(PageRsvMovieInfo::BookingNo), "B2027031500042");
     EXPECT_TRUE(server.waitForConnections(1));
+    app_->closePage(PAGE_PAY_DONE, 0);
+    host::headless::pump();
   }
 }
 
