@@ -652,9 +652,14 @@ TEST_P(StartWithAListAnswerTest, AReplyNotTheListEndsTheStartAndAnEmptyListLeave
     EXPECT_FALSE(quitPosted());
     settle(2100);
     EXPECT_TRUE(quitPosted());
-    // The chain went no further than the failed list: no later list, no poster.
+    // The chain went no further than the failed list: no later list, no
+    // poster, nothing in hand.
+    EXPECT_EQ(TDataStore::getInstance()->webClient->currentUrl(), "");
     std::vector<std::string> want;
     for (int i = 0; i <= place(c.type); ++i) want.push_back(pathOf(kChain[i]));
+    // The scripted server has the client's requests once it has seen each
+    // connection closed (the client closed them before it read the replies).
+    if (c.answer != ListAnswer::Garbage) EXPECT_TRUE(scripted_.waitForConnections(want.size()));
     std::vector<std::string> made = filmRequests();
     for (std::string& m : made) m = m.substr(0, m.find('?'));
     EXPECT_EQ(made, want);
