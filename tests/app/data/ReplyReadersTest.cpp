@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -83,14 +82,9 @@ TEST_F(ReplyReaders, AReplyConvertedToNothingAnswersNothing) {
 TEST_F(ReplyReaders, TheFilmListsAndTheChartAreTheirListsOrAFailure) {
   const std::string running = readFixture("running.xml"), coming = readFixture("coming.xml");
   const std::string chart = readFixture("chart.xml");
-  // The reply with every record open ... close taken out.
-  auto without = [](std::string text, std::initializer_list<std::pair<std::string, std::string>> records) {
-    for (const auto& [open, close] : records)
-      for (size_t a; (a = text.find(open)) != std::string::npos;) text.erase(a, text.find(close, a) + close.size() - a);
-    return text;
-  };
-  const std::string noRowsRunning = without(running, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}});
-  const std::string noRowsChart = without(chart, {{"<Table diffgr", "</Table>"}});
+  const std::string noRowsRunning =
+      withoutRecords(running, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}});
+  const std::string noRowsChart = withoutRecords(chart, {{"<Table diffgr", "</Table>"}});
   const std::string emptyDiffgram =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DataSet xmlns=\"http://tempuri.org/\">\r\n"
       "  <xs:schema id=\"NewDataSet\"><xs:element name=\"NewDataSet\" /></xs:schema>\r\n"

@@ -417,10 +417,11 @@ TEST_F(RequestUrlsAtTheStandIn, TheServiceReceivesTheSameKeysAndValues) {
     // their keys apart; the service takes both only as the handset's
     // number, and refuses them for it once it has read them.
     const auto id = c.plain.find("userId"), name = c.plain.find("userName");
-    if (id != c.plain.end() && name != c.plain.end() && id->second != name->second)
+    if (id != c.plain.end() && name != c.plain.end() && id->second != name->second) {
       EXPECT_EQ(e.at("deviation"), "userName differs from userId: both carry the handset's number") << c.name;
-    else
+    } else {
       EXPECT_TRUE(e.at("deviation").is_null()) << c.name << ": " << e.at("deviation");
+    }
     const Json& keys = e.at("keys");
     ASSERT_EQ(keys.size(), pairs.size()) << c.name;
     for (size_t i = 0; i < pairs.size(); ++i) {

@@ -2,7 +2,7 @@
 // the ranking's ranks 1 to 10, posters shared with the ranking, a build that
 // resumes after a tab switch, the list positions kept or reset when a window
 // above closes; then the whole start against the stand-in service, with
-// reference screenshots.
+// reference screenshots, and with replies that are not its lists.
 #include "FilmPagesFixture.h"
 #include "StandInPagesFixture.h"
 
@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
@@ -550,23 +551,24 @@ TEST_F(StartWithFailingListsTest, ANetworkFailureOnTheFilmListsQuitsWhenItsBoxCl
 // movie-information and poster hosts then name.
 enum class ListAnswer { Garbage, AnotherList, EmptyList };
 
-struct ListCase {
-  int type;
-  ListAnswer answer;
-};
+// The request and its answer.
+using ListCase = std::tuple<int, ListAnswer>;
 
 std::string listCaseName(const ::testing::TestParamInfo<ListCase>& info) {
-  const char* list = info.param.type == REQ_RUNNING_MOVIES  ? "Running"
-                     : info.param.type == REQ_COMING_MOVIES ? "Coming"
-                                                             : "Chart";
-  const char* answer = info.param.answer == ListAnswer::Garbage       ? "Garbage"
-                       : info.param.answer == ListAnswer::AnotherList ? "AnotherList"
-                                                                      : "EmptyList";
-  return std::string(list) + answer;
+  const auto [type, answer] = info.param;
+  const char* list = type == REQ_RUNNING_MOVIES ? "Running" : type == REQ_COMING_MOVIES ? "Coming" : "Chart";
+  return std::string(list) + (answer == ListAnswer::Garbage       ? "Garbage"
+                              : answer == ListAnswer::AnotherList ? "AnotherList"
+                                                                  : "EmptyList");
 }
 
 class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testing::WithParamInterface<ListCase> {
  protected:
+  struct Case {
+    int type;
+    ListAnswer answer;
+  };
+  static Case param() { return {std::get<0>(GetParam()), std::get<1>(GetParam())}; }
   // The chain's requests in order.
   static constexpr int kChain[3] = {REQ_RUNNING_MOVIES, REQ_COMING_MOVIES, REQ_CHART};
   static std::string pathOf(int type) {
@@ -575,12 +577,6 @@ class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testin
                                        : "/qevwebservice/service.asmx/GetMovieChart";
   }
   static int place(int type) { return type == REQ_RUNNING_MOVIES ? 0 : type == REQ_COMING_MOVIES ? 1 : 2; }
-  // The reply with every record open ... close taken out.
-  static std::string withoutRecords(std::string text, const std::vector<std::pair<std::string, std::string>>& records) {
-    for (const auto& [open, close] : records)
-      for (size_t a; (a = text.find(open)) != std::string::npos;) text.erase(a, text.find(close, a) + close.size() - a);
-    return text;
-  }
   std::string bodyOf(int type) const {
     int status = 0;
     std::string body = standin_->getAsClient(pathOf(type) + (type == REQ_CHART ? "?ChartType=R" : ""), &status);
@@ -592,7 +588,7 @@ class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testin
             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body};
   }
   void armFaults() override {
-    const ListCase& c = GetParam();
+    const Case c = param();
     if (c.answer == ListAnswer::Garbage) {
       standin_->fault(pathOf(c.type), "garbage", 1);
       return;
@@ -604,8 +600,9 @@ class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testin
         body = bodyOf(type == REQ_CHART ? REQ_RUNNING_MOVIES : REQ_CHART);
       } else if (type == c.type) {
         // The service's DataSet with its tables' records left out.
-        body = type == REQ_CHART ? withoutRecords(body, {{"<Table diffgr", "</Table>"}})
-                                 : withoutRecords(body, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}});
+        body = type == REQ_CHART
+                   ? datatest::withoutRecords(body, {{"<Table diffgr", "</Table>"}})
+                   : datatest::withoutRecords(body, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}});
       }
       script.push_back(reply(body, "text/xml; charset=utf-8"));
     }
@@ -622,7 +619,7 @@ class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testin
   // The film-information requests that were made (the chain's and posters').
   std::vector<std::string> filmRequests() const {
     std::vector<std::string> out;
-    if (GetParam().answer == ListAnswer::Garbage) {
+    if (param().answer == ListAnswer::Garbage) {
       for (const datatest::Json& e : standin_->log()) out.push_back(e.at("path").get<std::string>());
       return out;
     }
@@ -633,7 +630,7 @@ class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testin
 };
 
 TEST_P(StartWithAListAnswerTest, AReplyNotTheListEndsTheStartAndAnEmptyListLeavesItsTabEmpty) {
-  const ListCase& c = GetParam();
+  const Case c = param();
   TPageMovieInfo* page = start();
   ASSERT_NE(page, nullptr);
   if (c.answer != ListAnswer::EmptyList) {
@@ -659,7 +656,9 @@ TEST_P(StartWithAListAnswerTest, AReplyNotTheListEndsTheStartAndAnEmptyListLeave
     for (int i = 0; i <= place(c.type); ++i) want.push_back(pathOf(kChain[i]));
     // The scripted server has the client's requests once it has seen each
     // connection closed (the client closed them before it read the replies).
-    if (c.answer != ListAnswer::Garbage) EXPECT_TRUE(scripted_.waitForConnections(want.size()));
+    if (c.answer != ListAnswer::Garbage) {
+      EXPECT_TRUE(scripted_.waitForConnections(want.size()));
+    }
     std::vector<std::string> made = filmRequests();
     for (std::string& m : made) m = m.substr(0, m.find('?'));
     EXPECT_EQ(made, want);
@@ -688,14 +687,11 @@ TEST_P(StartWithAListAnswerTest, AReplyNotTheListEndsTheStartAndAnEmptyListLeave
   EXPECT_FALSE(quitPosted());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachRequest, StartWithAListAnswerTest,
-    ::testing::Values(ListCase{REQ_RUNNING_MOVIES, ListAnswer::Garbage}, ListCase{REQ_RUNNING_MOVIES, ListAnswer::AnotherList},
-                      ListCase{REQ_RUNNING_MOVIES, ListAnswer::EmptyList}, ListCase{REQ_COMING_MOVIES, ListAnswer::Garbage},
-                      ListCase{REQ_COMING_MOVIES, ListAnswer::AnotherList}, ListCase{REQ_COMING_MOVIES, ListAnswer::EmptyList},
-                      ListCase{REQ_CHART, ListAnswer::Garbage}, ListCase{REQ_CHART, ListAnswer::AnotherList},
-                      ListCase{REQ_CHART, ListAnswer::EmptyList}),
-    listCaseName);
+INSTANTIATE_TEST_SUITE_P(EachRequest, StartWithAListAnswerTest,
+                         ::testing::Combine(::testing::Values(REQ_RUNNING_MOVIES, REQ_COMING_MOVIES, REQ_CHART),
+                                            ::testing::Values(ListAnswer::Garbage, ListAnswer::AnotherList,
+                                                              ListAnswer::EmptyList)),
+                         listCaseName);
 
 class StartWithAMissingPosterTest : public StartAgainstStandInTest {
  protected:
