@@ -91,7 +91,8 @@ TEST_F(ReplyReaders, TheFilmListsAndTheChartAreTheirListsOrAFailure) {
       "  <diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
       "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\" />\r\n</DataSet>";
   // The stand-in's garbage: a 200 reply whose body is no reply of the service.
-  const std::string garbage("\x00\xff<html>gateway \x8f\xa1</html>&&==\r\n", 33);
+  static const char kGarbage[] = "\x00\xff<html>gateway \x8f\xa1</html>&&==\r\n";
+  const std::string garbage(kGarbage, sizeof kGarbage - 1);
   // A record of a list cut before its end: records, no row.
   const std::string cut = running.substr(0, running.find("</KoreaTitle>"));
   struct Case {
