@@ -95,11 +95,13 @@ struct Ours : Received {
     TReplyText text = TReplyText::utf8InPlace(buffer.data(), reply.size());
     int indexCount = TMovieListReader::readIndexRows(text, &index);
     int detailCount = TMovieListReader::readDetailRows(text, &details);
+    // The dispatcher takes the rows only from a reply that is the list.
+    const bool list = TMovieListReader::isFilmList(text, indexCount, detailCount);
     if (sort) TMovieListReader::sortRunning(details, detailCount);
     if (converted) *converted = text.convertedBytes();
     indexRows = indexCount;
     detailRows = detailCount;
-    return indexCount + detailCount;
+    return list ? indexCount + detailCount : -1;
   }
   void release() {
     TMovieListReader::freeIndexRows(index, indexRows);

@@ -283,7 +283,7 @@ class BookingWindowFixture : public ClientWindowFixture {
     clickOn(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
     ASSERT_NO_FATAL_FAILURE(padOpen());
     // Each full field hands on to the next.
-    keys("1234567812345678102812");
+    keys("1234567812345678129912");
     clickPadKey(TNumberPad::kDone);
     // The keypad down, the bottom bar in view again (the pane stays where the
     // last field brought it).

@@ -190,6 +190,15 @@ std::string readFixture(const std::string& name) {
   return ss.str();
 }
 
+std::string withoutRecords(std::string text, const std::vector<std::pair<std::string, std::string>>& records) {
+  for (const auto& [open, close] : records)
+    for (size_t a; (a = text.find(open)) != std::string::npos;) {
+      const size_t b = text.find(close, a);
+      text.erase(a, b == std::string::npos ? std::string::npos : b + close.size() - a);
+    }
+  return text;
+}
+
 std::string percentDecode(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {

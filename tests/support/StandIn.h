@@ -101,6 +101,8 @@ void settle(int rounds = 20);
 // A text in CP949 from UTF-8 (test literals).
 std::string cp949(const std::string& utf8);
 std::string readFixture(const std::string& name);
+// A reply with every record open ... close taken out: its list without rows.
+std::string withoutRecords(std::string text, const std::vector<std::pair<std::string, std::string>>& records);
 // Percent-decoding (the stand-in's view of a query value).
 std::string percentDecode(const std::string& s);
 

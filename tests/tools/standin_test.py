@@ -25,6 +25,9 @@ import seed
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(seed.__file__)), "standin.py")
 TODAY = datetime.date.today()
 TOMORROW = (TODAY + datetime.timedelta(days=1)).strftime("%Y%m%d")
+# A card expiry as the client sends it (year, then month) that is valid on
+# any day the tests run: October of the year after next.
+CARD_EXPIRY = "%02d10" % ((TODAY.year + 2) % 100)
 ACCESS_KEY = "ticket_mole"
 PHONE = "01012345678"
 JUMIN = "8001011234567"
@@ -612,6 +615,20 @@ def phone_payment(reserve_id, mob, sms, phone_id, show, phone=PHONE, jumin=JUMIN
                show["StartHHMM"]))
 
 
+def card_payment(show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002", phone=PHONE,
+                 jumin=JUMIN, other_jumin=None, expiry=CARD_EXPIRY, user_name=None):
+    """A card payment of a show on TOMORROW (adults at 9000, youths at 7000)."""
+    return ("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s"
+            "&cardNum=%s&cardPwd=12&validPeriod=%s&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
+            "&juminNum=%s%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
+            "&totalCost=%d&thearterCode=%s&screenCode=%02d&movieCode=%s&qevYMD=%s&playNum=%s&jojoCode=%s"
+            "&timeCode=%s&req_site=YUX"
+            % (reserve_id, card, expiry, total, enc(phone), enc(user_name or phone), enc(jumin),
+               "&otherJuminNum=" + other_jumin if other_jumin else "", phone, adults, adults * 9000,
+               kids, kids * 7000, total, theater, int(show["Screen"]), show["Movie"], TOMORROW,
+               show["PlayNum"], show["PlayCl"], show["StartHHMM"]))
+
+
 class BookingClient:
     """The booking requests of the client against self.server."""
 
@@ -648,17 +665,9 @@ class BookingClient:
         return string_result(self.get_text(reserve_target(show, seats, phone, jumin, theater), "ascii"))
 
     def pay_card(self, show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002",
-                 phone=PHONE, jumin=JUMIN, other_jumin=None, expiry="2812"):
-        return self.get_text(
-            "/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s"
-            "&cardNum=%s&cardPwd=12&validPeriod=%s&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
-            "&juminNum=%s%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
-            "&totalCost=%d&thearterCode=%s&screenCode=%02d&movieCode=%s&qevYMD=%s&playNum=%s&jojoCode=%s"
-            "&timeCode=%s&req_site=YUX"
-            % (reserve_id, card, expiry, total, enc(phone), enc(phone), enc(jumin),
-               "&otherJuminNum=" + other_jumin if other_jumin else "", phone, adults, adults * 9000,
-               kids, kids * 7000, total, theater, int(show["Screen"]), show["Movie"], TOMORROW,
-               show["PlayNum"], show["PlayCl"], show["StartHHMM"]), "cp949")
+                 phone=PHONE, jumin=JUMIN, other_jumin=None, expiry=CARD_EXPIRY):
+        return self.get_text(card_payment(show, reserve_id, adults, kids, total, card, theater, phone, jumin,
+                                          other_jumin, expiry), "cp949")
 
     def my_list(self, jumin=JUMIN, phone=PHONE):
         text = self.get_text("/RESERVE/ticket/booking/MyReserveList.aspx?userId=%s&juminNo=%s"
@@ -747,14 +756,26 @@ class BookingTest(BookingClient, unittest.TestCase):
             self.assertEqual(kv(reply, "answer"), "error")
             self.assertTrue(kv(reply, "msg"))
             self.assertEqual(reply[reply.find("booking_no=") + 11:], "")
-        # the expiry is the year, then the month: a month first is refused
-        for expiry in ("1228", "0013", "281"):
+        # the expiry is the year, then a month, of a card not expired: the
+        # same card's expiry written month first is refused (read year
+        # first, its month is no month, or its year is a month, long past),
+        # and so is a month that is no month, a card that expired last month
+        # and an expiry of another length (the year in four digits among
+        # them)
+        year, month = TODAY.year % 100, TODAY.month
+        next_year = (year + 1) % 100
+        last_month = "%02d%02d" % ((year, month - 1) if month > 1 else ((year - 1) % 100, 12))
+        for expiry in (CARD_EXPIRY[2:] + CARD_EXPIRY[:2], "01%02d" % next_year, "1012", "1210",
+                       "%02d13" % next_year, "%02d00" % next_year, last_month, "281", "20%s" % CARD_EXPIRY):
             reply = self.pay_card(show, second, 2, 0, 18000, expiry=expiry)
             self.assertEqual(kv(reply, "answer"), "error", expiry)
-            self.assertTrue(kv(reply, "msg"))
+            self.assertEqual(kv(reply, "msg"), "카드 유효기간을 확인해 주세요." if len(expiry) == 4 else
+                             "카드 정보를 확인해 주세요.", expiry)
             self.assertEqual(reply[reply.find("booking_no=") + 11:], "")
         self.assertEqual(kv(self.pay_card(show, first, 2, 0, 18000), "answer"), "error")   # given up
-        self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "ok")
+        # a card is good to the end of its month
+        this_month = "%02d%02d" % (year, month)
+        self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000, expiry=this_month), "answer"), "ok")
         self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "error")  # paid already
 
     def test_one_seat_one_holder(self):
@@ -989,9 +1010,11 @@ class ControlTest(unittest.TestCase):
         self.assertNotIn("1234567812345678", text)
 
 
-def request(target, host="HOST: " + RESERVE_HOST, method="GET", eol="\r\n", extra="\r\n"):
-    """The bytes of a request, by default in the client's exact form."""
-    head = "%s %s HTTP/1.0%s" % (method, target, eol) + (host + eol if host else "") + eol
+def request(target, host="HOST: " + RESERVE_HOST, method="GET", eol="\r\n", extra="\r\n", line=None):
+    """The bytes of a request, by default in the client's exact form; line:
+    another request line."""
+    head = (line if line is not None else "%s %s HTTP/1.0" % (method, target)) + eol
+    head += (host + eol if host else "") + eol
     return (head + extra).encode("latin-1")
 
 
@@ -1047,16 +1070,52 @@ class DeviationTest(SharedServer):
             ("an unknown booking page", request("/RESERVE/ticket/booking/booking2.aspx?pageCode=XYZ"), 404,
              "no booking page 'XYZ'"),
             ("another method", request(areas, method="POST"), 405, "GET only"),
+            # the request line and the header lines as the client writes them
+            ("HTTP/1.1", request(areas, line="GET %s HTTP/1.1" % areas), 400,
+             "protocol version is not HTTP/1.0"),
+            ("no version", request(areas, line="GET " + areas), 400, "has no protocol version"),
+            ("no target", request(areas, line="GET"), 400, "has no target"),
+            ("two blanks in the request line", request(areas, line="GET  %s HTTP/1.0" % areas), 400,
+             "with one blank between them"),
+            ("a blank after the version", request(areas, line="GET %s HTTP/1.0 " % areas), 400,
+             "with one blank between them"),
+            ("an absolute URI", request("http://%s%s" % (RESERVE_HOST, areas)), 400, "absolute URI"),
+            ("a target that is no path", request("RESERVE/SCHEDULE_XML/areas.xml"), 400, "not a path"),
+            ("an extra header line", request(areas, host="HOST: %s\r\nUser-Agent: ApacheBench/2.3" % RESERVE_HOST),
+             400, "header line 2 ('User-Agent') is not expected"),
+            ("an extra header line first", request(areas, host="Accept: */*\r\nHOST: " + RESERVE_HOST), 400,
+             "header line 1 ('Accept') is not expected"),
+            ("two HOST lines", request(areas, host="HOST: %s\r\nHOST: %s" % (RESERVE_HOST, RESERVE_HOST)), 400,
+             "2 HOST header lines"),
+            ("HOST without its blank", request(areas, host="HOST:" + RESERVE_HOST), 400,
+             "not written 'HOST: <host>'"),
+            ("HOST with two blanks", request(areas, host="HOST:  " + RESERVE_HOST), 400,
+             "not written 'HOST: <host>'"),
+            # the query as key=value pairs joined by "&"
+            ("a '?' with an empty query", request(areas + "?"), 400, "ends with a '?' and no query"),
+            ("a key without '='", request("/RESERVE/ticket/booking/MyReserveList.aspx?userId=%s&juminNo" % enc(PHONE)),
+             400, "query key 'juminNo' has no '='"),
+            ("a number as a key without '='", request(chart + "?ChartType=R&8001011234567", poster), 400,
+             "query key '*************' has no '='"),
+            ("an empty pair", request(schedules().replace("&BookingType=", "&&BookingType=")), 400,
+             "query pair 5 is empty"),
+            ("an '&' at the end", request(chart + "?ChartType=R&", poster), 400, "query pair 2 is empty"),
+            ("an '&' at the start", request(chart + "?&ChartType=R", poster), 400, "query pair 1 is empty"),
+            ("a card payment for another user name",
+             request(card_payment(show, "R1", 1, 0, 9000, user_name="01099998888")), 400,
+             "userName differs from userId"),
         ]
         for what, raw, status, reason in rows:
-            self.server.control("log/clear")
-            r, _how = http_raw(self.server.port, raw)
-            self.assertEqual(r.status, status, (what, r.raw[:300]))
-            self.assertIn(reason, r.body.decode("utf-8"), what)
-            entries = self.server.log()
-            self.assertEqual(len(entries), 1, what)
-            self.assertIn(reason, entries[0]["deviation"] or "", what)
-            self.assertEqual((entries[0]["status"], entries[0]["note"]), (status, {}), what)   # not carried out
+            with self.subTest(what):
+                self.server.control("log/clear")
+                r, _how = http_raw(self.server.port, raw)
+                self.assertEqual(r.status, status, r.raw[:300])
+                self.assertIn(reason, r.body.decode("utf-8"))
+                self.assertNotIn(JUMIN, r.body.decode("utf-8"))
+                entries = self.server.log()
+                self.assertEqual(len(entries), 1)
+                self.assertIn(reason, entries[0]["deviation"] or "")
+                self.assertEqual((entries[0]["status"], entries[0]["note"]), (status, {}))   # not carried out
         # the hold above was refused before the service saw it: its seat is free
         r = self.server.get(hold)
         self.assertEqual(r.status, 200)

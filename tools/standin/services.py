@@ -392,8 +392,7 @@ class Services:
             if not (re.match(r"[0-9]{16}\Z", q.get("cardNum")) and re.match(r"[0-9]{2}\Z", q.get("cardPwd"))
                     and re.match(r"[0-9]{4}\Z", q.get("validPeriod"))):
                 return fail("카드 정보를 확인해 주세요.")
-            # the expiry as the card company takes it: the year, then the month
-            if not 1 <= int(q.get("validPeriod")[2:]) <= 12:
+            if not self._valid_expiry(q.get("validPeriod")):
                 return fail("카드 유효기간을 확인해 주세요.")
             if not re.match(r"[A-Za-z0-9]{3}\Z", q.get("creditCode")):
                 return fail("카드사를 확인해 주세요.")
@@ -409,6 +408,16 @@ class Services:
         body = self._kv([("answer", "ok"), ("msg", "결제가 완료되었습니다."), ("reserve_id", reserve_id),
                          ("pay_id", row["pay_id"]), ("booking_no", row["booking_no"])])
         return Reply(200, EUCKR_TEXT, body, {"booking_no": row["booking_no"]})
+
+    def _valid_expiry(self, expiry):
+        """The card's expiry as the card company takes it, YYMM: the year,
+        then a month 01 to 12, of a card that has not expired (that month or
+        a later one). Written month first, the expiry of a card still valid
+        reads as a month that is no month (its year) or as a year long past
+        (its month, 01 to 12): so the order is proven too."""
+        year, month = 2000 + int(expiry[:2]), int(expiry[2:])
+        today = self.today()
+        return 1 <= month <= 12 and (year, month) >= (today.year, today.month)
 
     # -- reservation service: my reservations and cancellation ---------------
     def my_reservations(self, path, q):

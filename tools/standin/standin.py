@@ -209,36 +209,27 @@ class StandIn:
         if head is None:
             self._close(sock)
             return
-        method, target, headers, rest, form = head
-        if target.startswith(("http://", "HTTP://")):
-            rest_of_url = target.split("://", 1)[1]
-            target = "/" + rest_of_url.split("/", 1)[1] if "/" in rest_of_url else "/"
-        path, _, query_text = target.partition("?")
+        line, header_lines, rest, form = head
+        # read leniently here, to route and log the request; checks.head()
+        # judges the form of the request line and the header lines
+        method, target = checks.request_target(line)
+        path, _, query_text = checks.origin_form(target).partition("?")
         q = parse_query(query_text)
         if path.startswith("/_standin/"):
             self._send(sock, self.control(path, q))
             return
         # read to the end of the request before anything is answered
         extra = self._extra_crlf(sock, rest)
-        host_lines = [(n, v) for n, v in headers if n.lower() == "host"]
-        host = host_lines[0][1] if host_lines else ""
+        host = checks.host_line(header_lines)
         route = self.services.route(path, q)
         # what of the request may be shown (privacy.py): the log, the
         # console and the reasons only ever use these
         shown_path = privacy.path(path, self.services.named(path), self.services.segments)
         expected = checks.keys_in_place(route, q)
-        if method != "GET":
-            deviation = (405, "method %r: the services take GET only" % privacy.token(method))
-        elif form or extra:
-            deviation = (400, form or extra)
-        elif not host_lines:
-            deviation = (400, "the request has no HOST header")
-        elif host_lines[0][0] != "HOST":
-            deviation = (400, "the HOST header is written %r" % privacy.token(host_lines[0][0]))
-        elif route is None:
-            deviation = (404, "no such path")
-        else:
-            deviation = checks.check(route, path, q, host, self.hosts, shown_path)
+        deviation = checks.head(line, header_lines, form or extra)
+        if deviation is None:
+            deviation = (404, "no such path") if route is None else \
+                checks.check(route, path, target, q, host, self.hosts, shown_path)
         entry = {
             "time": datetime.datetime.now().isoformat(timespec="milliseconds"),
             "client": "%s:%d" % client, "method": privacy.token(method), "host": privacy.token(host),
@@ -287,9 +278,10 @@ class StandIn:
             self._fault(sock, fault, reply)
 
     def _read_head(self, sock):
-        """Reads the request up to the blank line that ends its head: (method,
-        target, header pairs, bytes read after the head, what is wrong with
-        the form of the head or None), or None when nothing came."""
+        """Reads the request up to the blank line that ends its head: (the
+        request line, the header lines, bytes read after the head, what is
+        wrong with the line ends of the head or None), each line decoded as
+        Latin-1, or None when nothing came."""
         data = b""
         while True:
             end = data.find(b"\r\n\r\n")
@@ -312,14 +304,7 @@ class StandIn:
         lines = head.replace(b"\r\n", b"\n").split(b"\n")
         if len(lines) > MAX_HEAD_LINES or any(len(line) > MAX_HEAD_LINE for line in lines):
             raise ValueError("head too long")
-        parts = lines[0].decode("latin-1").strip().split()
-        if len(parts) < 2:
-            raise ValueError("bad request line")
-        headers = []
-        for line in lines[1:]:
-            name, _, value = line.decode("latin-1").partition(":")
-            headers.append((name.strip(), value.strip()))
-        return parts[0], parts[1], headers, rest, form
+        return lines[0].decode("latin-1"), [l.decode("latin-1") for l in lines[1:]], rest, form
 
     @staticmethod
     def _extra_crlf(sock, rest):

@@ -507,6 +507,8 @@ void clearIndexRow(TMovieIndexRow& row) {
 
 // The tables are read in one walk over their '<' (every tag of these
 // replies begins with '<' and holds no other).
+const char TMovieListReader::kChartRecord[] = "<Table diffgr:";
+
 const TReplyTrimmer::Table TMovieListReader::kListTables[2] = {
     {"<Table diffgr", "</Table>", "<Table1 diffgr"},
     {"<Table1 diffgr", "</Table1>", "<Table2 diffgr"},
@@ -523,8 +525,32 @@ int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
 }
 
 int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {
-  return TRowReader::readWalking(text, "<NewDataSet", "</NewDataSet>", "<Table diffgr:", "</Table>", out,
-                                 readChartRow, clearDetailRow);
+  return TRowReader::readWalking(text, "<NewDataSet", "</NewDataSet>", kChartRecord, "</Table>", out, readChartRow,
+                                 clearDetailRow);
+}
+
+namespace {
+
+// Every reply of the movie-information service is a DataSet in diffgram
+// form, an empty one too (whose diffgram may hold nothing at all).
+constexpr char kDiffgram[] = "<diffgr:diffgram";
+
+}  // namespace
+
+bool TMovieListReader::isFilmList(TReplyText& text, int indexCount, int detailCount) {
+  if (!text.contains(nullptr, kDiffgram)) return false;
+  // A table whose records gave no row is not a table of this list.
+  if (indexCount <= 0 && text.contains(nullptr, kListTables[0].open)) return false;
+  if (detailCount <= 0 && text.contains(nullptr, kListTables[1].open)) return false;
+  return true;
+}
+
+bool TMovieListReader::isChart(TReplyText& text, const TMovieDetailRow* rows, int count) {
+  if (!text.contains(nullptr, kDiffgram)) return false;
+  if (count <= 0) return !text.contains(nullptr, kChartRecord);
+  for (int i = 0; i < count; ++i)
+    if (rows[i].MovieIdx) return true;
+  return false;
 }
 
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {

@@ -18,6 +18,8 @@ class TMovieListReader {
   // The two tables of a film list, index then detail, as the readers take
   // them (and as a received list is trimmed to what they read).
   static const TReplyTrimmer::Table kListTables[2];
+  // The opening of a chart record.
+  static const char kChartRecord[];
 
   static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
   static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);
@@ -27,6 +29,17 @@ class TMovieListReader {
   static int readIndexRows(TReplyText& text, TMovieIndexRow** out);
   static int readDetailRows(TReplyText& text, TMovieDetailRow** out);
   static int readChart(TReplyText& text, TMovieDetailRow** out);
+
+  // Whether a reply read as a film list (indexCount index rows and
+  // detailCount detail rows read from it) is one: the service's DataSet
+  // diffgram whose tables either hold no record at all (an empty list) or
+  // gave rows. A garbled body, another service's list or the chart in its
+  // place is none, though each reads as no rows.
+  static bool isFilmList(TReplyText& text, int indexCount, int detailCount);
+  // The same for the chart (count rows read): a diffgram whose records, when
+  // it has any, are rows of the chart, which name their film (MOVIEIDX); a
+  // film list read as a chart gives rows that name none.
+  static bool isChart(TReplyText& text, const TMovieDetailRow* rows, int count);
 
   // Genre codes, each followed by "^", as names joined by "," (at most 99 bytes).
   static std::string genreNames(const char* value, size_t n);

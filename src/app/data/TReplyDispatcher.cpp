@@ -112,35 +112,50 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
     case REQ_RUNNING_MOVIES:
     case REQ_COMING_MOVIES: {
       TReplyText c = convert(body, length, received);
+      bool read = false;
       if (c.ok()) {
         // Converted only as far as the tables are read.
         TMovieIndexRow* index = nullptr;
         int indexCount = TMovieListReader::readIndexRows(c, &index);
         TMovieDetailRow* details = nullptr;
         int detailCount = TMovieListReader::readDetailRows(c, &details);
-        if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(details, detailCount);
-        else TMovieListReader::sortComing(details, detailCount);
-        s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
+        read = TMovieListReader::isFilmList(c, indexCount, detailCount);
+        if (!read) {
+          TMovieListReader::freeIndexRows(index, indexCount);
+          TMovieListReader::freeDetailRows(details, detailCount);
+        } else {
+          if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(details, detailCount);
+          else TMovieListReader::sortComing(details, detailCount);
+          s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
+        }
       }
       letGo(received);
-      // The chain goes on whatever the conversion gave.
+      // A reply that is not the list asked for ends the load there: the
+      // page reports it (an empty list is a list and the chain goes on).
+      if (!read) return notify(s, type, readSomething(s, false));
       if (type == REQ_RUNNING_MOVIES) s.requestComingMovies();
       else s.requestChart();
       return;
     }
     case REQ_CHART: {
       TReplyText c = convert(body, length, received);
-      int result = REQUEST_REFUSED;
+      bool read = false;
       if (c.ok()) {
         TMovieDetailRow* rows = nullptr;
         int count = TMovieListReader::readChart(c, &rows);
-        TMovieListReader::completeChart(rows, count, s.runningMovies, s.runningMovieCount, s.comingMovies,
-                                        s.comingMovieCount);
-        s.setChart(rows, count);
-        result = REQUEST_OK;
+        read = TMovieListReader::isChart(c, rows, count);
+        if (!read) {
+          TMovieListReader::freeDetailRows(rows, count);
+        } else {
+          TMovieListReader::completeChart(rows, count, s.runningMovies, s.runningMovieCount, s.comingMovies,
+                                          s.comingMovieCount);
+          s.setChart(rows, count);
+        }
       }
       letGo(received);
-      return afterChart(s, result);
+      // No poster is fetched for a ranking that did not come.
+      if (!read) return notify(s, type, readSomething(s, false));
+      return afterChart(s);
     }
     case REQ_UNUSED_7:
     case REQ_UNUSED_9:
@@ -229,14 +244,14 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
   }
 }
 
-void TReplyDispatcher::afterChart(TDataStore& s, int chartResult) {
+void TReplyDispatcher::afterChart(TDataStore& s) {
   notify(s, REQ_CHART, 0);
   s.restartPosterList(REQ_POSTER_RUNNING);
   if (s.requestNextMissingPoster(REQ_POSTER_RUNNING)) return;
   s.restartPosterList(REQ_POSTER_COMING);
   if (s.requestNextMissingPoster(REQ_POSTER_COMING)) return;
   s.prunePosterFolder();
-  notify(s, REQ_CHART, chartResult);
+  notify(s, REQ_CHART, REQUEST_OK);
 }
 
 void TReplyDispatcher::afterPoster(TDataStore& s, int kind, int status, const char* body, int length,

@@ -20,6 +20,6 @@ class TReplyDispatcher {
  private:
   // The UTF-8 reply as its readers go through it.
   static TReplyText convert(const char* body, int length, std::vector<char>* received);
-  static void afterChart(TDataStore& store, int chartResult);
+  static void afterChart(TDataStore& store);
   static void afterPoster(TDataStore& store, int kind, int status, const char* body, int length, int httpCode);
 };

@@ -86,7 +86,7 @@ TEST_F(DataPath, FromTheAreaListToACancelledBooking) {
   store->setCardCode("BCC");
 
   ASSERT_EQ(request(REQ_PAYMENT, [&] {
-              return store->requestCardPayment(&page, "1234567812345678", "12", "1012", total.c_str(), phone, phone,
+              return store->requestCardPayment(&page, "1234567812345678", "12", "9912", total.c_str(), phone, phone,
                                                nullptr, phone);
             }),
             100)

@@ -89,7 +89,7 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
   ASSERT_NO_FATAL_FAILURE(holdTwoSeats(total));
 
   ASSERT_EQ(request(REQ_PAYMENT, [&] {
-              return store->requestCardPayment(&page, kCard, "12", "1012", total.c_str(), phone, phone, nullptr,
+              return store->requestCardPayment(&page, kCard, "12", "9912", total.c_str(), phone, phone, nullptr,
                                                phone);
             }),
             100)
@@ -110,7 +110,7 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
 // request line, the builder's), freed buffers included.
 TEST_F(PersonalValuesInMemory, NoCopyOfAPaymentsUrlOutlivesItsRequest) {
   if (!qevtest::inAFreshProcess()) return;
-  static const char kPart[] = "&cardPwd=46&validPeriod=3809&";
+  static const char kPart[] = "&cardPwd=46&validPeriod=9909&";
   const char* phone = "01012345678";
   {
     std::vector<char> planted(sizeof(kPart));
@@ -126,7 +126,7 @@ TEST_F(PersonalValuesInMemory, NoCopyOfAPaymentsUrlOutlivesItsRequest) {
   for (const char* card : {"0000111122223333", "9410555512347788"}) {
     SCOPED_TRACE(card);
     const int status = request(REQ_PAYMENT, [&] {
-      return store->requestCardPayment(&page, card, "46", "3809", total.c_str(), phone, phone, nullptr, phone);
+      return store->requestCardPayment(&page, card, "46", "9909", total.c_str(), phone, phone, nullptr, phone);
     });
     EXPECT_EQ(status, card[0] == '0' ? REQUEST_REFUSED : REQUEST_OK) << store->serverMessage;
     settle();

@@ -97,6 +97,25 @@ TEST_F(PosterChain, AFailedListEndsTheChainWithItsType) {
   EXPECT_EQ(store->runningMovieCount, 8);
 }
 
+// A 200 reply that is no reply of the service ends the chain at its list
+// with a failure: nothing after it is asked for.
+TEST_F(PosterChain, AGarbledListEndsTheChainWithItsType) {
+  const std::pair<int, std::string> lists[] = {{REQ_RUNNING_MOVIES, "/QEVWebservice/service.asmx/GetRunningMoive"},
+                                               {REQ_COMING_MOVIES, "/QEVWebservice/service.asmx/GetNextMovie"},
+                                               {REQ_CHART, "/qevwebservice/service.asmx/GetMovieChart"}};
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(lists[k].second);
+    standin->fault(lists[k].second, "garbage", 1);
+    runChain();
+    EXPECT_EQ(page.calls, (Calls{{lists[k].first, -1}}));
+    std::vector<std::string> want;
+    for (size_t i = 0; i <= k; ++i) want.push_back(lists[i].second);
+    EXPECT_EQ(paths(), want);
+    store->releaseConnection();
+    store->setCompletionTarget(&page);
+  }
+}
+
 TEST_F(PosterChain, OnePosterByItsCode) {
   ASSERT_EQ(store->requestPoster(&page, REQ_POSTER, 7, "30105"), 0);
   ASSERT_TRUE(runUntil([&] { return page.has(REQ_POSTER, 100); }));

@@ -5,6 +5,7 @@
 #include "app/data/TDataText.h"
 #include "app/data/TMovieListReader.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TWebClient.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,12 @@ TEST_F(ReplyReaders, AreasAreConvertedAndReadWithMissingFieldsNull) {
 
 // A reply that converts to no text at all (one character neither ASCII nor
 // Hangul) was converted, but it answers nothing: a list that yields no row
-// and no date is refused, so that the page says so; a cancellation whose
-// result cannot be found may have been carried out (outcome unknown); the
-// chart, which only adds to the film lists, reads as empty.
+// and no date is refused, so that the page says so, and so is the chart; a
+// cancellation whose result cannot be found may have been carried out
+// (outcome unknown).
 TEST_F(ReplyReaders, AReplyConvertedToNothingAnswersNothing) {
   const std::pair<int, int> cases[] = {{REQ_AREAS, -1},          {REQ_SCHEDULES, -1}, {REQ_SCHEDULES_AREA, -1},
-                                       {REQ_SCHEDULES_THEATER_DATE, -1}, {REQ_CHART, 100},  {REQ_CANCEL, -24}};
+                                       {REQ_SCHEDULES_THEATER_DATE, -1}, {REQ_CHART, -1},  {REQ_CANCEL, -24}};
   for (auto [type, status] : cases) {
     SCOPED_TRACE(type);
     page.calls.clear();
@@ -59,14 +60,92 @@ TEST_F(ReplyReaders, AReplyConvertedToNothingAnswersNothing) {
   // The shortest reply, one byte, is converted too.
   reply(REQ_AREAS, "x");
   EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_AREAS), -1));
-  // A film list converted to nothing is an empty list (the chain goes on
-  // with its next request, which nothing answers here).
+  // A film list converted to nothing is no list either: refused, and the
+  // list read before stays.
   reply(REQ_RUNNING_MOVIES, readFixture("running.xml"));
-  ASSERT_GT(store->runningMovieCount, 0);
-  reply(REQ_RUNNING_MOVIES, "\xE2\x80\xA2");
-  EXPECT_EQ(store->runningMovieCount, 0);
-  EXPECT_EQ(store->runningIndexCount, 0);
+  ASSERT_EQ(store->runningMovieCount, 3);
   store->releaseConnection();
+  store->setCompletionTarget(&page);
+  reply(REQ_RUNNING_MOVIES, "\xE2\x80\xA2");
+  EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_RUNNING_MOVIES), -1));
+  EXPECT_EQ(store->runningMovieCount, 3);
+  EXPECT_EQ(store->runningIndexCount, 3);
+  store->releaseConnection();
+}
+
+// The start's three lists: the service's DataSet diffgram with its rows, or
+// with none (an empty list: its records left out, or the diffgram empty, as
+// a DataSet without rows is written). A body that is no reply of the
+// service, another service's list, or the service's other list in place of
+// the one asked for is a failure of the request, and the load goes no
+// further: no next list is asked for, no poster fetched.
+TEST_F(ReplyReaders, TheFilmListsAndTheChartAreTheirListsOrAFailure) {
+  const std::string running = readFixture("running.xml"), coming = readFixture("coming.xml");
+  const std::string chart = readFixture("chart.xml");
+  const std::string noRowsRunning =
+      withoutRecords(running, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}});
+  const std::string noRowsChart = withoutRecords(chart, {{"<Table diffgr", "</Table>"}});
+  const std::string emptyDiffgram =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DataSet xmlns=\"http://tempuri.org/\">\r\n"
+      "  <xs:schema id=\"NewDataSet\"><xs:element name=\"NewDataSet\" /></xs:schema>\r\n"
+      "  <diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
+      "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\" />\r\n</DataSet>";
+  // The stand-in's garbage: a 200 reply whose body is no reply of the service.
+  static const char kGarbage[] = "\x00\xff<html>gateway \x8f\xa1</html>&&==\r\n";
+  const std::string garbage(kGarbage, sizeof kGarbage - 1);
+  // A record of a list cut before its end: records, no row.
+  const std::string cut = running.substr(0, running.find("</KoreaTitle>"));
+  struct Case {
+    const char* what;
+    int type;
+    std::string body;
+    int rows;  // the rows of the list taken; -1: a failure
+  };
+  const Case cases[] = {
+      {"running films", REQ_RUNNING_MOVIES, running, 3},
+      {"running films, no rows", REQ_RUNNING_MOVIES, noRowsRunning, 0},
+      {"running films, an empty diffgram", REQ_RUNNING_MOVIES, emptyDiffgram, 0},
+      {"garbage for the running films", REQ_RUNNING_MOVIES, garbage, -1},
+      {"the chart for the running films", REQ_RUNNING_MOVIES, chart, -1},
+      {"the areas for the running films", REQ_RUNNING_MOVIES, readFixture("areas.xml"), -1},
+      {"running films cut in their first record", REQ_RUNNING_MOVIES, cut, -1},
+      {"coming films", REQ_COMING_MOVIES, coming, 3},
+      {"coming films, an empty diffgram", REQ_COMING_MOVIES, emptyDiffgram, 0},
+      {"garbage for the coming films", REQ_COMING_MOVIES, garbage, -1},
+      {"the chart for the coming films", REQ_COMING_MOVIES, chart, -1},
+      {"the chart", REQ_CHART, chart, 3},
+      {"the chart, no rows", REQ_CHART, noRowsChart, 0},
+      {"the chart, an empty diffgram", REQ_CHART, emptyDiffgram, 0},
+      {"garbage for the chart", REQ_CHART, garbage, -1},
+      {"the running films for the chart", REQ_CHART, running, -1},
+      {"the seat map for the chart", REQ_CHART, readFixture("seatmap.xml"), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page.calls.clear();
+    reply(c.type, c.body);
+    const std::string next = store->webClient->currentUrl();
+    if (c.rows < 0) {
+      EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{c.type, -1}}));
+      EXPECT_EQ(next, "");
+      continue;
+    }
+    if (c.type == REQ_CHART) {
+      // The chart's first call, then the posters (none: the lists are
+      // empty here) and the final call.
+      EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{{REQ_CHART, 0}, {REQ_CHART, 100}}));
+      EXPECT_EQ(store->chartCount, c.rows);
+    } else {
+      EXPECT_EQ(page.calls, (std::vector<std::pair<int, int>>{}));
+      EXPECT_NE(next.find(c.type == REQ_RUNNING_MOVIES ? "/GetNextMovie" : "/GetMovieChart"), std::string::npos)
+          << next;
+      EXPECT_EQ(c.type == REQ_RUNNING_MOVIES ? store->runningMovieCount : store->comingMovieCount, c.rows);
+      // Emptied again, so that the chart finds no film to fetch a poster of.
+      store->setMovieList(c.type == REQ_RUNNING_MOVIES ? 0 : 1, nullptr, 0, nullptr, 0);
+    }
+    store->releaseConnection();
+    store->setCompletionTarget(&page);
+  }
 }
 
 TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {

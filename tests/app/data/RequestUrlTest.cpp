@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace datatest;
 
@@ -410,7 +413,15 @@ TEST_F(RequestUrlsAtTheStandIn, TheServiceReceivesTheSameKeysAndValues) {
     std::vector<std::pair<std::string, std::string>> pairs;
     splitUrl(withHosts(c.url(), h, h, h), &path, &pairs);
     EXPECT_EQ(e.at("path"), path) << c.name;
-    EXPECT_TRUE(e.at("deviation").is_null()) << c.name << ": " << e.at("deviation");
+    // The card payments carry a user id and a user name apart, to tell
+    // their keys apart; the service takes both only as the handset's
+    // number, and refuses them for it once it has read them.
+    const auto id = c.plain.find("userId"), name = c.plain.find("userName");
+    if (id != c.plain.end() && name != c.plain.end() && id->second != name->second) {
+      EXPECT_EQ(e.at("deviation"), "userName differs from userId: both carry the handset's number") << c.name;
+    } else {
+      EXPECT_TRUE(e.at("deviation").is_null()) << c.name << ": " << e.at("deviation");
+    }
     const Json& keys = e.at("keys");
     ASSERT_EQ(keys.size(), pairs.size()) << c.name;
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -424,6 +435,52 @@ TEST_F(RequestUrlsAtTheStandIn, TheServiceReceivesTheSameKeysAndValues) {
         EXPECT_EQ(e.at("query").at(key), percentDecode(pairs[i].second)) << c.name << " " << key;
     }
   }
+}
+
+// Every request type the client sends, as it sends it: the requests above
+// (the card payment with the handset's number as user id and user name, as
+// the card page gives them), then the film lists with their chain, the
+// posters of both lists and one poster by its code. None deviates from the
+// form the services expect.
+TEST_F(RequestUrlsAtTheStandIn, EveryRequestTypeAsTheClientSendsItPassesEveryCheck) {
+  std::set<int> sent;
+  for (const UrlCase& c : cases()) {
+    if (c.type == REQ_RUNNING_MOVIES || c.type == REQ_COMING_MOVIES || c.type == REQ_CHART ||
+        c.type == REQ_POSTER_RUNNING || c.type == REQ_PAYMENT)
+      continue;
+    page.calls.clear();
+    fillReservation(store);
+    ASSERT_EQ(c.call(store, &page), 0) << c.name;
+    ASSERT_TRUE(runUntil([&] { return page.hasType(c.type); })) << c.name;
+    sent.insert(c.type);
+  }
+  for (bool other : {true, false}) {
+    page.calls.clear();
+    fillReservation(store);
+    ASSERT_EQ(store->requestCardPayment(&page, "1234567812345678", "12", "9912", "25000", kPhone, kPhone,
+                                        other ? "7001011234567" : nullptr, kPhone),
+              0);
+    ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_PAYMENT); }));
+  }
+  sent.insert(REQ_PAYMENT);
+  // The chain: both lists, the chart, every poster of the two lists.
+  page.calls.clear();
+  ASSERT_EQ(store->requestRunningMovies(&page), 0);
+  ASSERT_TRUE(runUntil([&] { return page.has(REQ_POSTER_COMING, 100) || page.has(REQ_CHART, 100); }));
+  for (int type : {REQ_RUNNING_MOVIES, REQ_COMING_MOVIES, REQ_CHART, REQ_POSTER_RUNNING, REQ_POSTER_COMING})
+    sent.insert(type);
+  EXPECT_TRUE(page.has(REQ_POSTER_RUNNING, 0));
+  EXPECT_TRUE(page.has(REQ_POSTER_COMING, 0));
+  // Every type there is but the two unused ones.
+  std::set<int> all;
+  for (int type = 0; type <= REQ_ALL_SCHEDULES; ++type)
+    if (type != REQ_UNUSED_7 && type != REQ_UNUSED_9) all.insert(type);
+  EXPECT_EQ(sent, all);
+  size_t posters = 0;
+  for (const Json& e : standin->log())
+    posters += e.at("path").get<std::string>().rfind("/Upload/Movie/", 0) == 0;
+  EXPECT_GE(posters, 12u);  // both lists' (one of them perhaps fetched by its code before)
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ class BookingFaultMatrix : public ClientPathsFixture, public ::testing::WithPara
       settle(600);
       tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
       settle(600);
-      typeKeys("1234567812345678102812");
+      typeKeys("1234567812345678129912");
       tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
       settle(600);
       arm(kPayment);

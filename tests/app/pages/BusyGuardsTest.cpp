@@ -113,7 +113,7 @@ class BusyGuards : public ClientPathsFixture, public ::testing::WithParamInterfa
         ASSERT_TRUE(reach(PAGE_RSV_CARD));
         tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
         settle(600);
-        typeKeys("1234567812345678102812");
+        typeKeys("1234567812345678129912");
         tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
         settle(600);
         break;

@@ -124,7 +124,7 @@ class ClientPathsFixture : public BookingPathsFixture {
       reached(PAGE_RSV_CARD);
       tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
       settle(600);  // the keypad slides up
-      typeKeys("1234567812345678102812");
+      typeKeys("1234567812345678129912");
       tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
       settle(600);
       tap(PAGE_RSV_CARD, PageRsvCard::Pay);

@@ -95,9 +95,11 @@ inline ::testing::AssertionResult holdSeatsAt(datatest::Recorder& target, const 
 }
 
 // A booking held (holdSeatsAt) and paid by card through the store, on the
-// phone 01012345678 with the card expiry (year first).
+// phone 01012345678 with the card expiry (year first). The stand-in refuses
+// a card whose expiry month has passed: the tests' cards expire in December
+// 2099, so that they are taken on any day the tests run.
 inline ::testing::AssertionResult payByCardAt(datatest::Recorder& target, const char* jumin, int adults = 2,
-                                              int dayIndex = 1, int showIndex = 2, const char* expiry = "2810") {
+                                              int dayIndex = 1, int showIndex = 2, const char* expiry = "9912") {
   if (auto held = holdSeatsAt(target, jumin, adults, dayIndex, showIndex); !held) return held;
   TDataStore* s = TDataStore::getInstance();
   s->setCardCode("BCC");
@@ -175,7 +177,7 @@ class PaymentPagesFixture : public MenuPagesFixture {
   // the user's bookings in the store (as the resident-number page leaves it
   // before it opens page 15).
   ::testing::AssertionResult payByCard(int adults = 2, int showIndex = 2) {
-    return payByCardAt(target, kJumin, adults, 1, showIndex, "1012");
+    return payByCardAt(target, kJumin, adults, 1, showIndex);
   }
   ::testing::AssertionResult listMine() {
     store()->clearReservation();

@@ -152,7 +152,7 @@ void payByCardInTheWindow(const std::string& display) {
   w.click(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));  // the keypad slides up
   // Each full field hands on to the next: number, expiry, password.
-  w.keys("1234567812345678102812");
+  w.keys("1234567812345678129912");
   w.click(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), false); }));  // and down again
   w.click(PAGE_RSV_CARD, PageRsvCard::Pay);
@@ -198,7 +198,7 @@ void cardPageInTheWindow(const std::string& display) {
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), true); }));
   w.pumpFor(100);
   EXPECT_EQ(w.count(w.shot(), 0, 700, 480, 800, navy), 0) << "the bottom bar shows below the keypad";
-  w.keys("1234567812345678102812");
+  w.keys("1234567812345678129912");
   // A tap at the foot of the pay button's place: the keypad's done key.
   w.standin().clearLog();
   w.clickAt(payX, 775);

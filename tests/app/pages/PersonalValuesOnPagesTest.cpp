@@ -48,8 +48,8 @@ class PersonalValuesOnPagesTest : public PaymentPagesFixture {
     tapShown(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
     settle(600);  // the keypad slides up
     for (const char* g : kCardGroups) typeGroup(g);
-    typeGroup("10");
-    typeGroup("28");
+    typeGroup("12");
+    typeGroup("99");
     typeGroup("12");
     tapShown(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
     settle(600);

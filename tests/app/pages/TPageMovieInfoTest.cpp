@@ -92,6 +92,9 @@ TEST_F(TPageMovieInfoFlaggedTest, FailuresShowTheirBoxAndAFailedFilmLoadEndsTheP
       {5, -23, 50002, "네트워크 접속에 실패했습니다.", 2000, true},
       {6, -20, 50001, "저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.", 3000, true},
       {18, -1, 50002, "실패했습니다", 2000, true},
+      // A reply that was not the list asked for.
+      {5, -1, 50002, "실패했습니다", 2000, true},
+      {6, -1, 50002, "실패했습니다", 2000, true},
       {8, -23, 0, nullptr, 0, false},
       {18, -22, 50002, "네트워크 접속에 실패했습니다.", 2000, true},
   };

@@ -2,7 +2,7 @@
 // the ranking's ranks 1 to 10, posters shared with the ranking, a build that
 // resumes after a tab switch, the list positions kept or reset when a window
 // above closes; then the whole start against the stand-in service, with
-// reference screenshots.
+// reference screenshots, and with replies that are not its lists.
 #include "FilmPagesFixture.h"
 #include "StandInPagesFixture.h"
 
@@ -13,9 +13,11 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
+#include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
 #include "app/pages/spine/TAppMessageBox.h"
 #include "app/pages/spine/TAppResources.h"
@@ -28,6 +30,7 @@
 #include "host/Settings.h"
 #include "ids/PageMovieInfo.h"
 #include "support/Golden.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/StandIn.h"
 #include "ui/TContainer.h"
 #include "widgets/TImageLabel.h"
@@ -537,6 +540,158 @@ TEST_F(StartWithFailingListsTest, ANetworkFailureOnTheFilmListsQuitsWhenItsBoxCl
   for (const datatest::Json& entry : standin_->log())
     EXPECT_EQ(entry.at("path").get<std::string>().rfind("/QEVWebservice/service.asmx/GetRunningMoive", 0), 0u);
 }
+
+// Each of the start's three requests answered by a 200 reply that is no
+// reply of the service (the stand-in's garbage), by the reply of the other
+// list (the chart for a film list, the running films for the chart), or by
+// a well-formed empty list. The first two are the start's failure: its box,
+// then the end of the program, and nothing asked for after it; the third
+// leaves that one tab empty and the start goes on. The other replies are the
+// stand-in's own, served in the chain's order by a scripted server that the
+// movie-information and poster hosts then name.
+enum class ListAnswer { Garbage, AnotherList, EmptyList };
+
+// The request and its answer.
+using ListCase = std::tuple<int, ListAnswer>;
+
+std::string listCaseName(const ::testing::TestParamInfo<ListCase>& info) {
+  const auto [type, answer] = info.param;
+  const char* list = type == REQ_RUNNING_MOVIES ? "Running" : type == REQ_COMING_MOVIES ? "Coming" : "Chart";
+  return std::string(list) + (answer == ListAnswer::Garbage       ? "Garbage"
+                              : answer == ListAnswer::AnotherList ? "AnotherList"
+                                                                  : "EmptyList");
+}
+
+class StartWithAListAnswerTest : public StartAgainstStandInTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  struct Case {
+    int type;
+    ListAnswer answer;
+  };
+  static Case param() { return {std::get<0>(GetParam()), std::get<1>(GetParam())}; }
+  // The chain's requests in order.
+  static constexpr int kChain[3] = {REQ_RUNNING_MOVIES, REQ_COMING_MOVIES, REQ_CHART};
+  static std::string pathOf(int type) {
+    return type == REQ_RUNNING_MOVIES  ? "/QEVWebservice/service.asmx/GetRunningMoive"
+           : type == REQ_COMING_MOVIES ? "/QEVWebservice/service.asmx/GetNextMovie"
+                                       : "/qevwebservice/service.asmx/GetMovieChart";
+  }
+  static int place(int type) { return type == REQ_RUNNING_MOVIES ? 0 : type == REQ_COMING_MOVIES ? 1 : 2; }
+  std::string bodyOf(int type) const {
+    int status = 0;
+    std::string body = standin_->getAsClient(pathOf(type) + (type == REQ_CHART ? "?ChartType=R" : ""), &status);
+    EXPECT_EQ(status, 200) << type;
+    return body;
+  }
+  static qevtest::ScriptedHttpServer::Reply reply(const std::string& body, const char* type) {
+    return {"HTTP/1.0 200 OK\r\nContent-Type: " + std::string(type) +
+            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body};
+  }
+  void armFaults() override {
+    const Case c = param();
+    if (c.answer == ListAnswer::Garbage) {
+      standin_->fault(pathOf(c.type), "garbage", 1);
+      return;
+    }
+    std::vector<qevtest::ScriptedHttpServer::Reply> script;
+    for (int type : kChain) {
+      std::string body = bodyOf(type);
+      if (type == c.type && c.answer == ListAnswer::AnotherList) {
+        body = bodyOf(type == REQ_CHART ? REQ_RUNNING_MOVIES : REQ_CHART);
+      } else if (type == c.type) {
+        // The service's DataSet with its tables' records left out.
+        body = type == REQ_CHART
+                   ? datatest::withoutRecords(body, {{"<Table diffgr", "</Table>"}})
+                   : datatest::withoutRecords(body, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}});
+      }
+      script.push_back(reply(body, "text/xml; charset=utf-8"));
+    }
+    // Every poster after them: the stand-in's poster of the first film.
+    int status = 0;
+    script.push_back(reply(standin_->getAsClient("/Upload/Movie/30101/bp.gif", &status), "image/gif"));
+    ASSERT_EQ(status, 200);
+    scripted_.script(script);
+    const std::string here = "127.0.0.1:" + std::to_string(scripted_.port());
+    setenv("QEV_MOVIE_HOST", here.c_str(), 1);
+    setenv("QEV_POSTER_HOST", here.c_str(), 1);
+    host::reloadSettings();
+  }
+  // The film-information requests that were made (the chain's and posters').
+  std::vector<std::string> filmRequests() const {
+    std::vector<std::string> out;
+    if (param().answer == ListAnswer::Garbage) {
+      for (const datatest::Json& e : standin_->log()) out.push_back(e.at("path").get<std::string>());
+      return out;
+    }
+    for (const std::string& r : scripted_.requests()) out.push_back(r.substr(4, r.find(' ', 4) - 4));
+    return out;
+  }
+  mutable qevtest::ScriptedHttpServer scripted_;
+};
+
+TEST_P(StartWithAListAnswerTest, AReplyNotTheListEndsTheStartAndAnEmptyListLeavesItsTabEmpty) {
+  const Case c = param();
+  TPageMovieInfo* page = start();
+  ASSERT_NE(page, nullptr);
+  if (c.answer != ListAnswer::EmptyList) {
+    TAppMessageBox* box = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+      box = dynamic_cast<TAppMessageBox*>(stack_->getTopWindow());
+      return box != nullptr;
+    }));
+    EXPECT_EQ(box->getId(), 50002u);
+    auto* message = dynamic_cast<TLabel*>(box->getPart(1));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(std::string(message->getText().c_str()), cp("실패했습니다"));
+    EXPECT_EQ(page->getLastFailedType(), c.type);
+    EXPECT_FALSE(page->isBusy());
+    EXPECT_FALSE(page->isProgressShown());
+    EXPECT_FALSE(quitPosted());
+    settle(2100);
+    EXPECT_TRUE(quitPosted());
+    // The chain went no further than the failed list: no later list, no
+    // poster, nothing in hand.
+    EXPECT_EQ(TDataStore::getInstance()->webClient->currentUrl(), "");
+    std::vector<std::string> want;
+    for (int i = 0; i <= place(c.type); ++i) want.push_back(pathOf(kChain[i]));
+    // The scripted server has the client's requests once it has seen each
+    // connection closed (the client closed them before it read the replies).
+    if (c.answer != ListAnswer::Garbage) {
+      EXPECT_TRUE(scripted_.waitForConnections(want.size()));
+    }
+    std::vector<std::string> made = filmRequests();
+    for (std::string& m : made) m = m.substr(0, m.find('?'));
+    EXPECT_EQ(made, want);
+    return;
+  }
+  // The load goes on to its end: the posters under the progress dialog.
+  ASSERT_TRUE(runUntil([&] { return page->isProgressShown(); }));
+  ASSERT_TRUE(runUntil([&] { return !page->isProgressShown(); }));
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+  EXPECT_EQ(page->getLastFailedType(), -1);
+  // The tab of the empty list has no row; the others their films.
+  const int rows[3] = {8, 4, 8};
+  for (int tab : {2, 0, 1}) {
+    SCOPED_TRACE(tab);
+    command(tab == 0 ? PageMovieInfo::TabRunning : tab == 1 ? PageMovieInfo::TabComing : PageMovieInfo::TabRanking);
+    if (tab == place(c.type)) {
+      settle(500);
+      EXPECT_EQ(page->getList(tab)->getItemCount(), 0);
+      EXPECT_FALSE(page->isTabBuilt(tab));
+    } else {
+      ASSERT_TRUE(runUntil([&] { return page->isTabBuilt(tab); }));
+      EXPECT_EQ(page->getList(tab)->getItemCount(), rows[tab]);
+    }
+  }
+  EXPECT_EQ(dynamic_cast<TAppMessageBox*>(stack_->getTopWindow()), nullptr);
+  EXPECT_FALSE(quitPosted());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRequest, StartWithAListAnswerTest,
+                         ::testing::Combine(::testing::Values(REQ_RUNNING_MOVIES, REQ_COMING_MOVIES, REQ_CHART),
+                                            ::testing::Values(ListAnswer::Garbage, ListAnswer::AnotherList,
+                                                              ListAnswer::EmptyList)),
+                         listCaseName);
 
 class StartWithAMissingPosterTest : public StartAgainstStandInTest {
  protected:

@@ -242,12 +242,12 @@ TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPag
   arrive();
   // A card number the service declines by its first digits: the typed
   // number is what was sent, all sixteen digits.
-  fill("0000111122223333", "10", "28", "12");
+  fill("0000111122223333", "12", "99", "12");
   EXPECT_EQ(noticeAfterPay(), cp949("카드 승인이 거절되었습니다."));
   settle(2100);
   EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);
   standin->clearLog();
-  fill("1234567812345678", "10", "28", "12");
+  fill("1234567812345678", "12", "99", "12");
   tap(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; }));
   settle(100);
@@ -268,11 +268,11 @@ TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPag
 }
 
 // The expiry is typed month then year, and the card company takes it year
-// then month: the service refuses a month it cannot read (38 is no month).
+// then month: the service refuses a month it cannot read (99 is no month).
 TEST_F(TPageRsvCardTest, TheExpiryGoesToTheServiceYearFirst) {
   ASSERT_TRUE(holdSeats(1));
   arrive();
-  fill("1234567812345678", "09", "38", "12");
+  fill("1234567812345678", "09", "99", "12");
   tap(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr || boxOnTop() != nullptr; }));
   EXPECT_NE(manager_->getPage(PAGE_PAY_DONE), nullptr) << messageOf(boxOnTop());
@@ -319,7 +319,7 @@ TEST_F(TPageRsvCardTest, TheBackKeyIsTakenInEveryState) {
   commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57001);
   host::headless::pump();
   // Under the busy cover: taken, nothing happens.
-  fill("1234567812345678", "10", "28", "12");
+  fill("1234567812345678", "12", "99", "12");
   tap(PAGE_RSV_CARD, PageRsvCard::Pay);
   EXPECT_TRUE(backKey());
   EXPECT_EQ(stackPages().back(), PAGE_RSV_CARD);

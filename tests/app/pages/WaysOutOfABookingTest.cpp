@@ -35,7 +35,7 @@ using qevtest::findTextInWritableMemory;
 
 // What the user types; fragments of each are shown unmasked on some page.
 constexpr char kCard[] = "4931726538575527";
-constexpr char kExpirySent[] = "3809";  // year 38 then month 09, as the service takes it
+constexpr char kExpirySent[] = "9909";  // year 99 then month 09, as the service takes it
 constexpr char kJuminFirst[] = "900101";
 constexpr char kJuminSecond[] = "1234568";
 // The card's groups shown unmasked (1, 2 and 4; group 3 is masked).
@@ -124,7 +124,7 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
     settle(600);  // the keypad slides up
     typeKeys(kCard);
     typeKeys("09");
-    typeKeys("38");
+    typeKeys("99");
     typeKeys("46");
     tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
     settle(600);

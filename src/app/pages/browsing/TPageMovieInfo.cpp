@@ -43,7 +43,7 @@ constexpr const char* kNoticeText = cp949::text<
     "(최초 실행 시 3~4MB 데이터를 불러옴)\n원하지 않으시면\n휴대폰의 종료 버튼을 눌러\n"
     "QEV 어플리케이션을 종료해 주세요.\n">;
 constexpr const char* kNoticeCheck = cp949::text<"안내문 다시보지 않기">;
-constexpr const char* kRankingFailure = cp949::text<"실패했습니다">;
+constexpr const char* kLoadFailure = cp949::text<"실패했습니다">;
 constexpr const char* kProgressTitle = cp949::text<"영화정보 불러오는 중...">;
 constexpr const char* kOpenDatePrefix = cp949::text<"개봉일 ">;
 constexpr const char* kRatePrefix = cp949::text<"예매율">;
@@ -461,7 +461,7 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
     case REQ_CHART:
       if (isBusy()) stopBusy();
       if (status < 0) {
-        showStartMessage(1, kBoxFailure, kRankingFailure, 3, 2000);
+        showStartMessage(1, kBoxFailure, kLoadFailure, 3, 2000);
         return;
       }
       takeListsFromStore();
@@ -483,6 +483,9 @@ void TPageMovieInfo::onRequestComplete(int type, int status) {
       break;
     case REQ_RUNNING_MOVIES:
     case REQ_COMING_MOVIES:
+      // A reply that was not the list ends the load as the ranking's does;
+      // otherwise the store goes on with the next list.
+      if (status < 0) showStartMessage(1, kBoxFailure, kLoadFailure, 3, 2000);
       return;
     default:
       break;
