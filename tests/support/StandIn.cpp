@@ -110,10 +110,11 @@ std::string StandIn::request(const std::string& req, int* status) const {
 }
 
 void StandIn::fault(const std::string& pathPrefix, const std::string& kind, int count, int skip,
-                    double seconds) const {
+                    double seconds, int carry) const {
   std::string query = "/_standin/fault?path=" + pathPrefix + "&kind=" + kind + "&count=" + std::to_string(count);
   if (skip > 0) query += "&skip=" + std::to_string(skip);
   if (seconds >= 0) query += "&seconds=" + std::to_string(seconds);
+  if (carry >= 0) query += carry ? "&carry=1" : "&carry=0";
   get(query);
 }
 
