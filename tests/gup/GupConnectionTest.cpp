@@ -1,5 +1,6 @@
 #include "gup/GupConnection.h"
 #include "host/ConnectionManager.h"
+#include "support/ProcessTools.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +102,30 @@ TEST_F(GupConnectionTest, ScriptedDelayStillEstablishesAndNullCallbackFails) {
   EXPECT_EQ(GUPNet_connect(nullptr, nullptr), -1);
   EXPECT_EQ(GUPNet_getState(), -1);
   EXPECT_EQ(GUPNet_initialize(), 0);
+}
+
+// Without a thread for the callback the establish fails as a result (the
+// connection let go), never as an exception through the caller.
+TEST_F(GupConnectionTest, NoThreadForTheCallbackFailsTheEstablish) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(30);
+    try {
+      if (!qevtest::process::forbidNewThreads()) _exit(4);
+      Calls calls;
+      const int r = GUPNet_connect(onConnect, &calls);
+      _exit(r < 0 && host::openConnectionCount() == 0 ? 0 : 1);
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+  if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "threads cannot be withheld from a process here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "it threw" : "it did not fail");
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ bool eventually(F condition, int timeoutMs) {
   return condition();
 }
 
+// Makes this process (a test's forked child, which keeps no thread it
+// needs) unable to start any further thread: the process limit of its user
+// (as root, first of a user of its own that has no other process, since
+// root is held to no such limit). True when a thread can no longer be
+// started; false where the machine still lets one be made.
+bool forbidNewThreads();
+
 // What a shell command writes on its standard output.
 std::string runAndRead(const std::string& command);
 
