@@ -149,6 +149,20 @@ void StandIn::pointClientAway() {
 
 std::map<std::string, std::string> StandIn::bookings() const { return bookingStates(state_); }
 
+int StandIn::holdCount() const {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sqlite3, sys\n"
+      "print(sqlite3.connect(sys.argv[1]).execute(\"SELECT COUNT(*) FROM reservations "
+      "WHERE state = ?\", (\"held\",)).fetchone()[0])' '" +
+      state_ + "'";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  int n = -1;
+  if (std::fscanf(p, "%d", &n) != 1) n = -1;
+  pclose(p);
+  return n;
+}
+
 bool Recorder::has(int type, int status) const {
   for (const auto& c : calls)
     if (c.first == type && c.second == status) return true;

@@ -72,6 +72,8 @@ class StandIn {
   // The service's own records of its bookings: booking number -> "held",
   // "paid" or "cancelled".
   std::map<std::string, std::string> bookings() const;
+  // The seat holds it keeps unpaid (which have no booking number yet).
+  int holdCount() const;
 
  private:
   std::string request(const std::string& text, int* status) const;

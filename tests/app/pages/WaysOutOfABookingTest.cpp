@@ -12,6 +12,8 @@
 // service holds at most one payment of the reservation.
 #include "WaysOutFixture.h"
 
+#include "app/pages/payment/PaymentFlow.h"
+
 #include <string>
 
 namespace pagestest {
@@ -33,7 +35,7 @@ enum class Way {
   BackKeyFromTheCardPageThenHome,
   PaidByCard,
   UnreadableReplyThenHome,
-  PaymentReplyLostThenPaidAgainThenHome,
+  PaymentReplyLostThenToldPaid,
   CertifiedThenCancelQuestion,
   CertifiedThenPreviousThenPaidByCard,
   PaidOnThePhoneBill,
@@ -133,38 +135,29 @@ class WaysOutOfABooking : public WaysOutFixture, public ::testing::WithParamInte
         break;
       case Way::UnreadableReplyThenHome:
         ASSERT_NO_FATAL_FAILURE(toCardPage());
-        // A 200 reply that is no payment reply: never "paid", and the user
-        // is told the outcome is unknown (the service holds no payment).
+        // A 200 reply that is no payment reply: never "paid"; the service's
+        // bookings looked up, the user is told it is not paid.
         standin->fault("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX", "garbage", 1);
         ASSERT_NO_FATAL_FAILURE(payByCard());
         ASSERT_NE(boxOnTop(), nullptr);
-        EXPECT_EQ(messageOf(boxOnTop()), TPage::kPaymentUnknownText);
+        EXPECT_EQ(messageOf(boxOnTop()), payflow::kNotPaidText);
         ASSERT_NO_FATAL_FAILURE(boxGone());
         tap(PAGE_RSV_CARD, PageRsvCard::Home);
         ASSERT_NO_FATAL_FAILURE(answerYes());
         break;
-      case Way::PaymentReplyLostThenPaidAgainThenHome: {
+      case Way::PaymentReplyLostThenToldPaid: {
         ASSERT_NO_FATAL_FAILURE(toCardPage());
         // The payment is carried out; its reply trickles past the time-out.
+        // The service's bookings looked up, the user is told it is paid.
         setenv("QEV_HTTP_TIMEOUT_MS", "400", 1);
         standin->fault("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX", "trickle", 1);
         ASSERT_NO_FATAL_FAILURE(payByCard());
-        ASSERT_NE(boxOnTop(), nullptr);
-        EXPECT_EQ(messageOf(boxOnTop()), TPage::kPaymentUnknownText);
-        ASSERT_NO_FATAL_FAILURE(boxGone());
         unsetenv("QEV_HTTP_TIMEOUT_MS");
-        // Paid again: the service refuses the second payment of the
-        // reservation, and the page shows the refusal.
-        ASSERT_NO_FATAL_FAILURE(payByCard());
-        ASSERT_NE(boxOnTop(), nullptr);
-        EXPECT_NE(messageOf(boxOnTop()), TPage::kPaymentUnknownText);
-        EXPECT_EQ(manager_->getPage(PAGE_PAY_DONE), nullptr);
-        ASSERT_NO_FATAL_FAILURE(boxGone());
-        int paid = 0;
-        for (const auto& [no, state] : standin->bookings()) paid += state == "paid";
-        EXPECT_EQ(paid, 1);
-        tap(PAGE_RSV_CARD, PageRsvCard::Home);
-        ASSERT_NO_FATAL_FAILURE(answerYes());
+        ASSERT_TRUE(reachTop(PAGE_PAY_DONE)) << messageOf(boxOnTop());
+        ASSERT_NE(store()->reservation.booking_no, nullptr);
+        EXPECT_EQ(standin->bookings()[store()->reservation.booking_no], "paid");
+        EXPECT_EQ(serviceBookingsIn("paid"), 1);
+        ASSERT_NO_FATAL_FAILURE(leavePaid());
         break;
       }
       case Way::CertifiedThenCancelQuestion:
@@ -238,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{Way::BackKeyFromTheCardPageThenHome, "BackKeyFromTheCardPageThenHome", false},
                       Row{Way::PaidByCard, "PaidByCard", false},
                       Row{Way::UnreadableReplyThenHome, "UnreadableReplyThenHome", false},
-                      Row{Way::PaymentReplyLostThenPaidAgainThenHome, "PaymentReplyLostThenPaidAgainThenHome", false},
+                      Row{Way::PaymentReplyLostThenToldPaid, "PaymentReplyLostThenToldPaid", false},
                       Row{Way::CertifiedThenCancelQuestion, "CertifiedThenCancelQuestion", false},
                       Row{Way::CertifiedThenPreviousThenPaidByCard, "CertifiedThenPreviousThenPaidByCard", false},
                       Row{Way::PaidOnThePhoneBill, "PaidOnThePhoneBill", false},
