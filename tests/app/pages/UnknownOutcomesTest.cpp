@@ -337,7 +337,7 @@ class UnknownOtherOutcome : public UnknownOutcomeFixture, public ::testing::With
     loseTheReplyOf("/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX");
     tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::Confirm);
     ASSERT_TRUE(until([&] { return boxOnTop() || top() != PAGE_RSV_SEATSEL; }));
-    EXPECT_EQ(messageOf(boxOnTop()), cp949("좌석확보 결과를 확인하지 못했습니다.\n결제는 되지 않았습니다.\n다시 시도해 주세요."));
+    EXPECT_EQ(messageOf(boxOnTop()), TPage::kHoldUnknownText);
     EXPECT_EQ(stackPages().end()[-2], PAGE_RSV_SEATSEL);
     EXPECT_EQ(standin->holdCount(), row().carried ? 1 : 0);
     ASSERT_NO_FATAL_FAILURE(boxGone());
@@ -358,7 +358,7 @@ class UnknownOtherOutcome : public UnknownOutcomeFixture, public ::testing::With
     tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
     ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
     EXPECT_EQ(messageOf(boxOnTop()),
-              cp949("인증 결과를 확인하지 못했습니다.\n결제는 되지 않았습니다.\n인증번호를 다시 요청해 주세요."));
+              TPage::kCertificationUnknownText);
     EXPECT_EQ(store()->hasSavedReservation(), 0);
     ASSERT_NO_FATAL_FAILURE(boxGone());
     auto* phone = pageOf<TPageRsvPhoneStep2>(PAGE_RSV_PHONE_STEP2);
@@ -392,10 +392,9 @@ class UnknownOtherOutcome : public UnknownOutcomeFixture, public ::testing::With
     ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
     EXPECT_EQ(serviceBookingsIn("cancelled"), row().carried ? 1 : 0);
     const bool closes = row().lookupFails || row().carried;
-    EXPECT_EQ(messageOf(boxOnTop()),
-              cp949(row().lookupFails ? "예매취소 결과를 확인하지 못했습니다.\n나의 예매내역에서 확인해 주세요."
-                    : row().carried   ? "예매취소가\n완료되었습니다."
-                                      : "예매가 취소되지 않았습니다.\n다시 시도해 주세요."));
+    EXPECT_EQ(messageOf(boxOnTop()), row().lookupFails ? std::string(TPage::kCancelUnknownText)
+                                     : row().carried   ? cp949("예매취소가\n완료되었습니다.")
+                                                       : cp949("예매가 취소되지 않았습니다.\n다시 시도해 주세요."));
     ASSERT_NO_FATAL_FAILURE(boxGone());
     if (closes) {
       ASSERT_TRUE(reachTop(PAGE_RSV));

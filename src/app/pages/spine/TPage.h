@@ -51,15 +51,15 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   // first; this when the look-up fails too) and a cancellation can be seen
   // on my reservations; no payment follows a seat hold or a certification.
   static constexpr const char* kPaymentUnknownText =
-      cp949::text<"결제 결과를 확인하지 못했습니다.\n나의 예매내역에서 확인해 주세요.">;
+      cp949::text<"결제 결과를\n확인하지 못했습니다.\n나의 예매내역에서\n확인해 주세요.">;
   static constexpr const char* kCancelUnknownText =
-      cp949::text<"예매취소 결과를 확인하지 못했습니다.\n나의 예매내역에서 확인해 주세요.">;
+      cp949::text<"예매취소 결과를\n확인하지 못했습니다.\n나의 예매내역에서\n확인해 주세요.">;
   static constexpr const char* kHoldUnknownText =
-      cp949::text<"좌석확보 결과를 확인하지 못했습니다.\n결제는 되지 않았습니다.\n다시 시도해 주세요.">;
+      cp949::text<"좌석확보 결과를\n확인하지 못했습니다.\n결제는 되지 않았습니다.\n다시 시도해 주세요.">;
   static constexpr const char* kCertificationUnknownText =
-      cp949::text<"인증 결과를 확인하지 못했습니다.\n결제는 되지 않았습니다.\n인증번호를 다시 요청해 주세요.">;
+      cp949::text<"인증 결과를\n확인하지 못했습니다.\n결제는 되지 않았습니다.\n인증번호를 다시 요청해 주세요.">;
   // Any other request (none changes what the service holds).
-  static constexpr const char* kOutcomeUnknownText = cp949::text<"처리 결과를 확인하지 못했습니다.">;
+  static constexpr const char* kOutcomeUnknownText = cp949::text<"처리 결과를\n확인하지 못했습니다.">;
 
   TPage();
   ~TPage() override;
