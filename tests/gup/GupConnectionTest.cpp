@@ -9,8 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -107,25 +105,13 @@ TEST_F(GupConnectionTest, ScriptedDelayStillEstablishesAndNullCallbackFails) {
 // Without a thread for the callback the establish fails as a result (the
 // connection let go), never as an exception through the caller.
 TEST_F(GupConnectionTest, NoThreadForTheCallbackFailsTheEstablish) {
-  std::fflush(stdout);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    alarm(30);
-    try {
-      if (!qevtest::process::forbidNewThreads()) _exit(4);
-      Calls calls;
-      const int r = GUPNet_connect(onConnect, &calls);
-      _exit(r < 0 && host::openConnectionCount() == 0 ? 0 : 1);
-    } catch (...) {
-      _exit(2);
-    }
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
-  if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "threads cannot be withheld from a process here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "it threw" : "it did not fail");
+  const int said = qevtest::process::inAChildWithoutThreads([] {
+    Calls calls;
+    const int r = GUPNet_connect(onConnect, &calls);
+    return r < 0 && host::openConnectionCount() == 0 ? 0 : 1;
+  });
+  if (said == qevtest::process::kNoThreadsHere) GTEST_SKIP() << "threads cannot be withheld from a process here";
+  EXPECT_EQ(said, 0) << (said == 100 ? "it threw" : "it did not fail");
 }
 
 }  // namespace

@@ -751,25 +751,17 @@ TEST(GupHttpTest, ASendThatGetsNoWorkerPutsNothingOnTheWire) {
   ScriptedHttpServer server;
   server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
   const std::string url = localUrl(server.port(), "/pay?reserve_id=R1");
-  std::fflush(stdout);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A forked process starts with no worker of its own.
-    alarm(30);
-    if (!qevtest::process::forbidNewThreads()) _exit(4);
+  // A forked process starts with no worker of its own.
+  const int said = qevtest::process::inAChildWithoutThreads([&] {
     Fetch f;
     const int id = GUPNet_httpCreate(url.c_str());
     const bool set = id > 0 && GUPNet_httpSetRequest(id, "GET", nullptr, 0) == 0;
     const int sent = set ? GUPNet_httpSend(id, onHead, &f) : 0;
     GUPNet_httpClose(id);
-    _exit(sent == GUP_ERR_FAILED && f.out.callbacks == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
-  if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "threads cannot be withheld from a process here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the send did not fail as one that sent nothing";
+    return sent == GUP_ERR_FAILED && f.out.callbacks == 0 ? 0 : 1;
+  });
+  if (said == qevtest::process::kNoThreadsHere) GTEST_SKIP() << "threads cannot be withheld from a process here";
+  EXPECT_EQ(said, 0) << "the send did not fail as one that sent nothing";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(server.accepted(), 0u) << "the request went out";
 }

@@ -28,6 +28,23 @@ bool forbidNewThreads() {
   return false;
 }
 
+int inAChildWithoutThreads(const std::function<int()>& body) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    alarm(30);
+    try {
+      _exit(forbidNewThreads() ? body() : kNoThreadsHere);
+    } catch (...) {
+      _exit(100);
+    }
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
             const std::string& outputFile) {
   // The extra entries replace inherited ones of the same name.

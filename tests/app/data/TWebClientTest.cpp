@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -305,28 +303,15 @@ TEST(WebClientBytes, ASendThatCannotStartIsNotTriedAgainForARequestThatChangesTh
   bool skipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::fflush(stdout);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // A forked process starts with no worker of its own.
-      alarm(30);
-      try {
-        if (!qevtest::process::forbidNewThreads()) _exit(4);
-        page.calls.clear();
-        c.send();
-        const bool ended = runUntil([&] { return page.hasType(c.type); });
-        const bool failed = page.calls == std::vector<std::pair<int, int>>{{c.type, REQUEST_NETWORK_FAILURE}};
-        _exit(ended && failed && store->webClient->resendCount() == c.resends ? 0 : 1);
-      } catch (...) {
-        _exit(3);
-      }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
-    skipped = WEXITSTATUS(status) == 4;
-    if (!skipped) EXPECT_EQ(WEXITSTATUS(status), 0) << "tried again as often as not, or ended otherwise";
+    const int said = qevtest::process::inAChildWithoutThreads([&] {
+      page.calls.clear();
+      c.send();
+      const bool ended = runUntil([&] { return page.hasType(c.type); });
+      const bool failed = page.calls == std::vector<std::pair<int, int>>{{c.type, REQUEST_NETWORK_FAILURE}};
+      return ended && failed && store->webClient->resendCount() == c.resends ? 0 : 1;
+    });
+    skipped = said == qevtest::process::kNoThreadsHere;
+    if (!skipped) EXPECT_EQ(said, 0) << "tried again as often as not, or ended otherwise";
   }
   settle();
   // Only the first request here reached the server.
