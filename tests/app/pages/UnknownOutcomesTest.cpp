@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/payment/TPageRsvIdCheck.h"
 #include "ids/PageRsvList.h"
 
 namespace pagestest {
@@ -98,9 +99,9 @@ void inAChild(bool killed, const std::function<void()>& walk) {
 class UnknownOutcomeFixture : public WaysOutFixture {
  protected:
   // My reservations from the reservation menu, the number typed: the list
-  // of what the service holds paid, or none; never the question of a
-  // payment left pending. Then left.
-  void myReservationsShow(bool paid) {
+  // of what the service holds paid, or none; the question of a payment left
+  // pending only where `offered` (answered no). Then left.
+  void myReservationsShow(bool paid, bool offered = false) {
     show(PAGE_RSV);
     tap(PAGE_RSV, PageRsv::MyReservations);
     ASSERT_TRUE(reachTop(PAGE_RSV_ID_CHECK));
@@ -108,6 +109,16 @@ class UnknownOutcomeFixture : public WaysOutFixture {
     typeKeys(kJuminTyped);
     tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
     ASSERT_TRUE(until([&] { return top() == PAGE_RSV_LIST || boxOnTop(); }));
+    if (offered) {
+      ASSERT_NE(boxOnTop(), nullptr);
+      EXPECT_EQ(boxOnTop()->getId(), static_cast<uint32_t>(TPageRsvIdCheck::kPendingBox));
+      settle(1000);  // the box's opening zoom
+      ASSERT_TRUE(boxOnTop()->focusButton(4));
+      press(ZIM_KEY_SELECT);
+      ASSERT_TRUE(until([&] { return top() == PAGE_RSV_LIST || boxOnTop(); }));
+    } else if (boxOnTop()) {
+      EXPECT_NE(boxOnTop()->getId(), static_cast<uint32_t>(TPageRsvIdCheck::kPendingBox)) << "offered a payment";
+    }
     if (paid) {
       ASSERT_EQ(top(), PAGE_RSV_LIST) << messageOf(boxOnTop());
       ASSERT_EQ(store()->myReservationCount, 1);
@@ -301,6 +312,36 @@ std::string paymentRowName(const ::testing::TestParamInfo<PaymentRow>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnknownPaymentOutcome, ::testing::ValuesIn(everyPaymentRow()), paymentRowName);
+
+// The program killed while a payment is on its way (its reply never came):
+// my reservations in a new one show what the service holds, and the phone
+// payment left pending is offered only where the service holds no payment
+// of it. A card payment ended the marker as it went out.
+using KilledWhileAPaymentIsOnItsWay = UnknownPaymentOutcome;
+
+TEST_P(KilledWhileAPaymentIsOnItsWay, MyReservationsOfferOnlyWhatIsNotPaid) {
+  if (!qevtest::inAFreshProcess()) return;
+  scanFindsWhatIsThere();
+  ASSERT_NO_FATAL_FAILURE(inAChild(true, [&] {
+    ASSERT_NO_FATAL_FAILURE(toThePayment());
+    standin->fault(kPaymentPath, "stall", 1, 0, 60, row().paid ? 1 : 0);
+    tapPay();
+    ASSERT_TRUE(datatest::runUntil([&] { return paymentTaken(*standin); }));
+  }));
+  EXPECT_EQ(store()->hasSavedReservation(), byCard() ? 0 : 1);
+  ASSERT_NO_FATAL_FAILURE(myReservationsShow(row().paid, !byCard() && !row().paid));
+  expectNothingLeft(false);
+  EXPECT_EQ(serviceBookingsIn("paid"), row().paid ? 1 : 0);
+  EXPECT_EQ(paymentsSent(*standin), 1);
+  EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(, KilledWhileAPaymentIsOnItsWay,
+                         ::testing::Values(PaymentRow{Pay::Card, "stall", true, Next::Kill, false},
+                                           PaymentRow{Pay::Card, "stall", false, Next::Kill, false},
+                                           PaymentRow{Pay::PhoneBill, "stall", true, Next::Kill, false},
+                                           PaymentRow{Pay::PhoneBill, "stall", false, Next::Kill, false}),
+                         paymentRowName);
 
 // --- A seat hold, a certification, a cancellation -------------------------------------------
 

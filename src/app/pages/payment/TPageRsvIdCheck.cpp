@@ -125,15 +125,13 @@ int TPageRsvIdCheck::onShown() {
 }
 
 int TPageRsvIdCheck::onPendingAnswered(TEvent& event) {
-  if (event.getArgument() == kYes) {
-    // Finished with the number the bookings were asked for; a marker gone
-    // meanwhile leaves the bookings as they came.
-    if (!resume()) showReservations();
-    return 1;
-  }
-  // The payment is given up: its marker goes, and the bookings show.
-  m_store->endBooking(BookingEnd::ResumeDeclined);
-  showReservations();
+  // Finished with the number the bookings were asked for; a marker gone
+  // meanwhile leaves the bookings as they came.
+  if (event.getArgument() == kYes && resume()) return 1;
+  // Given up: its marker goes, and the bookings show, once the question has
+  // left (its box is the page's box for the notice too).
+  if (event.getArgument() != kYes) m_store->endBooking(BookingEnd::ResumeDeclined);
+  m_afterQuestion.start(1);
   return 1;
 }
 

@@ -90,4 +90,6 @@ class TPageRsvIdCheck : public TPage {
   bool m_shown = false;
   // A yes to the pending payment: its prices are fetched.
   bool m_resuming = false;
+  // The bookings shown after the question has gone.
+  PageTimer m_afterQuestion{this, &TPageRsvIdCheck::showReservations};
 };
