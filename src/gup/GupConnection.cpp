@@ -5,6 +5,7 @@
 #include "host/ConnectionManager.h"
 
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -67,7 +68,15 @@ int GUPNet_connect(GupConnectCallback callback, void* userData) {
     if (result == GUP_ERR_NO_PATH || result == GUP_ERR_ALREADY_HELD) return result;
     return GUP_ERR_FAILED;
   }
-  std::thread([callback, userData] { callback(0, userData); }).detach();
+  try {
+    std::thread([callback, userData] { callback(0, userData); }).detach();
+  } catch (const std::system_error&) {
+    // No thread for the callback: no connection either.
+    host::releaseConnection(g_state.handle);
+    g_state.handle = nullptr;
+    g_state.status = GUP_ERR_FAILED;
+    return GUP_ERR_FAILED;
+  }
   return GUP_OK;
 }
 

@@ -161,6 +161,7 @@ class WorkerPool {
     p.waiting_.clear();
     p.sleepers_.clear();
     p.idle_ = 0;
+    p.workers_ = 0;
     // Waiters of the parent may be recorded in it; none are here.
     new (&p.cv_) std::condition_variable;
     p.openWakeUps();
@@ -189,6 +190,15 @@ class WorkerPool {
       return false;
     }
     return true;
+  }
+
+  // True once the pool has a worker (one is started when there is none);
+  // false when none can be started. From then on a job handed over is never
+  // refused: when no further worker can be started it waits for one of the
+  // workers there are. A request asks before anything of it is sent.
+  bool ready() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return workers_ > 0 || startWorker();
   }
 
   // Runs the job once fd is readable (writable too when writable is set),
@@ -240,7 +250,7 @@ class WorkerPool {
   };
 
   // Starts a worker unless enough are idle for the work waiting; false when
-  // none could be started.
+  // none could be started and there is none to wait for.
   bool startIfNeeded(std::unique_lock<std::mutex>& lock) {
     if (idle_ >= jobs_.size() + waiting_.size()) {
       if (!jobs_.empty()) {
@@ -250,11 +260,17 @@ class WorkerPool {
       }
       return true;
     }
+    return startWorker() || workers_ > 0;
+  }
+
+  // Under the lock.
+  bool startWorker() {
     try {
       std::thread([this] { loop(); }).detach();
     } catch (const std::system_error&) {
       return false;
     }
+    ++workers_;
     return true;
   }
 
@@ -346,7 +362,11 @@ class WorkerPool {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       std::function<void()> job = next(lock);
-      if (!job) return;
+      if (!job) {
+        // Only a worker beyond the idle ones kept ends: others stay.
+        --workers_;
+        return;
+      }
       lock.unlock();
       job();
       job = nullptr;  // drops the record before the worker sleeps
@@ -369,6 +389,7 @@ class WorkerPool {
   std::multiset<Clock::time_point> sleepers_;  // when each sleeping worker wakes at the latest
   uint64_t nextKey_ = 0;
   size_t idle_ = 0;
+  size_t workers_ = 0;  // the workers there are, busy or idle
   int epoll_ = -1;
   int event_ = -1;
 };
@@ -757,6 +778,10 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
   r->headerUserData = userData;
   UrlParts parts;
   if (!parseUrl(r->url, parts) || !resolve(parts, r->server)) return GUP_ERR_FAILED;
+  // A worker first: a send that fails has put nothing on the wire (no
+  // connection either), so that sending again never makes a second copy of
+  // a request.
+  if (!WorkerPool::instance().ready()) return GUP_ERR_FAILED;
   // The socket is non-blocking: every wait is a poll bounded by the
   // request's one deadline, however the server spreads its bytes.
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -790,8 +815,9 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
   } else {
     r->sendErrno = errno;
   }
+  // With a worker there, a hand-over is not refused; should it be, the
+  // socket goes again, so that a later send does not leak it.
   if (!handed && !WorkerPool::instance().run([r] { work(r); })) {
-    // No worker: the socket goes again, so that a later send does not leak it.
     std::lock_guard<std::mutex> lock(g_mutex);
     r->socket = -1;
     r->fd = -1;

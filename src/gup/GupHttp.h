@@ -47,7 +47,8 @@ int GUPNet_httpAddHeader(int id, const char* name, const char* value);
 int GUPNet_httpSetRequest(int id, const char* method, const void* body, int length);
 // Resolves the host, opens the socket and starts the worker; 0 started; -2
 // id < 0; -9 null callback; -1 unknown id, already sent, bad URL, host not
-// resolvable or no socket (no callback follows then).
+// resolvable, no worker or no socket (no callback follows then). A send
+// that fails has put nothing of the request on the wire.
 int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData);
 // 200, 400 or 404 from the status line; -1 for another code, an unknown id or
 // no head read; -2 id < 0.

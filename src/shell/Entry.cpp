@@ -2,6 +2,7 @@
 // and the shell's stop.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <atomic>
 #include <thread>
@@ -59,6 +60,17 @@ void watchEndSignals() {
 }  // namespace
 
 int qevMain() {
+  // The program holds personal values (a card's number and password, the
+  // resident numbers, a texted code) in memory while a booking runs, in
+  // buffers of many owners (the store, the web client's and the HTTP
+  // layer's requests, labels, the text conversion for drawing): a core
+  // dump of a crash would write them to a file. So no core dump is ever
+  // written of this process (nor can another program of the user attach to
+  // it and read them), for the whole run rather than for the buffers one by
+  // one, which a dump exclusion (MADV_DONTDUMP) could never all name. The
+  // tests that read their own memory for such values (MemoryScan) run the
+  // pages inside the test programs, which do not pass here.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   TAppShell* shell = TAppShell::getInstance();
   if (!shell) return 0;
   blockEndSignals();

@@ -1,5 +1,6 @@
 #include "gup/GupConnection.h"
 #include "host/ConnectionManager.h"
+#include "support/ProcessTools.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
 
 namespace {
 
@@ -98,6 +100,18 @@ TEST_F(GupConnectionTest, ScriptedDelayStillEstablishesAndNullCallbackFails) {
   EXPECT_EQ(GUPNet_connect(nullptr, nullptr), -1);
   EXPECT_EQ(GUPNet_getState(), -1);
   EXPECT_EQ(GUPNet_initialize(), 0);
+}
+
+// Without a thread for the callback the establish fails as a result (the
+// connection let go), never as an exception through the caller.
+TEST_F(GupConnectionTest, NoThreadForTheCallbackFailsTheEstablish) {
+  const int said = qevtest::process::inAChildWithoutThreads([] {
+    Calls calls;
+    const int r = GUPNet_connect(onConnect, &calls);
+    return r < 0 && host::openConnectionCount() == 0 ? 0 : 1;
+  });
+  if (said == qevtest::process::kNoThreadsHere) GTEST_SKIP() << "threads cannot be withheld from a process here";
+  EXPECT_EQ(said, 0) << (said == 100 ? "it threw" : "it did not fail");
 }
 
 }  // namespace

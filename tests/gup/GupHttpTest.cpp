@@ -2,6 +2,7 @@
 #include "gup/GupHttp.h"
 #include "support/Descriptors.h"
 #include "support/NginxServer.h"
+#include "support/ProcessTools.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -740,6 +741,29 @@ TEST(GupHttpTest, AForkedProcessSendsOnWorkersOfItsOwn) {
   ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's request got no answer";
   EXPECT_EQ(get(url, "h").body, "ok");
+}
+
+// A send that can get no worker (no thread can be made) has put nothing on
+// the wire when it fails: not even a connection is made, so that a caller
+// that answers the failure by sending again never makes a second copy of a
+// request the service may have carried out.
+TEST(GupHttpTest, ASendThatGetsNoWorkerPutsNothingOnTheWire) {
+  ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  const std::string url = localUrl(server.port(), "/pay?reserve_id=R1");
+  // A forked process starts with no worker of its own.
+  const int said = qevtest::process::inAChildWithoutThreads([&] {
+    Fetch f;
+    const int id = GUPNet_httpCreate(url.c_str());
+    const bool set = id > 0 && GUPNet_httpSetRequest(id, "GET", nullptr, 0) == 0;
+    const int sent = set ? GUPNet_httpSend(id, onHead, &f) : 0;
+    GUPNet_httpClose(id);
+    return sent == GUP_ERR_FAILED && f.out.callbacks == 0 ? 0 : 1;
+  });
+  if (said == qevtest::process::kNoThreadsHere) GTEST_SKIP() << "threads cannot be withheld from a process here";
+  EXPECT_EQ(said, 0) << "the send did not fail as one that sent nothing";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(server.accepted(), 0u) << "the request went out";
 }
 
 }  // namespace

@@ -274,6 +274,12 @@ class BookingWindowFixture : public ClientWindowFixture {
   // company, the card's digits on the keypad (number, expiry, password),
   // pay.
   void payByCard() {
+    ASSERT_NO_FATAL_FAILURE(typeTheCard());
+    clickOn(PAGE_RSV_CARD, PageRsvCard::Pay);
+    ASSERT_NO_FATAL_FAILURE(payDoneShown("page_pay_done_card"));
+  }
+  // From the summary to the card page, the card's values typed.
+  void typeTheCard() {
     clickOn(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
     // The card companies: nothing on the page depends on the booking.
     ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_card_sort", 0, 0, 480, 800); }, 30000))
@@ -289,8 +295,6 @@ class BookingWindowFixture : public ClientWindowFixture {
     // last field brought it).
     ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_card", 0, 704, 480, 800); }, 30000)) << why_;
     settled();
-    clickOn(PAGE_RSV_CARD, PageRsvCard::Pay);
-    ASSERT_NO_FATAL_FAILURE(payDoneShown("page_pay_done_card"));
   }
   // From the summary on the phone bill to the payment-complete page: the
   // certification, the code the service texted (the stand-in's console,
@@ -341,13 +345,16 @@ class BookingWindowFixture : public ClientWindowFixture {
   std::map<std::string, std::string> bookings() const {
     return datatest::bookingStates(folder_.path() + "standin.sqlite");
   }
-  // The stand-in's request log (scripts/run writes its port into the program folder).
-  std::string standinLog() const {
+  // A control path of the stand-in (scripts/run writes its port into the
+  // program folder): what it answers.
+  std::string standinControl(const std::string& pathAndQuery) const {
     const std::string port = folder_.read("standin.port");
     return runAndRead("python3 -c \"import urllib.request,sys; sys.stdout.write(urllib.request.urlopen("
-                      "'http://127.0.0.1:" + port.substr(0, port.find_first_of(" \n")) +
-                      "/_standin/log').read().decode())\"");
+                      "'http://127.0.0.1:" + port.substr(0, port.find_first_of(" \n")) + "/_standin/" +
+                      pathAndQuery + "').read().decode())\"");
   }
+  // The stand-in's request log.
+  std::string standinLog() const { return standinControl("log"); }
 
   // Whether a window rectangle of the screenshot equals the same rectangle
   // of a reference screenshot (tests/golden/<name>_480x800.png); what

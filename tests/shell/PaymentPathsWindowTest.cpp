@@ -1,8 +1,9 @@
 // Whole booking paths of the real client in its window (scripts/run under
 // Xvfb, real X clicks and key presses) from the start page to the
 // payment-complete page: by theater and by film paid by card, then my
-// reservations listing both and cancelling one; by date paid on the phone
-// bill with the code the service texted. Each checks the service's records
+// reservations listing both and cancelling one; by film paid by card with
+// the reply lost, then a cancellation with the reply lost; by date paid on
+// the phone bill with the code the service texted. Each checks the service's records
 // (the stand-in's state and log) and what the window shows at the end.
 #include <sys/stat.h>
 
@@ -100,6 +101,87 @@ TEST_F(PaymentPathsWindowTest, ByTheaterAndByFilmPaidByCardThenOneCancelledOnMyR
   noDeviations();
   // The notice closes by itself and the list with the check: the menu.
   EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == t.menu; }, 30000)) << said();
+  endByTheEndKey();
+}
+
+// A card payment whose reply is lost, in the window: the service carried
+// it out, and the client, having looked its bookings up, shows the payment
+// complete; another the service did not carry out, and the client says it
+// is not paid; Pay again pays it. One payment reached the service each time.
+TEST_F(PaymentPathsWindowTest, ByFilmPaidByCardWithTheReplyLostTellsWhatTheServiceHolds) {
+  ASSERT_TRUE(startClient(true));
+  const std::string payment = "fault?path=/RESERVE/ticket/booking/booking2.aspx%3FpageCode%3DFINALEX&kind=close";
+  ASSERT_NO_FATAL_FAILURE(byFilmToTheCheck());
+  ASSERT_NO_FATAL_FAILURE(fromTheCheckToTheSummary());
+  ASSERT_NO_FATAL_FAILURE(typeTheCard());
+  standinControl(payment + "&carry=1");
+  clickOn(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_NO_FATAL_FAILURE(payDoneShown("page_pay_done_card"));
+  EXPECT_EQ(paidBookings().size(), 1u) << said();
+  ASSERT_NO_FATAL_FAILURE(home(PageRsvMovieInfo::Done));
+
+  ASSERT_NO_FATAL_FAILURE(byFilmToTheCheck());
+  ASSERT_NO_FATAL_FAILURE(fromTheCheckToTheSummary());
+  ASSERT_NO_FATAL_FAILURE(typeTheCard());
+  standinControl(payment + "&carry=0");
+  // The notice over the dimmed page (its title dimmed too) closes by itself.
+  const int cardTitle = titleSignature(shot());
+  clickOn(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_TRUE(eventually(
+      [&] {
+        const std::string screen = shot();
+        return whitePixels(screen, 60, 300, 420, 420) > 30000 && titleSignature(screen) != cardTitle;
+      },
+      30000))
+      << said();
+  ASSERT_TRUE(eventually([&] { return titleSignature(shot()) == cardTitle; }, 30000)) << said();
+  settled();
+  EXPECT_EQ(paidBookings().size(), 1u) << said();
+  clickOn(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_NO_FATAL_FAILURE(payDoneShown("page_pay_done_card"));
+  EXPECT_EQ(paidBookings().size(), 2u) << said();
+  const std::string log = standinLog();
+  size_t payments = 0;
+  for (size_t at = 0; (at = log.find("\"pageCode\": \"FINALEX\"", at)) != std::string::npos; ++at) ++payments;
+  EXPECT_EQ(payments, 3u);
+  ASSERT_NO_FATAL_FAILURE(home(PageRsvMovieInfo::Done));
+
+  // My reservations: a cancellation whose reply is lost and that the
+  // service did not carry out; looked up, the booking is still there, the
+  // page says so and stays; cancelled again, it is.
+  ASSERT_NO_FATAL_FAILURE(toTheMenu());
+  clickOn(PAGE_RSV, PageRsv::MyReservations);
+  ASSERT_NO_FATAL_FAILURE(padOpen());
+  keys(kJumin);
+  clickOn(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_list", 0, 704, 480, 800); }, 30000))
+      << why_ << "\n" << said();
+  settled();
+  const int listTitle = titleSignature(shot());
+  auto cancelShown = [&] {
+    clickOn(PAGE_RSV_LIST, PageRsvList::Cancel);
+    ASSERT_TRUE(eventually([&] { return whitePixels(shot(), 60, 300, 420, 420) > 30000; }, 30000)) << said();
+    settled();
+    key("Return");  // yes
+  };
+  standinControl("fault?path=/RESERVE/ticket/booking/MyReserveCancel.aspx&kind=close&carry=0");
+  ASSERT_NO_FATAL_FAILURE(cancelShown());
+  // The notice over the list closes by itself; the list stays.
+  ASSERT_TRUE(eventually([&] { return titleSignature(shot()) != listTitle; }, 30000)) << said();
+  ASSERT_TRUE(eventually([&] { return titleSignature(shot()) == listTitle; }, 30000)) << said();
+  settled();
+  std::map<std::string, std::string> states = bookings();
+  EXPECT_EQ(std::count_if(states.begin(), states.end(), [](const auto& b) { return b.second == "cancelled"; }), 0);
+  ASSERT_NO_FATAL_FAILURE(cancelShown());
+  EXPECT_TRUE(eventually(
+      [&] {
+        states = bookings();
+        return std::count_if(states.begin(), states.end(), [](const auto& b) { return b.second == "cancelled"; }) == 1;
+      },
+      30000))
+      << said();
+  EXPECT_TRUE(eventually([&] { return titleSignature(shot()) == t.menu; }, 30000)) << said();
+  noDeviations();
   endByTheEndKey();
 }
 

@@ -1,8 +1,12 @@
-// The real program as a process: one instance at a time, the end signal, and
-// the SDL window on a virtual X display.
+// The real program as a process: one instance at a time, the end signal, no
+// core dump of a crash, and the SDL window on a virtual X display.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +106,76 @@ TEST_F(ProgramTest, AnEndSignalWhileTheProgramStartsStillEndsItWithZero) {
     kill(qev, SIGTERM);
     EXPECT_EQ(waitExit(qev, 10000), std::optional<int>(0));
   }
+}
+
+// A program started in a folder of its own with core dumps allowed, then
+// sent SIGABRT once ready(pid) holds: its wait status, and whether a core
+// file was left in the folder.
+struct Crash {
+  int status = 0;
+  bool coreFile = false;
+};
+template <class Ready>
+Crash crashIn(const std::string& folder, const std::vector<std::string>& args, const std::vector<std::string>& env,
+              Ready ready) {
+  Crash out;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+    if (chdir(folder.c_str()) != 0 || setrlimit(RLIMIT_CORE, &unlimited) != 0) _exit(120);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    execv(argv[0], argv.data());
+    _exit(121);
+  }
+  if (pid < 0) return out;
+  eventually([&] { return ready(pid); }, 10000);
+  kill(pid, SIGABRT);
+  waitpid(pid, &out.status, 0);
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d)) out.coreFile = out.coreFile || std::strncmp(e->d_name, "core", 4) == 0;
+    closedir(d);
+  }
+  return out;
+}
+
+// The program holds personal values while it runs (a card's number, a
+// resident number): a crash must leave no core dump of it.
+TEST_F(ProgramTest, ACrashOfTheProgramWritesNoCoreDump) {
+  std::ifstream patternFile("/proc/sys/kernel/core_pattern");
+  std::string pattern;
+  std::getline(patternFile, pattern);
+  if (pattern.empty() || pattern[0] == '|' || pattern.find('/') != std::string::npos)
+    GTEST_SKIP() << "core dumps do not go to the crashing program's folder here: " << pattern;
+  // A program that may be dumped is, here: the check below means something.
+  const std::string plain = folder_.path() + "plain/";
+  ASSERT_EQ(mkdir(plain.c_str(), 0700), 0);
+  const Crash sleeper = crashIn(plain, {"/bin/sleep", "30"}, {}, [](pid_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+  });
+  ASSERT_TRUE(WIFSIGNALED(sleeper.status));
+  if (!WCOREDUMP(sleeper.status) || !sleeper.coreFile) GTEST_SKIP() << "this machine writes no core dumps";
+
+  const std::string own = folder_.path() + "own/";
+  ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+  // The sanitizers' own refusal of core dumps is lifted: the program's is
+  // what is looked at.
+  const Crash qev =
+      crashIn(own, {QEV_EXECUTABLE},
+              {"QEV_HOME=" + folder_.path(), "QEV_BACKEND=headless", "QEV_LOG=0",
+               "ASAN_OPTIONS=disable_coredump=0:detect_leaks=0:handle_abort=0"},
+              [](pid_t pid) { return endSignalsBlocked(pid); });
+  ASSERT_TRUE(WIFSIGNALED(qev.status)) << qev.status;
+  EXPECT_EQ(WTERMSIG(qev.status), SIGABRT);
+  EXPECT_FALSE(WCOREDUMP(qev.status)) << "the program was dumped";
+  EXPECT_FALSE(qev.coreFile) << "a core file was left";
 }
 
 TEST_F(ProgramTest, WindowOnAVirtualDisplayPresentsAndEndsOnTheEndKey) {

@@ -3,14 +3,47 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 extern char** environ;
 
 namespace qevtest::process {
+
+bool forbidNewThreads() {
+  // The user "nobody" owns no process of the test run.
+  if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+  const rlimit one = {1, 1};
+  if (setrlimit(RLIMIT_NPROC, &one) != 0) return false;
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error&) {
+    return true;
+  }
+  return false;
+}
+
+int inAChildWithoutThreads(const std::function<int()>& body) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    alarm(30);
+    try {
+      _exit(forbidNewThreads() ? body() : kNoThreadsHere);
+    } catch (...) {
+      _exit(100);
+    }
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
             const std::string& outputFile) {

@@ -4,6 +4,7 @@
 // output and the pixels of an X screenshot.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -33,6 +34,20 @@ bool eventually(F condition, int timeoutMs) {
   }
   return condition();
 }
+
+// Makes this process (a test's forked child, which keeps no thread it
+// needs) unable to start any further thread: the process limit of its user
+// (as root, first of a user of its own that has no other process, since
+// root is held to no such limit). True when a thread can no longer be
+// started; false where the machine still lets one be made.
+bool forbidNewThreads();
+// Runs `body` in a forked child of this process that can start no thread
+// (forbidNewThreads; a forked child has none of the workers here either)
+// and answers the child's exit status: what body answered (0 to 99), 100
+// when body threw, kNoThreadsHere where threads cannot be withheld here, -1
+// when the child crashed or hung (30 s).
+constexpr int kNoThreadsHere = 101;
+int inAChildWithoutThreads(const std::function<int()>& body);
 
 // What a shell command writes on its standard output.
 std::string runAndRead(const std::string& command);

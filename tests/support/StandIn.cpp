@@ -110,10 +110,11 @@ std::string StandIn::request(const std::string& req, int* status) const {
 }
 
 void StandIn::fault(const std::string& pathPrefix, const std::string& kind, int count, int skip,
-                    double seconds) const {
+                    double seconds, int carry) const {
   std::string query = "/_standin/fault?path=" + pathPrefix + "&kind=" + kind + "&count=" + std::to_string(count);
   if (skip > 0) query += "&skip=" + std::to_string(skip);
   if (seconds >= 0) query += "&seconds=" + std::to_string(seconds);
+  if (carry >= 0) query += carry ? "&carry=1" : "&carry=0";
   get(query);
 }
 
@@ -147,6 +148,20 @@ void StandIn::pointClientAway() {
 }
 
 std::map<std::string, std::string> StandIn::bookings() const { return bookingStates(state_); }
+
+int StandIn::holdCount() const {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sqlite3, sys\n"
+      "print(sqlite3.connect(sys.argv[1]).execute(\"SELECT COUNT(*) FROM reservations "
+      "WHERE state = ?\", (\"held\",)).fetchone()[0])' '" +
+      state_ + "'";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  int n = -1;
+  if (std::fscanf(p, "%d", &n) != 1) n = -1;
+  pclose(p);
+  return n;
+}
 
 bool Recorder::has(int type, int status) const {
   for (const auto& c : calls)

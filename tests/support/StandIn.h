@@ -49,9 +49,10 @@ class StandIn {
   std::string getAsClient(const std::string& pathAndQuery, int* status = nullptr) const;
   // A fault on the next `count` requests whose path and query begin with
   // pathPrefix, after `skip` of them have passed; `seconds` paces a stall or
-  // a trickle (the stand-in's default when below 0).
+  // a trickle (the stand-in's default when below 0); `carry` 1 or 0 says
+  // whether the service carries the request out (below 0: the kind's way).
   void fault(const std::string& pathPrefix, const std::string& kind, int count = 1, int skip = 0,
-             double seconds = -1) const;
+             double seconds = -1, int carry = -1) const;
   void clearFaults() const { get("/_standin/faults/clear"); }
   void clearLog() const { get("/_standin/log/clear"); }
   std::vector<Json> log() const;
@@ -71,6 +72,8 @@ class StandIn {
   // The service's own records of its bookings: booking number -> "held",
   // "paid" or "cancelled".
   std::map<std::string, std::string> bookings() const;
+  // The seat holds it keeps unpaid (which have no booking number yet).
+  int holdCount() const;
 
  private:
   std::string request(const std::string& text, int* status) const;

@@ -794,6 +794,38 @@ class BookingTest(BookingClient, unittest.TestCase):
         self.server.control("reset")
         self.assertEqual(self.seats(show)[seat], "Y")
 
+    def test_faults_carry_their_request_out_or_not(self):
+        # by default nolength, short, close and trickle carry the request out
+        # and the others do not; carry=1 and carry=0 say otherwise, and the
+        # reply on the wire is the fault's all the same
+        show = self.pick_show()
+        seats = [code for code, st in self.seats(show).items() if st == "Y"][:2]
+        target = reserve_target(show, seats)
+        for kind in ("500", "404", "nolength", "short", "stall", "close", "garbage", "trickle"):
+            for carry in (None, "0", "1"):
+                self.server.control("reset")
+                armed = json.loads(self.server.control(
+                    "fault?path=/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX&kind=%s&seconds=0.05%s"
+                    % (kind, "" if carry is None else "&carry=" + carry)))
+                carried = kind in ("nolength", "short", "close", "trickle") if carry is None else carry == "1"
+                self.assertEqual(armed["carry"], carried, (kind, carry))
+                r, _ = http_get(self.server.port, target, host=RESERVE_HOST)
+                self.assertEqual(self.seats(show)[seats[0]], "N" if carried else "Y", (kind, carry))
+                entry = [e for e in self.server.log() if e["type"] == 12][-1]
+                self.assertEqual((entry["fault"], "reserve_id" in (entry.get("note") or {})), (kind, carried))
+                # the wire looks the same whether the service carried it out or not
+                if kind in ("500", "404"):
+                    self.assertEqual(r.status, int(kind))
+                elif kind == "stall":
+                    self.assertEqual(r.raw, b"")
+                elif kind == "nolength":
+                    self.assertEqual((r.status, r.length), (200, None))
+                elif kind in ("short", "close"):
+                    self.assertLess(len(r.body), r.length)
+                elif kind == "garbage":
+                    self.assertNotIn(b"<string", r.body)
+        self.assertEqual(self.server.get("/_standin/fault?kind=stall&carry=2").status, 400)
+
     def test_phone_bill(self):
         show = self.pick_show()
         free = [code for code, st in self.seats(show).items() if st == "Y"]

@@ -35,6 +35,12 @@ from state import State        # noqa: E402
 DEFAULT_ACCESS_KEY = "ticket_mole"
 DEFAULT_NAMESPACE = "http://tempuri.org/"
 FAULT_KINDS = ("500", "404", "nolength", "short", "stall", "close", "garbage", "trickle")
+# the kinds that carry the request out unless the fault says otherwise (carry=0);
+# the others do not unless it says so (carry=1)
+CARRYING_KINDS = ("nolength", "short", "close", "trickle")
+# the body of a garbage reply, and of a reply that stands in for one the
+# service never gave (a fault that does not carry its request out)
+GARBAGE_BODY = b"\x00\xff<html>gateway \x8f\xa1</html>&&==\r\n"
 
 MAX_HEAD_LINE = 4096
 MAX_HEAD_LINES = 64
@@ -70,11 +76,12 @@ class Faults:
         self._items = []
         self._next_id = 1
 
-    def add(self, prefix, kind, count, seconds, skip=0):
+    def add(self, prefix, kind, count, seconds, skip=0, carry=None):
         with self._lock:
             f = {"id": self._next_id, "path": prefix, "kind": kind,
                  "count": count if count > 0 else None, "seconds": seconds, "hits": 0,
-                 "skip": max(0, skip)}
+                 "skip": max(0, skip),
+                 "carry": kind in CARRYING_KINDS if carry is None else bool(carry)}
             self._next_id += 1
             self._items.append(f)
             return dict(f)
@@ -172,8 +179,11 @@ class StandIn:
                 return self._json({"error": "kind must be one of " + ", ".join(FAULT_KINDS)}, 400)
             count = _int_or(q.get("count"), 1)
             seconds = _float_or(q.get("seconds"), 30.0)
+            carry = q.get("carry") or None
+            if carry not in (None, "0", "1"):
+                return self._json({"error": "carry must be 0 or 1"}, 400)
             f = self.faults.add(q.get("path") or "/", kind, count, max(0.0, min(seconds, 600.0)),
-                                _int_or(q.get("skip"), 0))
+                                _int_or(q.get("skip"), 0), None if carry is None else carry == "1")
             return self._json(f)
         if name == "faults":
             return self._json(self.faults.list())
@@ -248,10 +258,13 @@ class StandIn:
         # a prefix may name the query's start too (one booking page of booking2.aspx)
         fault = self.faults.take(path + ("?" + query_text if query_text else ""))
         entry["fault"] = fault["kind"] if fault else None
-        if fault and fault["kind"] in ("500", "404", "stall", "garbage"):
-            reply = None      # the request is not carried out
+        if fault and not fault["carry"] and fault["kind"] in ("500", "404", "stall", "garbage"):
+            reply = None      # the request is not carried out, and the fault sends no reply of it
         elif deviation:
             reply = Reply(deviation[0], "text/plain; charset=utf-8", (deviation[1] + "\n").encode("utf-8"))
+        elif fault and not fault["carry"]:
+            # not carried out: what the fault sends of a reply stands in for one
+            reply = Reply(200, "text/plain", GARBAGE_BODY)
         else:
             try:
                 reply = route.handler(path, q)
@@ -365,8 +378,7 @@ class StandIn:
                 return
             elif kind == "garbage":
                 # a 200 reply whose body is no reply of the service
-                body = b"\x00\xff<html>gateway \x8f\xa1</html>&&==\r\n"
-                sock.sendall(self._head(200, "text/html", len(body)) + body)
+                sock.sendall(self._head(200, "text/html", len(GARBAGE_BODY)) + GARBAGE_BODY)
             elif kind == "trickle":
                 # the whole reply, a byte every `seconds` / 10, until sent
                 # or the client gives up

@@ -129,7 +129,10 @@ int TBookingReader::keyValue(const char* text, size_t length, const char* key, b
                              size_t maxValue) {
   out->clear();
   Span all = TReplyScanner::whole(text, length);
+  // A key counts only where a pair starts: at the start of the text or
+  // behind an "&", never inside another pair's value.
   const char* k = TReplyScanner::find(all.begin, all.end, key);
+  while (k && k != all.begin && k[-1] != '&') k = TReplyScanner::find(k + 1, all.end, key);
   if (!k) return 0;
   const char* v = k + std::strlen(key);
   const char* amp = toEnd ? nullptr : static_cast<const char*>(std::memchr(v, '&', static_cast<size_t>(all.end - v)));
@@ -159,7 +162,9 @@ TBookingReader::Payment TBookingReader::readPayment(const char* text, size_t len
     p.hasMessage = true;
   }
   if (r < 0) return p;
-  if (keyValue(text, length, "reserve_id=", false, &ignored) < 0) return p;
+  r = keyValue(text, length, "reserve_id=", false, &p.reserveId);
+  p.hasReserveId = r != 0;
+  if (r < 0) return p;
   if (keyValue(text, length, "pay_id=", false, &ignored) < 0) return p;
   p.hasBookingNo = keyValue(text, length, "booking_no=", true, &p.bookingNo) > 0;
   return p;
@@ -176,7 +181,14 @@ bool TBookingReader::readPrices(const char* text, size_t length, int* adult, int
   return r > 0;
 }
 
-bool TBookingReader::isPaid(const Payment& p) { return !p.answer.empty() && p.answer != "error" && !p.bookingNo.empty(); }
+bool TBookingReader::namesAnotherReservation(const Payment& p, const char* sentReserveId) {
+  return p.hasReserveId && !p.reserveId.empty() && p.reserveId != (sentReserveId ? sentReserveId : "");
+}
+
+bool TBookingReader::isPaid(const Payment& p, const char* sentReserveId) {
+  return !p.answer.empty() && p.answer != "error" && !p.bookingNo.empty() &&
+         (!p.hasReserveId || p.reserveId == (sentReserveId ? sentReserveId : ""));
+}
 
 bool TBookingReader::isCertified(const Certification& c) {
   return !c.answer.empty() && c.answer != "error" && !c.mobTransNo.empty() && !c.phoneId.empty();

@@ -24,8 +24,9 @@ class TBookingReader {
   // there is none.
   static bool readStringResult(const char* text, size_t length, const char* ns, std::string* out);
 
-  // A key's value: from behind key to the next "&" (or the end of the text
-  // when toEnd). 1 found and an "&" follows (or toEnd); 0 key absent; -1 key
+  // A key's value: from behind key, where a pair starts (at the start of the
+  // text or behind an "&"), to the next "&" (or the end of the text when
+  // toEnd). 1 found and an "&" follows (or toEnd); 0 key absent; -1 key
   // present and no "&" follows (the value runs to the end; later keys stay
   // unread).
   static int keyValue(const char* text, size_t length, const char* key, bool toEnd, std::string* out,
@@ -34,14 +35,17 @@ class TBookingReader {
   static std::string trimMessage(const std::string& text);
 
   struct Payment {
-    std::string answer, message, bookingNo;
-    bool hasMessage = false, hasBookingNo = false;
+    std::string answer, message, reserveId, bookingNo;
+    bool hasMessage = false, hasReserveId = false, hasBookingNo = false;
   };
   static Payment readPayment(const char* text, size_t length);
+  // The reply names a reservation other than the one whose payment was sent:
+  // it is no answer to that payment.
+  static bool namesAnotherReservation(const Payment& payment, const char* sentReserveId);
   // The payment went through: an answer other than "error" together with
-  // the booking's number. Any other reply that is no refusal leaves the
-  // outcome unknown.
-  static bool isPaid(const Payment& payment);
+  // the booking's number, and the reservation sent where the reply names
+  // one. Any other reply that is no refusal leaves the outcome unknown.
+  static bool isPaid(const Payment& payment, const char* sentReserveId);
   // False when the reply holds no adult price at all (not the price reply).
   static bool readPrices(const char* text, size_t length, int* adult, int* youth);
   // The certification's transaction number, phone id and VAN code are

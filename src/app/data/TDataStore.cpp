@@ -294,12 +294,20 @@ int TDataStore::requestMobileAuth(IRequestTarget* page, int withJumin) {
 
 int TDataStore::requestMyReservations(IRequestTarget* page, const char* userId, const char* jumin) {
   m_target = page;
-  TDataText::wipeBytes(m_savedJumin, sizeof m_savedJumin);
-  if (jumin) std::strncpy(m_savedJumin, jumin, 13);
+  // Through a copy: the number given may be the one kept here.
+  char number[sizeof m_savedJumin] = {};
+  if (jumin) std::strncpy(number, jumin, 13);
+  std::memcpy(m_savedJumin, number, sizeof m_savedJumin);
+  TDataText::wipeBytes(number, sizeof number);
   std::string host = TRequestBuilder::reserveHost();
   TRequestBuilder::Url url(host, "/RESERVE/ticket/booking/MyReserveList.aspx?");
   TRequestBuilder::myReservations(url, userId, m_savedJumin);
   return sendUrl(this, REQ_MY_RESERVATIONS, url, host);
+}
+
+int TDataStore::requestBookingLookup(IRequestTarget* page, const char* jumin) {
+  PhoneNumber phone;
+  return requestMyReservations(page, phone.text, jumin);
 }
 
 int TDataStore::requestCancel(IRequestTarget* page, const char* userId, const char* reserveId,
@@ -360,7 +368,37 @@ void TDataStore::onReceived(int requestType, std::vector<char>& body, int httpCo
 }
 
 void TDataStore::notifyTarget(int requestType, int status) {
+  if (requestType == REQ_PAYMENT) {
+    // A payment whose outcome is unknown is looked up before it may be
+    // sent again; any other end of it is known.
+    const char* hold = reservation.SeatReseserveCode;
+    m_unknownPayment = status == REQUEST_OUTCOME_UNKNOWN && hold ? hold : "";
+  }
   if (m_target) m_target->onRequestComplete(requestType, status);
+}
+
+bool TDataStore::paymentOutcomeUnknown() const {
+  const char* hold = reservation.SeatReseserveCode;
+  return !m_unknownPayment.empty() && hold && m_unknownPayment == hold;
+}
+
+const TMyReservationRow* TDataStore::findBooking(const char* reserveId, bool cancelledToo) const {
+  if (!reserveId || !*reserveId) return nullptr;
+  for (int i = 0; i < myReservationCount; ++i) {
+    const TMyReservationRow& row = myReservations[i];
+    if (!TDataText::equals(row.ReserveId, reserveId)) continue;
+    if (!cancelledToo && TDataText::equals(row.CancelYN, "Y")) continue;
+    return &row;
+  }
+  return nullptr;
+}
+
+int TDataStore::settlePaymentOutcome() {
+  m_unknownPayment.clear();
+  const TMyReservationRow* row = findBooking(reservation.SeatReseserveCode, false);
+  if (!row || !row->BookingNo || !*row->BookingNo) return 0;
+  setReplyText(&TReservation::booking_no, row->BookingNo, std::strlen(row->BookingNo));
+  return 1;
 }
 
 namespace {
@@ -846,6 +884,7 @@ const BookingEndRule& TDataStore::bookingEndRule(BookingEnd end) {
 
 void TDataStore::endBooking(BookingEnd end) {
   const BookingEndRule& rule = bookingEndRule(end);
+  if (rule.clearsBooking || rule.wipesPersonal) m_unknownPayment.clear();
   // The marker is written from the booking's fields before anything goes.
   if (rule.writesMarker) saveReservation();
   if (rule.deletesMarker) removeSavedReservation();
@@ -874,4 +913,24 @@ int TDataStore::checkSavedReservation() {
   const int read = readSavedReservation(&scratch);
   for (auto f : kAllFields) TDataText::wipe(scratch.*f);
   return read;
+}
+
+int TDataStore::settleSavedReservation() {
+  TReservation scratch{};
+  int pending = readSavedReservation(&scratch) == 1 ? 1 : 0;
+  // Paid (or paid and cancelled since): nothing is left to finish.
+  if (pending && findBooking(scratch.SeatReseserveCode, true)) {
+    removeSavedReservation();
+    pending = 0;
+  }
+  for (auto f : kAllFields) TDataText::wipe(scratch.*f);
+  return pending;
+}
+
+void TDataStore::endPhonePaymentOf(const char* reserveId) {
+  if (!reserveId || !*reserveId || !hasSavedReservation()) return;
+  TReservation scratch{};
+  if (readSavedReservation(&scratch) == 1 && TDataText::equals(scratch.SeatReseserveCode, reserveId))
+    removeSavedReservation();
+  for (auto f : kAllFields) TDataText::wipe(scratch.*f);
 }

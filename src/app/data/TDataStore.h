@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TImage;
@@ -86,6 +87,11 @@ class TDataStore : public ITimer {
   int requestPrice(IRequestTarget* page);
   int requestMobileAuth(IRequestTarget* page, int withJumin);
   int requestMyReservations(IRequestTarget* page, const char* userId, const char* jumin);
+  // The same for a look-up of what the service holds (a payment or a
+  // cancellation whose reply was lost): the handset's number as the user id,
+  // with the resident number given (the booking's, or the one kept for the
+  // list).
+  int requestBookingLookup(IRequestTarget* page, const char* jumin);
   int requestCancel(IRequestTarget* page, const char* userId, const char* reserveId, const char* bookingNo,
                     const char* playDate, const char* startTime);
   // Posters: one of a film list (kind 8 running, 10 coming) by its row, and
@@ -212,6 +218,15 @@ class TDataStore : public ITimer {
   int hasSavedReservation() const;
   // Deletes the marker of a phone payment under way (none: nothing to do).
   void removeSavedReservation();
+  // Deletes the marker when it is of this seat hold: a payment of the same
+  // booking went out (by card, say), whatever its reply.
+  void endPhonePaymentOf(const char* reserveId);
+  // After the reservation list came in: 1 when a marker is whole and valid
+  // and its booking is not among the list's (the service holds no payment
+  // of it: a resume may be offered); 0 when there is none, or its booking is
+  // there, paid or cancelled since (the marker is deleted then; so is one
+  // that is not whole and valid).
+  int settleSavedReservation();
   // The reservation fields back from the marker, to finish its payment:
   // 1 when the marker was whole and valid (a show not passed yet, the amount
   // and the seat hold present); 0 when there is none; -1 when it was not,
@@ -227,6 +242,18 @@ class TDataStore : public ITimer {
 
   // The resident number kept for the reservation list and cancellation.
   const char* savedJumin() const { return m_savedJumin; }
+
+  // A payment whose outcome is unknown (its reply lost, cut short or
+  // unreadable) for the seat hold in hand: until the service's bookings
+  // have been looked up (requestBookingLookup), no page sends it again.
+  bool paymentOutcomeUnknown() const;
+  // After that look-up: 1 when the list holds the booking of the seat hold
+  // in hand (paid; its number becomes booking_no), else 0; either way the
+  // outcome is known from then on.
+  int settlePaymentOutcome();
+  // The row of the reservation list with this reservation id (cancelled
+  // ones only with cancelledToo); null when there is none.
+  const TMyReservationRow* findBooking(const char* reserveId, bool cancelledToo) const;
 
   // --- Fields the pages read (and some they write).
   TWebClient* webClient = nullptr;
@@ -338,4 +365,6 @@ class TDataStore : public ITimer {
   int m_runningCodeCount = 0;
   int m_comingCodeCount = 0;
   char* m_pendingPosterCode = nullptr;
+  // The seat hold whose payment's outcome is unknown (empty: none).
+  std::string m_unknownPayment;
 };

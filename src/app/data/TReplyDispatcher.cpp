@@ -185,13 +185,16 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       return notify(s, type, REQUEST_OK);
     }
     case REQ_PAYMENT: {
-      // Paid only on the service's answer with the booking's number; a
-      // refusal says so; any other reply leaves the outcome unknown.
+      // Paid only on the service's answer with the booking's number, for
+      // the reservation sent; a refusal of it says so; any other reply (one
+      // of another reservation among them) leaves the outcome unknown.
       TBookingReader::Payment p = TBookingReader::readPayment(body, n);
       s.setMessage(p.message.data(), p.message.size());
       s.setReplyText(&TReservation::booking_no, nullptr, 0);
+      const char* sent = s.reservation.SeatReseserveCode;
+      if (TBookingReader::namesAnotherReservation(p, sent)) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
       if (p.answer == "error") return notify(s, type, REQUEST_REFUSED);
-      if (!TBookingReader::isPaid(p)) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
+      if (!TBookingReader::isPaid(p, sent)) return notify(s, type, REQUEST_OUTCOME_UNKNOWN);
       replaceText(s, &TReservation::booking_no, p.bookingNo);
       return notify(s, type, REQUEST_OK);
     }

@@ -135,24 +135,36 @@ void TWebClient::connectedOnUi(int status) {
 void TWebClient::startRequest() {
   m_connected = true;
   if (m_url.empty()) {
-    retry();
+    notStarted();
     return;
   }
   if (m_httpId > 0) GUPNet_httpClose(m_httpId);
   m_httpId = 0;
   int id = GUPNet_httpCreate(m_url.c_str());
   if (id <= 0) {
-    retry();
+    notStarted();
     return;
   }
   if (GUPNet_httpAddHeader(id, "HOST", m_host.c_str()) != 0 || GUPNet_httpSetRequest(id, "GET", "", 0) != 0 ||
       GUPNet_httpSend(id, &TWebClient::onResponseHead,
                       requestTag(m_attempt, m_requestType)) != 0) {
     GUPNet_httpClose(id);
-    retry();
+    notStarted();
     return;
   }
   m_httpId = id;
+}
+
+void TWebClient::notStarted() {
+  // Nothing of the request went out (a send that fails sends nothing). A
+  // request that changes what the service holds is still never tried again
+  // by the client: it ends here, and the user decides.
+  if (changesServiceState(m_requestType)) {
+    close();
+    endWith(REQUEST_NETWORK_FAILURE);
+    return;
+  }
+  retry();
 }
 
 void TWebClient::onResponseHead(int id, int socket, int status, void* client) {

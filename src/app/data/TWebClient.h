@@ -5,9 +5,10 @@
 // resends after failures of the network (at most five times) and hands the
 // body or the failure to the store. A reply that would come back the same
 // (status 404, a head or length beyond the client's bounds) is not resent,
-// and neither is a request that changes what the service holds (seat hold,
-// certification, payment, cancellation) once it went out: its failure ends
-// it with REQUEST_OUTCOME_UNKNOWN.
+// and a request that changes what the service holds (seat hold,
+// certification, payment, cancellation) is never sent a second time: once it
+// went out its failure ends it with REQUEST_OUTCOME_UNKNOWN, and one that
+// could not be started (nothing of it sent) ends as a network failure.
 //
 // Threads: everything here runs on the UI thread except the reading of the
 // reply, which the HTTP worker does (a film list is trimmed there as it
@@ -76,6 +77,8 @@ class TWebClient : public ITimer {
 
   void connectedOnUi(int status);
   void startRequest();
+  // The request could not be started (nothing of it was sent).
+  void notStarted();
   int retry();
   void finish();
   void endWith(int status);

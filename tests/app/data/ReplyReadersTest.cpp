@@ -702,7 +702,17 @@ TEST_F(ReplyReaders, PaymentReplies) {
       {"answer=ok&msg=m&", -24, "m", "(null)"},            // no booking_no
       {"<html>502 Bad Gateway</html>", -24, "", "(null)"},
       {"", -24, "", "(null)"},
+      // Keys count only where a pair starts, never inside another's value.
+      {"xanswer=ok&booking_no=B11", -24, "", "(null)"},
+      {"answer=ok&msg=see booking_no=B12&reserve_id=R1&pay_id=P1", -24, "see booking_no=B12", "(null)"},
+      // A reply of another reservation than the one sent is no answer to
+      // this payment, paid or refused; one that names none is taken.
+      {"answer=ok&msg=done&reserve_id=R2&pay_id=P1&booking_no=B13", -24, "done", "(null)"},
+      {"answer=error&msg=declined&reserve_id=R2&pay_id=&booking_no=", -24, "declined", "(null)"},
+      {"answer=ok&msg=done&reserve_id=&pay_id=P1&booking_no=B14", -24, "done", "(null)"},
+      {"answer=ok&msg=done&pay_id=P1&booking_no=B15", 100, "done", "B15"},
   };
+  store->setReplyText(&TReservation::SeatReseserveCode, "R1", 2);
   for (const Case& c : cases) {
     reply(REQ_PAYMENT, c.body);
     EXPECT_EQ(page.calls.back(), std::make_pair(int(REQ_PAYMENT), c.status)) << c.body;

@@ -6,9 +6,11 @@
 #include "app/data/TWebClient.h"
 #include "host/ConnectionManager.h"
 #include "host/Headless.h"
+#include "support/ProcessTools.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
+
 
 #include <cstdlib>
 #include <functional>
@@ -265,6 +267,60 @@ TEST(WebClientBytes, A5000ByteBodyArrivesWhole) {
   server.stop();
   host::shutdown();
   unsetenv("QEV_RESERVE_HOST");
+}
+
+// A send that cannot start (no worker can be made) puts nothing on the wire;
+// a request that changes what the service holds is then not tried again,
+// while a reading request takes its resends (none of which goes out either).
+TEST(WebClientBytes, ASendThatCannotStartIsNotTriedAgainForARequestThatChangesTheServicesHoldings) {
+  qevtest::TempProgramFolder folder;
+  ASSERT_TRUE(host::initialize());
+  qevtest::ScriptedHttpServer server;
+  server.answer("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  setenv("QEV_RESERVE_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+  host::reloadSettings();
+  TDataStore* store = TDataStore::getInstance();
+  Recorder page;
+  // The connection stands (its set-up needs a thread of its own).
+  EXPECT_EQ(store->requestAreas(&page), 0);
+  ASSERT_TRUE(runUntil([&] { return page.hasType(REQ_AREAS); }));
+  ASSERT_TRUE(server.waitForConnections(1));
+  struct Case {
+    const char* name;
+    int type;
+    std::function<void()> send;
+    int resends;
+  };
+  const Case cases[] = {
+      {"card payment", REQ_PAYMENT,
+       [&] {
+         store->requestCardPayment(&page, "1234567812345678", "12", "2812", "9000", "01012345678", "01012345678",
+                                   nullptr, "01012345678");
+       },
+       0},
+      {"areas", REQ_AREAS, [&] { store->requestAreas(&page); }, TWebClient::kMaxResends},
+  };
+  bool skipped = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int said = qevtest::process::inAChildWithoutThreads([&] {
+      page.calls.clear();
+      c.send();
+      const bool ended = runUntil([&] { return page.hasType(c.type); });
+      const bool failed = page.calls == std::vector<std::pair<int, int>>{{c.type, REQUEST_NETWORK_FAILURE}};
+      return ended && failed && store->webClient->resendCount() == c.resends ? 0 : 1;
+    });
+    skipped = said == qevtest::process::kNoThreadsHere;
+    if (!skipped) EXPECT_EQ(said, 0) << "tried again as often as not, or ended otherwise";
+  }
+  settle();
+  // Only the first request here reached the server.
+  EXPECT_EQ(server.accepted(), 1u);
+  TDataStore::destroyInstance();
+  server.stop();
+  host::shutdown();
+  unsetenv("QEV_RESERVE_HOST");
+  if (skipped) GTEST_SKIP() << "threads cannot be withheld from a process here";
 }
 
 }  // namespace

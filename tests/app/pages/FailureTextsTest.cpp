@@ -2,8 +2,9 @@
 // follow the one rule of the page base: storage full and a lost connection
 // say so (the service sent no message then, and one left over from an
 // earlier reply is not this failure's), a refusal shows the service's
-// message or "실패했습니다."; the card payment whose reply was lost says the
-// payment's outcome is unknown and where to look.
+// message or "실패했습니다."; a payment or a cancellation whose reply was lost
+// is looked up first, and when that fails too, its own text says what is
+// unknown and where to look.
 #include "PaymentPagesFixture.h"
 
 #include <cstring>
@@ -35,22 +36,26 @@ TEST_F(FailureTextsTest, PagesSevenThirteenAndFifteenSayWhatFailedByTheOneRule) 
     int status;
     const char* message;  // the store's server message
     const char* shown;
-    const char* shownForThePayment;
   };
   const Case cases[] = {
-      {REQUEST_STORAGE_FULL, "left over", TPage::kStorageFullText, TPage::kStorageFullText},
-      {-22, "left over", TPage::kNetworkFailureText, TPage::kNetworkFailureText},
-      {REQUEST_NETWORK_FAILURE, "left over", TPage::kNetworkFailureText, TPage::kNetworkFailureText},
-      {REQUEST_OUTCOME_UNKNOWN, "left over", TPage::kNetworkFailureText, TPage::kPaymentUnknownText},
-      {REQUEST_REFUSED, refusal.c_str(), refusal.c_str(), refusal.c_str()},
-      {REQUEST_REFUSED, "", TPage::kFailureText, TPage::kFailureText},
+      {REQUEST_STORAGE_FULL, "left over", TPage::kStorageFullText},
+      {-22, "left over", TPage::kNetworkFailureText},
+      {REQUEST_NETWORK_FAILURE, "left over", TPage::kNetworkFailureText},
+      {REQUEST_REFUSED, refusal.c_str(), refusal.c_str()},
+      {REQUEST_REFUSED, "", TPage::kFailureText},
+      // The reply lost: the look-up that follows fails too (no resident
+      // number is held here), and what is unknown is said; no request of
+      // the date choice is left so.
+      {REQUEST_OUTCOME_UNKNOWN, "left over", nullptr},
   };
   struct Page {
     int number;
     int request;
+    const char* unknown;
   };
-  for (const Page& p : {Page{PAGE_RSV_DATE, REQ_AREAS}, Page{PAGE_RSV_CARD, REQ_PAYMENT},
-                        Page{PAGE_RSV_LIST, REQ_CANCEL}}) {
+  for (const Page& p : {Page{PAGE_RSV_DATE, REQ_AREAS, TPage::kOutcomeUnknownText},
+                        Page{PAGE_RSV_CARD, REQ_PAYMENT, TPage::kPaymentUnknownText},
+                        Page{PAGE_RSV_LIST, REQ_CANCEL, TPage::kCancelUnknownText}}) {
     SCOPED_TRACE(p.number);
     open(p.number);
     settle(600);
@@ -60,12 +65,16 @@ TEST_F(FailureTextsTest, PagesSevenThirteenAndFifteenSayWhatFailedByTheOneRule) 
       SCOPED_TRACE(c.status);
       store()->setMessage(c.message, std::strlen(c.message));
       page->onRequestComplete(p.request, c.status);
-      host::headless::pump();
-      ASSERT_NE(boxOnTop(), nullptr);
-      EXPECT_EQ(messageOf(boxOnTop()), p.number == PAGE_RSV_CARD ? c.shownForThePayment : c.shown);
+      ASSERT_TRUE(datatest::runUntil([&] { return boxOnTop() != nullptr; }));
+      EXPECT_EQ(messageOf(boxOnTop()), c.shown ? c.shown : p.unknown);
       settle(2100);  // the notice closes by itself
       ASSERT_EQ(boxOnTop(), nullptr);
-      EXPECT_EQ(stackPages().back(), p.number) << "the page stays";
+      // My reservations closes when what became of a cancellation is not
+      // known: opened again, it shows the service's bookings.
+      if (p.number == PAGE_RSV_LIST && c.status == REQUEST_OUTCOME_UNKNOWN)
+        EXPECT_EQ(manager_->getPage(p.number), nullptr);
+      else
+        EXPECT_EQ(stackPages().back(), p.number) << "the page stays";
     }
   }
 }

@@ -8,9 +8,10 @@
 //    and the process ends;
 //  - the second run is the program itself (the qev executable) in its
 //    window on a virtual X display, driven by real X input: my
-//    reservations asks about the payment under way, yes, the resident
-//    number on the digit keys, the prices fetched, page 21 and the code
-//    texted during the first run pays the booking;
+//    reservations takes the resident number on the digit keys, its
+//    bookings hold no payment of the booking under way, so it asks about
+//    that payment, yes, the prices fetched, page 21 and the code texted
+//    during the first run pays the booking;
 //  - a third run on the marker as the first run left it, started on a day
 //    after the show: nothing is offered, the marker goes and the number
 //    entry is up as for any visit.
@@ -156,20 +157,23 @@ TEST_F(PendingPaymentRestartTest, TheMarkerOfTheFirstRunIsOfferedAfterTheRestart
       code = e.at("note").at("sms_code").get<std::string>();
   ASSERT_EQ(code.size(), 6u);
 
-  // The second run: my reservations asks first; the pad is not up yet.
+  // The second run: my reservations asks for the number first, pad up.
   ASSERT_TRUE(startProgram());
   ASSERT_NO_FATAL_FAILURE(toMyReservations());
-  std::string screen = shot();
-  EXPECT_FALSE(padUp(screen)) << "the question is not shown";
-  EXPECT_TRUE(markerThere());
-  // The question's yes (its left button): the number entry, pad up.
-  click(143, 652);
-  ASSERT_TRUE(eventually([&] { return padUp(shot()); }, 30000)) << said();
+  ASSERT_TRUE(eventually([&] { return padUp(shot()); }, 30000)) << "a question came first; " << said();
   settled();
+  EXPECT_TRUE(markerThere());
   standin_->clearLog();
   keys(kNumber);
-  // Confirm: the prices fetched for the number typed, then page 21.
-  nextTitle([&] { click(240, 324); });
+  // Confirm: the service's bookings hold no payment of it, so the question
+  // (the light box over the dimmed page) comes.
+  click(240, 324);
+  ASSERT_TRUE(eventually([&] { return whitePixels(shot(), 60, 300, 420, 420) > 30000; }, 30000)) << said();
+  settled();
+  EXPECT_TRUE(markerThere());
+  // Its yes (the left button): the prices fetched for the number typed,
+  // then page 21.
+  nextTitle([&] { click(143, 652); });
   ASSERT_TRUE(eventually(
       [&] {
         for (const datatest::Json& e : bookingLog())

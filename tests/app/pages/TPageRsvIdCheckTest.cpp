@@ -6,6 +6,7 @@
 // purpose 3 to the list or its empty notice; the back key, previous and home
 // by purpose; the pending phone payment; the screenshot with the keypad up.
 #include "ChoicePagesFixture.h"
+#include "PaymentPagesFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -58,6 +59,7 @@ class TPageRsvIdCheckTest : public ChoicePagesFixture {
     e.setComponentEvent(pad()->getButton(id), ZIM_EVENT_SELECT, 0);
     check()->getForm()->handleEvent(e);
   }
+  void confirmForTheList();
   // A booking as the timetable leaves it before the check.
   void chooseShow() {
     store()->setTheaterCode("1001");
@@ -360,44 +362,77 @@ void writeMarker(const char* date) {
   s->setReplyText(&TReservation::SeatReseserveCode, nullptr, 0);
 }
 
-TEST_F(TPageRsvIdCheckTest, APendingPhonePaymentIsOfferedOnlyForAWholeValidMarker) {
+// My reservations for the number: the list request, then the question of
+// a payment left pending, the list or the notice of none.
+void TPageRsvIdCheckTest::confirmForTheList() {
+  show(PAGE_RSV);
+  tap(PAGE_RSV, PageRsv::MyReservations);
+  settle(600);
+  ASSERT_NE(check(), nullptr);
+  // Nothing is asked before the service's bookings are in.
+  EXPECT_EQ(boxOnTop(), nullptr);
+  EXPECT_TRUE(pad()->isOpen());
+  typeNumber(kValid);
+  tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr || stackPages().back() == PAGE_RSV_LIST; }));
+}
+
+TEST_F(TPageRsvIdCheckTest, APendingPhonePaymentIsOfferedOnlyForAWholeValidMarkerOfAnUnpaidBooking) {
   const std::string marker = folder_.path() + "/Reserve/myReserveInfo.dat";
+  enum Then { Offered, NoneListed, Listed };
   struct Case {
     const char* name;
     std::function<void()> write;
-    bool offered;
+    Then then;
   };
   const Case cases[] = {
-      {"whole, the show to come", [] { writeMarker("20991231"); }, true},
-      {"the show passed", [] { writeMarker("20000101"); }, false},
+      {"whole, the show to come, nothing paid", [] { writeMarker("20991231"); }, Offered},
+      {"the show passed", [] { writeMarker("20000101"); }, NoneListed},
       {"oversized",
        [&] {
          writeMarker("20991231");
          std::ofstream(marker, std::ios::app) << std::string(9000, ' ');
        },
-       false},
-      {"malformed", [&] { std::ofstream(marker) << "pending"; }, false},
+       NoneListed},
+      {"malformed", [&] { std::ofstream(marker) << "pending"; }, NoneListed},
+      // Certified on the phone bill, then paid (by card): the service holds
+      // it paid, and the marker left behind offers nothing.
+      {"whole, its booking paid",
+       [&] {
+         datatest::Recorder target;
+         ASSERT_TRUE(payByCardAt(target, kValid, 1));
+         ASSERT_EQ(store()->saveReservation(), 0);
+         store()->clearReservation();
+         store()->wipePersonalValues();
+         store()->setReplyText(&TReservation::SeatReseserveCode, nullptr, 0);
+         store()->clearCompletionTarget(&target);
+       },
+       Listed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c.write();
-    show(PAGE_RSV);
-    tap(PAGE_RSV, PageRsv::MyReservations);
-    settle(600);
-    ASSERT_NE(check(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(c.write());
+    ASSERT_NO_FATAL_FAILURE(confirmForTheList());
     TAppMessageBox* box = boxOnTop();
-    if (!c.offered) {
-      // Nothing offered: the stale marker is gone and the number entry is up.
-      EXPECT_EQ(box, nullptr);
-      EXPECT_FALSE(std::ifstream(marker).good());
-      EXPECT_TRUE(pad()->isOpen());
-    } else {
-      ASSERT_NE(box, nullptr);
-      EXPECT_EQ(box->getId(), static_cast<uint32_t>(TPageRsvIdCheck::kPendingBox));
-      EXPECT_EQ(messageOf(box), cp949("결재가 완료되지 못한\n예약 정보가 있습니다.\n결재하시겠습니까?"));
-      EXPECT_FALSE(pad()->isOpen());
-      // The store keeps what it held until the number is confirmed.
-      EXPECT_EQ(store()->reservation.MovieCode, nullptr);
+    switch (c.then) {
+      case Offered:
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getId(), static_cast<uint32_t>(TPageRsvIdCheck::kPendingBox));
+        EXPECT_EQ(messageOf(box), cp949("결재가 완료되지 못한\n예약 정보가 있습니다.\n결재하시겠습니까?"));
+        EXPECT_TRUE(std::ifstream(marker).good());
+        // The store keeps what it held until the answer.
+        EXPECT_EQ(store()->reservation.MovieCode, nullptr);
+        break;
+      case NoneListed:
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(messageOf(box), cp949("예매 내역이 없습니다."));
+        EXPECT_FALSE(std::ifstream(marker).good());
+        break;
+      case Listed:
+        EXPECT_EQ(box, nullptr) << messageOf(box);
+        EXPECT_EQ(stackPages().back(), PAGE_RSV_LIST);
+        EXPECT_FALSE(std::ifstream(marker).good());
+        break;
     }
     manager_->closeAll();
     host::headless::pump();
@@ -410,40 +445,31 @@ TEST_F(TPageRsvIdCheckTest, TheAnswerToThePendingPayment) {
   for (int answer : {4, 3}) {  // button part of the question: 3 yes, 4 no
     SCOPED_TRACE(answer);
     writeMarker("20991231");
-    show(PAGE_RSV);
-    tap(PAGE_RSV, PageRsv::MyReservations);
-    settle(600);
+    ASSERT_NO_FATAL_FAILURE(confirmForTheList());
     TAppMessageBox* box = boxOnTop();
     ASSERT_NE(box, nullptr);
+    settle(1000);  // the box's opening zoom
     box->focusButton(answer);
+    standin->clearLog();
     press(ZIM_KEY_SELECT);
-    settle(600);
-    EXPECT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
     if (answer == 4) {
-      // No: the marker goes; the keypad stays closed until a field is tapped.
+      // No: the marker goes, and the bookings as they came: none.
+      ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+      EXPECT_EQ(messageOf(boxOnTop()), cp949("예매 내역이 없습니다."));
       EXPECT_FALSE(std::ifstream(marker).good());
-      EXPECT_FALSE(pad()->isOpen());
-      tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::FirstField);
-      EXPECT_TRUE(pad()->isOpen());
+      EXPECT_EQ(stackPages().end()[-2], PAGE_RSV_ID_CHECK);
     } else {
-      // Yes: the number is asked for first; the marker stays until the
-      // payment ends.
+      // Yes: the booking read back, the prices fetched for the number the
+      // bookings were asked for, the phone-bill page; the marker stays until
+      // the payment ends.
+      ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_PHONE_STEP2; }));
       EXPECT_TRUE(std::ifstream(marker).good());
-      EXPECT_TRUE(pad()->isOpen());
-      // A number that fails the check sends nothing and opens nothing.
-      standin->clearLog();
-      typeKeys("9001011234567");
-      tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
-      ASSERT_NE(boxOnTop(), nullptr);
-      EXPECT_EQ(messageOf(boxOnTop()), cp949("유효하지 못한 주민등록번호 입니다."));
-      EXPECT_TRUE(standin->log().empty());
-      settle(2100);
-      // Leaving keeps the marker, and the booking read back leaves the store.
-      tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Previous);
-      settle(600);
-      EXPECT_EQ(stackPages(), (std::vector<int>{1, 3}));
-      EXPECT_TRUE(std::ifstream(marker).good());
-      EXPECT_EQ(store()->reservation.MobTransNo, nullptr);
+      EXPECT_STREQ(store()->reservation.MovieCode, "010101");
+      EXPECT_STREQ(store()->reservation.jumin, kValid);
+      const auto prices = logOf("/RESERVE/ticket/booking/booking2.aspx");
+      ASSERT_EQ(prices.size(), 1u);
+      EXPECT_EQ(prices[0].at("query").at("pageCode").get<std::string>(), "PM");
+      EXPECT_EQ(prices[0].at("deciphered").at("juminNum").get<std::string>(), kValid);
     }
     manager_->closeAll();
     host::headless::pump();

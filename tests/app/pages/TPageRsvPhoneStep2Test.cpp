@@ -217,24 +217,29 @@ TEST_F(PendingPhonePaymentTest, TheNumberAndThePricesTakenAgainMakeThePaymentWho
   store()->setUnitPrices(0, 0);
   ASSERT_TRUE(markerExists());
 
-  // My reservations offers the payment; yes asks for the number. (The real
-  // transitions from here: page 19 hears the end of its show, event 68.)
+  // My reservations asks for the number first; its bookings hold no
+  // payment of the marker's booking, so the payment is offered; yes. (The
+  // real transitions from here: page 19 hears the end of its show, event 68.)
   stack_->setTransitionAnimator(nullptr);
   open(PAGE_RSV);
   settle(600);
   tap(PAGE_RSV, PageRsv::MyReservations);
   settle(600);
-  answer(3);
-  settle(600);
-  ASSERT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
+  ASSERT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK) << "a question came before the number";
   standin->clearLog();
   typeKeys(kNumber);
   tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
+  ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+  settle(600);
+  answer(3);
   ASSERT_TRUE(until([&] { return phone() != nullptr; }));
   settle(600);
   EXPECT_EQ(stackPages(), (std::vector<int>{PAGE_MOVIE_INFO, PAGE_RSV, PAGE_RSV_PHONE_STEP2}));
-  // The prices were fetched for the number typed, and page 21 shows the
-  // booking read back.
+  // The bookings were asked for and the prices fetched for the number
+  // typed, and page 21 shows the booking read back.
+  const auto lists = logOfPath("/RESERVE/ticket/booking/MyReserveList.aspx");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].at("deciphered").at("juminNo").get<std::string>(), kNumber);
   const auto prices = logOfPath("/RESERVE/ticket/booking/booking2.aspx");
   ASSERT_EQ(prices.size(), 1u);
   EXPECT_EQ(prices[0].at("query").at("pageCode").get<std::string>(), "PM");

@@ -4,6 +4,7 @@
 #include "PagesFixture.h"
 
 #include "app/data/TDataStore.h"
+#include "app/data/TRequestType.h"
 #include "app/pages/spine/TAppResources.h"
 #include "graphics/TImage.h"
 #include "ui/TContainer.h"
@@ -201,16 +202,22 @@ TEST_F(TPageTest, TheFailureNoticeTexts) {
                         {-23, "x", TPage::kNetworkFailureText},
                         {-1, "the service's text", "the service's text"},
                         {-1, "", TPage::kFailureText},
-                        {-5, nullptr, TPage::kFailureText},
-                        {-24, "x", TPage::kNetworkFailureText}};
-  for (const Case& c : cases) EXPECT_STREQ(TPage::failureText(c.status, c.otherwise), c.text) << c.status;
-  // A payment whose reply was lost may be paid: the user is told where to
-  // look; every other failure of a payment reads as any other.
-  EXPECT_STREQ(TPage::paymentFailureText(-24, "x"), TPage::kPaymentUnknownText);
-  for (const Case& c : cases) {
-    if (c.status == -24) continue;
-    EXPECT_STREQ(TPage::paymentFailureText(c.status, c.otherwise), c.text) << c.status;
-  }
+                        {-5, nullptr, TPage::kFailureText}};
+  // Every other failure of any request reads alike.
+  for (int type : {-1, int(REQ_AREAS), int(REQ_PAYMENT), int(REQ_CANCEL), int(REQ_RESERVE_SEATS), int(REQ_MOBILE_AUTH)})
+    for (const Case& c : cases) EXPECT_STREQ(TPage::failureText(c.status, c.otherwise, type), c.text) << c.status;
+  // A request whose reply was lost after it went out may have been carried
+  // out: never the network's text nor a message left over, but what is
+  // unknown of that request and where to look.
+  const struct {
+    int type;
+    const char* text;
+  } unknown[] = {{REQ_PAYMENT, TPage::kPaymentUnknownText},
+                 {REQ_CANCEL, TPage::kCancelUnknownText},
+                 {REQ_RESERVE_SEATS, TPage::kHoldUnknownText},
+                 {REQ_MOBILE_AUTH, TPage::kCertificationUnknownText},
+                 {-1, TPage::kOutcomeUnknownText}};
+  for (const auto& u : unknown) EXPECT_STREQ(TPage::failureText(-24, "x", u.type), u.text) << u.type;
 }
 
 TEST_F(TPageTest, TheSharedHandlersRepaintTheFormOrSwallowTheEvent) {

@@ -10,37 +10,14 @@
 // UTF-16 of the text conversion for drawing, the marker of a
 // phone payment exists only while one is certified and unpaid, and the
 // service holds at most one payment of the reservation.
-#include "ClientPathsFixture.h"
+#include "WaysOutFixture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "app/pages/payment/PaymentFlow.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
-
-#include "app/data/TDataText.h"
-#include "app/pages/spine/TPage.h"
-#include "ids/PageRsvCardSort.h"
-#include "ids/PageRsvMovieInfo.h"
-#include "support/MemoryScan.h"
 
 namespace pagestest {
 namespace {
-
-using qevtest::findInWritableMemory;
-using qevtest::findTextInWritableMemory;
-
-// What the user types; fragments of each are shown unmasked on some page.
-constexpr char kCard[] = "4931726538575527";
-constexpr char kExpirySent[] = "9909";  // year 99 then month 09, as the service takes it
-constexpr char kJuminFirst[] = "900101";
-constexpr char kJuminSecond[] = "1234568";
-// The card's groups shown unmasked (1, 2 and 4; group 3 is masked).
-constexpr const char* kFragments[] = {kJuminTyped, kJuminFirst, kJuminSecond, kCard,
-                                      "4931",      "7265",      "5527",       kExpirySent};
 
 enum class Way {
   HomeFromTheNumberCheck,
@@ -58,7 +35,7 @@ enum class Way {
   BackKeyFromTheCardPageThenHome,
   PaidByCard,
   UnreadableReplyThenHome,
-  PaymentReplyLostThenPaidAgainThenHome,
+  PaymentReplyLostThenToldPaid,
   CertifiedThenCancelQuestion,
   CertifiedThenPreviousThenPaidByCard,
   PaidOnThePhoneBill,
@@ -72,115 +49,8 @@ struct Row {
   bool markerAfter;  // a phone payment certified and unpaid
 };
 
-class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParamInterface<Row> {
+class WaysOutOfABooking : public WaysOutFixture, public ::testing::WithParamInterface<Row> {
  protected:
-  // The log shows no personal value: it is read into this process.
-  bool revealPersonal() const override { return false; }
-  void TearDown() override {
-    TDataText::wipeBytes(code_, sizeof code_);
-    unsetenv("QEV_HTTP_TIMEOUT_MS");
-    ClientPathsFixture::TearDown();
-  }
-  int top() const { return stackPages().back(); }
-  bool reachTop(int page) { return until([&] { return top() == page; }); }
-
-  // The number check of a booking by film, nothing typed yet.
-  void toNumberCheck() {
-    startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
-    choose(PAGE_RSV_MOV, filmRow(), PAGE_RSV_PLACE);
-    choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
-    choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_DATE_TIME);
-    ASSERT_NO_FATAL_FAILURE(showFromTheTimetable());
-    settle(600);
-  }
-  void toCounts() {
-    ASSERT_NO_FATAL_FAILURE(toNumberCheck());
-    typeKeys(kJuminTyped);
-    tap(PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm);
-    ASSERT_TRUE(reachTop(PAGE_RSV_COUNT));
-    settle(600);
-  }
-  void toSeats() {
-    ASSERT_NO_FATAL_FAILURE(toCounts());
-    tap(PAGE_RSV_COUNT, PageRsvCount::Confirm);
-    ASSERT_TRUE(reachTop(PAGE_RSV_SEATSEL));
-    auto* seats = pageOf<TPageRsvSeatsel>(PAGE_RSV_SEATSEL);
-    ASSERT_TRUE(until([&] { return !seats->isBusy(); }));
-    settle(600);
-  }
-  void toSummary() {
-    ASSERT_NO_FATAL_FAILURE(book(Path::ByFilm));
-    settle(600);
-  }
-  void toCardPage() {
-    ASSERT_NO_FATAL_FAILURE(toSummary());
-    tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
-    ASSERT_TRUE(reachTop(PAGE_RSV_CARD_SORT));
-    settle(600);
-    tap(PAGE_RSV_CARD_SORT, 57000);
-    ASSERT_TRUE(reachTop(PAGE_RSV_CARD));
-    settle(600);
-    tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
-    settle(600);  // the keypad slides up
-    typeKeys(kCard);
-    typeKeys("09");
-    typeKeys("99");
-    typeKeys("46");
-    tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
-    settle(600);
-  }
-  void payByCard() {
-    tap(PAGE_RSV_CARD, PageRsvCard::Pay);
-    ASSERT_TRUE(until([&] { return top() == PAGE_PAY_DONE || boxOnTop(); }));
-  }
-  void toCertified() {
-    ASSERT_NO_FATAL_FAILURE(toSummary());
-    tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
-    ASSERT_TRUE(reachTop(PAGE_RSV_PHONE_STEP2));
-    settle(600);
-    auto* phone = pageOf<TPageRsvPhoneStep2>(PAGE_RSV_PHONE_STEP2);
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
-    ASSERT_TRUE(until([&] { return !phone->isBusy(); }));
-    ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
-    ASSERT_EQ(store()->hasSavedReservation(), 1);
-    ASSERT_NO_FATAL_FAILURE(readTextedCode());
-  }
-  // The code the handset shows, read from the stand-in's console into a
-  // buffer of this test that is wiped (no other copy is made here).
-  void readTextedCode() {
-    static char console[8192];
-    const int fd = ::open(standin->consoleFile().c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    const ssize_t n = ::read(fd, console, sizeof console - 1);
-    ::close(fd);
-    ASSERT_GT(n, 0);
-    console[n] = 0;
-    const char* tag = "certification code ";
-    const char* last = nullptr;
-    for (const char* p = console; (p = std::strstr(p, tag)); ++p) last = p;
-    ASSERT_NE(last, nullptr);
-    std::memcpy(code_, last + std::strlen(tag), 6);
-    code_[6] = 0;
-    TDataText::wipeBytes(console, sizeof console);
-  }
-  void payOnThePhoneBill() {
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
-    settle(600);
-    typeKeys(code_);
-    tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
-    settle(600);
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
-    ASSERT_TRUE(until([&] { return top() == PAGE_PAY_DONE || boxOnTop(); }));
-  }
-  void leavePaid() {
-    ASSERT_TRUE(reachTop(PAGE_PAY_DONE)) << messageOf(boxOnTop());
-    settle(600);
-    tap(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
-    ASSERT_TRUE(reachTop(PAGE_MOVIE_INFO));
-  }
-  // The box on top has gone by itself.
-  void boxGone() { ASSERT_TRUE(until([&] { return !boxOnTop(); })); }
-
   void walk(Way way) {
     switch (way) {
       case Way::HomeFromTheNumberCheck:
@@ -265,38 +135,29 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         break;
       case Way::UnreadableReplyThenHome:
         ASSERT_NO_FATAL_FAILURE(toCardPage());
-        // A 200 reply that is no payment reply: never "paid", and the user
-        // is told the outcome is unknown (the service holds no payment).
+        // A 200 reply that is no payment reply: never "paid"; the service's
+        // bookings looked up, the user is told it is not paid.
         standin->fault("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX", "garbage", 1);
         ASSERT_NO_FATAL_FAILURE(payByCard());
         ASSERT_NE(boxOnTop(), nullptr);
-        EXPECT_EQ(messageOf(boxOnTop()), TPage::kPaymentUnknownText);
+        EXPECT_EQ(messageOf(boxOnTop()), payflow::kNotPaidText);
         ASSERT_NO_FATAL_FAILURE(boxGone());
         tap(PAGE_RSV_CARD, PageRsvCard::Home);
         ASSERT_NO_FATAL_FAILURE(answerYes());
         break;
-      case Way::PaymentReplyLostThenPaidAgainThenHome: {
+      case Way::PaymentReplyLostThenToldPaid: {
         ASSERT_NO_FATAL_FAILURE(toCardPage());
         // The payment is carried out; its reply trickles past the time-out.
+        // The service's bookings looked up, the user is told it is paid.
         setenv("QEV_HTTP_TIMEOUT_MS", "400", 1);
         standin->fault("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX", "trickle", 1);
         ASSERT_NO_FATAL_FAILURE(payByCard());
-        ASSERT_NE(boxOnTop(), nullptr);
-        EXPECT_EQ(messageOf(boxOnTop()), TPage::kPaymentUnknownText);
-        ASSERT_NO_FATAL_FAILURE(boxGone());
         unsetenv("QEV_HTTP_TIMEOUT_MS");
-        // Paid again: the service refuses the second payment of the
-        // reservation, and the page shows the refusal.
-        ASSERT_NO_FATAL_FAILURE(payByCard());
-        ASSERT_NE(boxOnTop(), nullptr);
-        EXPECT_NE(messageOf(boxOnTop()), TPage::kPaymentUnknownText);
-        EXPECT_EQ(manager_->getPage(PAGE_PAY_DONE), nullptr);
-        ASSERT_NO_FATAL_FAILURE(boxGone());
-        int paid = 0;
-        for (const auto& [no, state] : standin->bookings()) paid += state == "paid";
-        EXPECT_EQ(paid, 1);
-        tap(PAGE_RSV_CARD, PageRsvCard::Home);
-        ASSERT_NO_FATAL_FAILURE(answerYes());
+        ASSERT_TRUE(reachTop(PAGE_PAY_DONE)) << messageOf(boxOnTop());
+        ASSERT_NE(store()->reservation.booking_no, nullptr);
+        EXPECT_EQ(standin->bookings()[store()->reservation.booking_no], "paid");
+        EXPECT_EQ(serviceBookingsIn("paid"), 1);
+        ASSERT_NO_FATAL_FAILURE(leavePaid());
         break;
       }
       case Way::CertifiedThenCancelQuestion:
@@ -309,18 +170,7 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Previous);
         ASSERT_TRUE(reachTop(PAGE_RSV_PAY_INFO));
         settle(600);
-        tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
-        ASSERT_TRUE(reachTop(PAGE_RSV_CARD_SORT));
-        settle(600);
-        tap(PAGE_RSV_CARD_SORT, 57000);
-        ASSERT_TRUE(reachTop(PAGE_RSV_CARD));
-        settle(600);
-        tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
-        settle(600);
-        typeKeys(kCard);
-        typeKeys("093846");
-        tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
-        settle(600);
+        ASSERT_NO_FATAL_FAILURE(cardFromTheSummary());
         ASSERT_NO_FATAL_FAILURE(payByCard());
         // Paid: no payment is pending any more, before any way home.
         ASSERT_TRUE(reachTop(PAGE_PAY_DONE)) << messageOf(boxOnTop());
@@ -329,6 +179,7 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
         break;
       case Way::PaidOnThePhoneBill:
         ASSERT_NO_FATAL_FAILURE(toCertified());
+        typeTheCode();
         ASSERT_NO_FATAL_FAILURE(payOnThePhoneBill());
         ASSERT_NO_FATAL_FAILURE(leavePaid());
         break;
@@ -353,72 +204,11 @@ class WaysOutOfABooking : public ClientPathsFixture, public ::testing::WithParam
     }
   }
 
-  void expectNothingLeft(bool markerAfter) {
-    settle(300);
-    const TReservation& r = store()->reservation;
-    for (const char* v : {r.jumin, r.CardCode, r.MobTransNo, r.PhoneId, r.CertiResult, r.VanCode})
-      EXPECT_TRUE(!v || !*v) << v;
-    EXPECT_STREQ(store()->savedJumin(), "");
-    EXPECT_EQ(store()->hasSavedReservation(), markerAfter ? 1 : 0);
-    int paid = 0;
-    for (const auto& [no, state] : standin->bookings()) paid += state == "paid";
-    EXPECT_LE(paid, 1);
-    std::vector<const char*> needles(std::begin(kFragments), std::end(kFragments));
-    if (code_[0]) needles.push_back(code_);
-    for (const char* needle : needles) {
-      // As bytes, and as the UTF-16 the text conversion for drawing makes.
-      std::vector<qevtest::TextCopy> copies = findTextInWritableMemory(needle);
-      // The code's needle is this test's own buffer. A fragment inside a
-      // longer number is no text of its own: a run of digits (a port number
-      // of the environment, say; the whole numbers are looked for as well)
-      // or of lower-case hexadecimal digits (an address in the text of the
-      // memory map, which the scan and the sanitizer read).
-      std::erase_if(copies, [&](const qevtest::TextCopy& c) {
-        return c.at == reinterpret_cast<uintptr_t>(code_) || insideANumber(c, std::strlen(needle));
-      });
-      EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
-                                  << " starting " << needle[0] << ", the first at 0x" << std::hex
-                                  << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
-                                  << (copies.empty() ? 0 : copies[0].unit) << " bytes, amid " << around(copies);
-    }
-  }
-  // Only the neighbours are read, as the scan reads them (a copy may lie
-  // in a block given back, which the address sanitizer guards): no further
-  // copy of the fragment is made.
-  static bool insideANumber(const qevtest::TextCopy& c, size_t n) {
-    const size_t unit = static_cast<size_t>(c.unit);
-    auto inNumber = [&](const std::string& q) {
-      if (q.size() != unit || (unit == 2 && q[1] != 0)) return false;
-      return (q[0] >= '0' && q[0] <= '9') || (q[0] >= 'a' && q[0] <= 'f');
-    };
-    return inNumber(qevtest::bytesAt(c.at - unit, unit)) || inNumber(qevtest::bytesAt(c.at + n * unit, unit));
-  }
-  // The printable bytes around the first copy (digits masked), to tell
-  // whose buffer it is.
-  static std::string around(const std::vector<qevtest::TextCopy>& copies) {
-    if (copies.empty()) return "";
-    std::string out;
-    for (unsigned char c : qevtest::bytesAt(copies[0].at - 24, 64))
-      out += c >= '0' && c <= '9' ? '#' : c >= 32 && c < 127 ? static_cast<char>(c) : '.';
-    return out;
-  }
-  char code_[8] = {};
 };
 
 TEST_P(WaysOutOfABooking, LeaveNothingPersonalBehind) {
   if (!qevtest::inAFreshProcess()) return;
-  // The scan finds a fragment that is there, in either form (planted a
-  // byte at a time).
-  for (int unit : {1, 2}) {
-    std::vector<char> planted(unit * sizeof kJuminFirst);
-    volatile char* to = planted.data();
-    for (size_t i = 0; i < sizeof kJuminFirst; ++i) to[unit * i] = kJuminFirst[i];
-    const std::vector<qevtest::TextCopy> found = findTextInWritableMemory(kJuminFirst);
-    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const qevtest::TextCopy& c) {
-      return c.at == reinterpret_cast<uintptr_t>(planted.data()) && c.unit == unit;
-    })) << unit;
-    TDataText::wipeBytes(planted.data(), planted.size());
-  }
+  scanFindsWhatIsThere();
   ASSERT_NO_FATAL_FAILURE(walk(GetParam().way));
   expectNothingLeft(GetParam().markerAfter);
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
@@ -441,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{Way::BackKeyFromTheCardPageThenHome, "BackKeyFromTheCardPageThenHome", false},
                       Row{Way::PaidByCard, "PaidByCard", false},
                       Row{Way::UnreadableReplyThenHome, "UnreadableReplyThenHome", false},
-                      Row{Way::PaymentReplyLostThenPaidAgainThenHome, "PaymentReplyLostThenPaidAgainThenHome", false},
+                      Row{Way::PaymentReplyLostThenToldPaid, "PaymentReplyLostThenToldPaid", false},
                       Row{Way::CertifiedThenCancelQuestion, "CertifiedThenCancelQuestion", false},
                       Row{Way::CertifiedThenPreviousThenPaidByCard, "CertifiedThenPreviousThenPaidByCard", false},
                       Row{Way::PaidOnThePhoneBill, "PaidOnThePhoneBill", false},

@@ -688,19 +688,21 @@ void TPageRsvSeatsel::confirmSeats() {
 
 // --- Completions -------------------------------------------------------------------------------
 
-bool TPageRsvSeatsel::commonFailure(int status) {
+bool TPageRsvSeatsel::commonFailure(int type, int status) {
   if (status >= 0) return false;
   stopBusy();
   repaintForm();
+  // A hold whose reply was lost has its own notice: the seats may be held,
+  // nothing is paid, and confirming again takes the place of that hold.
   if (status == REQUEST_STORAGE_FULL || isNetworkFailure(status) || status == REQUEST_OUTCOME_UNKNOWN) {
-    showFailureNotice(status, kFailureBox, kFailureMs);
+    showFailureNotice(status, kFailureBox, kFailureMs, nullptr, type);
     return true;
   }
   return false;
 }
 
 void TPageRsvSeatsel::onSeatMap(int status) {
-  if (commonFailure(status)) return;
+  if (commonFailure(REQ_SEAT_MAP, status)) return;
   stopBusy();
   if (status < 0) {
     // A refused or unreadable map: the service's word, not an empty hall.
@@ -723,7 +725,7 @@ void TPageRsvSeatsel::onSeatMap(int status) {
 }
 
 void TPageRsvSeatsel::onReserved(int status) {
-  if (commonFailure(status)) return;
+  if (commonFailure(REQ_RESERVE_SEATS, status)) return;
   stopBusy();
   setZoomMode(0);
   if (status < 0) {
@@ -741,6 +743,6 @@ void TPageRsvSeatsel::onReserved(int status) {
   app->repaint();
 }
 
-void TPageRsvSeatsel::onOtherRequest(int, int status) { commonFailure(status); }
+void TPageRsvSeatsel::onOtherRequest(int type, int status) { commonFailure(type, status); }
 
 TImage* TPageRsvSeatsel::getZoomImage() const { return m_zoomImage.as<TImage>(); }

@@ -100,7 +100,7 @@ class TPageRsvSeatsel : public TPage {
   void confirmSeats();
   void setSeatBackground(int row, int column, int kind);
   // true when the request failure was one of the common notices.
-  bool commonFailure(int status);
+  bool commonFailure(int type, int status);
   char cellStatus(int row, int column) const;
   void repaintForm();
   // The area below the header again after the view moved from before

@@ -5,8 +5,11 @@
 
 #include "app/data/AppHelpers.h"
 #include "app/data/TDataStore.h"
+#include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
 #include "app/pages/spine/AppLook.h"
 #include "app/pages/spine/TAppResources.h"
+#include "app/pages/spine/TPage.h"
 #include "base/Cp949Text.h"
 #include "base/TString.h"
 #include "base/TTimeSpan.h"
@@ -24,6 +27,23 @@ bool digitsAt(const char* s, int from, int n) {
   return true;
 }
 }  // namespace
+
+void lookUpPayment(TPage& page) {
+  TDataStore* store = TDataStore::getInstance();
+  page.requestUnderBusy(REQ_MY_RESERVATIONS,
+                        [&] { return store->requestBookingLookup(&page, store->reservation.jumin); });
+}
+
+bool paymentLookedUp(TPage& page, int status, int boxId, int autoCloseMs) {
+  page.stopBusy();
+  if (status != REQUEST_OK) {
+    page.showMessage(1, boxId, TPage::kPaymentUnknownText, 1, autoCloseMs);
+    return false;
+  }
+  if (TDataStore::getInstance()->settlePaymentOutcome() == 1) return true;
+  page.showMessage(1, boxId, kNotPaidText, 1, autoCloseMs);
+  return false;
+}
 
 int showMonth(const char* d) {
   if (!d || std::strlen(d) < 6 || !digitsAt(d, 0, 6)) return -1;

@@ -6,6 +6,7 @@
 #include "base/TRef.h"
 
 class TImageLabel;
+class TPage;
 
 namespace payflow {
 
@@ -15,6 +16,20 @@ inline constexpr const char* kCancelQuestion = cp949::text<"예매를\n취소하
 // The notice of a resident number that checkResidentNumber refused: its
 // length (-1), a character that is not a digit (-2), the check digit (0).
 const char* residentNumberNotice(int check);
+
+// A payment whose reply was lost, cut short or unreadable is looked up
+// before anything else is offered: the user's bookings are asked for (under
+// the page's busy cover, with the booking's resident number), and a Pay
+// pressed while the outcome is still unknown asks again instead of paying.
+void lookUpPayment(TPage& page);
+// The end of that look-up (the list request): true when the service holds
+// the booking paid (its number taken; the page completes the payment as on
+// its success). Otherwise the page's box (id, autoCloseMs) says that it is
+// not paid, and it may be paid again, or, the look-up failing too, that the
+// outcome is still unknown and where to look.
+bool paymentLookedUp(TPage& page, int status, int boxId, int autoCloseMs);
+// Not paid, as the service's bookings show after an unknown outcome.
+inline constexpr const char* kNotPaidText = cp949::text<"결제되지 않았습니다.\n다시 결제해 주세요.">;
 
 // The month of a show date "YYYYMMDD" counted as year * 12 + month, -1 when
 // the text is too short or not digits there.

@@ -94,7 +94,8 @@ PAGE_EVENTS(TPageRsvCard,
             ON_RAW_INPUT(kAnyId, &TPageRsvCard::onKey),
             ON_MESSAGE_CLOSED(TPageRsvCard::kCancelBox, &TPageRsvCard::onCancelClosed),
             ON_MESSAGE_CLOSED(TPageRsvCard::kHomeBox, &TPageRsvCard::onHomeClosed),
-            ON_REQUEST(REQ_PAYMENT, &TPageRsvCard::onPaid));
+            ON_REQUEST(REQ_PAYMENT, &TPageRsvCard::onPaid),
+            ON_REQUEST(REQ_MY_RESERVATIONS, &TPageRsvCard::onLookedUp));
 
 TPageRsvCard::TPageRsvCard() = default;
 
@@ -353,6 +354,11 @@ int TPageRsvCard::onPrevious() {
 
 int TPageRsvCard::onPay() {
   if (isBusy()) return 0;
+  if (m_store->paymentOutcomeUnknown()) {
+    // The payment sent before may be paid: the service is asked first.
+    payflow::lookUpPayment(*this);
+    return 0;
+  }
   if (!isOtherPanelOpen()) {
     // No other person's number is sent with the panel closed.
     sendPayment(nullptr);
@@ -398,24 +404,39 @@ void TPageRsvCard::sendPayment(const char* otherNumber) {
                                                phone, otherNumber, phone);
   for (auto& g : groups) TDataText::wipeBytes(g, sizeof g);
   for (char* b : {card, month, year, expiry, pw1, pw2, password, phone}) TDataText::wipeBytes(b, std::strlen(b));
+  // The booking's payment is on its way by card: a phone payment of it
+  // certified before is no longer under way, whatever the reply.
+  if (sent == 0) m_store->endPhonePaymentOf(m_store->reservation.SeatReseserveCode);
   finishUnsent(REQ_PAYMENT, sent);
 }
 
 void TPageRsvCard::onPaid(int status) {
   stopBusy();
   if (status == REQUEST_OK) {
-    // The payment pages close: nothing filled in stays below the result.
-    TRef keep(this);
-    wipeFields();
-    m_store->endBooking(BookingEnd::Paid);
-    TMainApplication* app = TMainApplication::getInstance();
-    app->showPage(PAGE_PAY_DONE, 1);
-    for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
+    completePayment();
     return;
   }
-  // A refusal is the service's word; a lost reply leaves the payment
-  // unknown, and the user is told where to look.
-  if (status < 0) showMessage(1, kNoticeBox, paymentFailureText(status, m_store->serverMessage), 1, kNoticeMs);
+  // A lost reply leaves the payment unknown: the service is asked before
+  // anything else is offered. A refusal is the service's word.
+  if (status == REQUEST_OUTCOME_UNKNOWN) {
+    payflow::lookUpPayment(*this);
+    return;
+  }
+  if (status < 0) showMessage(1, kNoticeBox, failureText(status, m_store->serverMessage, REQ_PAYMENT), 1, kNoticeMs);
+}
+
+void TPageRsvCard::onLookedUp(int status) {
+  if (payflow::paymentLookedUp(*this, status, kNoticeBox, kNoticeMs)) completePayment();
+}
+
+void TPageRsvCard::completePayment() {
+  // The payment pages close: nothing filled in stays below the result.
+  TRef keep(this);
+  wipeFields();
+  m_store->endBooking(BookingEnd::Paid);
+  TMainApplication* app = TMainApplication::getInstance();
+  app->showPage(PAGE_PAY_DONE, 1);
+  for (int n : {PAGE_RSV_CARD, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
 }
 
 // --- Giving up -------------------------------------------------------------------

@@ -3,9 +3,12 @@
 // (month, year), the first two digits of the card password and, only while
 // the other-number panel is open, the card holder's resident number; then
 // the card payment request. A field that becomes full hands the digits on to
-// the next one. The card values and the resident numbers are wiped when the
-// payment completes, when the booking is given up and when the page goes;
-// none is ever logged.
+// the next one. A payment whose reply is lost is looked up at the service
+// before anything else is offered (payflow::lookUpPayment); once a payment
+// has gone out, a phone payment of the booking certified before is no longer
+// under way (its marker goes). The card values and the resident numbers are
+// wiped when the payment completes, when the booking is given up and when
+// the page goes; none is ever logged.
 //
 // The digits are typed on the on-screen numeric keypad, which a tap on a
 // field opens, or with the handset's keys while it is open. The masked
@@ -75,6 +78,10 @@ class TPageRsvCard : public TPage {
   int onCancelClosed(TEvent& event);
   int onHomeClosed(TEvent& event);
   void onPaid(int status);
+  // The look-up that follows a payment whose outcome is unknown.
+  void onLookedUp(int status);
+  // Paid: the payment-complete page, the payment pages closed.
+  void completePayment();
 
   // Field i takes the digits from now on, emptied; highlighted.
   void setTarget(int i);

@@ -113,13 +113,11 @@ void TPageRsvIdCheck::highlight(int index) {
 
 int TPageRsvIdCheck::onShown() {
   if (m_shown) return 0;
-  // A payment left pending is offered only when its marker reads back whole
-  // and valid; a stale one is deleted.
-  if (m_purpose == kReservationList && m_store->checkSavedReservation() == 1) {
-    showMessage(3, kPendingBox, kPendingQuestion, 3, 0);
-  } else if (!m_pad->isOpen()) {
-    m_pad->open();
-  }
+  // A payment left pending is asked about only once the service's bookings
+  // have come in (the number confirmed): a marker that does not read back
+  // whole and valid goes now.
+  if (m_purpose == kReservationList) m_store->checkSavedReservation();
+  if (!m_pad->isOpen()) m_pad->open();
   getForm()->repaint();
   TMainApplication::getInstance()->repaint();
   m_shown = true;
@@ -127,16 +125,13 @@ int TPageRsvIdCheck::onShown() {
 }
 
 int TPageRsvIdCheck::onPendingAnswered(TEvent& event) {
-  if (event.getArgument() == kYes) {
-    // The payment needs the resident number, which the marker never holds:
-    // the number typed here goes with it to the payment page.
-    m_resuming = true;
-    if (!m_pad->isOpen()) m_pad->open();
-    getForm()->repaint();
-    return 1;
-  }
-  // The payment is given up: its marker goes, and the number entry goes on.
-  m_store->endBooking(BookingEnd::ResumeDeclined);
+  // Finished with the number the bookings were asked for; a marker gone
+  // meanwhile leaves the bookings as they came.
+  if (event.getArgument() == kYes && resume()) return 1;
+  // Given up: its marker goes, and the bookings show, once the question has
+  // left (its box is the page's box for the notice too).
+  if (event.getArgument() != kYes) m_store->endBooking(BookingEnd::ResumeDeclined);
+  m_afterQuestion.start(1);
   return 1;
 }
 
@@ -209,10 +204,6 @@ int TPageRsvIdCheck::onConfirm() {
     TDataText::wipeBytes(number, sizeof number);
     return 0;
   }
-  if (m_resuming && resume(number)) {
-    TDataText::wipeBytes(number, sizeof number);
-    return 0;
-  }
   if (m_purpose == kReservationList) {
     char phone[32] = {};
     GUPDev_getPhoneNumber(phone);
@@ -232,12 +223,15 @@ int TPageRsvIdCheck::onConfirm() {
   return 0;
 }
 
-bool TPageRsvIdCheck::resume(const char* number) {
-  if (m_store->restoreSavedReservation() != 1) {
-    m_resuming = false;
-    return false;
-  }
+bool TPageRsvIdCheck::resume() {
+  if (m_store->restoreSavedReservation() != 1) return false;
+  // The payment needs the resident number, which the marker never holds:
+  // the one the bookings were just asked for.
+  char number[16] = {};
+  std::strncpy(number, m_store->savedJumin(), 13);
   m_store->setJumin(number);
+  TDataText::wipeBytes(number, sizeof number);
+  m_resuming = true;
   startBusy();
   TMainApplication::getInstance()->repaint();
   finishUnsent(REQ_PRICE, m_store->requestPrice(this));
@@ -297,6 +291,16 @@ void TPageRsvIdCheck::onReservationsLoaded(int status) {
     return;
   }
   if (status != REQUEST_OK) return;
+  // A phone payment left pending is offered only while the service holds
+  // its booking unpaid; one paid or cancelled since ends without a question.
+  if (m_store->settleSavedReservation() == 1) {
+    showMessage(3, kPendingBox, kPendingQuestion, 3, 0);
+    return;
+  }
+  showReservations();
+}
+
+void TPageRsvIdCheck::showReservations() {
   if (m_store->myReservationCount > 0) {
     TMainApplication* app = TMainApplication::getInstance();
     app->closePage(PAGE_RSV_ID_CHECK, 0);

@@ -5,11 +5,13 @@
 // (purpose 3, from the reservation menu and the film detail page) or becomes
 // the booking's number for the price lookup that leads to the ticket counts
 // (the timetable's purpose 8 and the show times' 20). The purpose is the
-// store's idCheckPurpose, set by the opening page. On the first appearance
-// for the reservation list it offers to finish a phone payment left pending
-// when its marker reads back whole and valid: after a yes the number typed
-// here, the booking read back from the marker and its unit prices fetched
-// anew make the phone-bill payment page whole.
+// store's idCheckPurpose, set by the opening page. For the reservation list
+// it offers to finish a phone payment left pending, once the bookings have
+// come in: only when its marker reads back whole and valid and the service
+// holds no payment of its booking (one paid or cancelled since ends the
+// marker without a question). After a yes the number the bookings were
+// asked for, the booking read back from the marker and its unit prices
+// fetched anew make the phone-bill payment page whole.
 // The page takes the handset's keys itself: digits and back type and erase
 // while the keypad is open; with it closed back leaves for the opener (never
 // for the reservation list, which is left by its button).
@@ -66,9 +68,12 @@ class TPageRsvIdCheck : public TPage {
   // The frame of field index shows the highlight, the other the normal face
   // (-1: both normal).
   void highlight(int index);
-  // The pending payment with the number confirmed: its booking from the
-  // marker, the prices fetched; false when the marker is no longer valid.
-  bool resume(const char* number);
+  // The pending payment with the number the bookings were asked for: its
+  // booking from the marker, the prices fetched; false when the marker is
+  // no longer valid.
+  bool resume();
+  // The bookings that came in: my reservations, or the notice of none.
+  void showReservations();
   // Back to the page that opened this one.
   void leave();
   // The failure of a request: the busy state ends, then the notice.
@@ -83,6 +88,8 @@ class TPageRsvIdCheck : public TPage {
   int m_focusIndex = 0;
   int m_purpose = 0;
   bool m_shown = false;
-  // A yes to the pending payment: the number confirmed goes to its prices.
+  // A yes to the pending payment: its prices are fetched.
   bool m_resuming = false;
+  // The bookings shown after the question has gone.
+  PageTimer m_afterQuestion{this, &TPageRsvIdCheck::showReservations};
 };

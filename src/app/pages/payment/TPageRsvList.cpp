@@ -1,5 +1,6 @@
 #include "app/pages/payment/TPageRsvList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr const char* kDoneText = cp949::text<"예매취소가\n완료되었습니다.">;
+// A cancellation whose reply was lost, looked up: the booking still paid.
+constexpr const char* kNotCancelledText = cp949::text<"예매가 취소되지 않았습니다.\n다시 시도해 주세요.">;
 constexpr const char* kYear = cp949::text<"년 ">;
 constexpr const char* kMonth = cp949::text<"월 ">;
 constexpr const char* kDay = cp949::text<"일">;
@@ -74,7 +77,9 @@ PAGE_EVENTS(TPageRsvList,
             ON_SELECT(PageRsvList::Cancel, &TPageRsvList::onCancel),
             ON_MESSAGE_CLOSED(TPageRsvList::kAskBox, &TPageRsvList::onAskClosed),
             ON_MESSAGE_CLOSED(TPageRsvList::kDoneBox, &TPageRsvList::onDoneClosed),
-            ON_REQUEST(REQ_CANCEL, &TPageRsvList::onCancelled));
+            ON_MESSAGE_CLOSED(TPageRsvList::kUnknownBox, &TPageRsvList::onDoneClosed),
+            ON_REQUEST(REQ_CANCEL, &TPageRsvList::onCancelled),
+            ON_REQUEST(REQ_MY_RESERVATIONS, &TPageRsvList::onLookedUp));
 
 TPageRsvList::TPageRsvList() = default;
 
@@ -306,6 +311,7 @@ int TPageRsvList::onCancel() {
 int TPageRsvList::onAskClosed(TEvent& event) {
   if (event.getArgument() != 3 || !m_rows || m_index >= m_count) return 0;
   const TMyReservationRow& row = m_rows[m_index];
+  m_cancelling = orEmpty(row.ReserveId);
   startBusy();
   if (TWindow* form = getForm()) form->repaint();
   TMainApplication::getInstance()->repaint();
@@ -326,8 +332,36 @@ void TPageRsvList::onCancelled(int status) {
   stopBusy();
   if (status == REQUEST_OK) {
     showMessage(1, kDoneBox, kDoneText, 1, kNoticeMs);
+  } else if (status == REQUEST_OUTCOME_UNKNOWN) {
+    // The reply was lost: the service's bookings tell whether it cancelled.
+    requestUnderBusy(REQ_MY_RESERVATIONS, [&] { return m_store->requestBookingLookup(this, m_store->savedJumin()); });
   } else if (status < 0) {
     // The service's reason; a failure of the connection says so instead.
-    showFailureNotice(status, kRefusedBox, kNoticeMs, m_store->serverMessage[0] ? m_store->serverMessage : nullptr);
+    showFailureNotice(status, kRefusedBox, kNoticeMs, m_store->serverMessage[0] ? m_store->serverMessage : nullptr,
+                      REQ_CANCEL);
   }
+}
+
+void TPageRsvList::onLookedUp(int status) {
+  stopBusy();
+  // The look-up replaced the rows shown: the page takes them anew.
+  m_count = std::max(0, m_store->myReservationCount);
+  m_rows = m_count > 0 ? m_store->myReservations : nullptr;
+  m_index = 0;
+  for (int i = 0; i < m_count; ++i)
+    if (m_cancelling == orEmpty(m_rows[i].ReserveId)) m_index = i;
+  if (status != REQUEST_OK) {
+    // Not known either way: the page closes, my reservations opened again
+    // will show it.
+    showMessage(1, kUnknownBox, kCancelUnknownText, 1, kNoticeMs);
+    return;
+  }
+  if (!m_store->findBooking(m_cancelling.c_str(), false)) {
+    showMessage(1, kDoneBox, kDoneText, 1, kNoticeMs);
+    return;
+  }
+  showCount(m_count);
+  showReservation(m_index, false);
+  if (TWindow* form = getForm()) form->repaint();
+  showMessage(1, kRefusedBox, kNotCancelledText, 1, kNoticeMs);
 }

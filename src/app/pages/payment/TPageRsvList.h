@@ -4,7 +4,10 @@
 // stroke over the booking moves to the next or the previous one (wrapping),
 // sliding the new booking in while its twin panel carries the old one out.
 // The cancel button asks, sends the cancellation of the booking shown and,
-// once the service has taken it, says so and closes the page. Leaving the
+// once the service has taken it, says so and closes the page; when its reply
+// is lost, the service's bookings are looked up: cancelled (as on success),
+// still there (shown again), or, that failing too, the page says so and
+// closes, to be opened again. Leaving the
 // page wipes the personal values the list and the cancellation needed.
 #include <string>
 
@@ -31,6 +34,9 @@ class TPageRsvList : public TPage, public IAnimationCallback {
   static constexpr int kAskBox = 58001;
   static constexpr int kRefusedBox = 58000;
   static constexpr int kDoneBox = 58002;
+  // A cancellation whose outcome could not be found out: the page closes
+  // with the box, as after one done.
+  static constexpr int kUnknownBox = 58003;
   static constexpr int kNoticeMs = 2000;
   // A stroke changes the booking once it has gone this far sideways.
   static constexpr int kStrokeDistance = 30;
@@ -73,6 +79,8 @@ class TPageRsvList : public TPage, public IAnimationCallback {
   int onAskClosed(TEvent& event);
   int onDoneClosed();
   void onCancelled(int status);
+  // The look-up of the bookings after a cancellation whose reply was lost.
+  void onLookedUp(int status);
 
   // Panel A shows row `index`; with copy set, panel B first takes what
   // panel A shows.
@@ -98,4 +106,6 @@ class TPageRsvList : public TPage, public IAnimationCallback {
   int m_pressX = 0;
   int m_pressY = 0;
   bool m_tracking = false;
+  // The reservation id of the booking whose cancellation went out last.
+  std::string m_cancelling;
 };

@@ -53,7 +53,8 @@ PAGE_EVENTS(TPageRsvPhoneStep2,
             ON_MESSAGE_CLOSED(TPageRsvPhoneStep2::kCancelBox, &TPageRsvPhoneStep2::onGiveUp),
             ON_MESSAGE_CLOSED(TPageRsvPhoneStep2::kHomeBox, &TPageRsvPhoneStep2::onGiveUp),
             ON_REQUEST(REQ_MOBILE_AUTH, &TPageRsvPhoneStep2::onCertified),
-            ON_REQUEST(REQ_PAYMENT, &TPageRsvPhoneStep2::onPaid));
+            ON_REQUEST(REQ_PAYMENT, &TPageRsvPhoneStep2::onPaid),
+            ON_REQUEST(REQ_MY_RESERVATIONS, &TPageRsvPhoneStep2::onLookedUp));
 
 TPageRsvPhoneStep2::TPageRsvPhoneStep2() = default;
 
@@ -167,6 +168,11 @@ int TPageRsvPhoneStep2::onRequestCode() {
 
 int TPageRsvPhoneStep2::onPay() {
   if (isBusy()) return 0;
+  if (m_store->paymentOutcomeUnknown()) {
+    // The payment sent before may be paid: the service is asked first.
+    payflow::lookUpPayment(*this);
+    return 0;
+  }
   char code[kMaxCode + 1] = {};
   std::strncpy(code, codeText(), kMaxCode);
   startBusy();
@@ -188,24 +194,39 @@ int TPageRsvPhoneStep2::onPay() {
 void TPageRsvPhoneStep2::onCertified(int status) {
   stopBusy();
   if (status == REQUEST_OK) m_store->endBooking(BookingEnd::PhoneCertified);
-  else if (status < 0) showMessage(1, kNoticeBox, failureText(status, m_store->serverMessage), 1, kNoticeMs);
+  else if (status < 0)
+    showMessage(1, kNoticeBox, failureText(status, m_store->serverMessage, REQ_MOBILE_AUTH), 1, kNoticeMs);
   if (TWindow* form = getForm()) form->repaint();
 }
 
 void TPageRsvPhoneStep2::onPaid(int status) {
   stopBusy();
   if (status == REQUEST_OK) {
-    TRef keep(this);
-    setCode("");
-    m_store->endBooking(BookingEnd::Paid);
-    TMainApplication* app = TMainApplication::getInstance();
-    app->showPage(PAGE_PAY_DONE, 1);
-    for (int n : {PAGE_RSV_PHONE_STEP2, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
+    completePayment();
     return;
   }
   // The payment went out and has ended: no payment is under way any more.
   m_store->endBooking(BookingEnd::PhonePaymentEnded);
-  if (status < 0) showMessage(1, kNoticeBox, paymentFailureText(status, m_store->serverMessage), 1, kNoticeMs);
+  // A lost reply leaves the payment unknown: the service is asked before
+  // anything else is offered. A refusal is the service's word.
+  if (status == REQUEST_OUTCOME_UNKNOWN) {
+    payflow::lookUpPayment(*this);
+    return;
+  }
+  if (status < 0) showMessage(1, kNoticeBox, failureText(status, m_store->serverMessage, REQ_PAYMENT), 1, kNoticeMs);
+}
+
+void TPageRsvPhoneStep2::onLookedUp(int status) {
+  if (payflow::paymentLookedUp(*this, status, kNoticeBox, kNoticeMs)) completePayment();
+}
+
+void TPageRsvPhoneStep2::completePayment() {
+  TRef keep(this);
+  setCode("");
+  m_store->endBooking(BookingEnd::Paid);
+  TMainApplication* app = TMainApplication::getInstance();
+  app->showPage(PAGE_PAY_DONE, 1);
+  for (int n : {PAGE_RSV_PHONE_STEP2, PAGE_RSV_PAY_INFO}) app->closePage(n, 0);
 }
 
 // --- Leaving ---------------------------------------------------------------------

@@ -4,8 +4,10 @@
 // own number; the store keeps the transaction's ids and writes the marker
 // of a phone payment under way), then the payment with the code typed in.
 // Every end of the payment request deletes the marker, and so do giving the
-// booking up and going home. The code and the certification's results are
-// wiped when the payment completes and when the booking is given up.
+// booking up and going home. A payment whose reply is lost is looked up at
+// the service before anything else is offered (payflow::lookUpPayment). The
+// code and the certification's results are wiped when the payment completes
+// and when the booking is given up.
 //
 // The code is typed on the on-screen numeric keypad, which a tap on the code
 // field opens, or with the handset's keys while it is open.
@@ -48,6 +50,10 @@ class TPageRsvPhoneStep2 : public TPage {
   int onGiveUp(TEvent& event);
   void onCertified(int status);
   void onPaid(int status);
+  // The look-up that follows a payment whose outcome is unknown.
+  void onLookedUp(int status);
+  // Paid: the payment-complete page, the payment pages closed.
+  void completePayment();
 
   void setCode(const char* text);
   void highlight(bool on);

@@ -4,6 +4,7 @@
 
 #include "app/data/TDataStore.h"
 #include "app/data/TRequestStatus.h"
+#include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
 #include "app/pages/spine/TAppMessageBox.h"
 #include "app/pages/spine/TAppResources.h"
@@ -220,19 +221,33 @@ void TPage::showMessage(int type, int id, const char* text, int focusPart, int a
     box->show(getForm()->getWindowStack(), true);
 }
 
-const char* TPage::failureText(int status, const char* otherwise) {
+const char* TPage::failureText(int status, const char* otherwise, int requestType) {
   if (status == REQUEST_STORAGE_FULL) return kStorageFullText;
-  if (isNetworkFailure(status) || status == REQUEST_OUTCOME_UNKNOWN) return kNetworkFailureText;
+  if (isNetworkFailure(status)) return kNetworkFailureText;
+  // Not a failure of the network: the request went out, and what became
+  // of it is not known. A message left by an earlier reply is not its text.
+  if (status == REQUEST_OUTCOME_UNKNOWN) return outcomeUnknownText(requestType);
   return otherwise && *otherwise ? otherwise : kFailureText;
 }
 
-const char* TPage::paymentFailureText(int status, const char* otherwise) {
-  return status == REQUEST_OUTCOME_UNKNOWN ? kPaymentUnknownText : failureText(status, otherwise);
+const char* TPage::outcomeUnknownText(int requestType) {
+  switch (requestType) {
+    case REQ_PAYMENT:
+      return kPaymentUnknownText;
+    case REQ_CANCEL:
+      return kCancelUnknownText;
+    case REQ_RESERVE_SEATS:
+      return kHoldUnknownText;
+    case REQ_MOBILE_AUTH:
+      return kCertificationUnknownText;
+    default:
+      return kOutcomeUnknownText;
+  }
 }
 
-void TPage::showFailureNotice(int status, int boxId, int autoCloseMs, const char* otherwise) {
+void TPage::showFailureNotice(int status, int boxId, int autoCloseMs, const char* otherwise, int requestType) {
   if (isNetworkFailure(status) || status == REQUEST_OUTCOME_UNKNOWN) TWebClient::getInstance()->close();
-  showMessage(1, boxId, failureText(status, otherwise), 1, autoCloseMs);
+  showMessage(1, boxId, failureText(status, otherwise, requestType), 1, autoCloseMs);
 }
 
 bool TPage::finishUnsent(int requestType, int sendResult) {

@@ -45,10 +45,21 @@ class TPage : public TNotificationHandler, public IRequestTarget {
       cp949::text<"저장공간이 부족합니다.\n저장공간 확보 후\n다시 시도하십시오.">;
   static constexpr const char* kNetworkFailureText = cp949::text<"네트워크 접속에 실패했습니다.">;
   static constexpr const char* kFailureText = cp949::text<"실패했습니다.">;
-  // A payment that went out and whose reply was lost, cut short or
-  // unreadable: the service may hold it paid.
+  // A request that changes what the service holds went out and its reply
+  // was lost, cut short or unreadable: the service may have carried it out.
+  // Each says what is unknown and where to look. A payment (looked up
+  // first; this when the look-up fails too) and a cancellation can be seen
+  // on my reservations; no payment follows a seat hold or a certification.
   static constexpr const char* kPaymentUnknownText =
-      cp949::text<"결제 결과를 확인하지 못했습니다.\n나의 예매내역에서 확인해 주세요.">;
+      cp949::text<"결제 결과를\n확인하지 못했습니다.\n나의 예매내역에서\n확인해 주세요.">;
+  static constexpr const char* kCancelUnknownText =
+      cp949::text<"예매취소 결과를\n확인하지 못했습니다.\n나의 예매내역에서\n확인해 주세요.">;
+  static constexpr const char* kHoldUnknownText =
+      cp949::text<"좌석확보 결과를\n확인하지 못했습니다.\n결제는 되지 않았습니다.\n다시 시도해 주세요.">;
+  static constexpr const char* kCertificationUnknownText =
+      cp949::text<"인증 결과를\n확인하지 못했습니다.\n결제는 되지 않았습니다.\n인증번호를 다시 요청해 주세요.">;
+  // Any other request (none changes what the service holds).
+  static constexpr const char* kOutcomeUnknownText = cp949::text<"처리 결과를\n확인하지 못했습니다.">;
 
   TPage();
   ~TPage() override;
@@ -107,17 +118,17 @@ class TPage : public TNotificationHandler, public IRequestTarget {
   TAppMessageBox* getMessageBox() const;
 
   // The one rule of every page's failure notice: storage full (-20),
-  // network failure (-22, -23, and a reply lost after a request that changes
-  // the service's holdings, -24), else `otherwise` (the service's message),
-  // else "실패했습니다.".
-  static const char* failureText(int status, const char* otherwise = nullptr);
-  // The same for a payment, whose lost reply (-24) leaves it unknown whether
-  // it was paid: the user is told so and where to look.
-  static const char* paymentFailureText(int status, const char* otherwise = nullptr);
-  // The notice of a failed request: after a network failure the web
-  // connection is closed; the page's box (type 1, id boxId) shows the text
-  // and closes itself after autoCloseMs.
-  void showFailureNotice(int status, int boxId, int autoCloseMs, const char* otherwise = nullptr);
+  // network failure (-22, -23), the unknown outcome of the request of this
+  // type (-24: a reply lost after a request that changes the service's
+  // holdings, outcomeUnknownText), else `otherwise` (the service's
+  // message), else "실패했습니다.".
+  static const char* failureText(int status, const char* otherwise = nullptr, int requestType = -1);
+  static const char* outcomeUnknownText(int requestType);
+  // The notice of a failed request: after a network failure or a lost reply
+  // the web connection is closed; the page's box (type 1, id boxId) shows
+  // the text and closes itself after autoCloseMs.
+  void showFailureNotice(int status, int boxId, int autoCloseMs, const char* otherwise = nullptr,
+                         int requestType = -1);
   // A request operation of the store answered -1: nothing was sent and no
   // completion will come. The connection is released and the request ends
   // here as refused (onRequestComplete(type, -1)); true when so.
