@@ -512,6 +512,10 @@ const TReplyTrimmer::Table TMovieListReader::kListTables[2] = {
     {"<Table1 diffgr", "</Table1>", "<Table2 diffgr"},
 };
 
+TReplyTrimmer TMovieListReader::listTrimmer() {
+  return TReplyTrimmer(kListTables, 2, TReplyScanner::kMaxRecords, TReplyTrimmer::kHeldWhole);
+}
+
 int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
   const TReplyTrimmer::Table& t = kListTables[0];
   return TRowReader::readWalking(text, t.open, t.end, t.open, t.close, out, readIndexRow, clearIndexRow);

@@ -18,6 +18,10 @@ class TMovieListReader {
   // The two tables of a film list, index then detail, as the readers take
   // them (and as a received list is trimmed to what they read).
   static const TReplyTrimmer::Table kListTables[2];
+  // The trimmer of a film list as it is received (the web client's): the
+  // records the readers keep, a reply under TReplyTrimmer::kHeldWhole held
+  // whole.
+  static TReplyTrimmer listTrimmer();
 
   static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
   static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);

@@ -197,7 +197,7 @@ void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
     postOutcome(reading, Outcome::Failure);
     return;
   }
-  if (tag & kTrimmedList) reading->trimmer.emplace(TMovieListReader::kListTables, 2);
+  if (tag & kTrimmedList) reading->trimmer.emplace(TMovieListReader::listTrimmer());
   readBody(reading);
 }
 
