@@ -566,9 +566,22 @@ void koreanText(benchmark::State& state, int level, bool distinct) {
       s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size()));
     };
     auto peer = [&] { cached.draw(s.peerPixels.data(), u16s[peerNext++ % u16s.size()], 4, baseline, colour); };
-    // The peer's arithmetic: the faster of its two forms on these lines
-    // (both give the same pixels, checked below for the one taken).
-    cached.rows = glyphpeer::rowsOf(level, true);
+    // The peer's arithmetic: the faster of its two forms on these lines,
+    // both checked to give our pixels.
+    bool formsSame = true;
+    for (bool inPlace : {true, false}) {
+      cached.rows = glyphpeer::rowsOf(level, inPlace);
+      s.fill(backdrop());
+      ourNext = peerNext = 0;
+      ours();
+      peer();
+      formsSame = formsSame && s.same(state, kExact, inPlace ? "in_place_" : "apart_");
+    }
+    if (!formsSame) {
+      s.g->setFont(nullptr);
+      font->release();
+      return;
+    }
     for (size_t i = 0; i < lines.size(); ++i) peer();
     const qevbench::Runs trial = qevbench::alternate(
         200, [&] { cached.rows = glyphpeer::rowsOf(level, true), peer(); },
