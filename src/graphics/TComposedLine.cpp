@@ -69,12 +69,8 @@ void TComposedLine::compose(int font, const char* text, int count) {
   m_font = font;
   m_bytes.assign(text, static_cast<size_t>(count));
   ++g_composed;
-  std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
   std::vector<Placed> placed;
-  advance = host::forEachGlyph(font, u.data(), u.size(), 0, 0, place, &placed);
-  // The line's text may be a personal value a label shows: its wide form
-  // goes now (the line keeps its glyphs, and its bytes until cleared).
-  host::wipeText(u);
+  advance = host::forEachGlyphCp949(font, text, static_cast<size_t>(count), 0, 0, place, &placed);
   // The whole line, as drawString lays the part inside its clip.
   Box box;
   if (composeGlyphs(placed, Box{}, coverage, box)) {

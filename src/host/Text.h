@@ -24,6 +24,8 @@ struct FontMetrics {
 
 // One rendered glyph: 8-bit coverage rows, placed relative to the pen
 // position on the baseline (left to the right, top above the baseline).
+// Rows lie pitch values apart; a row wider than 8 values is laid in 16 or a
+// multiple of 16, the values past its width 0.
 struct GlyphImage {
   const uint8_t* coverage = nullptr;
   int width = 0;
@@ -60,6 +62,12 @@ int textWidth(int font, const char16_t* text, size_t n);
 using GlyphFn = void (*)(void* context, const GlyphImage& glyph, int penX, int baseline);
 int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, GlyphFn fn,
                  void* context);
+
+// The same for CP949 text: exactly forEachGlyph of its conversion to UTF-16
+// (cp949ToUtf16), without converting it through the code page each time.
+int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline, GlyphFn fn, void* context);
+// Width of CP949 text: textWidth of its conversion.
+int textWidthCp949(int font, const char* text, size_t n);
 
 // A value naming the glyph images forEachGlyph hands out for the font as they
 // are now (0: no such font): it changes when they are dropped (by
