@@ -516,6 +516,13 @@ TReplyTrimmer TMovieListReader::listTrimmer() {
   return TReplyTrimmer(kListTables, 2, TReplyScanner::kMaxRecords, TReplyTrimmer::kHeldWhole);
 }
 
+const char TMovieListReader::kChartStart[] = "<NewDataSet";
+const TReplyTrimmer::Table TMovieListReader::kChartTable = {"<Table diffgr:", "</Table>", "</NewDataSet>"};
+
+TReplyTrimmer TMovieListReader::chartTrimmer() {
+  return TReplyTrimmer(&kChartTable, 1, TReplyScanner::kMaxRecords, kChartHeldWhole, kChartStart);
+}
+
 int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
   const TReplyTrimmer::Table& t = kListTables[0];
   return TRowReader::readWalking(text, t.open, t.end, t.open, t.close, out, readIndexRow, clearIndexRow);
@@ -527,7 +534,7 @@ int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
 }
 
 int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {
-  return TRowReader::readWalking(text, "<NewDataSet", "</NewDataSet>", "<Table diffgr:", "</Table>", out,
+  return TRowReader::readWalking(text, kChartStart, kChartTable.end, kChartTable.open, kChartTable.close, out,
                                  readChartRow, clearDetailRow);
 }
 

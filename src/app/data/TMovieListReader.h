@@ -22,6 +22,13 @@ class TMovieListReader {
   // records the readers keep, a reply under TReplyTrimmer::kHeldWhole held
   // whole.
   static TReplyTrimmer listTrimmer();
+  // The chart's table, inside its data set (kChartStart), and its trimmer
+  // as it is received: a chart under kChartHeldWhole held whole (its
+  // thousand records take about 180 KiB).
+  static constexpr size_t kChartHeldWhole = 256 * 1024;
+  static const char kChartStart[];
+  static const TReplyTrimmer::Table kChartTable;
+  static TReplyTrimmer chartTrimmer();
 
   static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
   static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-TReplyTrimmer::TReplyTrimmer(const Table* tables, int count, int keep, size_t heldWhole)
-    : keep_(keep < 1 ? 1 : keep), heldWhole_(heldWhole) {
+TReplyTrimmer::TReplyTrimmer(const Table* tables, int count, int keep, size_t heldWhole, const char* start)
+    : keep_(keep < 1 ? 1 : keep), heldWhole_(heldWhole), start_(start) {
   count_ = count < 0 ? 0 : count > kMaxTables ? kMaxTables : count;
   auto index = [this](const char* tag) {
     for (int t = 0; t < tagCount_; ++t)
@@ -104,7 +104,7 @@ void TReplyTrimmer::take(char* bytes, size_t* kept, bool whole) {
           }
           if (bytes[j + 1] == '>') {
             pos_ = j;
-            phase_ = kFirst;
+            phase_ = start_ ? kStart : kFirst;
             break;
           }
         }
@@ -117,6 +117,19 @@ void TReplyTrimmer::take(char* bytes, size_t* kept, bool whole) {
         }
         looked(start, pos_, false);
         continue;
+      }
+      case kStart: {
+        // Nothing before the first place of the start tag is read.
+        size_t at = 0;
+        const TReplyText::Seen seen = TReplyText::searchReceived(reply, pos_, start_, &at);
+        looked(pos_, at, seen == TReplyText::kUnseen);
+        pos_ = at;
+        if (seen == TReplyText::kSeen) {
+          phase_ = kFirst;
+          continue;
+        }
+        if (whole) phase_ = kStrayed;
+        return;
       }
       case kFirst:
       case kInRecord:

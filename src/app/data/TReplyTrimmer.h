@@ -38,8 +38,11 @@ class TReplyTrimmer {
   // one's records begin (its end is the next one's open). keep: the records
   // kept of each table (what the readers read). Until heldWhole bytes are
   // at hand nothing is looked at; a reply that ends before is kept whole,
-  // and one that reaches them is trimmed from its start on.
-  TReplyTrimmer(const Table* tables, int count, int keep = TReplyScanner::kMaxRecords, size_t heldWhole = 0);
+  // and one that reaches them is trimmed from its start on. start (when
+  // given): the records count from the first place of this tag on, as a
+  // reader that takes the text from there takes them.
+  TReplyTrimmer(const Table* tables, int count, int keep = TReplyScanner::kMaxRecords, size_t heldWhole = 0,
+                const char* start = nullptr);
 
   // bytes holds the reply as kept so far, [0, *kept) of it, the last of
   // them just received; whole: the reply ends there. Drops what no reader
@@ -55,7 +58,7 @@ class TReplyTrimmer {
   bool strayed() const { return phase_ == kStrayed; }
 
  private:
-  enum Phase { kDeclaration, kFirst, kInRecord, kBetween, kSkipping, kDone, kStrayed };
+  enum Phase { kDeclaration, kStart, kFirst, kInRecord, kBetween, kSkipping, kDone, kStrayed };
 
   // One tag met (index into tags_) at a boundary, its units ending at end.
   void met(int tag, size_t end);
@@ -73,6 +76,7 @@ class TReplyTrimmer {
 
   int keep_ = TReplyScanner::kMaxRecords;
   size_t heldWhole_ = 0;
+  const char* start_ = nullptr;
   Phase phase_ = kDeclaration;
   int table_ = 0;
   int records_ = 0;

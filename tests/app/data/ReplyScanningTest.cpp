@@ -688,6 +688,46 @@ ReadLists firstRows(ReadLists r, size_t n) {
   return r;
 }
 
+// The chart rows read from a UTF-8 reply where it stands.
+std::vector<std::vector<std::string>> readChartOf(const std::string& reply) {
+  std::unique_ptr<char[]> inPlace(new char[std::max<size_t>(reply.size(), 1)]);
+  reply.copy(inPlace.get(), reply.size());
+  TReplyText text = TReplyText::utf8InPlace(inPlace.get(), reply.size());
+  TMovieDetailRow* rows = nullptr;
+  const int n = TMovieListReader::readChart(text, &rows);
+  return detailRowsOf(rows, n);
+}
+
+// The stand-in's chart at catalogues about the most a table keeps and far
+// beyond, received in the web client's pieces and trimmed as it trims it
+// (and from its first byte on), gives the rows of the whole reply.
+TEST(ReplyTrimming, StandInChartsGiveTheRowsOfTheirWholeRepliesAtEverySize) {
+  for (int films : {8, 1000, 1001, 2600}) {
+    SCOPED_TRACE(testing::Message() << films << " running films");
+    qevtest::TempProgramFolder folder;
+    datatest::StandIn standIn(folder.path(), false, "20270105", films);
+    ASSERT_TRUE(standIn.running());
+    int status = 0;
+    const std::string reply = standIn.getAsClient("/qevwebservice/service.asmx/GetMovieChart?ChartType=R", &status);
+    ASSERT_EQ(status, 200);
+    const auto want = readChartOf(reply);
+    ASSERT_EQ(want.size(), static_cast<size_t>(std::min(films, TReplyScanner::kMaxRecords)));
+    std::vector<size_t> ends;
+    for (size_t end = 0; end < reply.size();) ends.push_back(end = std::min(end + TWebClient::kReadPiece, reply.size()));
+    const std::string asTheClient = keptInPieces(reply, TMovieListReader::chartTrimmer(), ends);
+    const std::string fromTheStart =
+        keptInPieces(reply, TReplyTrimmer(&TMovieListReader::kChartTable, 1, TReplyScanner::kMaxRecords, 0,
+                                          TMovieListReader::kChartStart),
+                     ends);
+    EXPECT_TRUE(readChartOf(asTheClient) == want);
+    EXPECT_TRUE(readChartOf(fromTheStart) == want);
+    if (films < TReplyScanner::kMaxRecords) EXPECT_TRUE(fromTheStart == reply);
+    else EXPECT_LT(fromTheStart.size(), reply.size());
+    EXPECT_EQ(asTheClient.size() < reply.size(),
+              films > TReplyScanner::kMaxRecords && reply.size() >= TMovieListReader::kChartHeldWhole);
+  }
+}
+
 // The stand-in's film lists at catalogues about the most a table keeps and
 // far beyond, received in the web client's pieces and trimmed as it trims
 // them (and as it would trim them from their first byte on), give the rows
@@ -779,6 +819,26 @@ TEST(ReplyTrimming, ASmallListCutAtEveryPlaceKeepsTheRowsOfTheWholeReply) {
       // The same bytes kept wherever the reply was cut.
       EXPECT_EQ(kept, byteByByte) << "cut at " << cut;
       EXPECT_TRUE(readLists(kept) == want) << "cut at " << cut;
+    }
+  }
+  // The chart likewise, its records counted from its data set on (a record
+  // before it is not read).
+  const std::string chart = standIn.getAsClient("/qevwebservice/service.asmx/GetMovieChart?ChartType=R", &status);
+  ASSERT_EQ(status, 200);
+  const std::string before =
+      replaced(chart, "<NewDataSet", "<Table diffgr:id=\"x\"><MOVIEIDX>1</MOVIEIDX></Table><NewDataSet", 0);
+  for (const std::string* reply : {&chart, &before}) {
+    SCOPED_TRACE(reply == &chart ? "chart" : "a record before the data set");
+    auto want = readChartOf(*reply);
+    ASSERT_GE(want.size(), 2u);
+    want.resize(2);
+    const TReplyTrimmer trimmer(&TMovieListReader::kChartTable, 1, 2, 0, TMovieListReader::kChartStart);
+    for (size_t cut = 0; cut <= reply->size() && !HasFailure(); ++cut) {
+      const std::vector<size_t> ends = cut == 0 || cut == reply->size() ? std::vector<size_t>{reply->size()}
+                                                                        : std::vector<size_t>{cut, reply->size()};
+      const std::string kept = keptInPieces(*reply, trimmer, ends);
+      EXPECT_LT(kept.size(), reply->size()) << "cut at " << cut;
+      EXPECT_TRUE(readChartOf(kept) == want) << "cut at " << cut;
     }
   }
 }
