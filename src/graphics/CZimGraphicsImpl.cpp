@@ -1100,7 +1100,7 @@ const TextSlot& placedText(int font, const char* text, size_t n) {
   wipeSlot(*oldest);
   oldest->bytes.assign(key);
   oldest->stamp = stamp;
-  oldest->advance = host::forEachGlyphCp949(font, text, n, 0, 0, TComposedLine::place, &oldest->placed);
+  oldest->advance = host::placeCp949(font, text, n, &oldest->placed);
   oldest->used = ++t_textClock;
   return *oldest;
 }

@@ -474,6 +474,33 @@ int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline,
   return pen - x;
 }
 
+namespace {
+void placeOne(void* placed, const GlyphImage& g, int penX, int baseline) {
+  static_cast<std::vector<PlacedGlyph>*>(placed)->push_back(PlacedGlyph{&g, penX + g.left, baseline - g.top});
+}
+}  // namespace
+
+int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed) {
+  placed->clear();
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec || !text) return 0;
+  WipedGlyphs wiped;
+  if (!glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) {
+    std::u16string units = cp949ToUtf16(text, n);
+    const int advance = forEachGlyph(font, units.data(), units.size(), 0, 0, placeOne, placed);
+    wipeText(units);
+    return advance;
+  }
+  int pen = 0;
+  placed->reserve(t_glyphs.size());
+  for (const CachedGlyph* g : t_glyphs) {
+    if (g->image.coverage) placed->push_back(PlacedGlyph{&g->image, pen + g->image.left, -g->image.top});
+    pen += g->image.advance;
+  }
+  return pen;
+}
+
 int textWidthCp949(int font, const char* text, size_t n) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   FontRecord* rec = find(font);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -66,6 +67,15 @@ int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, 
 // The same for CP949 text: exactly forEachGlyph of its conversion to UTF-16
 // (cp949ToUtf16), without converting it through the code page each time.
 int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline, GlyphFn fn, void* context);
+// A glyph placed from the pen start on the baseline: its image and the
+// top-left corner of its box.
+struct PlacedGlyph {
+  const GlyphImage* image;
+  int x, y;
+};
+// The glyphs forEachGlyphCp949 hands out from (0, 0), placed into *placed
+// (cleared first); the total advance.
+int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed);
 // Width of CP949 text: textWidth of its conversion.
 int textWidthCp949(int font, const char* text, size_t n);
 

@@ -287,6 +287,17 @@ TEST(Text, Cp949TextGivesTheGlyphsOfItsConversion) {
     EXPECT_EQ(gotAdvance, wantAdvance) << "trial " << trial;
     EXPECT_EQ(host::textWidthCp949(font, text.data(), text.size()), host::textWidth(font, units.data(), units.size()))
         << "trial " << trial;
+    // Placed from (0, 0): the same glyphs, each box where its pen puts it.
+    Drawn fromZero;
+    host::forEachGlyph(font, units.data(), units.size(), 0, 0, drawn, &fromZero);
+    std::vector<host::PlacedGlyph> placed;
+    EXPECT_EQ(host::placeCp949(font, text.data(), text.size(), &placed), wantAdvance) << "trial " << trial;
+    ASSERT_EQ(placed.size(), fromZero.glyphs.size()) << "trial " << trial;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const host::GlyphImage* g = fromZero.glyphs[i].first;
+      EXPECT_TRUE(placed[i].image == g && placed[i].x == fromZero.glyphs[i].second + g->left && placed[i].y == -g->top)
+          << "trial " << trial << ", glyph " << i;
+    }
   }
   for (int font : fonts) host::releaseFont(font);
   // The same characters in many fonts in turn: each font's own glyphs.
