@@ -477,6 +477,37 @@ struct CachedFreeType {
     }
   }
   glyphpeer::RowsFn rows = nullptr;
+
+  // The two halves of draw apart, for the account of where its time goes:
+  // the cache's look-ups of the text's glyphs (and their boxes), and the
+  // blend of boxes looked up before.
+  struct Looked {
+    FTC_SBit sbit;
+    int gx, gy;
+  };
+  void lookUp(const std::u16string& text, int x, int baseline, std::vector<Looked>& out) {
+    out.clear();
+    int pen = x;
+    for (char16_t c : text) {
+      const FT_UInt index = FTC_CMapCache_Lookup(cmaps, this, -1, c);
+      FTC_SBit sbit = nullptr;
+      if (FTC_SBitCache_Lookup(sbits, &type, index, &sbit, nullptr) != 0 || !sbit) continue;
+      out.push_back({sbit, pen + sbit->left, baseline - sbit->top});
+      pen += sbit->xadvance;
+    }
+  }
+  void blend(uint16_t* pixels, const std::vector<Looked>& looked, uint16_t colour) {
+    for (const Looked& l : looked) {
+      const FTC_SBit sbit = l.sbit;
+      const int x0 = std::max(l.gx, 0), x1 = std::min(l.gx + static_cast<int>(sbit->width), W);
+      const int y0 = std::max(l.gy, 0), y1 = std::min(l.gy + static_cast<int>(sbit->height), H);
+      if (x1 > x0 && y1 > y0)
+        rows(glyphpeer::Box{pixels + static_cast<size_t>(y0) * W + x0, W,
+                            sbit->buffer + static_cast<size_t>(y0 - l.gy) * sbit->pitch + (x0 - l.gx), sbit->pitch,
+                            sbit->buffer + static_cast<size_t>(sbit->pitch) * sbit->height, x1 - x0, y1 - y0, W - x0,
+                            colour});
+    }
+  }
   static void* allocate(FT_Memory, long size) { return std::calloc(1, static_cast<size_t>(size)); }
   static void release(FT_Memory, void* block) { std::free(block); }
   static void* reallocate(FT_Memory, long, long size, void* block) {
@@ -604,6 +635,27 @@ void koreanText(benchmark::State& state, int level, bool distinct) {
       if (state.counters["peer_us"] > 0.5 * uncached * 1e6)
         state.SkipWithError("FreeType's cache loads the glyphs again: the peer costs more than half of rendering");
       qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_TEXT), 500, ours);
+      // Where the time goes (no goals): the peer's look-ups and its blend
+      // apart, our side with the glyphs placed but nothing blended (a clip
+      // of one pixel away from the text), the glyph pixels a line has.
+      std::vector<CachedFreeType::Looked> looked;
+      cached.lookUp(u16s[0], 4, baseline, looked);
+      double pixels = 0;
+      for (const auto& l : looked) pixels += static_cast<double>(l.sbit->width) * l.sbit->height;
+      auto best = [](const std::function<void()>& fn) {
+        double least = 1e30;
+        for (int r = 0; r < 7; ++r) least = std::min(least, qevbench::batch(500, fn) / 500);
+        return least * 1e6;
+      };
+      size_t next = 0;
+      state.counters["peer_lookups_us"] = best([&] { cached.lookUp(u16s[next++ % u16s.size()], 4, baseline, looked); });
+      cached.lookUp(u16s[0], 4, baseline, looked);
+      state.counters["peer_blend_us"] = best([&] { cached.blend(s.peerPixels.data(), looked, colour); });
+      s.g->setClip(TRectangle(W - 1, H - 1, 1, 1));
+      ourNext = 0;
+      state.counters["ours_placing_us"] = best(ours);
+      s.g->setClip(TRectangle(0, 0, W, H));
+      state.counters["line_pixels"] = pixels;
     }
   }
   s.g->setFont(nullptr);
