@@ -279,12 +279,13 @@ uint16_t pairUnit(unsigned char lead, unsigned char trail) {
 }
 
 // The glyphs each thread looked up last by CP949 character: a slot by hash
-// of font and character, valid while the font's glyphs stamp stays.
+// of font and character, valid while the font's glyphs stamp stays (a
+// stamp names one font's glyphs as they are: no two fonts share one; its
+// low 32 bits are kept, as no program makes four billion of them).
 struct RecentGlyph {
-  int font = 0;
-  uint64_t stamp = 0;
-  unsigned code = 0;
   const CachedGlyph* glyph = nullptr;
+  uint32_t stamp = 0;
+  uint32_t code = 0;
 };
 constexpr size_t kRecentGlyphs = 1024;
 thread_local std::unique_ptr<RecentGlyph[]> t_recent;
@@ -309,7 +310,7 @@ bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n,
     }
     RecentGlyph& slot =
         recent[((code * 0x9E3779B1u) ^ (static_cast<unsigned>(font) * 0x85EBCA6Bu)) >> 22 & (kRecentGlyphs - 1)];
-    if (slot.glyph && slot.font == font && slot.stamp == rec->stamp && slot.code == code) {
+    if (slot.glyph && slot.stamp == static_cast<uint32_t>(rec->stamp) && slot.code == code) {
       out->push_back(slot.glyph);
       i += step;
       continue;
@@ -322,7 +323,7 @@ bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n,
     // A lone surrogate unit is U+FFFD, as nextCodePoint has it.
     const char32_t c = unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit;
     const CachedGlyph* g = glyphFor(rec, c);
-    slot = RecentGlyph{font, rec->stamp, code, g};
+    slot = RecentGlyph{g, static_cast<uint32_t>(rec->stamp), code};
     out->push_back(g);
     i += step;
   }
