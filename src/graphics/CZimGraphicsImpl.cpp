@@ -943,14 +943,29 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
         _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
     return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
   };
+  // The same at 32 lanes, from the levels.
+  const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
+  const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
+  const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
+  const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
+  const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
+  auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 {
+    const __m512i level64 = _mm512_slli_epi16(level, 6);
+    const __m512i b =
+        _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
+    const __m512i g = _mm512_slli_epi16(
+        _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
+    const __m512i r =
+        _mm512_and_si512(_mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
+    return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
+  };
+  auto levels32 = [&](__m512i cover) QEV_AVX512 {
+    return _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
+                                 _mm512_srli_epi16(cover, 3), one5);
+  };
   if (n <= 16) {
     // Two rows in one 512-bit vector, each in its half under the row's
     // mask; a last odd row in a 256-bit one.
-    const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
-    const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
-    const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
-    const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
-    const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
     const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
     int y = 0;
     // The second row in lanes 16 to 31: loaded and stored from 16 pixels
@@ -961,16 +976,7 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
       const __m512i cover = _mm512_cvtepu8_epi16(
           _mm256_mask_loadu_epi8(_mm256_maskz_loadu_epi8(first, a), second, a + aPitch - 16));
       const __m512i under = _mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(first, d), second, d1);
-      const __m512i level = _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
-                                                  _mm512_srli_epi16(cover, 3), one5);
-      const __m512i level64 = _mm512_slli_epi16(level, 6);
-      const __m512i b = _mm512_srai_epi16(
-          _mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
-      const __m512i g = _mm512_slli_epi16(
-          _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
-      const __m512i r = _mm512_and_si512(
-          _mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
-      const __m512i out = _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
+      const __m512i out = blend32(under, levels32(cover));
       _mm512_mask_storeu_epi16(d, first, out);
       _mm512_mask_storeu_epi16(d1, second, out);
     }
@@ -981,21 +987,6 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
     return;
   }
   if (n <= 32) {
-    const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
-    const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
-    const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
-    const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
-    const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
-    auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 {
-      const __m512i level64 = _mm512_slli_epi16(level, 6);
-      const __m512i b = _mm512_srai_epi16(
-          _mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
-      const __m512i g = _mm512_slli_epi16(
-          _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
-      const __m512i r = _mm512_and_si512(
-          _mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
-      return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
-    };
     thread_local GlyphTable table;
     bool made = table.made && table.colour == colour;
     __m512i low = table.low, high = table.high, plain = _mm512_set1_epi16(static_cast<short>(table.under));
@@ -1003,8 +994,7 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
       const __m512i cover = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a));
       const __m512i under = _mm512_maskz_loadu_epi16(lanes, d);
-      const __m512i level = _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
-                                                  _mm512_srli_epi16(cover, 3), one5);
+      const __m512i level = levels32(cover);
       __m512i out;
       if (made && _mm512_mask_cmpneq_epi16_mask(lanes, under, plain) == 0) {
         out = _mm512_permutex2var_epi16(low, level, high);

@@ -456,66 +456,71 @@ struct WipedGlyphs {
 };
 }  // namespace
 
-int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline, GlyphFn fn, void* context) {
+namespace {
+// fast over the glyphs of CP949 text, or, for text with a byte that is no
+// character of its own, slow over its conversion through the code page (the
+// converted text wiped after); 0 for an unknown font.
+template <class Fast, class Slow>
+int withGlyphsOfCp949(int font, const char* text, size_t n, const Fast& fast, const Slow& slow) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   FontRecord* rec = find(font);
   if (!rec || !text) return 0;
   WipedGlyphs wiped;
-  if (!glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) {
-    std::u16string units = cp949ToUtf16(text, n);
-    const int advance = forEachGlyph(font, units.data(), units.size(), x, baseline, fn, context);
-    wipeText(units);
-    return advance;
-  }
-  int pen = x;
-  for (const CachedGlyph* g : t_glyphs) {
-    if (fn && g->image.coverage) fn(context, g->image, pen, baseline);
-    pen += g->image.advance;
-  }
-  return pen - x;
+  if (glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) return fast(t_glyphs);
+  std::u16string units = cp949ToUtf16(text, n);
+  const int result = slow(units);
+  wipeText(units);
+  return result;
 }
 
-namespace {
 void placeOne(void* placed, const GlyphImage& g, int penX, int baseline) {
   static_cast<std::vector<PlacedGlyph>*>(placed)->push_back(PlacedGlyph{&g, penX + g.left, baseline - g.top});
 }
 }  // namespace
 
+int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline, GlyphFn fn, void* context) {
+  return withGlyphsOfCp949(
+      font, text, n,
+      [&](const std::vector<const CachedGlyph*>& glyphs) {
+        int pen = x;
+        for (const CachedGlyph* g : glyphs) {
+          if (fn && g->image.coverage) fn(context, g->image, pen, baseline);
+          pen += g->image.advance;
+        }
+        return pen - x;
+      },
+      [&](const std::u16string& units) {
+        return forEachGlyph(font, units.data(), units.size(), x, baseline, fn, context);
+      });
+}
+
 int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed) {
   placed->clear();
-  std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  FontRecord* rec = find(font);
-  if (!rec || !text) return 0;
-  WipedGlyphs wiped;
-  if (!glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) {
-    std::u16string units = cp949ToUtf16(text, n);
-    const int advance = forEachGlyph(font, units.data(), units.size(), 0, 0, placeOne, placed);
-    wipeText(units);
-    return advance;
-  }
-  int pen = 0;
-  placed->reserve(t_glyphs.size());
-  for (const CachedGlyph* g : t_glyphs) {
-    if (g->image.coverage) placed->push_back(PlacedGlyph{&g->image, pen + g->image.left, -g->image.top});
-    pen += g->image.advance;
-  }
-  return pen;
+  return withGlyphsOfCp949(
+      font, text, n,
+      [&](const std::vector<const CachedGlyph*>& glyphs) {
+        int pen = 0;
+        placed->reserve(glyphs.size());
+        for (const CachedGlyph* g : glyphs) {
+          if (g->image.coverage) placed->push_back(PlacedGlyph{&g->image, pen + g->image.left, -g->image.top});
+          pen += g->image.advance;
+        }
+        return pen;
+      },
+      [&](const std::u16string& units) {
+        return forEachGlyph(font, units.data(), units.size(), 0, 0, placeOne, placed);
+      });
 }
 
 int textWidthCp949(int font, const char* text, size_t n) {
-  std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  FontRecord* rec = find(font);
-  if (!rec || !text) return 0;
-  WipedGlyphs wiped;
-  if (!glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) {
-    std::u16string units = cp949ToUtf16(text, n);
-    const int width = textWidth(font, units.data(), units.size());
-    wipeText(units);
-    return width;
-  }
-  int width = 0;
-  for (const CachedGlyph* g : t_glyphs) width += g->image.advance;
-  return width;
+  return withGlyphsOfCp949(
+      font, text, n,
+      [](const std::vector<const CachedGlyph*>& glyphs) {
+        int width = 0;
+        for (const CachedGlyph* g : glyphs) width += g->image.advance;
+        return width;
+      },
+      [&](const std::u16string& units) { return textWidth(font, units.data(), units.size()); });
 }
 
 uint64_t glyphsStamp(int font) {
