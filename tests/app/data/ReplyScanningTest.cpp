@@ -803,7 +803,9 @@ TEST(ReplyTrimming, ASmallListCutAtEveryPlaceKeepsTheRowsOfTheWholeReply) {
   const std::string taken = replaced(plain, "</Table>", "\xC2\xB7</Table>", 2);
   for (const std::string* reply : {&plain, &inside, &taken}) {
     SCOPED_TRACE(testing::Message() << "reply " << (reply == &plain ? "plain" : reply == &inside ? "inside" : "taken"));
-    if (reply != &plain) ASSERT_NE(*reply, plain);
+    if (reply != &plain) {
+      ASSERT_NE(*reply, plain);
+    }
     const ReadLists want = firstRows(readLists(*reply), 2);
     ASSERT_EQ(want.index.size(), 2u);
     const TReplyTrimmer trimmer(TMovieListReader::kListTables, 2, 2);
