@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -79,6 +80,15 @@ std::vector<std::unique_ptr<FontRecord>> g_fonts;  // handle = index + 1
 std::map<std::string, std::unique_ptr<FontFile>> g_files;  // kept once opened
 long g_renders = 0;
 uint64_t g_stamps = 0;
+// Moves on (under g_mutex, after the change) whenever a handle's glyphs
+// stamp changes: a font made or freed, the glyph cache cleared. A thread
+// that saw a handle's stamp while it stood knows it still holds.
+std::atomic<uint64_t> g_stampEpoch{0};
+struct SeenStamp {
+  int font = 0;
+  uint64_t stamp = 0, epoch = 0;
+};
+thread_local SeenStamp t_seenStamps[8];
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
@@ -278,26 +288,38 @@ uint16_t pairUnit(unsigned char lead, unsigned char trail) {
   return unit;
 }
 
-// The glyphs each thread looked up last by CP949 character: a slot by hash
-// of font and character, valid while the font's glyphs stamp stays (a
-// stamp names one font's glyphs as they are: no two fonts share one; its
-// low 32 bits are kept, as no program makes four billion of them).
+// The glyphs each thread looked up last by CP949 character: sets of two by
+// hash of font and character, the one put in longer ago giving way, valid
+// while the font's glyphs stamp stays (a stamp names one font's glyphs as
+// they are: no two fonts share one; its low 32 bits are kept, as no program
+// makes four billion of them). Each keeps what placing the glyph needs, so
+// that a text is placed without a look at the glyphs themselves.
 struct RecentGlyph {
   const CachedGlyph* glyph = nullptr;
   uint32_t stamp = 0;
   uint32_t code = 0;
+  int16_t left = 0, top = 0, advance = 0;
+  bool shown = false;  // it has coverage
 };
-constexpr size_t kRecentGlyphs = 1024;
+constexpr size_t kRecentSets = 512;
 thread_local std::unique_ptr<RecentGlyph[]> t_recent;
 
-// The glyphs of CP949 text in order (false, with *out cleared, when a byte
+// What a glyph of CP949 text hands to glyphsOfCp949's add.
+struct FoundGlyph {
+  const CachedGlyph* glyph;
+  int left, top, advance;
+  bool shown;
+};
+
+// The glyphs of CP949 text in order, each handed to add (false when a byte
 // of it is not a character of its own or of a pair: the text then goes
-// through the code page). Under g_mutex.
-bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n,
-                   std::vector<const CachedGlyph*>* out) {
-  out->clear();
-  if (!t_recent) t_recent.reset(new RecentGlyph[kRecentGlyphs]);
+// through the code page, and what add was given does not count). Under
+// g_mutex.
+template <class Add>
+bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n, const Add& add) {
+  if (!t_recent) t_recent.reset(new RecentGlyph[2 * kRecentSets]);
   RecentGlyph* recent = t_recent.get();
+  const uint32_t stamp = static_cast<uint32_t>(rec->stamp);
   size_t i = 0;
   while (i < n) {
     unsigned code = s[i];
@@ -308,10 +330,14 @@ bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n,
       code = code << 8 | s[i + 1];
       step = 2;
     }
-    RecentGlyph& slot =
-        recent[((code * 0x9E3779B1u) ^ (static_cast<unsigned>(font) * 0x85EBCA6Bu)) >> 22 & (kRecentGlyphs - 1)];
-    if (slot.glyph && slot.stamp == static_cast<uint32_t>(rec->stamp) && slot.code == code) {
-      out->push_back(slot.glyph);
+    RecentGlyph* set =
+        recent + 2 * (((code * 0x9E3779B1u) ^ (static_cast<unsigned>(font) * 0x85EBCA6Bu)) >> 23 & (kRecentSets - 1));
+    // Which of the two holds it, without a branch on the answer.
+    const bool first = (set[0].code == code) & (set[0].stamp == stamp) & (set[0].glyph != nullptr);
+    const bool second = (set[1].code == code) & (set[1].stamp == stamp) & (set[1].glyph != nullptr);
+    const RecentGlyph* hit = set + !first;
+    if (first | second) {
+      add(FoundGlyph{hit->glyph, hit->left, hit->top, hit->advance, hit->shown});
       i += step;
       continue;
     }
@@ -323,13 +349,17 @@ bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n,
     // A lone surrogate unit is U+FFFD, as nextCodePoint has it.
     const char32_t c = unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit;
     const CachedGlyph* g = glyphFor(rec, c);
-    slot = RecentGlyph{g, static_cast<uint32_t>(rec->stamp), code};
-    out->push_back(g);
+    const GlyphImage& image = g->image;
+    // Places beyond 16 bits (a glyph of a very large font) are not kept.
+    if (std::abs(image.left) < 32768 && std::abs(image.top) < 32768 && std::abs(image.advance) < 32768) {
+      set[1] = set[0];
+      set[0] = RecentGlyph{g, stamp, code, static_cast<int16_t>(image.left), static_cast<int16_t>(image.top),
+                           static_cast<int16_t>(image.advance), image.coverage != nullptr};
+    }
+    add(FoundGlyph{g, image.left, image.top, image.advance, image.coverage != nullptr});
     i += step;
   }
-  if (i == n) return true;
-  out->clear();
-  return false;
+  return i == n;
 }
 
 }  // namespace
@@ -374,14 +404,19 @@ int createFont(const std::string& faceUtf8, int pixelHeight, unsigned flags) {
   rec->metrics.height = rec->metrics.ascent + rec->metrics.descent;
   rec->references = 1;
   rec->stamp = ++g_stamps;
-  for (size_t i = 0; i < g_fonts.size(); ++i) {
+  int handle = 0;
+  for (size_t i = 0; i < g_fonts.size() && !handle; ++i) {
     if (!g_fonts[i]) {
       g_fonts[i] = std::move(rec);
-      return static_cast<int>(i + 1);
+      handle = static_cast<int>(i + 1);
     }
   }
-  g_fonts.push_back(std::move(rec));
-  return static_cast<int>(g_fonts.size());
+  if (!handle) {
+    g_fonts.push_back(std::move(rec));
+    handle = static_cast<int>(g_fonts.size());
+  }
+  g_stampEpoch.fetch_add(1, std::memory_order_release);
+  return handle;
 }
 
 bool retainFont(int font) {
@@ -398,6 +433,7 @@ void releaseFont(int font) {
   if (!rec || --rec->references > 0) return;
   FT_Done_Size(rec->size);
   g_fonts[font - 1].reset();
+  g_stampEpoch.fetch_add(1, std::memory_order_release);
 }
 
 int fontReferences(int font) {
@@ -466,7 +502,9 @@ int withGlyphsOfCp949(int font, const char* text, size_t n, const Fast& fast, co
   FontRecord* rec = find(font);
   if (!rec || !text) return 0;
   WipedGlyphs wiped;
-  if (glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) return fast(t_glyphs);
+  if (glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n,
+                    [](const FoundGlyph& g) { t_glyphs.push_back(g.glyph); }))
+    return fast(t_glyphs);
   std::u16string units = cp949ToUtf16(text, n);
   const int result = slow(units);
   wipeText(units);
@@ -496,20 +534,34 @@ int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline,
 
 int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed) {
   placed->clear();
-  return withGlyphsOfCp949(
-      font, text, n,
-      [&](const std::vector<const CachedGlyph*>& glyphs) {
-        int pen = 0;
-        placed->reserve(glyphs.size());
-        for (const CachedGlyph* g : glyphs) {
-          if (g->image.coverage) placed->push_back(PlacedGlyph{&g->image, pen + g->image.left, -g->image.top});
-          pen += g->image.advance;
-        }
-        return pen;
-      },
-      [&](const std::u16string& units) {
-        return forEachGlyph(font, units.data(), units.size(), 0, 0, placeOne, placed);
-      });
+  if (!text) return 0;
+  {
+    // Placed as they are found (every text drawn for the first time comes
+    // here); a text that goes through the code page after all starts again.
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    FontRecord* rec = find(font);
+    if (!rec) return 0;
+    // Room for one glyph a character, a pair of bytes from 0x80 being one.
+    size_t high = 0, i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, text + i, 8);
+      high += static_cast<size_t>(((w & 0x8080808080808080ull) >> 7) * 0x0101010101010101ull >> 56);
+    }
+    for (; i < n; ++i) high += static_cast<unsigned char>(text[i]) >= 0x80;
+    placed->reserve(n - high / 2);
+    int pen = 0;
+    if (glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, [&](const FoundGlyph& g) {
+          if (g.shown) placed->push_back(PlacedGlyph{&g.glyph->image, pen + g.left, -g.top});
+          pen += g.advance;
+        }))
+      return pen;
+    if (!placed->empty()) explicit_bzero(placed->data(), placed->size() * sizeof(PlacedGlyph));
+    placed->clear();
+  }
+  std::u16string units = cp949ToUtf16(text, n);
+  const int advance = forEachGlyph(font, units.data(), units.size(), 0, 0, placeOne, placed);
+  wipeText(units);
+  return advance;
 }
 
 int textWidthCp949(int font, const char* text, size_t n) {
@@ -524,9 +576,14 @@ int textWidthCp949(int font, const char* text, size_t n) {
 }
 
 uint64_t glyphsStamp(int font) {
+  // Asked for every text drawn: the stamp this thread saw last for the
+  // handle, while nothing has changed since, without the lock.
+  SeenStamp& seen = t_seenStamps[static_cast<unsigned>(font) % 8];
+  if (font > 0 && seen.font == font && seen.epoch == g_stampEpoch.load(std::memory_order_acquire)) return seen.stamp;
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   const FontRecord* rec = find(font);
-  return rec ? rec->stamp : 0;
+  seen = SeenStamp{font, rec ? rec->stamp : 0, g_stampEpoch.load(std::memory_order_relaxed)};
+  return seen.stamp;
 }
 
 void clearGlyphCache() {
@@ -536,6 +593,7 @@ void clearGlyphCache() {
     rec->glyphs.clear();
     rec->stamp = ++g_stamps;
   }
+  g_stampEpoch.fetch_add(1, std::memory_order_release);
 }
 
 long glyphRenderCount() {
