@@ -4,6 +4,7 @@
 #include "graphics/TBackground.h"
 #include "graphics/TComposedLine.h"
 #include "graphics/TImage.h"
+#include "graphics/TLineMask.h"
 #include "graphics/TRawBlock.h"
 #include "graphics/TRgb565.h"
 #include "host/CodePage.h"
@@ -737,8 +738,8 @@ struct GlyphColour8 {
         blue(_mm_set1_epi16(static_cast<short>(colour & 31))) {}
   __m128i red, green, blue;
 };
-__attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i cover16, const GlyphColour8& c) {
-  const __m128i level = _mm_sub_epi16(_mm_srli_epi16(cover16, 3), _mm_cmpgt_epi16(cover16, _mm_set1_epi16(253)));
+// The colour over eight pixels at their levels (0 to 32).
+__attribute__((always_inline)) inline __m128i levelBlend8(__m128i under, __m128i level, const GlyphColour8& c) {
   const __m128i level64 = _mm_slli_epi16(level, 6);
   const __m128i b = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(c.blue, _mm_and_si128(under, _mm_set1_epi16(31))), level), 5);
   const __m128i g = _mm_slli_epi16(
@@ -746,6 +747,9 @@ __attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i
   const __m128i r = _mm_and_si128(_mm_mullo_epi16(_mm_sub_epi16(c.red, _mm_srli_epi16(under, 11)), level64),
                                   _mm_set1_epi16(static_cast<short>(0xF800)));
   return _mm_add_epi16(_mm_add_epi16(under, b), _mm_add_epi16(g, r));
+}
+__attribute__((always_inline)) inline __m128i glyphBlend8(__m128i under, __m128i cover16, const GlyphColour8& c) {
+  return levelBlend8(under, _mm_sub_epi16(_mm_srli_epi16(cover16, 3), _mm_cmpgt_epi16(cover16, _mm_set1_epi16(253))), c);
 }
 inline __m128i load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
 inline void store64(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
@@ -848,6 +852,26 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
   glyphRowsNarrow(d, dPitch, a, aPitch, n, rows, colour);
 }
 
+// levelBlend8 at AVX2, sixteen pixels at a time.
+struct GlyphColour16 {
+  QEV_AVX2 explicit GlyphColour16(uint16_t colour)
+      : red(_mm256_set1_epi16(static_cast<short>(colour >> 11))),
+        green(_mm256_set1_epi16(static_cast<short>(colour & 0x07E0))),
+        blue(_mm256_set1_epi16(static_cast<short>(colour & 31))) {}
+  __m256i red, green, blue;
+};
+QEV_AVX2 __attribute__((always_inline)) inline __m256i levelBlend16(__m256i under, __m256i level,
+                                                                   const GlyphColour16& c) {
+  const __m256i level64 = _mm256_slli_epi16(level, 6);
+  const __m256i b = _mm256_srai_epi16(
+      _mm256_mullo_epi16(_mm256_sub_epi16(c.blue, _mm256_and_si256(under, _mm256_set1_epi16(31))), level), 5);
+  const __m256i g = _mm256_slli_epi16(
+      _mm256_mulhi_epi16(_mm256_sub_epi16(c.green, _mm256_and_si256(under, _mm256_set1_epi16(0x07E0))), level64), 5);
+  const __m256i r = _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(c.red, _mm256_srli_epi16(under, 11)), level64),
+                                     _mm256_set1_epi16(static_cast<short>(0xF800)));
+  return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+}
+
 // The same at AVX2: pieces of 16, a row of 8 to 16 pixels as its first and
 // its last 8 in one vector.
 QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int wide,
@@ -856,23 +880,12 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
     glyphRowsSse2(d, dPitch, a, aPitch, n, rows, wide, colour);
     return;
   }
-  const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
-  const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
-  const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
-  const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
-  const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
+  const GlyphColour16 c(colour);
+  const __m256i near = _mm256_set1_epi16(253);
   // glyphBlend8 sixteen pixels at a time.
   auto blend16 = [&](__m256i under, __m128i cover8) QEV_AVX2 {
     const __m256i cover = _mm256_cvtepu8_epi16(cover8);
-    const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
-    const __m256i level64 = _mm256_slli_epi16(level, 6);
-    const __m256i b =
-        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
-    const __m256i g =
-        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
-    const __m256i r =
-        _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
-    return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+    return levelBlend16(under, _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near)), c);
   };
   if (n <= 16 && wide >= 16) {
     // The row and what follows it up to 16 in one vector (the coverage past
@@ -920,6 +933,26 @@ struct GlyphTable {
   __m512i low{}, high{};
 };
 
+// levelBlend16 at 32 lanes (AVX-512).
+struct GlyphColour32 {
+  QEV_AVX512 explicit GlyphColour32(uint16_t colour)
+      : red(_mm512_set1_epi16(static_cast<short>(colour >> 11))),
+        green(_mm512_set1_epi16(static_cast<short>(colour & 0x07E0))),
+        blue(_mm512_set1_epi16(static_cast<short>(colour & 31))) {}
+  __m512i red, green, blue;
+};
+QEV_AVX512 __attribute__((always_inline)) inline __m512i levelBlend32(__m512i under, __m512i level,
+                                                                     const GlyphColour32& c) {
+  const __m512i level64 = _mm512_slli_epi16(level, 6);
+  const __m512i b = _mm512_srai_epi16(
+      _mm512_mullo_epi16(_mm512_sub_epi16(c.blue, _mm512_and_si512(under, _mm512_set1_epi16(31))), level), 5);
+  const __m512i g = _mm512_slli_epi16(
+      _mm512_mulhi_epi16(_mm512_sub_epi16(c.green, _mm512_and_si512(under, _mm512_set1_epi16(0x07E0))), level64), 5);
+  const __m512i r = _mm512_and_si512(_mm512_mullo_epi16(_mm512_sub_epi16(c.red, _mm512_srli_epi16(under, 11)), level64),
+                                     _mm512_set1_epi16(static_cast<short>(0xF800)));
+  return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
+}
+
 // The same at AVX-512: a row of up to 16 pixels in one 256-bit vector under
 // a mask, of up to 32 (the larger fonts' glyphs) in one 512-bit vector under
 // a mask (from the table where the row's pixels are all one value), wider
@@ -927,38 +960,15 @@ struct GlyphTable {
 // (read before any piece is written).
 QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int /*wide*/,
                              uint16_t colour) {
-  const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
-  const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
-  const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
-  const __m256i near = _mm256_set1_epi16(253), blueBits = _mm256_set1_epi16(31);
-  const __m256i greenBits = _mm256_set1_epi16(0x07E0), redBits = _mm256_set1_epi16(static_cast<short>(0xF800));
+  const GlyphColour16 c16(colour);
+  const __m256i near = _mm256_set1_epi16(253);
   auto blend16 = [&](__m256i under, __m256i cover) QEV_AVX512 {
-    const __m256i level = _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near));
-    const __m256i level64 = _mm256_slli_epi16(level, 6);
-    const __m256i b =
-        _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(blue, _mm256_and_si256(under, blueBits)), level), 5);
-    const __m256i g =
-        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(green, _mm256_and_si256(under, greenBits)), level64), 5);
-    const __m256i r =
-        _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
-    return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+    return levelBlend16(under, _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near)), c16);
   };
   // The same at 32 lanes, from the levels.
-  const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
-  const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
-  const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
-  const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
-  const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
-  auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 {
-    const __m512i level64 = _mm512_slli_epi16(level, 6);
-    const __m512i b =
-        _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
-    const __m512i g = _mm512_slli_epi16(
-        _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
-    const __m512i r =
-        _mm512_and_si512(_mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
-    return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
-  };
+  const GlyphColour32 c32(colour);
+  auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 { return levelBlend32(under, level, c32); };
+  const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1);
   auto levels32 = [&](__m512i cover) QEV_AVX512 {
     return _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
                                  _mm512_srli_epi16(cover, 3), one5);
@@ -1042,6 +1052,127 @@ GlyphRowsFn glyphRowsForm() {
 #endif
 }
 
+// A line's windows of levels (TLineMask) inside the surface: the colour
+// over each window's pixels at its levels, from the pen start (x, y).
+using MaskWindowsFn = void (*)(uint16_t* pixels, int pitch, int x, int y, const TLineMask::Window* w,
+                               const uint16_t* levels, size_t n, uint16_t colour);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The colour over pixels at levels given times 64 (TLineMask::levels): the
+// glyph rows' in-place blend with blue's change, floor((s - d) * level /
+// 32), as the high half of (s - d) * 32 times level * 64, so that the
+// level is needed in one form only.
+__attribute__((always_inline)) inline __m128i maskBlend8(__m128i under, __m128i level64, const GlyphColour8& c,
+                                                         __m128i blue32) {
+  const __m128i b = _mm_mulhi_epi16(
+      _mm_sub_epi16(blue32, _mm_and_si128(_mm_slli_epi16(under, 5), _mm_set1_epi16(0x03E0))), level64);
+  const __m128i g = _mm_slli_epi16(
+      _mm_mulhi_epi16(_mm_sub_epi16(c.green, _mm_and_si128(under, _mm_set1_epi16(0x07E0))), level64), 5);
+  const __m128i r = _mm_and_si128(_mm_mullo_epi16(_mm_sub_epi16(c.red, _mm_srli_epi16(under, 11)), level64),
+                                  _mm_set1_epi16(static_cast<short>(0xF800)));
+  return _mm_add_epi16(_mm_add_epi16(under, b), _mm_add_epi16(g, r));
+}
+QEV_AVX2 __attribute__((always_inline)) inline __m256i maskBlend16(__m256i under, __m256i level64,
+                                                                  const GlyphColour16& c, __m256i blue32) {
+  const __m256i b = _mm256_mulhi_epi16(
+      _mm256_sub_epi16(blue32, _mm256_and_si256(_mm256_slli_epi16(under, 5), _mm256_set1_epi16(0x03E0))), level64);
+  const __m256i g = _mm256_slli_epi16(
+      _mm256_mulhi_epi16(_mm256_sub_epi16(c.green, _mm256_and_si256(under, _mm256_set1_epi16(0x07E0))), level64), 5);
+  const __m256i r = _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(c.red, _mm256_srli_epi16(under, 11)), level64),
+                                     _mm256_set1_epi16(static_cast<short>(0xF800)));
+  return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
+}
+QEV_AVX512 __attribute__((always_inline)) inline __m512i maskBlend32(__m512i under, __m512i level64,
+                                                                    const GlyphColour32& c, __m512i blue32) {
+  const __m512i b = _mm512_mulhi_epi16(
+      _mm512_sub_epi16(blue32, _mm512_and_si512(_mm512_slli_epi16(under, 5), _mm512_set1_epi16(0x03E0))), level64);
+  const __m512i g = _mm512_slli_epi16(
+      _mm512_mulhi_epi16(_mm512_sub_epi16(c.green, _mm512_and_si512(under, _mm512_set1_epi16(0x07E0))), level64), 5);
+  const __m512i r = _mm512_and_si512(_mm512_mullo_epi16(_mm512_sub_epi16(c.red, _mm512_srli_epi16(under, 11)), level64),
+                                     _mm512_set1_epi16(static_cast<short>(0xF800)));
+  return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
+}
+
+// Windows of 8 (SSE2), one after the other: a window laid over the one
+// before it reads what that one wrote (and writes it again at level 0).
+void maskWindowsSse2(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w, const uint16_t* levels,
+                     size_t n, uint16_t colour) {
+  const GlyphColour8 c(colour);
+  const __m128i blue32 = _mm_set1_epi16(static_cast<short>((colour & 31) << 5));
+  for (size_t i = 0; i < n; ++i, levels += 8) {
+    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i level = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), maskBlend8(under, level, c, blue32));
+  }
+}
+// Windows of 16 (AVX2), likewise.
+QEV_AVX2 void maskWindowsAvx2(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w,
+                              const uint16_t* levels, size_t n, uint16_t colour) {
+  const GlyphColour16 c(colour);
+  const __m256i blue32 = _mm256_set1_epi16(static_cast<short>((colour & 31) << 5));
+  for (size_t i = 0; i < n; ++i, levels += 16) {
+    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    const __m256i level = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels));
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), maskBlend16(under, level, c, blue32));
+  }
+}
+// Windows of 16 two to a 512-bit vector (AVX-512): both read before either
+// is written, each pixel written only where its level is not 0, so that of
+// two windows laid over each other each writes only its own.
+QEV_AVX512 void maskWindows512(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w,
+                               const uint16_t* levels, size_t n, uint16_t colour) {
+  const GlyphColour32 c(colour);
+  const __m512i blue32 = _mm512_set1_epi16(static_cast<short>((colour & 31) << 5));
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2, levels += 32) {
+    uint16_t* d0 = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    // The second window in lanes 16 to 31: loaded and stored from 16 pixels
+    // before it, under the mask of those lanes.
+    uint16_t* d1 = px + static_cast<std::ptrdiff_t>(y + w[i + 1].y) * pitch + (x + w[i + 1].x) - 16;
+    const __m512i level = _mm512_loadu_si512(levels);
+    const __m512i under = _mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(0x0000FFFFu, d0), 0xFFFF0000u, d1);
+    const __mmask32 changed = _mm512_test_epi16_mask(level, level);
+    const __m512i out = maskBlend32(under, level, c, blue32);
+    _mm512_mask_storeu_epi16(d0, changed & 0x0000FFFFu, out);
+    _mm512_mask_storeu_epi16(d1, changed & 0xFFFF0000u, out);
+  }
+  if (i < n) {
+    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    const __m256i level = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels));
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        maskBlend16(under, level, GlyphColour16(colour), _mm512_castsi512_si256(blue32)));
+  }
+}
+#else
+// Windows of 8, a pixel at a time.
+void maskWindowsPlain(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w, const uint16_t* levels,
+                      size_t n, uint16_t colour) {
+  for (size_t i = 0; i < n; ++i, levels += 8) {
+    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    for (int k = 0; k < 8; ++k) d[k] = blendChannels(colour, d[k], static_cast<int16_t>(levels[k] >> 6));
+  }
+}
+#endif
+
+// The windows of the vector level, and their width.
+struct MaskForm {
+  MaskWindowsFn windows;
+  int lanes;
+};
+MaskForm maskForm() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::formOf(TRgb565::PATH_TEXT);
+  if (level >= TRgb565::VECTOR_AVX512) return {maskWindows512, 16};
+  if (level >= TRgb565::VECTOR_AVX2) return {maskWindowsAvx2, 16};
+  return {maskWindowsSse2, 8};
+#else
+  return {maskWindowsPlain, 8};
+#endif
+}
+
 // The glyphs of CP949 text in a font, placed from the pen start on the
 // baseline. Every paint draws the same labels again, so each thread keeps the
 // texts it placed last in a small table: sets of four by hash, the one drawn
@@ -1049,30 +1180,50 @@ GlyphRowsFn glyphRowsForm() {
 // that met in a slot were placed again at every paint). A text's glyphs are
 // kept with the font's glyphs stamp, so that they are placed again once the
 // font's glyph images may have gone.
+//
+// A text drawn again gets its line composed (TLineMask) and is drawn from
+// it from then on: a line drawn once pays nothing for it. The lines composed
+// take at most kMaskBytes a thread; beyond that a line gives way only where
+// it has not been drawn for kMaskStale texts, else the new one is not kept.
 struct TextSlot {
   std::string bytes;
+  size_t hash = 0;     // of the bytes and the stamp, looked at before the bytes
   uint64_t stamp = 0;  // the font's host::glyphsStamp
-  std::vector<TComposedLine::Placed> placed;
+  std::vector<host::PlacedGlyph> placed;
   int advance = 0;
   uint64_t used = 0;  // when last drawn; 0: empty
+  TLineMask mask;
+  int maskTried = 0;  // the lanes its mask was last composed for (0: none)
 };
 constexpr size_t kTextWays = 4, kTextSets = 64;
+constexpr size_t kMaskBytes = 64 << 10;
+constexpr uint64_t kMaskStale = 1024;
 thread_local std::vector<TextSlot> t_textSlots;
 thread_local uint64_t t_textClock = 0;
+thread_local size_t t_maskBytes = 0;
+
+void dropMask(TextSlot& slot) {
+  t_maskBytes -= slot.mask.bytes();
+  slot.mask.clear();
+}
 
 // The slot's text and glyphs wiped (its text may have been a personal value
-// a label showed; its glyphs and their places spell it).
+// a label showed; its glyphs, their places and its line spell it).
 void wipeSlot(TextSlot& slot) {
   host::wipeText(slot.bytes);
   slot.bytes.clear();
-  if (!slot.placed.empty()) explicit_bzero(slot.placed.data(), slot.placed.size() * sizeof(TComposedLine::Placed));
+  if (!slot.placed.empty()) explicit_bzero(slot.placed.data(), slot.placed.size() * sizeof(host::PlacedGlyph));
   slot.placed.clear();
   slot.advance = 0;
+  slot.hash = 0;
   slot.stamp = 0;
   slot.used = 0;
+  dropMask(slot);
+  slot.maskTried = 0;
 }
 
-const TextSlot& placedText(int font, const char* text, size_t n) {
+// The slot of the text, placed; *again: it was placed before.
+TextSlot& placedText(int font, const char* text, size_t n, bool* again) {
   std::vector<TextSlot>& slots = t_textSlots;
   if (slots.empty()) slots.resize(kTextWays * kTextSets);
   const uint64_t stamp = host::glyphsStamp(font);
@@ -1081,18 +1232,41 @@ const TextSlot& placedText(int font, const char* text, size_t n) {
   TextSlot* set = slots.data() + hash % kTextSets * kTextWays;
   TextSlot* oldest = set;
   for (TextSlot* slot = set; slot < set + kTextWays; ++slot) {
-    if (slot->used && slot->stamp == stamp && slot->bytes == key) {
+    if (slot->hash == hash && slot->used && slot->stamp == stamp && slot->bytes == key) {
       slot->used = ++t_textClock;
+      *again = true;
       return *slot;
     }
     if (slot->used < oldest->used) oldest = slot;
   }
   wipeSlot(*oldest);
   oldest->bytes.assign(key);
+  oldest->hash = hash;
   oldest->stamp = stamp;
   oldest->advance = host::placeCp949(font, text, n, &oldest->placed);
   oldest->used = ++t_textClock;
+  *again = false;
   return *oldest;
+}
+
+// The slot's line composed in windows of lanes, within the threads' room
+// for lines.
+void keepMask(TextSlot& slot, int lanes) {
+  dropMask(slot);
+  slot.maskTried = lanes;
+  if (!slot.mask.compose(slot.placed, lanes)) return;
+  t_maskBytes += slot.mask.bytes();
+  while (t_maskBytes > kMaskBytes) {
+    TextSlot* oldest = nullptr;
+    for (TextSlot& other : t_textSlots)
+      if (&other != &slot && !other.mask.empty() && (!oldest || other.used < oldest->used)) oldest = &other;
+    if (!oldest || oldest->used + kMaskStale > t_textClock) {
+      dropMask(slot);
+      return;
+    }
+    dropMask(*oldest);
+    oldest->maskTried = 0;
+  }
 }
 
 }  // namespace
@@ -1115,7 +1289,7 @@ void CZimGraphics::forgetDrawnTexts() {
     volatile char* b = slot.bytes.data();
     for (size_t i = 0; i < slot.bytes.capacity(); ++i) b[i] = 0;
     volatile char* p = reinterpret_cast<char*>(slot.placed.data());
-    for (size_t i = 0; i < slot.placed.capacity() * sizeof(TComposedLine::Placed); ++i) p[i] = 0;
+    for (size_t i = 0; i < slot.placed.capacity() * sizeof(host::PlacedGlyph); ++i) p[i] = 0;
     wipeSlot(slot);
   }
 }
@@ -1131,15 +1305,12 @@ struct TextContext {
   int x0, y0, x1, y1;  // clip
   uint16_t colour;
   BlendRowsFn blend;
-  GlyphRowsFn glyphRows;  // null: glyphs through the line plane
+  GlyphRowsFn glyphRows;  // null: glyphs through the row blend
+  MaskForm mask;
 };
 
 // The part of a box of coverage (pitch values a row, its corner at
-// (bx, by)) inside the clip, in one call. A line of text is blended in one
-// such call over a line-high strip, its glyphs' coverage side by side in a
-// plane (TComposedLine::composeGlyphs), so that the rows are as long as the
-// line rather than as narrow as a glyph; glyphs whose boxes overlap are
-// blended one by one, as each blends over what the one before drew.
+// (bx, by)) inside the clip, in one call of the row blend.
 void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
   const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
   const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
@@ -1148,6 +1319,41 @@ void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, in
   t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
                     a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
                     t.colour, false});
+}
+
+// A composed line (in windows of the level's width) with its pen start at
+// (x, y): a line inside the clip in one call, else each window inside it,
+// the pixels inside it of those it cuts one by one; then the later levels
+// of pixels where glyphs overlap, in the order drawn.
+void blendMask(const TextContext& t, const TLineMask& m, int x, int y) {
+  const int lanes = m.lanes();
+  const TLineMask::Window* w = m.windows();
+  const uint16_t* levels = m.levels();
+  const size_t n = m.count();
+  if (x + m.right() <= t.x0 || x + m.left() >= t.x1 || y + m.bottom() <= t.y0 || y + m.top() >= t.y1) {
+    return;  // the line is outside the clip (its later levels lie in its windows)
+  }
+  if (x + m.left() >= t.x0 && x + m.right() <= t.x1 && y + m.top() >= t.y0 && y + m.bottom() <= t.y1) {
+    t.mask.windows(t.pixels, t.pitch, x, y, w, levels, n, t.colour);
+  } else {
+    for (size_t i = 0; i < n; ++i, levels += lanes) {
+      const int wx = x + w[i].x, wy = y + w[i].y;
+      if (wy < t.y0 || wy >= t.y1 || wx >= t.x1 || wx + lanes <= t.x0) continue;
+      if (wx >= t.x0 && wx + lanes <= t.x1) {
+        t.mask.windows(t.pixels, t.pitch, x, y, w + i, levels, 1, t.colour);
+        continue;
+      }
+      uint16_t* d = t.pixels + static_cast<std::ptrdiff_t>(wy) * t.pitch;
+      for (int k = std::max(wx, t.x0); k < std::min(wx + lanes, t.x1); ++k)
+        d[k] = blendChannels(t.colour, d[k], static_cast<int16_t>(levels[k - wx] >> 6));
+    }
+  }
+  for (const TLineMask::Later& l : m.laters()) {
+    const int px = x + l.x, py = y + l.y;
+    if (px < t.x0 || px >= t.x1 || py < t.y0 || py >= t.y1) continue;
+    uint16_t& d = t.pixels[static_cast<std::ptrdiff_t>(py) * t.pitch + px];
+    d = blendChannels(t.colour, d, static_cast<int16_t>(l.level));
+  }
 }
 
 // One glyph's box of coverage inside the clip through the glyph row blend
@@ -1502,49 +1708,34 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
   uint16_t* px = pixels();
   const int font = m_font->getNativeFont();
   if (!px || font < 0) return;
-  if (kept && !kept->holds(font, text, count)) {
-    kept->compose(font, text, count);
+  const MaskForm form = maskForm();
+  if (kept && !(kept->holds(font, text, count) && kept->mask.lanes() == form.lanes)) {
+    kept->compose(font, text, count, form.lanes);
     // A line that could not hold the font draws as drawString does.
     if (!kept->holds(font, text, count)) kept = nullptr;
   }
   const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm(), glyphRowsForm()};
+  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm(), glyphRowsForm(), form};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance;
   if (kept) {
-    if (kept->overlaps) {
-      for (const TComposedLine::Glyph& g : kept->glyphs)
-        blendGlyph(ctx, kept->coverage.data() + g.offset, g.width, x + g.x, baseline + g.y, g.width, g.height);
-    } else if (kept->width > 0) {
-      blendCoverage(ctx, kept->coverage.data(), kept->width, x + kept->left, baseline - kept->top, kept->width,
-                    kept->height);
-    }
+    blendMask(ctx, kept->mask, x, baseline);
     advance = kept->advance;
   } else {
     // The glyphs stay in the font's cache while the font is held.
-    const TextSlot& placed = placedText(font, text, static_cast<size_t>(count));
+    bool again = false;
+    TextSlot& placed = placedText(font, text, static_cast<size_t>(count), &again);
     advance = placed.advance;
-    thread_local std::vector<TComposedLine::Placed> glyphs;
-    thread_local std::vector<uint8_t> plane;
-    TComposedLine::Box box;
-    if (ctx.glyphRows) {
-      // Glyph by glyph from the cache, each over what the one before drew
-      // (where boxes do not overlap, the pixels a line plane would give).
-      for (const TComposedLine::Placed& p : placed.placed)
-        blendGlyph(ctx, p.image->coverage, p.image->pitch, x + p.x, baseline + p.y, p.image->width, p.image->height);
+    if (again && placed.maskTried != form.lanes) keepMask(placed, form.lanes);
+    if (placed.mask.lanes() == form.lanes) {
+      blendMask(ctx, placed.mask, x, baseline);
     } else {
-      glyphs.clear();
-      for (const TComposedLine::Placed& p : placed.placed) glyphs.push_back({p.image, x + p.x, baseline + p.y});
-      if (TComposedLine::composeGlyphs(glyphs, TComposedLine::Box{c.x0, c.y0, c.x1, c.y1}, plane, box)) {
-        if (box.x1 > box.x0 && box.y1 > box.y0)
-          blendCoverage(ctx, plane.data(), box.x1 - box.x0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-      } else {
-        for (const TComposedLine::Placed& p : glyphs)
-          blendCoverage(ctx, p.image->coverage, p.image->pitch, p.x, p.y, p.image->width, p.image->height);
-      }
+      // Glyph by glyph from the cache, each over what the one before drew.
+      for (const host::PlacedGlyph& p : placed.placed)
+        blendGlyph(ctx, p.image->coverage, p.image->pitch, x + p.x, baseline + p.y, p.image->width, p.image->height);
     }
   }
   if ((m_font->getFontStyle() & 4) && advance > 0) {

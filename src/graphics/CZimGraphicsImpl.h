@@ -69,9 +69,9 @@ class CZimGraphicsImpl : public CZimGraphics {
   void fillBox(const Box& box, uint16_t colour, int k);
   uint16_t* pixels();
   void drawScaled(int x, int y, TImage* image, const TRectangle& target);
-  // drawString (kept null) and drawComposedLine: the glyphs laid by
-  // TComposedLine::composeGlyphs, into a scratch plane for the part inside
-  // the clip or once into the kept line, and the same row blends after.
+  // drawString (kept null) and drawComposedLine: a text drawn for the first
+  // time glyph by glyph from the glyph cache, one drawn again and a kept
+  // line from their composed lines (TLineMask), with the same pixels.
   void drawText(const CZimPoint& at, const char* text, int count, TComposedLine* kept);
 
   TFont* m_font = nullptr;

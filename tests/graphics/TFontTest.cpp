@@ -2,6 +2,7 @@
 
 #include "graphics/CZimGraphics.h"
 #include "graphics/TComposedLine.h"
+#include "graphics/TRgb565.h"
 #include "host/CodePage.h"
 #include "host/Settings.h"
 #include "host/Text.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -304,6 +306,158 @@ TEST_F(Fonts, TextsDrawnAgainGiveTheirOwnPixels) {
   for (int i = 0; i < kTexts; i += 53) ASSERT_TRUE(drawnAlike(i, i % 2 ? bold : plain)) << "text " << i;
   plain->release();
   bold->release();
+}
+
+// The text as it is defined, worked out here: each glyph of the text (as
+// host::placeCp949 places it, in order) over what the ones before drew, each
+// pixel of its box inside the clip at TRgb565::level33 of its coverage.
+void glyphByGlyph(std::vector<uint16_t>& px, int w, int font, const std::string& text, int x, int baseline,
+                  const TRectangle& clip, uint16_t colour) {
+  std::vector<host::PlacedGlyph> placed;
+  host::placeCp949(font, text.data(), text.size(), &placed);
+  for (const host::PlacedGlyph& p : placed) {
+    const host::GlyphImage& g = *p.image;
+    for (int gy = 0; gy < g.height; ++gy) {
+      for (int gx = 0; gx < g.width; ++gx) {
+        const int sx = x + p.x + gx, sy = baseline + p.y + gy;
+        if (sx < clip.getX() || sx >= clip.getX() + clip.getWidth() || sy < clip.getY() ||
+            sy >= clip.getY() + clip.getHeight())
+          continue;
+        uint16_t& d = px[static_cast<size_t>(sy) * w + sx];
+        d = TRgb565::blend(colour, d, TRgb565::level33(g.coverage[gy * g.pitch + gx]));
+      }
+    }
+  }
+}
+
+// A text drawn again is drawn from its line composed once (its glyphs'
+// levels in windows of a vector, a pixel's later levels apart where glyphs
+// overlap), a text drawn the first time glyph by glyph from the glyph cache,
+// a kept line (TComposedLine) from its own: at every vector level each gives
+// the pixels of the text worked out glyph by glyph here, for fonts of many
+// sizes and styles (slanted and emboldened glyphs overlapping their
+// neighbours, partial levels over partial levels), lines narrower than a
+// window and wider than the surface, cut by each edge of the clip and of the
+// surface, in several colours and graphics alphas over random pixels; and
+// after the glyph cache is dropped and for a font made where a freed one was
+// (a line kept for the freed font's glyphs would show them).
+TEST_F(Fonts, TextsDrawnAgainFromTheirComposedLinesGiveTheGlyphByGlyphPixels) {
+  constexpr int W = 150, H = 60;
+  CZimGraphics* g = CZimGraphics::getGraphics(W, H);
+  g->addRef();
+  struct FontCase {
+    int pixels, style;
+    const char* utf8;
+  } fonts[] = {
+      {9, TFont::FONT_STYLE_PLAIN, "\xea\xb0\x80 1 i"},                                    // 가: narrow lines
+      {14, TFont::FONT_STYLE_PLAIN, "\xec\x98\x81\xed\x99\x94\xec\x98\x88\xeb\xa7\xa4 Ticket 4,500"},
+      {18, TFont::FONT_STYLE_BOLD, "\xea\xb7\xb9\xec\x9e\xa5 AVAWAY fij"},                 // 극장
+      {26, TFont::FONT_STYLE_ITALIC, "ffff //// WWW \xec\xa2\x8c\xec\x84\x9d"},           // 좌석
+      {33, TFont::FONT_STYLE_BOLD | TFont::FONT_STYLE_ITALIC, "Wf/j\xec\x98\x81"},
+      {12, TFont::FONT_STYLE_PLAIN, "   "},                                              // no glyph at all
+      {16, TFont::FONT_STYLE_PLAIN, "The quick brown fox jumps over the lazy dog 0123456789"},
+      {12, TFont::FONT_STYLE_BOLD, "ffff //// WWW ffi ffl rn mm ww AVAWAY fij"},  // partial over partial
+      {12, TFont::FONT_STYLE_ITALIC, "ffff //// ffi ffl rn mm ww"},
+  };
+  struct Placement {
+    int x, y;
+    TRectangle clip;
+  } placements[] = {
+      {3, 4, {0, 0, W, H}},      {-7, 10, {0, 0, W, H}},   {W - 40, 20, {0, 0, W, H}}, {5, -9, {0, 0, W, H}},
+      {5, H - 12, {0, 0, W, H}}, {2, 8, {9, 0, W, H}},     {2, 8, {0, 0, 41, H}},      {2, 8, {0, 13, W, H}},
+      {2, 8, {0, 0, W, 17}},     {1, 5, {6, 9, 23, 11}},   {30, 2, {33, 0, 5, H}},     {-40, -5, {-20, -10, 400, 400}},
+  };
+  const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x123456, 0xF0810F};
+  uint32_t seed = 7;
+  std::vector<uint16_t> expected(W * H);
+  size_t laters = 0;
+  // The text drawn on random pixels by drawString (or by its kept line) and
+  // worked out here: the same pixels.
+  auto drawnAlike = [&](TFont* font, const std::string& text, const Placement& p, int round, TComposedLine* kept) {
+    uint16_t* px = g->lockBuffer();
+    for (int i = 0; i < W * H; ++i) px[i] = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+    std::copy(px, px + W * H, expected.begin());
+    g->reset();
+    g->setClip(p.clip);
+    g->setFont(font);
+    const uint32_t colour = colours[round % 4];
+    g->setColor(TColor(colour));
+    g->setAlpha(static_cast<uint8_t>(round % 3 ? 255 : 128));
+    if (kept) g->drawComposedLine(CZimPoint(p.x, p.y), text.c_str(), static_cast<int>(text.size()), *kept);
+    else g->drawString(CZimPoint(p.x, p.y), text.c_str(), static_cast<int>(text.size()));
+    const int x0 = std::max(0, p.clip.getX()), y0 = std::max(0, p.clip.getY());
+    const TRectangle clip(x0, y0, std::min(W, p.clip.getX() + p.clip.getWidth()) - x0,
+                          std::min(H, p.clip.getY() + p.clip.getHeight()) - y0);
+    glyphByGlyph(expected, W, font->getNativeFont(), text, p.x, p.y + font->getAscent(), clip,
+                 TRgb565::fromColor(colour));
+    g->setFont(nullptr);
+    return std::equal(expected.begin(), expected.end(), g->lockBuffer());
+  };
+  for (int level = TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512); level >= 0; --level) {
+    ASSERT_EQ(level, TRgb565::limitVectorLevel(level));
+    for (const FontCase& f : fonts) {
+      auto* font = new TFont("DEFAULT", f.pixels, static_cast<TFont::FontStyle>(f.style), 0);
+      font->addRef();
+      ASSERT_GE(font->getNativeFont(), 0);
+      const std::string text = host::utf8ToCp949(f.utf8);
+      // And clips that cut one column or row off each side of the ink.
+      std::vector<Placement> all(std::begin(placements), std::end(placements));
+      std::vector<host::PlacedGlyph> placed;
+      host::placeCp949(font->getNativeFont(), text.data(), text.size(), &placed);
+      int inkX0 = W, inkX1 = 0, inkY0 = H, inkY1 = 0;
+      const int x = 3, baseline = 4 + font->getAscent();
+      for (const host::PlacedGlyph& p : placed) {
+        for (int gy = 0; gy < p.image->height; ++gy) {
+          for (int gx = 0; gx < p.image->width; ++gx) {
+            if (!p.image->coverage[gy * p.image->pitch + gx]) continue;
+            inkX0 = std::min(inkX0, x + p.x + gx);
+            inkX1 = std::max(inkX1, x + p.x + gx + 1);
+            inkY0 = std::min(inkY0, baseline + p.y + gy);
+            inkY1 = std::max(inkY1, baseline + p.y + gy + 1);
+          }
+        }
+      }
+      for (const TRectangle& clip : {TRectangle(inkX0 + 1, 0, W, H), TRectangle(0, 0, inkX1 - 1, H),
+                                     TRectangle(0, inkY0 + 1, W, H), TRectangle(0, 0, W, inkY1 - 1)})
+        all.push_back(Placement{x, 4, clip});
+      TComposedLine line;
+      for (int pass = 0; pass < 2; ++pass) {
+        // The texts drawn before forgotten: the first drawing places the
+        // glyphs, every later one draws the composed line.
+        if (pass == 1) host::clearGlyphCache();
+        CZimGraphics::forgetDrawnTexts();
+        int round = 0;
+        for (const Placement& p : all) {
+          ++round;
+          for (TComposedLine* kept : {static_cast<TComposedLine*>(nullptr), &line}) {
+            EXPECT_TRUE(drawnAlike(font, text, p, round, kept))
+                << f.utf8 << " at " << p.x << "," << p.y << " clip " << p.clip.getX() << "," << p.clip.getY() << ","
+                << p.clip.getWidth() << "," << p.clip.getHeight() << (kept ? ", kept line" : "") << ", pass " << pass
+                << ", vector level " << level;
+          }
+        }
+      }
+      laters += line.mask.laters().size();
+      font->release();
+    }
+    // A font freed and another made where it was: the text drawn in the new
+    // font shows its own glyphs.
+    auto* gone = new TFont("DEFAULT", 15, TFont::FONT_STYLE_PLAIN, 0);
+    gone->addRef();
+    const int handle = gone->getNativeFont();
+    const std::string text = host::utf8ToCp949("\xec\x84\xa0\xed\x83\x9d No. 8");  // 선택
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(drawnAlike(gone, text, placements[0], i, nullptr));
+    gone->release();
+    auto* next = new TFont("DEFAULT", 21, TFont::FONT_STYLE_PLAIN, 0);
+    next->addRef();
+    ASSERT_EQ(handle, next->getNativeFont());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(drawnAlike(next, text, placements[0], i, nullptr)) << "vector level " << level;
+    next->release();
+  }
+  // Overlapping partial levels came up (and were drawn over each other).
+  EXPECT_GT(laters, 0u);
+  TRgb565::limitVectorLevel(TRgb565::VECTOR_AVX512);
+  g->release();
 }
 
 TEST_F(Fonts, CopyDataSharesTheNativeFont) {
