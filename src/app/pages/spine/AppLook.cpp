@@ -7,6 +7,7 @@
 #include "base/TColor.h"
 #include "base/TFont.h"
 #include "base/TString.h"
+#include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ids/CommonResource.h"
@@ -100,6 +101,10 @@ TBackground* colourFace(int rgb, int alpha) {
 TBackground* rowFace() { return colourFace(0xFFFFFF); }
 
 TBackground* focusFace() { return colourFace(0x56BDFF, 60); }
+
+TBackground* dimFace() { return colourFace(0x000000, CZimGraphics::kResetDimAlpha); }
+
+TBackground* busyPanelFace() { return imageBackground(CommonResource::BoxPanel, 10, 10, 10, 10); }
 
 TFont* font(const char* face, int pixelHeight, int style) {
   return new TFont(face, pixelHeight, static_cast<TFont::FontStyle>(style), 0);

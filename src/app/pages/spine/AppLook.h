@@ -47,6 +47,12 @@ TBackground* colourFace(int rgb, int alpha = 255);
 // the focus, the blue focus tint (0x56BDFF at alpha 60) while it has it.
 TBackground* rowFace();
 TBackground* focusFace();
+// The face of a busy cover: the page dimmed as the window stack dims it
+// below a box.
+TBackground* dimFace();
+// The panel the busy ring stands on: the boxes' white panel, so that the
+// ring reads the same over every control of a page.
+TBackground* busyPanelFace();
 // A font of the face with a pixel height and style (1 bold).
 TFont* font(const char* face, int pixelHeight, int style);
 
