@@ -271,9 +271,15 @@ int TPageMovieWideInfo::onTabButton(TEvent& event) {
 }
 
 void TPageMovieWideInfo::switchTab(int tab) {
-  if (TCoverFlow* carousel = getCarousel(m_tab)) carousel->stop();
+  TCoverFlow* carousel = getCarousel(m_tab);
   showTabImages(tab);
-  if (tab == m_tab) return;
+  if (tab == m_tab) {
+    // The tab shown ends a glide where it is: a poster in the middle with
+    // its film's lines below, the posters taking taps at once.
+    if (carousel && carousel->isVisible()) carousel->halt();
+    return;
+  }
+  if (carousel) carousel->stop();
   m_tab = tab;
   m_store->detailListKind = tab;
   clearTabList();
