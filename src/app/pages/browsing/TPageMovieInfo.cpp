@@ -681,7 +681,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
   if (showPoster(poster, code) && tab == TAB_RANKING && row < static_cast<int>(m_rankingPosterSet.size()))
     m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
-  box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
+  box->add(makeTextLabel(108, 58, 356, 28, film.HeroName ? film.HeroName : "", 1));
   if (tab != TAB_COMING) m_rowLook->addStars(box, film.AverageSpoint, applook::StarRounding::Up);
   if (tab == TAB_COMING) box->add(makeTextLabel(108, 96, 356, 24, openingDateText(film.OpenDate), 2));
   if (tab == TAB_RANKING) box->add(makeTextLabel(320, 90, 130, 26, rateText(film.TICKETRATE), 2));

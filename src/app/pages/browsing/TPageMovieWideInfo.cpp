@@ -35,7 +35,7 @@ constexpr int kTabImages[3][3] = {
 
 // Where the film's lines stand below the carousel.
 constexpr int kTitleBounds[4] = {0, 364, 800, 28};
-constexpr int kCastBounds[4] = {0, 406, 800, 24};
+constexpr int kCastBounds[4] = {0, 402, 800, 32};
 constexpr int kStarX = 332, kStarY = 436, kStarStep = 28, kStarSize = 26;
 constexpr int kBusyBounds[4] = {354, 174, 94, 132};
 
