@@ -307,6 +307,30 @@ TEST_F(BookingChoicesTest, ByDateWithAFilmChosenTheTheaterAsksForTheTimetable) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
+// With the keys alone: on each choice page the first select chooses the
+// first row (the focus starts there), as a tap on it does; the arrows move
+// on from it.
+TEST_F(BookingChoicesTest, TheSelectKeyChoosesTheFirstRowOfEachChoicePage) {
+  startPath(PageRsv::ByTheater, PAGE_RSV_PLACE);
+  settle(600);
+  press(ZIM_KEY_SELECT);
+  ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_PLACE_SEL; })) << "the areas: select went nowhere";
+  EXPECT_STREQ(store()->reservation.AreaCode, store()->areas[0].AreaCd);
+  // Down, then select: the second theater.
+  ASSERT_GE(store()->theaterCount, 2);
+  const std::string second = store()->theaters[1].TheaterCd;
+  press(ZIM_KEY_DOWN);
+  press(ZIM_KEY_SELECT);
+  ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_MOV; })) << "the theaters: select went nowhere";
+  EXPECT_EQ(std::string(store()->reservation.TheaterCode), second);
+  const int film = firstRow(PAGE_RSV_MOV);
+  for (int i = 0; i < film; ++i) press(ZIM_KEY_DOWN);
+  press(ZIM_KEY_SELECT);
+  ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_DATE_TIME; })) << "the films: select went nowhere";
+  EXPECT_STREQ(store()->reservation.MovieCode, store()->movies[film].MovieCd);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 5, 6, 4, 8}));
+}
+
 TEST_F(BookingChoicesTest, ARowIsCheckedAgainstTheStoresRowsBeforeUse) {
   startPath(PageRsv::ByMovie, PAGE_RSV_MOV);
   // The store's films gone (another reply replaced them): the rows still on

@@ -207,6 +207,8 @@ void TPageScrap::buildStep() {
   m_buildTimer.stop();
   if (m_builtCount < m_store->favouriteCount) {
     addRow(m_builtCount);
+    // The first row starts a user with the keys.
+    if (m_builtCount == 0) applook::focusFirstRow(getList());
     ++m_builtCount;
     m_buildTimer.start(kBuildStepMs);
     return;

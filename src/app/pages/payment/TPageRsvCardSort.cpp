@@ -120,6 +120,7 @@ void TPageRsvCardSort::buildList() {
     row->add(applook::imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
     list->addItem(row, nullptr, static_cast<int>(id), true);
   }
+  applook::focusFirstRow(list);
   list->repaint();
 }
 

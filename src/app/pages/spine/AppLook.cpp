@@ -83,6 +83,13 @@ void setUpRowList(TList* list, int rowHeight) {
   if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
 }
 
+void focusFirstRow(TList* list) {
+  if (!list || list->getChildCount() == 0) return;
+  list->requestFocus(0);
+  list->setFocusIndex(0);
+  list->setFocusShown(true);
+}
+
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom) {
   auto* background = new TBackground();
   background->setType(2);

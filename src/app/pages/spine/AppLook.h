@@ -39,6 +39,10 @@ TRef rowListLook(TComponent* list, int rowHeight);
 // The list made ready for rows built in code: item style 3, option 13 off,
 // and a copy of the row look (rowListLook) of its own.
 void setUpRowList(TList* list, int rowHeight);
+// A list page starts a user on its first row: the list takes the focus
+// there, shown with the row's focus tint, so that the first key acts on it
+// (select chooses it, the arrows move on from it). Nothing without a row.
+void focusFirstRow(TList* list);
 // A background of type 2 with a common image and nine-piece margins.
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom);
 // A background of type 1: the colour (0xRRGGBB) at the alpha (0 to 255).
