@@ -154,8 +154,10 @@ void TPageMovieInfo::onCreate() {
   m_store->detailListKind = TAB_RANKING;
   for (uint8_t& built : m_tabBuilt) built = 0;
 
-  // The three lists of film rows, 134 high.
-  for (int t = 0; t < 3; ++t) applook::setUpRowList(getList(t), kRowHeight);
+  // The three lists of film rows, 134 high, on one copy of tab 0's list
+  // look (a list look keeps nothing of the list it paints).
+  TRef rowLook(applook::rowListLook(getList(TAB_RUNNING), kRowHeight));
+  for (int t = 0; t < 3; ++t) applook::setUpRowList(getList(t), rowLook.as<TComponentUi>());
   // Tab captions: bar text on the navy faces, accent on the selected one.
   TRef tabFont(applook::font("Tahoma", 24, 1));
   for (int t = 0; t < 3; ++t) {

@@ -76,11 +76,15 @@ TRef rowListLook(TComponent* list, int rowHeight) {
 }
 
 void setUpRowList(TList* list, int rowHeight) {
+  TRef look(rowListLook(list, rowHeight));
+  setUpRowList(list, look.as<TComponentUi>());
+}
+
+void setUpRowList(TList* list, TComponentUi* rowLook) {
   if (!list) return;
   list->setItemStyle(3);
   list->setOption13(false);
-  TRef look(rowListLook(list, rowHeight));
-  if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
+  if (rowLook) list->setUi(rowLook, true);
 }
 
 void focusFirstRow(TList* list) {
@@ -106,6 +110,13 @@ TBackground* colourFace(int rgb, int alpha) {
 }
 
 TBackground* rowFace() { return colourFace(0xFFFFFF); }
+
+TBackground* choiceRowFace(RowFill fill) {
+  if (fill == RowFill::Colour) return colourFace(0xFFFFFF, 100);
+  auto* face = new TBackground();
+  face->setColor(TColor(0xFFFFFF), 100);
+  return face;
+}
 
 TBackground* focusFace() { return colourFace(0x56BDFF, 60); }
 
