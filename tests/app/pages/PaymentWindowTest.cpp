@@ -31,6 +31,7 @@
 #include "support/ProcessTools.h"
 #include "support/SdlUnderXvfb.h"
 #include "support/XvfbServer.h"
+#include "widgets/TScrollPane.h"
 
 namespace pagestest {
 namespace {
@@ -156,6 +157,25 @@ void payByCardInTheWindow(const std::string& display) {
   w.keys("1234567812345678102812");
   w.click(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), false); }));  // and down again
+  // The pane back at its top: the card number and the expiry typed stand
+  // in view again, no blank below the fields.
+  auto* pane = card->find<TScrollPane>(PageRsvCard::Pane);
+  ASSERT_TRUE(w.until([&] {
+    CZimPoint at;
+    pane->getScrollPosition(at);
+    return at.y == 0;
+  })) << "the pane stays scrolled";
+  w.pumpFor(100);
+  const Frame shown = PagesWindow::screen();
+  for (uint32_t id : {PageRsvCard::CardNumber1, PageRsvCard::ExpiryYear}) {
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(shownCentre(card, id, x, y));
+    int ink = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+      for (int dx = -30; dx <= 30; ++dx)
+        ink += brightest(shown[static_cast<size_t>(y + dy) * host::primaryPitchPixels() + x + dx]) < 0x60;
+    EXPECT_GT(ink, 20) << std::hex << id << " not in view";
+  }
   w.click(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(w.ready(PAGE_PAY_DONE)) << TDataStore::getInstance()->serverMessage;
   w.click(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
