@@ -116,6 +116,31 @@ TEST_F(ScrapTest, WithoutFavouritesTheEmptyPanelShows) {
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 17}));
 }
 
+// With the keys alone: the focus starts on the first film; down past the
+// last one goes on to the bar below (the back key stays on this page), whose
+// home button leads home.
+TEST_F(ScrapTest, TheKeysStartOnTheFirstFilmAndReachTheBarBelowTheLast) {
+  addFavourites(2);
+  open();
+  built();
+  TList* list = scrap()->getList();
+  ASSERT_EQ(rows(), 2);
+  EXPECT_TRUE(list->isFocused());
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  EXPECT_TRUE(list->isFocusShown());
+  key(TEvent::KEY_DOWN, ZIM_KEY_DOWN);
+  key(TEvent::KEY_UP, ZIM_KEY_DOWN);
+  EXPECT_EQ(list->getFocusIndex(), 1);
+  key(TEvent::KEY_DOWN, ZIM_KEY_DOWN);
+  key(TEvent::KEY_UP, ZIM_KEY_DOWN);
+  TComponent* home = part(ids::Home);
+  EXPECT_TRUE(home->isFocused()) << "the focus stayed in the list";
+  key(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+  key(TEvent::KEY_UP, ZIM_KEY_SELECT);
+  settle(600);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
+}
+
 TEST_F(ScrapTest, RowsAreBuiltOneEveryFiftyMillisecondsAndTheEditButtonWaitsForTheLast) {
   addFavourites(3, 6);  // scores 6, 7, 8
   writePoster("F7", 90, 128, true);

@@ -207,8 +207,13 @@ void TPageScrap::buildStep() {
   m_buildTimer.stop();
   if (m_builtCount < m_store->favouriteCount) {
     addRow(m_builtCount);
-    // The first row starts a user with the keys.
-    if (m_builtCount == 0) applook::focusFirstRow(getList());
+    // The first row starts a user with the keys. The back key stays on
+    // this page: past the last row the keys go on to the buttons below
+    // (the list does not wrap round), which leave it.
+    if (m_builtCount == 0) {
+      applook::focusFirstRow(getList());
+      if (TList* list = getList()) list->setWrapFocus(false);
+    }
     ++m_builtCount;
     m_buildTimer.start(kBuildStepMs);
     return;
