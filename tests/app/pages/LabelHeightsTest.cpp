@@ -78,8 +78,9 @@ class LabelHeightWalk : public EveryPageWalk {
     if (page != PAGE_MOVIE_INFO) return measure(page);
     // The start page's three tabs, each list built, and the ranking shown
     // again as the walk found it.
-    for (auto [button, tab] : {std::pair<uint32_t, int>{PageMovieInfo::TabRunning, 0}, {PageMovieInfo::TabComing, 1},
-                               {PageMovieInfo::TabRanking, 2}}) {
+    for (auto [button, built] : {std::pair<uint32_t, int>{PageMovieInfo::TabRunning, 0}, {PageMovieInfo::TabComing, 1},
+                                 {PageMovieInfo::TabRanking, 2}}) {
+      const int tab = built;
       commandOn(home(), button);
       ASSERT_TRUE(until([&] { return home()->isTabBuilt(tab); })) << tab;
       measure(page);

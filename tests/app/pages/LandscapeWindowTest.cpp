@@ -17,7 +17,6 @@
 #include "app/pages/spine/TCoverFlow.h"
 #include "graphics/CZimGraphics.h"
 #include "ids/PageMovieInfo.h"
-#include "support/StandIn.h"
 #include "widgets/TLabel.h"
 
 namespace pagestest {
@@ -84,7 +83,8 @@ void flingThenTheTabShown(const std::string& display) {
 
   // The coming films' tab and the ranking's switch the list; the back key
   // stays on the page; the close button, at (730, 30), leads home.
-  for (auto [x, tab] : {std::pair<int, int>{230, 1}, {380, 2}}) {
+  for (auto [x, shown] : {std::pair<int, int>{230, 1}, {380, 2}}) {
+    const int tab = shown;
     std::vector<std::string> t = at(w, x, 30);
     t.insert(t.end(), {"click", "1"});
     w.xdo(t);
@@ -102,15 +102,7 @@ void flingThenTheTabShown(const std::string& display) {
 }
 
 TEST(LandscapeWindowTest, TheTabShownEndsAFlingOnAPosterThatATapOpens) {
-  if (!PagesWindow::toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start("640x900x24", {"-wr"}));
-  qevtest::TempProgramFolder standinFolder;
-  datatest::StandIn standin(standinFolder.path());
-  ASSERT_TRUE(standin.running());
-  standin.pointClientHere();
-  qevtest::runInChild([&] { flingThenTheTabShown(xvfb.display()); });
-  datatest::StandIn::pointClientAway();
+  inTheWindowAgainstAStandIn(flingThenTheTabShown);
 }
 
 }  // namespace

@@ -127,28 +127,10 @@ void choicesByKeys(const std::string& display) {
   w.stop();
 }
 
-TEST(ListRowsWindowTest, OnTheChoicePagesTheKeysStartOnTheFirstRow) {
-  if (!PagesWindow::toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start("640x900x24", {"-wr"}));
-  qevtest::TempProgramFolder standinFolder;
-  datatest::StandIn standin(standinFolder.path());
-  ASSERT_TRUE(standin.running());
-  standin.pointClientHere();
-  qevtest::runInChild([&] { choicesByKeys(xvfb.display()); });
-  datatest::StandIn::pointClientAway();
-}
+TEST(ListRowsWindowTest, OnTheChoicePagesTheKeysStartOnTheFirstRow) { inTheWindowAgainstAStandIn(choicesByKeys); }
 
 TEST(ListRowsWindowTest, OnEveryListPageATapBelowTheRowsLeavesTheFirstRowWorking) {
-  if (!PagesWindow::toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start("640x900x24", {"-wr"}));
-  qevtest::TempProgramFolder standinFolder;
-  datatest::StandIn standin(standinFolder.path());
-  ASSERT_TRUE(standin.running());
-  standin.pointClientHere();
-  qevtest::runInChild([&] { listPages(xvfb.display()); });
-  datatest::StandIn::pointClientAway();
+  inTheWindowAgainstAStandIn(listPages);
 }
 
 }  // namespace
