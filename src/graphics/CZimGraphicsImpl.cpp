@@ -1410,7 +1410,7 @@ uint16_t* CZimGraphicsImpl::lockBuffer() { return pixels(); }
 void CZimGraphicsImpl::getScreenRect(TRectangle& out, int) { out = TRectangle(0, 0, m_width, m_height); }
 
 void CZimGraphicsImpl::reset() {
-  m_dimAlpha = 204;
+  m_dimAlpha = kResetDimAlpha;
   m_alpha = 255;
   m_color = TColor(0);
   m_dimColor = TColor(0);
