@@ -1348,11 +1348,11 @@ void blendMask(const TextContext& t, const TLineMask& m, int x, int y) {
         d[k] = blendChannels(t.colour, d[k], static_cast<int16_t>(levels[k - wx] >> 6));
     }
   }
-  for (const TLineMask::Later& l : m.laters()) {
-    const int px = x + l.x, py = y + l.y;
+  for (const TLineMask::Later* l = m.laters(); l < m.laters() + m.laterCount(); ++l) {
+    const int px = x + l->x, py = y + l->y;
     if (px < t.x0 || px >= t.x1 || py < t.y0 || py >= t.y1) continue;
     uint16_t& d = t.pixels[static_cast<std::ptrdiff_t>(py) * t.pitch + px];
-    d = blendChannels(t.colour, d, static_cast<int16_t>(l.level));
+    d = blendChannels(t.colour, d, static_cast<int16_t>(l->level));
   }
 }
 

@@ -14,24 +14,14 @@
 namespace {
 
 // A thread's scratch for a line being composed: its levels a row, and the
-// windows and their levels as they are found (wiped after each line).
+// later levels where glyphs overlap (wiped after each line).
 thread_local std::vector<uint8_t> t_plane;
-thread_local std::vector<TLineMask::Window> t_windows;
-thread_local std::vector<uint16_t> t_levels;
 thread_local std::vector<TLineMask::Later> t_laters;
-thread_local std::vector<TLineMask::Window> t_lastWindows;
-thread_local std::vector<uint16_t> t_lastLevels;
 
 template <class T>
 void wipe(std::vector<T>& v) {
   if (!v.empty()) explicit_bzero(v.data(), v.size() * sizeof(T));
   v.clear();
-}
-
-template <class T>
-void wipeAndFree(std::vector<T>& v) {
-  wipe(v);
-  std::vector<T>().swap(v);
 }
 
 // The first index from `from` on whose value is not 0, or end (the row is
@@ -92,9 +82,9 @@ void addLevel(uint8_t& cell, int level, int16_t x, int16_t y, std::vector<TLineM
 }  // namespace
 
 void TLineMask::clear() {
-  wipeAndFree(m_windows);
-  wipeAndFree(m_levels);
-  wipeAndFree(m_laters);
+  if (m_bytes) explicit_bzero(m_data.get(), m_bytes);
+  m_data.reset();
+  m_bytes = m_count = m_laterCount = 0;
   m_lanes = 0;
   m_left = m_right = m_top = m_bottom = 0;
 }
@@ -127,14 +117,9 @@ bool TLineMask::compose(const std::vector<host::PlacedGlyph>& glyphs, int lanes)
   const int stride = bw + 16;
   std::vector<uint8_t>& plane = t_plane;
   plane.assign(static_cast<size_t>(stride) * bh, 0);
-  // Room for the most a line can have (the scratch keeps the size it grew
-  // to, wiped after each line), so that it grows only before it is written.
-  std::vector<Window>& windows = t_windows;
-  std::vector<uint16_t>& levels = t_levels;
+  // Room for the most later levels the line can have, so that the scratch
+  // grows (and leaves a copy behind) only before it is written.
   std::vector<Later>& laters = t_laters;
-  std::vector<Window>& lastWindows = t_lastWindows;
-  std::vector<uint16_t>& lastLevels = t_lastLevels;
-  const size_t most = static_cast<size_t>(bh) * (static_cast<size_t>(bw) / lanes + 1);
   laters.clear();
   laters.reserve(static_cast<size_t>(overlapping));
   // Each glyph's levels in the order drawn. A glyph that starts at or right
@@ -174,47 +159,48 @@ bool TLineMask::compose(const std::vector<host::PlacedGlyph>& glyphs, int lanes)
   // one moved left to end at the box's edge where the box is wide enough
   // (the pixels it then shares with the window before it at 0). The moved
   // ones come after all the others: a window read right after one written
-  // over some of its pixels would wait for that write.
+  // over some of its pixels would wait for that write. Counted first, then
+  // written into a block of their size.
   size_t count = 0, moved = 0;
-  if (windows.size() < most) windows.resize(most);
-  if (levels.size() < most * lanes) levels.resize(most * lanes);
-  if (lastWindows.size() < static_cast<size_t>(bh)) lastWindows.resize(static_cast<size_t>(bh));
-  if (lastLevels.size() < static_cast<size_t>(bh) * lanes) lastLevels.resize(static_cast<size_t>(bh) * lanes);
+  for (int y = 0; y < bh; ++y) {
+    const uint8_t* row = plane.data() + static_cast<size_t>(y) * stride;
+    for (int x = nextSet(row, 0, bw); x < bw; x = nextSet(row, x + lanes, bw))
+      ++(x + lanes > bw && bw >= lanes ? moved : count);
+  }
+  const size_t windows = count + moved;
+  m_bytes = windows * (sizeof(Window) + lanes * sizeof(uint16_t)) + laters.size() * sizeof(Later);
+  if (m_bytes) m_data.reset(new uint8_t[m_bytes]);
+  m_count = windows;
+  m_laterCount = laters.size();
+  m_lanes = lanes;
+  auto* window = reinterpret_cast<Window*>(m_data.get());
+  auto* level = reinterpret_cast<uint16_t*>(m_data.get() + windows * sizeof(Window));
+  size_t regular = 0, last = count;
   int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, rightmost = INT_MIN;
   for (int y = 0; y < bh; ++y) {
     const uint8_t* row = plane.data() + static_cast<size_t>(y) * stride;
     for (int x = nextSet(row, 0, bw); x < bw; x = nextSet(row, x + lanes, bw)) {
-      const bool last = x + lanes > bw && bw >= lanes;
-      const int wx = last ? bw - lanes : x;
-      (last ? lastWindows[moved] : windows[count]) = Window{static_cast<int16_t>(bx + wx), static_cast<int16_t>(by + y)};
-      uint16_t* into = last ? lastLevels.data() + moved++ * lanes : levels.data() + count++ * lanes;
-      copyLevels(row + wx, x - wx, lanes, into);
+      const bool atEnd = x + lanes > bw && bw >= lanes;
+      const int wx = atEnd ? bw - lanes : x;
+      const size_t i = atEnd ? last++ : regular++;
+      window[i] = Window{static_cast<int16_t>(bx + wx), static_cast<int16_t>(by + y)};
+      copyLevels(row + wx, x - wx, lanes, level + i * lanes);
       top = std::min(top, by + y);
       bottom = by + y + 1;
       left = std::min(left, bx + wx);
       rightmost = std::max(rightmost, bx + wx + lanes);
     }
   }
-  std::copy(lastWindows.begin(), lastWindows.begin() + static_cast<std::ptrdiff_t>(moved),
-            windows.begin() + static_cast<std::ptrdiff_t>(count));
-  std::copy(lastLevels.begin(), lastLevels.begin() + static_cast<std::ptrdiff_t>(moved * lanes),
-            levels.begin() + static_cast<std::ptrdiff_t>(count * lanes));
-  count += moved;
-  m_windows.assign(windows.begin(), windows.begin() + static_cast<std::ptrdiff_t>(count));
-  m_levels.assign(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(count * lanes));
-  m_laters.assign(laters.begin(), laters.end());
-  if (count) {
+  if (!laters.empty())
+    std::memcpy(m_data.get() + windows * (sizeof(Window) + lanes * sizeof(uint16_t)), laters.data(),
+                laters.size() * sizeof(Later));
+  if (windows) {
     m_left = left;
     m_right = rightmost;
     m_top = top;
     m_bottom = bottom;
   }
-  m_lanes = lanes;
   explicit_bzero(plane.data(), plane.size());
-  explicit_bzero(windows.data(), count * sizeof(Window));
-  explicit_bzero(levels.data(), count * lanes * sizeof(uint16_t));
-  explicit_bzero(lastWindows.data(), moved * sizeof(Window));
-  explicit_bzero(lastLevels.data(), moved * lanes * sizeof(uint16_t));
   wipe(laters);
   return true;
 }

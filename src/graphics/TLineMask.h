@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TLineMask {
@@ -31,7 +32,7 @@ class TLineMask {
   ~TLineMask() { clear(); }
   TLineMask(const TLineMask&) = delete;
   TLineMask& operator=(const TLineMask&) = delete;
-  TLineMask(TLineMask&&) = default;  // for a table of them (the buffers go along)
+  TLineMask(TLineMask&&) = default;  // for a table of them (the block goes along)
 
   // A window's first pixel, from the pen start on the baseline.
   struct Window {
@@ -55,12 +56,15 @@ class TLineMask {
 
   bool empty() const { return m_lanes == 0; }
   int lanes() const { return m_lanes; }
-  size_t count() const { return m_windows.size(); }
-  const Window* windows() const { return m_windows.data(); }
+  size_t count() const { return m_count; }
+  const Window* windows() const { return reinterpret_cast<const Window*>(m_data.get()); }
   // lanes levels a window, one window after the other, each times 64 (the
   // factor the blend multiplies by).
-  const uint16_t* levels() const { return m_levels.data(); }
-  const std::vector<Later>& laters() const { return m_laters; }
+  const uint16_t* levels() const { return reinterpret_cast<const uint16_t*>(m_data.get() + m_count * sizeof(Window)); }
+  size_t laterCount() const { return m_laterCount; }
+  const Later* laters() const {
+    return reinterpret_cast<const Later*>(m_data.get() + m_count * (sizeof(Window) + m_lanes * sizeof(uint16_t)));
+  }
   // The box the windows cover, from the pen start on the baseline
   // (half-open).
   int left() const { return m_left; }
@@ -68,14 +72,12 @@ class TLineMask {
   int top() const { return m_top; }
   int bottom() const { return m_bottom; }
   // The memory it holds.
-  size_t bytes() const {
-    return m_windows.capacity() * sizeof(Window) + m_levels.capacity() * sizeof(uint16_t) + m_laters.capacity() * sizeof(Later);
-  }
+  size_t bytes() const { return m_bytes; }
 
  private:
   int m_lanes = 0;
   int m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
-  std::vector<Window> m_windows;
-  std::vector<uint16_t> m_levels;
-  std::vector<Later> m_laters;
+  // The windows, their levels and the later levels in one block.
+  std::unique_ptr<uint8_t[]> m_data;
+  size_t m_bytes = 0, m_count = 0, m_laterCount = 0;
 };

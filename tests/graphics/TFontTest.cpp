@@ -437,7 +437,7 @@ TEST_F(Fonts, TextsDrawnAgainFromTheirComposedLinesGiveTheGlyphByGlyphPixels) {
           }
         }
       }
-      laters += line.mask.laters().size();
+      laters += line.mask.laterCount();
       font->release();
     }
     // A font freed and another made where it was: the text drawn in the new
