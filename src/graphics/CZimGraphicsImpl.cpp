@@ -1057,6 +1057,13 @@ GlyphRowsFn glyphRowsForm() {
 using MaskWindowsFn = void (*)(uint16_t* pixels, int pitch, int x, int y, const TLineMask::Window* w,
                                const uint16_t* levels, size_t n, uint16_t colour);
 
+// A window's first pixel, pen being the pen start's offset on the surface
+// (found once a line: a window's own place is then two adds and a multiply).
+__attribute__((always_inline)) inline uint16_t* windowAt(uint16_t* px, std::ptrdiff_t pen, std::ptrdiff_t pitch,
+                                                         const TLineMask::Window& w) {
+  return px + (pen + w.y * pitch + w.x);
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The colour over pixels at levels given times 64 (TLineMask::levels): the
 // glyph rows' in-place blend with blue's change, floor((s - d) * level /
@@ -1097,10 +1104,12 @@ QEV_AVX512 __attribute__((always_inline)) inline __m512i maskBlend32(__m512i und
 // before it reads what that one wrote (and writes it again at level 0).
 void maskWindowsSse2(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w, const uint16_t* levels,
                      size_t n, uint16_t colour) {
+  const std::ptrdiff_t pen = static_cast<std::ptrdiff_t>(y) * pitch + x;
   const GlyphColour8 c(colour);
   const __m128i blue32 = _mm_set1_epi16(static_cast<short>((colour & 31) << 5));
+#pragma GCC unroll 2
   for (size_t i = 0; i < n; ++i, levels += 8) {
-    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    uint16_t* d = windowAt(px, pen, pitch, w[i]);
     const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const __m128i level = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), maskBlend8(under, level, c, blue32));
@@ -1109,10 +1118,12 @@ void maskWindowsSse2(uint16_t* px, int pitch, int x, int y, const TLineMask::Win
 // Windows of 16 (AVX2), likewise.
 QEV_AVX2 void maskWindowsAvx2(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w,
                               const uint16_t* levels, size_t n, uint16_t colour) {
+  const std::ptrdiff_t pen = static_cast<std::ptrdiff_t>(y) * pitch + x;
   const GlyphColour16 c(colour);
   const __m256i blue32 = _mm256_set1_epi16(static_cast<short>((colour & 31) << 5));
+#pragma GCC unroll 2
   for (size_t i = 0; i < n; ++i, levels += 16) {
-    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    uint16_t* d = windowAt(px, pen, pitch, w[i]);
     const __m256i level = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels));
     const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), maskBlend16(under, level, c, blue32));
@@ -1123,23 +1134,23 @@ QEV_AVX2 void maskWindowsAvx2(uint16_t* px, int pitch, int x, int y, const TLine
 // two windows laid over each other each writes only its own.
 QEV_AVX512 void maskWindows512(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w,
                                const uint16_t* levels, size_t n, uint16_t colour) {
+  const std::ptrdiff_t pen = static_cast<std::ptrdiff_t>(y) * pitch + x;
   const GlyphColour32 c(colour);
   const __m512i blue32 = _mm512_set1_epi16(static_cast<short>((colour & 31) << 5));
   size_t i = 0;
   for (; i + 2 <= n; i += 2, levels += 32) {
-    uint16_t* d0 = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    uint16_t* d0 = windowAt(px, pen, pitch, w[i]);
     // The second window in lanes 16 to 31: loaded and stored from 16 pixels
     // before it, under the mask of those lanes.
-    uint16_t* d1 = px + static_cast<std::ptrdiff_t>(y + w[i + 1].y) * pitch + (x + w[i + 1].x) - 16;
+    uint16_t* d1 = windowAt(px, pen, pitch, w[i + 1]) - 16;
     const __m512i level = _mm512_loadu_si512(levels);
     const __m512i under = _mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(0x0000FFFFu, d0), 0xFFFF0000u, d1);
-    const __mmask32 changed = _mm512_test_epi16_mask(level, level);
     const __m512i out = maskBlend32(under, level, c, blue32);
-    _mm512_mask_storeu_epi16(d0, changed & 0x0000FFFFu, out);
-    _mm512_mask_storeu_epi16(d1, changed & 0xFFFF0000u, out);
+    _mm512_mask_storeu_epi16(d0, _mm512_mask_test_epi16_mask(0x0000FFFFu, level, level), out);
+    _mm512_mask_storeu_epi16(d1, _mm512_mask_test_epi16_mask(0xFFFF0000u, level, level), out);
   }
   if (i < n) {
-    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    uint16_t* d = windowAt(px, pen, pitch, w[i]);
     const __m256i level = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels));
     const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
@@ -1150,8 +1161,9 @@ QEV_AVX512 void maskWindows512(uint16_t* px, int pitch, int x, int y, const TLin
 // Windows of 8, a pixel at a time.
 void maskWindowsPlain(uint16_t* px, int pitch, int x, int y, const TLineMask::Window* w, const uint16_t* levels,
                       size_t n, uint16_t colour) {
+  const std::ptrdiff_t pen = static_cast<std::ptrdiff_t>(y) * pitch + x;
   for (size_t i = 0; i < n; ++i, levels += 8) {
-    uint16_t* d = px + static_cast<std::ptrdiff_t>(y + w[i].y) * pitch + (x + w[i].x);
+    uint16_t* d = windowAt(px, pen, pitch, w[i]);
     for (int k = 0; k < 8; ++k) d[k] = blendChannels(colour, d[k], static_cast<int16_t>(levels[k] >> 6));
   }
 }
