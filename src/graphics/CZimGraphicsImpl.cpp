@@ -1197,6 +1197,9 @@ MaskForm maskForm() {
 // it from then on: a line drawn once pays nothing for it. The lines composed
 // take at most kMaskBytes a thread; beyond that a line gives way only where
 // it has not been drawn for kMaskStale texts, else the new one is not kept.
+// (A line of 20 Korean characters at 14 pixels takes about 6.5 KiB; with 64
+// KiB the window's peak memory came out 0.17 MiB above the build without
+// lines, with 16 KiB within the runs' spread of it.)
 struct TextSlot {
   std::string bytes;
   size_t hash = 0;     // of the bytes and the stamp, looked at before the bytes
@@ -1208,7 +1211,7 @@ struct TextSlot {
   int maskTried = 0;  // the lanes its mask was last composed for (0: none)
 };
 constexpr size_t kTextWays = 4, kTextSets = 64;
-constexpr size_t kMaskBytes = 64 << 10;
+constexpr size_t kMaskBytes = 16 << 10;
 constexpr uint64_t kMaskStale = 1024;
 thread_local std::vector<TextSlot> t_textSlots;
 thread_local uint64_t t_textClock = 0;
