@@ -358,6 +358,13 @@ TEST_F(Fonts, TextsDrawnAgainFromTheirComposedLinesGiveTheGlyphByGlyphPixels) {
       {16, TFont::FONT_STYLE_PLAIN, "The quick brown fox jumps over the lazy dog 0123456789"},
       {12, TFont::FONT_STYLE_BOLD, "ffff //// WWW ffi ffl rn mm ww AVAWAY fij"},  // partial over partial
       {12, TFont::FONT_STYLE_ITALIC, "ffff //// ffi ffl rn mm ww"},
+      // Lines one or two rows high whose last window, moved left to end at
+      // the box's edge, pairs with the window it lies over (at AVX-512 both
+      // go in one vector, and each must write only its own pixels).
+      {12, TFont::FONT_STYLE_PLAIN, "-----"},
+      {14, TFont::FONT_STYLE_PLAIN, "-----"},
+      {12, TFont::FONT_STYLE_PLAIN, "___"},
+      {14, TFont::FONT_STYLE_PLAIN, "___"},
   };
   struct Placement {
     int x, y;
