@@ -4,13 +4,17 @@
 // scripted server sends as a service could: a certification without a
 // phone id (no payment under way, and the user is told it failed), a
 // payment reply whose booking number ends the body with a line break (the
-// number shown without it).
+// number shown without it), a payment reply that the HTTP layer refuses as
+// beyond its bounds (the outcome unknown: the bookings looked up).
 #include "PhonePageFixture.h"
 
 #include <string>
 #include <vector>
 
 #include "app/data/AppHelpers.h"
+#include "app/pages/payment/PaymentFlow.h"
+#include "gup/GupHttp.h"
+#include "ids/PageRsvCard.h"
 #include "ids/PageRsvMovieInfo.h"
 #include "support/ScriptedHttpServer.h"
 #include "widgets/TLabel.h"
@@ -126,6 +130,56 @@ TEST_F(PaymentPagePathsTest, TheBookingNumberIsShownWithoutTheLineBreakThatEndsT
     EXPECT_TRUE(server.waitForConnections(1));
     app_->closePage(PAGE_PAY_DONE, 0);
     host::headless::pump();
+  }
+}
+
+// A reply to a payment that the HTTP layer refuses as beyond its bounds may
+// follow a payment the service carried out: the outcome is unknown, and the
+// service's bookings are looked up before the user is told anything (here
+// they hold no payment of the booking: not paid, pay again), never that the
+// network failed. On the card page and on the phone-bill page.
+TEST_F(PaymentPagePathsTest, APaymentReplyBeyondTheClientsBoundsIsAnUnknownOutcomeLookedUp) {
+  const struct Case {
+    const char* name;
+    std::string reply;
+  } replies[] = {
+      {"a head line too long",
+       "HTTP/1.0 200 OK\r\nX-Pad: " + std::string(1100, 'x') + "\r\nContent-Length: 2\r\n\r\nok"},
+      {"a malformed length", "HTTP/1.0 200 OK\r\nContent-Length: -2\r\n\r\nok"},
+      {"a length over the body bound",
+       "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(GUP_HTTP_DEFAULT_MAX_BODY + 1) + "\r\n\r\nok"},
+  };
+  const std::string noBookings = okReply("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<Reserve>\r\n</Reserve>");
+  for (const int page : std::vector<int>{PAGE_RSV_CARD, PAGE_RSV_PHONE_STEP2}) {
+    for (const Case& c : replies) {
+      SCOPED_TRACE(std::string(page == PAGE_RSV_CARD ? "card: " : "phone bill: ") + c.name);
+      storeHeld();
+      open(PAGE_RSV_PAY_INFO);
+      if (page == PAGE_RSV_CARD) {
+        tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
+        commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57000);
+        host::headless::pump();
+      } else {
+        tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
+      }
+      ASSERT_NE(manager_->getPage(page), nullptr);
+      qevtest::ScriptedHttpServer server;
+      server.script({{c.reply}, {noBookings}});
+      reserveHostIs(server);
+      tap(page, page == PAGE_RSV_CARD ? PageRsvCard::Pay : PageRsvPhoneStep2::Pay);
+      ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+      EXPECT_EQ(messageOf(boxOnTop()), payflow::kNotPaidText);
+      // The payment once, then the look-up.
+      ASSERT_TRUE(server.waitForConnections(2));
+      const std::vector<std::string> sent = server.requests();
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_NE(sent[0].find("pageCode=FINALEX"), std::string::npos);
+      EXPECT_NE(sent[1].find("MyReserveList.aspx"), std::string::npos);
+      settle(2100);  // the notice closes
+      EXPECT_EQ(stackPages().back(), page);
+      for (int n : std::vector<int>{page, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app_->closePage(n, 0);
+      host::headless::pump();
+    }
   }
 }
 
