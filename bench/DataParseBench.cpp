@@ -40,6 +40,7 @@
 
 #include "app/data/ReplyEncoding.h"
 #include "app/data/TMovieListReader.h"
+#include "app/data/TReplyScanner.h"
 #include "app/data/TReplyText.h"
 #include "app/data/TReplyTrimmer.h"
 #include "app/data/TWebClient.h"
@@ -63,11 +64,22 @@ const std::string& runningFilms(int films) {
   return replies[films] = body;
 }
 
+// How a received list is trimmed: as the web client does (a reply under
+// TReplyTrimmer::kHeldWhole held whole), from its first byte on (the
+// trimmer's own cost at every size), or not at all (only received).
+enum class Trim { kAsTheClient, kFromTheStart, kNone };
+
 // A film list as the web client keeps it: received in pieces of its read
-// into a buffer, trimmed as each piece comes in (trim: false, only copied).
-std::string receivedAsKept(const std::string& reply, std::vector<char>& buffer, bool trim = true) {
-  buffer.resize(reply.size() + 1);
-  TReplyTrimmer trimmer(TMovieListReader::kListTables, 2);
+// into a buffer (each piece written where the body kept so far ends, as the
+// web client's receive writes it), trimmed as each piece comes in. The bytes
+// kept: buffer[0, kept). scanned (when asked) gets the bytes the trimmer's
+// searches went over.
+size_t receivedAsKept(const std::string& reply, std::vector<char>& buffer, Trim how = Trim::kAsTheClient,
+                      size_t* scanned = nullptr) {
+  if (buffer.size() < reply.size() + 1) buffer.resize(reply.size() + 1);
+  TReplyTrimmer trimmer = how == Trim::kAsTheClient ? TMovieListReader::listTrimmer()
+                                                    : TReplyTrimmer(TMovieListReader::kListTables, 2);
+  const bool trim = how != Trim::kNone;
   size_t kept = 0;
   for (size_t received = 0; received < reply.size();) {
     const size_t n = std::min<size_t>(TWebClient::kReadPiece, reply.size() - received);
@@ -76,7 +88,8 @@ std::string receivedAsKept(const std::string& reply, std::vector<char>& buffer, 
     kept += n;
     if (trim) trimmer.take(buffer.data(), &kept, received == reply.size());
   }
-  return std::string(buffer.data(), kept);
+  if (scanned) *scanned = trimmer.scanned();
+  return kept;
 }
 
 // A received body: the reply's bytes in a buffer of their own, given back
@@ -91,8 +104,10 @@ struct Received {
 // Our side: what the dispatcher does with a received running-films reply.
 struct Ours : Received {
   using Received::Received;
-  int run(bool sort = true, size_t* converted = nullptr) {
-    TReplyText text = TReplyText::utf8InPlace(buffer.data(), reply.size());
+  int run(bool sort = true, size_t* converted = nullptr) { return read(reply.size(), sort, converted); }
+  // The first length bytes of the buffer read.
+  int read(size_t length, bool sort = true, size_t* converted = nullptr) {
+    TReplyText text = TReplyText::utf8InPlace(buffer.data(), length);
     int indexCount = TMovieListReader::readIndexRows(text, &index);
     int detailCount = TMovieListReader::readDetailRows(text, &details);
     // The dispatcher takes the rows only from a reply that is the list.
@@ -149,11 +164,15 @@ struct Pugi : Received {
     index.clear();
     details.clear();
     const pugi::xml_node set = doc.child("DataSet").child("diffgr:diffgram").child("NewDataSet");
+    // The records the readers keep: the first of each table.
+    constexpr size_t kMost = TReplyScanner::kMaxRecords;
     for (pugi::xml_node t = set.first_child(); t; t = t.next_sibling()) {
       if (std::strcmp(t.name(), "Table") == 0) {
+        if (index.size() == kMost) continue;
         index.emplace_back();
         take(t, kIndexFields, index.back().v);
       } else if (std::strcmp(t.name(), "Table1") == 0) {
+        if (details.size() == kMost) continue;
         details.emplace_back();
         take(t, kDetailFields, details.back().v);
       }
@@ -168,13 +187,9 @@ struct Pugi : Received {
 // The same output on both sides: as many rows, and the plain texts of each
 // row the same (pugixml's UTF-8 converted for the comparison); why not, or
 // empty.
-std::string sameOutput(Ours& ours, Pugi& pugi) {
-  ours.restore();
-  pugi.restore();
-  ours.run(false);
-  pugi.run();
+// Rows read by both sides compared (ours are let go).
+std::string sameRowsAs(Ours& ours, Pugi& pugi) {
   std::string why;
-  if (!pugi.ok) why = "pugixml refused the reply";
   if (why.empty() && (ours.indexRows != static_cast<int>(pugi.index.size()) ||
                       ours.detailRows != static_cast<int>(pugi.details.size())))
     why = "pugixml found " + std::to_string(pugi.index.size()) + " + " + std::to_string(pugi.details.size()) +
@@ -201,6 +216,18 @@ std::string sameOutput(Ours& ours, Pugi& pugi) {
   }
   ours.release();
   return why;
+}
+
+std::string sameOutput(Ours& ours, Pugi& pugi) {
+  ours.restore();
+  pugi.restore();
+  ours.run(false);
+  pugi.run();
+  if (!pugi.ok) {
+    ours.release();
+    return "pugixml refused the reply";
+  }
+  return sameRowsAs(ours, pugi);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -312,7 +339,8 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
       qevbench::skip(state, "the stand-in gave no film list of " + std::to_string(n) + " films");
       return;
     }
-    bodies.push_back(receivedAsKept(reply, scratch));
+    const size_t kept = receivedAsKept(reply, scratch);
+    bodies.emplace_back(scratch.data(), kept);
   }
   for (const std::string& body : bodies) sides.emplace_back(body);
   // The same rows from the body kept as from the whole reply.
@@ -337,18 +365,7 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
     sides[static_cast<size_t>(k)].release();
   }
   std::vector<std::vector<double>> perRow(kSizes);
-  std::vector<double> ratios, ratiosTo5000, trimTimes, copyTimes;
-  // Receiving the largest reply: trimmed as it comes in, or only copied.
-  const std::string& largest = runningFilms(sizes[kSizes - 1]);
-  auto receiving = [&](bool trim) {
-    double best = 1e30;
-    for (int b = 0; b < 3; ++b) {
-      const Clock::time_point start = Clock::now();
-      benchmark::DoNotOptimize(receivedAsKept(largest, scratch, trim).size());
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-  };
+  std::vector<double> ratios, ratiosTo5000;
   for (auto _ : state) {
     for (int run = 0; run < qevbench::kRuns; ++run) {
       double least = 1e30, most = 0, mostTo5000 = 0;
@@ -363,8 +380,6 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
         most = std::max(most, cost);
         if (sizes[k] <= 5000) mostTo5000 = std::max(mostTo5000, cost);
       }
-      trimTimes.push_back(receiving(true));
-      copyTimes.push_back(receiving(false));
       ratios.push_back(least / most);
       ratiosTo5000.push_back(least / mostTo5000);
     }
@@ -376,15 +391,184 @@ void BM_FilmListCostPerRow(benchmark::State& state) {
     state.counters["kept_share_" + n] =
         static_cast<double>(bodies[static_cast<size_t>(k)].size()) / static_cast<double>(runningFilms(sizes[k]).size());
   }
-  state.counters["reply_MB_20000"] = static_cast<double>(largest.size()) / 1e6;
-  state.counters["trim_ms_20000"] = qevbench::median(trimTimes) * 1e3;
-  state.counters["copy_ms_20000"] = qevbench::median(copyTimes) * 1e3;
-  state.counters["trim_vs_copy"] = qevbench::median(trimTimes) / qevbench::median(copyTimes);
   qevbench::reportRatios(state, ratios, 1 / 1.2);
   qevbench::reportRatios(state, ratiosTo5000, 0, "to_5000_");
   qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);
 }
 BENCHMARK(BM_FilmListCostPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The sizes of the catalogue the film-list figures read.
+constexpr int kSizes[] = {50, 500, 5000, 20000};
+constexpr int kSizeCount = 4;
+
+// The stand-in's replies at every size, or why not.
+std::string fetchAll() {
+  for (int n : kSizes)
+    if (runningFilms(n).empty()) return "the stand-in gave no film list of " + std::to_string(n) + " films";
+  return "";
+}
+
+// The trimmer alone, at every size, trimming from the reply's first byte on
+// (the web client holds a reply under TReplyTrimmer::kHeldWhole whole and
+// trims only the larger ones): the reply received in the web client's
+// pieces and trimmed after each, beside the same pieces only received (the
+// least the receiving does with them; trim_vs_copy_N: trimming and
+// receiving / receiving, no goal). Its goals: the receiving and trimming
+// together within 1 ns a byte of the reply (trim_N_ratio: 1 ns a byte / the
+// time a byte, at least 1), and one pass over the reply (pass_N_ratio: the
+// reply's bytes / the bytes the trimmer's searches went over, at least 0.99:
+// the few bytes at the end of a piece whose units the next piece decides
+// are looked at again).
+void BM_FilmListTrimming(benchmark::State& state) {
+  const std::string why = fetchAll();
+  if (!why.empty()) {
+    qevbench::skip(state, why);
+    return;
+  }
+  std::vector<char> scratch;
+  std::vector<std::vector<double>> perByte(kSizeCount), vsCopy(kSizeCount), copyPerByte(kSizeCount);
+  std::vector<double> passes(kSizeCount);
+  for (int k = 0; k < kSizeCount; ++k) {
+    size_t scanned = 0;
+    receivedAsKept(runningFilms(kSizes[k]), scratch, Trim::kFromTheStart, &scanned);
+    passes[static_cast<size_t>(k)] = static_cast<double>(runningFilms(kSizes[k]).size()) / static_cast<double>(scanned);
+  }
+  for (auto _ : state) {
+    for (int k = 0; k < kSizeCount; ++k) {
+      const std::string& reply = runningFilms(kSizes[k]);
+      // Batches of about 25 MB.
+      const int reps = std::max(1, static_cast<int>(25e6 / static_cast<double>(reply.size())));
+      const qevbench::Runs runs = qevbench::alternate(
+          reps, [&] { benchmark::DoNotOptimize(receivedAsKept(reply, scratch, Trim::kFromTheStart)); },
+          [&] { benchmark::DoNotOptimize(receivedAsKept(reply, scratch, Trim::kNone)); });
+      for (size_t r = 0; r < runs.ours.size(); ++r) {
+        perByte[static_cast<size_t>(k)].push_back(1e-9 * static_cast<double>(reply.size()) / runs.ours[r]);
+        vsCopy[static_cast<size_t>(k)].push_back(runs.ours[r] / runs.peer[r]);
+        copyPerByte[static_cast<size_t>(k)].push_back(runs.peer[r] / static_cast<double>(reply.size()) * 1e9);
+      }
+    }
+  }
+  for (int k = 0; k < kSizeCount; ++k) {
+    const std::string n = std::to_string(kSizes[k]);
+    qevbench::reportRatios(state, perByte[static_cast<size_t>(k)], 1.0, "trim_" + n + "_");
+    state.counters["trim_vs_copy_" + n] = qevbench::median(vsCopy[static_cast<size_t>(k)]);
+    state.counters["copy_ns_per_byte_" + n] = qevbench::median(copyPerByte[static_cast<size_t>(k)]);
+    qevbench::reportRatios(state, {passes[static_cast<size_t>(k)]}, 0.99, "pass_" + n + "_");
+  }
+  state.counters["reply_MB_20000"] = static_cast<double>(runningFilms(20000).size()) / 1e6;
+  qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);
+}
+BENCHMARK(BM_FilmListTrimming)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// End to end, the reply's bytes as they come in to rows in the store:
+//  - ours: each piece of the web client's read written where the body kept
+//    so far ends and the body trimmed (as the HTTP worker does), then read
+//    where it stands (converted as far as read), sorted and kept, and the
+//    rows let go when the next ones replace them;
+//  - pugixml: the whole reply written into its buffer (one copy: it must
+//    hold all of it), parsed in place, the fields of the records the readers
+//    keep (the first 1000 of each table) taken by the sibling walk.
+// Both write every byte of the reply once, as a receive must. Per size: the
+// ratio (pugixml's time / ours; e2e_N_ratio, at least 1) and our cost per
+// row kept (e2e_ns_per_row_N); e2e_flat_ratio: the least cost per row kept
+// over the most, within 1.2 x (at least 0.83).
+struct OursEndToEnd : Ours {
+  using Ours::Ours;
+  int run() {
+    kept = receivedAsKept(reply, buffer);
+    const int rows = read(kept);
+    release();
+    return rows;
+  }
+  size_t kept = 0;
+};
+
+struct PugiEndToEnd : Pugi {
+  using Pugi::Pugi;
+  int run() {
+    restore();
+    return Pugi::run();
+  }
+};
+
+// Seconds of reps runs of a side.
+template <class Side>
+double runs(int reps, Side& side) {
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < reps; ++i) benchmark::DoNotOptimize(side.run());
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_FilmListEndToEnd(benchmark::State& state) {
+  const std::string why = fetchAll();
+  if (!why.empty()) {
+    qevbench::skip(state, why);
+    return;
+  }
+  std::vector<OursEndToEnd> ours;
+  std::vector<PugiEndToEnd> pugi;
+  ours.reserve(kSizeCount);
+  pugi.reserve(kSizeCount);
+  std::vector<int> rows;
+  for (int k = 0; k < kSizeCount; ++k) {
+    const std::string& reply = runningFilms(kSizes[k]);
+    ours.emplace_back(reply);
+    pugi.emplace_back(reply);
+    // The same rows on both sides, from the trimmed body and the whole reply.
+    Ours check(reply);
+    check.buffer.resize(reply.size() + 1);
+    const size_t kept = receivedAsKept(reply, check.buffer);
+    rows.push_back(check.read(kept, false));
+    Pugi peer(reply);
+    peer.restore();
+    peer.run();
+    std::string differs = sameRowsAs(check, peer);
+    if (differs.empty() && !peer.ok) differs = "pugixml refused the reply";
+    if (!differs.empty()) {
+      qevbench::skip(state, differs + " at " + std::to_string(kSizes[k]) + " films");
+      return;
+    }
+  }
+  std::vector<std::vector<double>> ratios(kSizeCount), perRow(kSizeCount), peerPerRow(kSizeCount);
+  std::vector<double> flat;
+  for (auto _ : state) {
+    for (int run = 0; run < qevbench::kRuns; ++run) {
+      double least = 1e30, most = 0;
+      for (int k = 0; k < kSizeCount; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        // About the same number of rows in each of our batches.
+        const int reps = std::max(1, 20000 / rows[i]);
+        double a = 1e30, b = 1e30;
+        for (int t = 0; t < 3; ++t) {
+          if ((run + t) % 2 == 0) {
+            a = std::min(a, runs(reps, ours[i]) / reps);
+            b = std::min(b, runs(std::max(1, reps / 4), pugi[i]) / std::max(1, reps / 4));
+          } else {
+            b = std::min(b, runs(std::max(1, reps / 4), pugi[i]) / std::max(1, reps / 4));
+            a = std::min(a, runs(reps, ours[i]) / reps);
+          }
+        }
+        ratios[i].push_back(b / a);
+        const double cost = a / rows[i];
+        perRow[i].push_back(cost);
+        peerPerRow[i].push_back(b / rows[i]);
+        least = std::min(least, cost);
+        most = std::max(most, cost);
+      }
+      flat.push_back(least / most);
+    }
+  }
+  for (int k = 0; k < kSizeCount; ++k) {
+    const std::string n = std::to_string(kSizes[k]);
+    const size_t i = static_cast<size_t>(k);
+    qevbench::reportRatios(state, ratios[i], 1.0, "e2e_" + n + "_");
+    state.counters["e2e_ns_per_row_" + n] = qevbench::median(perRow[i]) * 1e9;
+    state.counters["pugixml_ns_per_row_" + n] = qevbench::median(peerPerRow[i]) * 1e9;
+  }
+  qevbench::reportRatios(state, flat, 1 / 1.2, "e2e_flat_");
+  qevbench::reportContext(state, qevbench::kNoLevel, qevbench::kRuns);
+}
+BENCHMARK(BM_FilmListEndToEnd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

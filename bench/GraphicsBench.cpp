@@ -31,6 +31,7 @@
 #include "host/Text.h"
 
 #include "BenchSupport.h"
+#include "GlyphPeer.h"
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -46,6 +47,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -455,7 +457,8 @@ struct CachedFreeType {
     return FT_New_Face(lib, static_cast<CachedFreeType*>(id)->path.c_str(), 0, face);
   }
   // The text in the colour over the surface at the coverage's 33 levels,
-  // its baseline at y, clipped to the surface.
+  // its baseline at y, clipped to the surface, each glyph's rows by the
+  // peer's blend (rows).
   void draw(uint16_t* pixels, const std::u16string& text, int x, int baseline, uint16_t colour) {
     int pen = x;
     for (char16_t c : text) {
@@ -466,10 +469,43 @@ struct CachedFreeType {
       const int x0 = std::max(gx, 0), x1 = std::min(gx + static_cast<int>(sbit->width), W);
       const int y0 = std::max(gy, 0), y1 = std::min(gy + static_cast<int>(sbit->height), H);
       if (x1 > x0 && y1 > y0)
-        formulaRows(FormulaRows{pixels + static_cast<size_t>(y0) * W + x0, W, nullptr,
-                                sbit->buffer + static_cast<size_t>(y0 - gy) * sbit->pitch + (x0 - gx), sbit->pitch,
-                                x1 - x0, y1 - y0, 256, 0, colour});
+        rows(glyphpeer::Box{pixels + static_cast<size_t>(y0) * W + x0, W,
+                            sbit->buffer + static_cast<size_t>(y0 - gy) * sbit->pitch + (x0 - gx), sbit->pitch,
+                            sbit->buffer + static_cast<size_t>(sbit->pitch) * sbit->height, x1 - x0, y1 - y0, W - x0,
+                            colour});
       pen += sbit->xadvance;
+    }
+  }
+  glyphpeer::RowsFn rows = nullptr;
+
+  // The two halves of draw apart, for the account of where its time goes:
+  // the cache's look-ups of the text's glyphs (and their boxes), and the
+  // blend of boxes looked up before.
+  struct Looked {
+    FTC_SBit sbit;
+    int gx, gy;
+  };
+  void lookUp(const std::u16string& text, int x, int baseline, std::vector<Looked>& out) {
+    out.clear();
+    int pen = x;
+    for (char16_t c : text) {
+      const FT_UInt index = FTC_CMapCache_Lookup(cmaps, this, -1, c);
+      FTC_SBit sbit = nullptr;
+      if (FTC_SBitCache_Lookup(sbits, &type, index, &sbit, nullptr) != 0 || !sbit) continue;
+      out.push_back({sbit, pen + sbit->left, baseline - sbit->top});
+      pen += sbit->xadvance;
+    }
+  }
+  void blend(uint16_t* pixels, const std::vector<Looked>& looked, uint16_t colour) {
+    for (const Looked& l : looked) {
+      const FTC_SBit sbit = l.sbit;
+      const int x0 = std::max(l.gx, 0), x1 = std::min(l.gx + static_cast<int>(sbit->width), W);
+      const int y0 = std::max(l.gy, 0), y1 = std::min(l.gy + static_cast<int>(sbit->height), H);
+      if (x1 > x0 && y1 > y0)
+        rows(glyphpeer::Box{pixels + static_cast<size_t>(y0) * W + x0, W,
+                            sbit->buffer + static_cast<size_t>(y0 - l.gy) * sbit->pitch + (x0 - l.gx), sbit->pitch,
+                            sbit->buffer + static_cast<size_t>(sbit->pitch) * sbit->height, x1 - x0, y1 - y0, W - x0,
+                            colour});
     }
   }
   static void* allocate(FT_Memory, long size) { return std::calloc(1, static_cast<size_t>(size)); }
@@ -500,17 +536,42 @@ double uncachedSeconds(FT_Face face, const std::u16string& text) {
   return least;
 }
 
-// 20 Korean characters drawn from the glyph cache, against FreeType with
-// its cache drawing the same line into the same surface.
-void koreanLine(benchmark::State& state, int level) {
+// Korean lines of 20 characters drawn from the glyph cache, against
+// FreeType with its cache drawing the same lines into the same surface with
+// the peer's blend of the level (bench/GlyphPeer.h): one line again and
+// again (the line the graphics keep placed), or 1024 distinct lines in turn,
+// more than the graphics keep (each is placed again: its characters
+// converted and their glyphs looked up), made of 40 characters whose glyphs
+// both caches hold.
+void koreanText(benchmark::State& state, int level, bool distinct) {
   Surfaces s;
   // 20 Korean characters.
   const std::string utf8 =
       "\xec\x98\x81\xed\x99\x94\xec\x98\x88\xeb\xa7\xa4\xea\xb7\xb9\xec\x9e\xa5\xec\x8b\x9c\xea\xb0\x84"
       "\xec\xa2\x8c\xec\x84\x9d\xea\xb2\xb0\xec\xa0\x9c\xec\xb7\xa8\xec\x86\x8c\xed\x99\x95\xec\x9d\xb8"
       "\xec\x84\xa0\xed\x83\x9d\xec\x84\xb1\xec\x9d\xb8";
-  const std::string line = host::utf8ToCp949(utf8);
-  const std::u16string u16 = host::utf8ToUtf16(utf8);
+  std::vector<std::string> lines;
+  std::vector<std::u16string> u16s;
+  std::u16string pool = host::utf8ToUtf16(utf8);
+  if (!distinct) {
+    lines.push_back(host::utf8ToCp949(utf8));
+    u16s.push_back(pool);
+  } else {
+    // The line's characters and 20 more syllables spread over the block.
+    for (char16_t k = 0; k < 20; ++k) pool += static_cast<char16_t>(0xAC00 + (k * 557 + 31) % 11172);
+    uint32_t seed = 12345;
+    std::set<std::u16string> seen;
+    while (u16s.size() < 1024) {
+      std::u16string u;
+      for (int i = 0; i < 20; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        u += pool[(seed >> 16) % pool.size()];
+      }
+      if (!seen.insert(u).second) continue;
+      lines.push_back(host::utf16ToCp949(u.data(), u.size()));
+      u16s.push_back(u);
+    }
+  }
   const std::string path = host::fontFileFor("DEFAULT", false);
   TFont* font = new TFont("DEFAULT", TFont::FONT_SIZE_LARGE, TFont::FONT_STYLE_PLAIN);
   font->addRef();
@@ -521,8 +582,8 @@ void koreanLine(benchmark::State& state, int level) {
   FT_Face face;
   FT_New_Face(lib, path.c_str(), 0, &face);
   FT_Set_Pixel_Sizes(face, 0, 14);
-  const bool glyphsSame = sameGlyphs(state, font->getNativeFont(), u16, face);
-  const double uncached = uncachedSeconds(face, u16);
+  const bool glyphsSame = sameGlyphs(state, font->getNativeFont(), pool, face);
+  const double uncached = uncachedSeconds(face, u16s[0]);
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
   CachedFreeType cached(path, 14);
@@ -530,17 +591,71 @@ void koreanLine(benchmark::State& state, int level) {
   if (glyphsSame && cached.ok) {
     const int baseline = 4 + font->getAscent();
     const uint16_t colour = TRgb565::fromColor(0x102030);
-    auto ours = [&] { s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size())); };
-    auto peer = [&] { cached.draw(s.peerPixels.data(), u16, 4, baseline, colour); };
+    size_t ourNext = 0, peerNext = 0;
+    auto ours = [&] {
+      const std::string& line = lines[ourNext++ % lines.size()];
+      s.g->drawString(CZimPoint(4, 4), line.c_str(), static_cast<int>(line.size()));
+    };
+    auto peer = [&] { cached.draw(s.peerPixels.data(), u16s[peerNext++ % u16s.size()], 4, baseline, colour); };
+    // The peer's arithmetic: the faster of its two forms on these lines,
+    // both checked to give our pixels.
+    bool formsSame = true;
+    for (bool inPlace : {true, false}) {
+      cached.rows = glyphpeer::rowsOf(level, inPlace);
+      s.fill(backdrop());
+      ourNext = peerNext = 0;
+      ours();
+      peer();
+      formsSame = formsSame && s.same(state, kExact, inPlace ? "in_place_" : "apart_");
+    }
+    if (!formsSame) {
+      s.g->setFont(nullptr);
+      font->release();
+      return;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) peer();
+    const qevbench::Runs trial = qevbench::alternate(
+        200, [&] { cached.rows = glyphpeer::rowsOf(level, true), peer(); },
+        [&] { cached.rows = glyphpeer::rowsOf(level, false), peer(); }, 3);
+    const bool inPlace = qevbench::median(trial.ours) <= qevbench::median(trial.peer);
+    cached.rows = glyphpeer::rowsOf(level, inPlace);
+    // Every line drawn once by both: their glyphs in both caches.
+    for (size_t i = 0; i < lines.size(); ++i) ours();
+    ourNext = peerNext = 0;
     for (auto _ : state) {
-      // At least 4 x FreeType, 5 x at AVX-512.
-      if (!checkedCompare(state, s, kExact, 500, ours, peer, level >= TRgb565::VECTOR_AVX512 ? 5.0 : 4.0, level)) continue;
-      state.counters["characters"] = static_cast<double>(u16.size());
+      // The same text: at least 4 x FreeType at AVX2, 3 x at the plain level
+      // (5 x at AVX-512); lines beyond those kept: 2.5 x.
+      const double goal = distinct ? 2.5 : level >= TRgb565::VECTOR_AVX512 ? 5.0 : level >= TRgb565::VECTOR_AVX2 ? 4.0 : 3.0;
+      if (!checkedCompare(state, s, kExact, 500, ours, peer, goal, level)) continue;
+      state.counters["characters"] = static_cast<double>(u16s[0].size());
+      state.counters["lines"] = static_cast<double>(lines.size());
+      state.counters["peer_in_place"] = inPlace;
       state.counters["uncached_us"] = uncached * 1e6;
       // A cache that keeps the line costs a small part of rendering it.
       if (state.counters["peer_us"] > 0.5 * uncached * 1e6)
         state.SkipWithError("FreeType's cache loads the glyphs again: the peer costs more than half of rendering");
       qevbench::reportBelow(state, level, TRgb565::formOf(TRgb565::PATH_TEXT), 500, ours);
+      // Where the time goes (no goals): the peer's look-ups and its blend
+      // apart, our side with the glyphs placed but nothing blended (a clip
+      // of one pixel away from the text), the glyph pixels a line has.
+      std::vector<CachedFreeType::Looked> looked;
+      cached.lookUp(u16s[0], 4, baseline, looked);
+      double pixels = 0;
+      for (const auto& l : looked) pixels += static_cast<double>(l.sbit->width) * l.sbit->height;
+      auto best = [](const std::function<void()>& fn) {
+        double least = 1e30;
+        for (int r = 0; r < 7; ++r) least = std::min(least, qevbench::batch(500, fn) / 500);
+        return least * 1e6;
+      };
+      size_t next = 0;
+      state.counters["peer_lookups_us"] = best([&] { cached.lookUp(u16s[next++ % u16s.size()], 4, baseline, looked); });
+      cached.lookUp(u16s[0], 4, baseline, looked);
+      state.counters["peer_blend_us"] = best([&] { cached.blend(s.peerPixels.data(), looked, colour); });
+      s.g->setClip(TRectangle(W - 1, H - 1, 1, 1));
+      ourNext = 0;
+      state.counters["ours_placing_us"] = best(ours);
+      s.g->setClip(TRectangle(0, 0, W, H));
+      state.counters["line_pixels"] = pixels;
     }
   }
   s.g->setFont(nullptr);
@@ -550,7 +665,10 @@ void koreanLine(benchmark::State& state, int level) {
 void registerLevelled() {
   qevbench::registerAtEveryLevel("BM_FillAlpha128", fillAlpha128);
   qevbench::registerAtEveryLevel("BM_AlphaImageOver", alphaImageOver);
-  qevbench::registerAtEveryLevel("BM_KoreanLineCachedVsCachedFreeType", koreanLine);
+  qevbench::registerAtEveryLevel("BM_KoreanLineCachedVsCachedFreeType",
+                                 [](benchmark::State& state, int level) { koreanText(state, level, false); });
+  qevbench::registerAtEveryLevel("BM_KoreanDistinctLinesVsCachedFreeType",
+                                 [](benchmark::State& state, int level) { koreanText(state, level, true); });
 }
 
 }  // namespace

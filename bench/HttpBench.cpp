@@ -8,6 +8,15 @@
 // The figures are the median rates of the rounds and the median, least and
 // most of the per-round ratios (client / ab; the goal: at least 0.95).
 //
+// Beside the rates, the processor time a request takes (cpu_ratio: ab's /
+// ours, per round; the goal: ours at most 1.3 x ab's, so at least 0.77):
+// ours is this process's, every thread of it (the UI thread and the pool's
+// workers), and in the window the X server's too; ab's is its own, from
+// its rusage. And the same rounds with the client and ab on one processor
+// (pinned_ratio, the goal 0.95): every thread of this process, ab (which
+// inherits it) on the processor that was idlest when the figure began; nginx
+// runs where it likes. There no work of ours can run beside the UI thread.
+//
 // The client's side is the web client's path: the request is made and sent
 // on the UI thread (the host's message loop, in its SDL window on a virtual
 // X display as the client runs, and headless beside it), the header callback
@@ -21,7 +30,10 @@
 // no wake-up of ours at all.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +43,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gup/GupHttp.h"
@@ -48,6 +63,7 @@ extern char** environ;
 namespace {
 
 constexpr int kRounds = 15;
+constexpr int kPinnedRounds = 9;
 // Rounds of a few thousand requests: one of 1000 took 30 ms, and a hiccup of
 // the machine's swung its figure by a third.
 constexpr int kPerRound = 3000;
@@ -114,8 +130,9 @@ double abFigure(const std::string& out, const char* label) {
 }
 
 // Runs ab and answers its rate ("Requests per second"), or -1 when
-// it did not run or not every request got the whole body (why says which).
-double abRate(const std::string& url, int requests, std::string& why) {
+// it did not run or not every request got the whole body (why says which);
+// *cpu gets the processor time it took (seconds).
+double abRate(const std::string& url, int requests, std::string& why, double* cpu) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -138,7 +155,10 @@ double abRate(const std::string& url, int requests, std::string& why) {
   while ((got = read(pipeFd[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(got));
   close(pipeFd[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage used = {};
+  wait4(pid, &status, 0, &used);
+  *cpu = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-6;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     why = "ab did not run";
     return -1;
@@ -155,12 +175,106 @@ double abRate(const std::string& url, int requests, std::string& why) {
   return rate > 0 ? rate : -1;
 }
 
+// Processor time of this process, every thread of it (seconds).
+double ownSeconds() {
+  rusage used = {};
+  getrusage(RUSAGE_SELF, &used);
+  return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-6;
+}
+
+// Processor time of another process (seconds; 0 without one).
+double processSeconds(pid_t pid) {
+  if (pid <= 0) return 0;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  // After the name: state (field 3) ... utime (14), stime (15).
+  const char* p = stat.c_str() + close + 1;
+  double ticks = 0;
+  for (int k = 3; k <= 15 && *p; ++k) {
+    while (*p == ' ') ++p;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (k >= 14) ticks += v;
+    p = end && end != p ? end : p + std::strcspn(p, " ");
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // Seconds for kPerRound requests of the client, or -1 when one failed.
 double clientRound(const std::string& url, const std::string& hostHeader, bool spin) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kPerRound; ++i)
     if (!oneRequest(url, hostHeader, spin)) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every thread of this process on one processor while it lives (and what
+// this process starts meanwhile, which inherits it); each thread's own mask
+// back afterwards (threads started meanwhile get the first thread's).
+class PinnedToOne {
+ public:
+  explicit PinnedToOne(int cpu) {
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    for (pid_t tid : threads()) sched_setaffinity(tid, sizeof one, &one);
+  }
+  ~PinnedToOne() {
+    for (pid_t tid : threads()) sched_setaffinity(tid, sizeof before_, &before_);
+  }
+  PinnedToOne(const PinnedToOne&) = delete;
+  PinnedToOne& operator=(const PinnedToOne&) = delete;
+
+ private:
+  static std::vector<pid_t> threads() {
+    std::vector<pid_t> tids;
+    if (DIR* d = opendir("/proc/self/task")) {
+      while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') tids.push_back(static_cast<pid_t>(std::atoi(e->d_name)));
+      closedir(d);
+    }
+    return tids;
+  }
+  cpu_set_t before_;
+};
+
+// The processor of this process's mask that was idlest over a fifth of a
+// second.
+int idlestProcessor() {
+  auto idle = [] {
+    std::vector<double> byCpu;
+    std::ifstream in("/proc/stat");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.compare(0, 3, "cpu") != 0 || line.size() < 4 || line[3] < '0' || line[3] > '9') continue;
+      std::istringstream f(line.substr(3));
+      size_t cpu = 0;
+      double user = 0, nice = 0, system = 0, idleTicks = 0, iowait = 0;
+      f >> cpu >> user >> nice >> system >> idleTicks >> iowait;
+      if (byCpu.size() <= cpu) byCpu.resize(cpu + 1, 0);
+      byCpu[cpu] = idleTicks + iowait;
+    }
+    return byCpu;
+  };
+  const std::vector<double> a = idle();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::vector<double> b = idle();
+  cpu_set_t mine;
+  sched_getaffinity(0, sizeof mine, &mine);
+  int best = -1;
+  double most = -1;
+  for (size_t cpu = 0; cpu < std::min(a.size(), b.size()); ++cpu) {
+    if (!CPU_ISSET(cpu, &mine)) continue;
+    if (b[cpu] - a[cpu] > most) {
+      most = b[cpu] - a[cpu];
+      best = static_cast<int>(cpu);
+    }
+  }
+  return best;
 }
 
 // The figures with the UI thread on the given backend: "sdl", its window on
@@ -202,15 +316,20 @@ void measure(benchmark::State& state, const std::string& backend) {
   std::string hostHeader = "127.0.0.1:" + std::to_string(nginx.port());
   for (int i = 0; i < 100; ++i) oneRequest(url, hostHeader);  // warm up
 
-  std::vector<double> clientRates, abRates, ratios, spinRatios;
+  std::vector<double> clientRates, abRates, ratios, spinRatios, cpuRatios, ourCpu, abCpu, xCpu;
+  std::vector<double> pinnedRatios, pinnedClient, pinnedAb;
+  const pid_t xServer = backend == "sdl" ? xvfb.pid() : -1;
+  int pinnedTo = -1;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      double seconds = 0, ab = 0, spinSeconds = 0;
+      double seconds = 0, ab = 0, spinSeconds = 0, abSeconds = 0;
       std::string why;
       // Odd rounds start with ab; the polling caller's round comes last.
-      if (round % 2) ab = abRate(url, kPerRound, why);
+      if (round % 2) ab = abRate(url, kPerRound, why, &abSeconds);
+      const double own = ownSeconds(), x = processSeconds(xServer);
       seconds = clientRound(url, hostHeader, false);
-      if (round % 2 == 0) ab = abRate(url, kPerRound, why);
+      const double ownUsed = ownSeconds() - own, xUsed = processSeconds(xServer) - x;
+      if (round % 2 == 0) ab = abRate(url, kPerRound, why, &abSeconds);
       if (seconds > 0) spinSeconds = clientRound(url, hostHeader, true);
       if (seconds <= 0 || spinSeconds <= 0) {
         state.SkipWithError("requests failed");
@@ -224,12 +343,49 @@ void measure(benchmark::State& state, const std::string& backend) {
       abRates.push_back(ab);
       ratios.push_back(clientRates.back() / ab);
       spinRatios.push_back(kPerRound / spinSeconds / ab);
+      ourCpu.push_back((ownUsed + xUsed) / kPerRound);
+      xCpu.push_back(xUsed / kPerRound);
+      abCpu.push_back(abSeconds / kPerRound);
+      cpuRatios.push_back(abCpu.back() / ourCpu.back());
+    }
+    // The same on one processor.
+    pinnedTo = idlestProcessor();
+    if (pinnedTo < 0) {
+      state.SkipWithError("no processor to pin to");
+      return;
+    }
+    PinnedToOne pinned(pinnedTo);
+    for (int round = 0; round < kPinnedRounds; ++round) {
+      double seconds = 0, ab = 0, abSeconds = 0;
+      std::string why;
+      if (round % 2) ab = abRate(url, kPerRound, why, &abSeconds);
+      seconds = clientRound(url, hostHeader, false);
+      if (round % 2 == 0) ab = abRate(url, kPerRound, why, &abSeconds);
+      if (seconds <= 0) {
+        state.SkipWithError("requests failed on one processor");
+        return;
+      }
+      if (ab <= 0) {
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      pinnedRatios.push_back(kPerRound / seconds / ab);
+      pinnedClient.push_back(kPerRound / seconds);
+      pinnedAb.push_back(ab);
     }
   }
   state.counters["client_rps"] = qevbench::median(clientRates);
   state.counters["ab_rps"] = qevbench::median(abRates);
+  state.counters["client_cpu_us"] = qevbench::median(ourCpu) * 1e6;
+  state.counters["ab_cpu_us"] = qevbench::median(abCpu) * 1e6;
+  if (xServer > 0) state.counters["x_cpu_us"] = qevbench::median(xCpu) * 1e6;
+  state.counters["pinned_cpu"] = pinnedTo;
+  state.counters["pinned_client_rps"] = qevbench::median(pinnedClient);
+  state.counters["pinned_ab_rps"] = qevbench::median(pinnedAb);
   qevbench::reportRatios(state, ratios, 0.95);
   qevbench::reportRatios(state, spinRatios, 0, "spin_");
+  qevbench::reportRatios(state, cpuRatios, 1 / 1.3, "cpu_");
+  qevbench::reportRatios(state, pinnedRatios, 0.95, "pinned_");
   qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(ratios.size()));
 }
 

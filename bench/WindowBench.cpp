@@ -238,9 +238,9 @@ void BM_WindowBesideSdlPeers(benchmark::State& state) {
   state.counters["pause_ms"] = pauseMs;
   state.counters["surface_peer_first_frame_ms"] = qevbench::median(surfaceMs);
   state.counters["renderer_peer_first_frame_ms"] = qevbench::median(rendererMs);
-  // Peak memory at most 2 x the surface peer's; the start page, less the
+  // Peak memory at most 1.7 x the surface peer's; the start page, less the
   // pause, at most 1.5 x its first frame.
-  reportRatios(state, clientMiB, surfaceMiB, 0.5, "peak_");
+  reportRatios(state, clientMiB, surfaceMiB, 1 / 1.7, "peak_");
   reportRatios(state, clientMs, surfaceMs, 1 / 1.5, "start_");
   reportRatios(state, clientMiB, rendererMiB, 0, "renderer_peak_");
   reportRatios(state, clientMs, rendererMs, 0, "renderer_start_");
@@ -284,7 +284,8 @@ void BM_WindowPeakWith5000Films(benchmark::State& state) {
   state.counters["client_peak_MiB"] = qevbench::median(clientMiB);
   state.counters["surface_peer_peak_MiB"] = qevbench::median(surfaceMiB);
   state.counters["films"] = kFilms;
-  reportRatios(state, clientMiB, surfaceMiB, 0.5, "peak_");
+  // At most 1.8 x the surface peer's.
+  reportRatios(state, clientMiB, surfaceMiB, 1 / 1.8, "peak_");
   qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(clientMiB.size()));
 }
 BENCHMARK(BM_WindowPeakWith5000Films)->Iterations(1)->Unit(benchmark::kSecond);

@@ -109,11 +109,7 @@ int TFont::getCharWidth(char c) const { return getStringWidth(&c, 1); }
 int TFont::getStringWidth(const char* s, int n) const {
   if (!s || n == 0) return 0;
   size_t len = n < 0 ? std::strlen(s) : static_cast<size_t>(n);
-  std::u16string u = host::cp949ToUtf16(s, len);
-  const int width = host::textWidth(m_native, u.data(), u.size());
-  // A measured text may be a personal value a label shows.
-  host::wipeText(u);
-  return width;
+  return host::textWidthCp949(m_native, s, len);
 }
 
 int TFont::getFontList(char* destination, int size) {

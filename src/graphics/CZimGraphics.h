@@ -87,6 +87,9 @@ class CZimGraphics : public TObject {
   virtual TImage* createSnapshot(TComponent* component, TColor background);
 
   void getDimStyle(TColor& color, uint8_t& alpha) const;
+  // The dim that a reset sets: black at this alpha over what lies below a
+  // box.
+  static constexpr uint8_t kResetDimAlpha = 204;
 
   // The screen graphics (only index 0), created on first use; reset when asked.
   static CZimGraphics* getGraphics(int index, bool reset);

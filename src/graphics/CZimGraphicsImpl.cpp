@@ -711,7 +711,10 @@ QEV_AVX512 void colourRows512(uint16_t* d, int pitch, int n, int rows, const uin
 // is the blend of a glyph without first copying it into a line plane or
 // running the general row loop, which for rows this short costs more than
 // the blend itself.
-using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour);
+// wide: the lanes from d a row may be taken in (at least n): the coverage
+// past n is 0 up to there, and the pixels lie in the surface's row.
+using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int wide,
+                             uint16_t colour);
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Eight pixels with the colour over them at the levels of eight coverage
@@ -772,7 +775,8 @@ __attribute__((noinline)) void glyphRowsNarrow(uint16_t* d, int dPitch, const ui
       d[i] = blendChannels(colour, d[i], static_cast<int16_t>(TRgb565::level33(a[i])));
 }
 
-void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int /*wide*/,
+                   uint16_t colour) {
   const GlyphColour8 c(colour);
   const __m128i zero = _mm_setzero_si128();
   if (n > 8 && n <= 12) {
@@ -846,9 +850,10 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
 
 // The same at AVX2: pieces of 16, a row of 8 to 16 pixels as its first and
 // its last 8 in one vector.
-QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int wide,
+                           uint16_t colour) {
   if (n < 8) {
-    glyphRowsSse2(d, dPitch, a, aPitch, n, rows, colour);
+    glyphRowsSse2(d, dPitch, a, aPitch, n, rows, wide, colour);
     return;
   }
   const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
@@ -869,6 +874,16 @@ QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitc
         _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
     return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
   };
+  if (n <= 16 && wide >= 16) {
+    // The row and what follows it up to 16 in one vector (the coverage past
+    // the row is 0: those pixels keep their values).
+    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+      const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                          blend16(under, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a))));
+    }
+    return;
+  }
   if (n <= 16) {
     const int last = n - 8;
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
@@ -910,7 +925,8 @@ struct GlyphTable {
 // a mask (from the table where the row's pixels are all one value), wider
 // rows in pieces of 16 with the last one laid over the row's last pixels
 // (read before any piece is written).
-QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, uint16_t colour) {
+QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int /*wide*/,
+                             uint16_t colour) {
   const __m256i red = _mm256_set1_epi16(static_cast<short>(colour >> 11));
   const __m256i green = _mm256_set1_epi16(static_cast<short>(colour & 0x07E0));
   const __m256i blue = _mm256_set1_epi16(static_cast<short>(colour & 31));
@@ -927,30 +943,50 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
         _mm256_and_si256(_mm256_mullo_epi16(_mm256_sub_epi16(red, _mm256_srli_epi16(under, 11)), level64), redBits);
     return _mm256_add_epi16(_mm256_add_epi16(under, b), _mm256_add_epi16(g, r));
   };
+  // The same at 32 lanes, from the levels.
+  const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
+  const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
+  const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
+  const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
+  const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
+  auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 {
+    const __m512i level64 = _mm512_slli_epi16(level, 6);
+    const __m512i b =
+        _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
+    const __m512i g = _mm512_slli_epi16(
+        _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
+    const __m512i r =
+        _mm512_and_si512(_mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
+    return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
+  };
+  auto levels32 = [&](__m512i cover) QEV_AVX512 {
+    return _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
+                                 _mm512_srli_epi16(cover, 3), one5);
+  };
   if (n <= 16) {
+    // Two rows in one 512-bit vector, each in its half under the row's
+    // mask; a last odd row in a 256-bit one.
     const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
-    for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
+    int y = 0;
+    // The second row in lanes 16 to 31: loaded and stored from 16 pixels
+    // before it, under the mask of those lanes.
+    const __mmask32 first = lanes, second = static_cast<__mmask32>(lanes) << 16;
+    for (; y + 2 <= rows; y += 2, d += 2 * static_cast<size_t>(dPitch), a += 2 * static_cast<size_t>(aPitch)) {
+      uint16_t* d1 = d + dPitch - 16;
+      const __m512i cover = _mm512_cvtepu8_epi16(
+          _mm256_mask_loadu_epi8(_mm256_maskz_loadu_epi8(first, a), second, a + aPitch - 16));
+      const __m512i under = _mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(first, d), second, d1);
+      const __m512i out = blend32(under, levels32(cover));
+      _mm512_mask_storeu_epi16(d, first, out);
+      _mm512_mask_storeu_epi16(d1, second, out);
+    }
+    if (y < rows) {
       const __m256i cover = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi8(lanes, a));
       _mm256_mask_storeu_epi16(d, lanes, blend16(_mm256_maskz_loadu_epi16(lanes, d), cover));
     }
     return;
   }
   if (n <= 32) {
-    const __m512i red5 = _mm512_set1_epi16(static_cast<short>(colour >> 11));
-    const __m512i green5 = _mm512_set1_epi16(static_cast<short>(colour & 0x07E0));
-    const __m512i blue5 = _mm512_set1_epi16(static_cast<short>(colour & 31));
-    const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1), blueBits5 = _mm512_set1_epi16(31);
-    const __m512i greenBits5 = _mm512_set1_epi16(0x07E0), redBits5 = _mm512_set1_epi16(static_cast<short>(0xF800));
-    auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 {
-      const __m512i level64 = _mm512_slli_epi16(level, 6);
-      const __m512i b = _mm512_srai_epi16(
-          _mm512_mullo_epi16(_mm512_sub_epi16(blue5, _mm512_and_si512(under, blueBits5)), level), 5);
-      const __m512i g = _mm512_slli_epi16(
-          _mm512_mulhi_epi16(_mm512_sub_epi16(green5, _mm512_and_si512(under, greenBits5)), level64), 5);
-      const __m512i r = _mm512_and_si512(
-          _mm512_mullo_epi16(_mm512_sub_epi16(red5, _mm512_srli_epi16(under, 11)), level64), redBits5);
-      return _mm512_add_epi16(_mm512_add_epi16(under, b), _mm512_add_epi16(g, r));
-    };
     thread_local GlyphTable table;
     bool made = table.made && table.colour == colour;
     __m512i low = table.low, high = table.high, plain = _mm512_set1_epi16(static_cast<short>(table.under));
@@ -958,8 +994,7 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
     for (int y = 0; y < rows; ++y, d += dPitch, a += aPitch) {
       const __m512i cover = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, a));
       const __m512i under = _mm512_maskz_loadu_epi16(lanes, d);
-      const __m512i level = _mm512_mask_add_epi16(_mm512_srli_epi16(cover, 3), _mm512_cmpgt_epi16_mask(cover, near5),
-                                                  _mm512_srli_epi16(cover, 3), one5);
+      const __m512i level = levels32(cover);
       __m512i out;
       if (made && _mm512_mask_cmpneq_epi16_mask(lanes, under, plain) == 0) {
         out = _mm512_permutex2var_epi16(low, level, high);
@@ -1055,9 +1090,7 @@ const TextSlot& placedText(int font, const char* text, size_t n) {
   wipeSlot(*oldest);
   oldest->bytes.assign(key);
   oldest->stamp = stamp;
-  std::u16string units = host::cp949ToUtf16(text, n);
-  oldest->advance = host::forEachGlyph(font, units.data(), units.size(), 0, 0, TComposedLine::place, &oldest->placed);
-  host::wipeText(units);
+  oldest->advance = host::placeCp949(font, text, n, &oldest->placed);
   oldest->used = ++t_textClock;
   return *oldest;
 }
@@ -1127,8 +1160,11 @@ void blendGlyph(const TextContext& t, const uint8_t* a, int pitch, int bx, int b
   const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
   const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
   if (x1 <= x0 || y1 <= y0) return;
+  // Whole rows (not cut by the clip on the right) may be taken as far as
+  // their coverage rows are laid and the surface's row goes.
+  const int wide = x1 == bx + bw ? std::min(pitch - (x0 - bx), t.pitch - x0) : x1 - x0;
   t.glyphRows(t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch,
-              a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, x1 - x0, y1 - y0, t.colour);
+              a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, x1 - x0, y1 - y0, wide, t.colour);
 }
 
 }  // namespace
@@ -1168,7 +1204,7 @@ uint16_t* CZimGraphicsImpl::lockBuffer() { return pixels(); }
 void CZimGraphicsImpl::getScreenRect(TRectangle& out, int) { out = TRectangle(0, 0, m_width, m_height); }
 
 void CZimGraphicsImpl::reset() {
-  m_dimAlpha = 204;
+  m_dimAlpha = kResetDimAlpha;
   m_alpha = 255;
   m_color = TColor(0);
   m_dimColor = TColor(0);

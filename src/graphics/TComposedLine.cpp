@@ -15,10 +15,6 @@ std::atomic<long> g_composed{0};
 
 TComposedLine::~TComposedLine() { clear(); }
 
-void TComposedLine::place(void* placed, const host::GlyphImage& g, int penX, int baseline) {
-  static_cast<std::vector<Placed>*>(placed)->push_back(Placed{&g, penX + g.left, baseline - g.top});
-}
-
 bool TComposedLine::composeGlyphs(const std::vector<Placed>& glyphs, const Box& clip, std::vector<uint8_t>& plane,
                                   Box& box) {
   // The glyphs' boxes in the order drawn, each clipped.
@@ -69,12 +65,8 @@ void TComposedLine::compose(int font, const char* text, int count) {
   m_font = font;
   m_bytes.assign(text, static_cast<size_t>(count));
   ++g_composed;
-  std::u16string u = host::cp949ToUtf16(text, static_cast<size_t>(count));
   std::vector<Placed> placed;
-  advance = host::forEachGlyph(font, u.data(), u.size(), 0, 0, place, &placed);
-  // The line's text may be a personal value a label shows: its wide form
-  // goes now (the line keeps its glyphs, and its bytes until cleared).
-  host::wipeText(u);
+  advance = host::placeCp949(font, text, static_cast<size_t>(count), &placed);
   // The whole line, as drawString lays the part inside its clip.
   Box box;
   if (composeGlyphs(placed, Box{}, coverage, box)) {

@@ -11,15 +11,14 @@
 // How glyphs are laid into a plane (composeGlyphs) is written here once:
 // drawString composes each line it draws with it into a scratch plane, a
 // kept line composes with it into its own.
+#include "host/Text.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace host {
-struct GlyphImage;
-}
 
 class TComposedLine {
  public:
@@ -37,15 +36,9 @@ class TComposedLine {
   // How often a line was composed since start (for the tests).
   static long composeCount();
 
-  // A glyph of a line as host::forEachGlyph places it: its image and its
+  // A glyph of a line as host::placeCp949 places it: its image and its
   // box's top-left corner.
-  struct Placed {
-    const host::GlyphImage* image;
-    int x, y;
-  };
-  // The host::forEachGlyph callback gathering the glyphs into the
-  // std::vector<Placed> it is given.
-  static void place(void* placed, const host::GlyphImage& g, int penX, int baseline);
+  using Placed = host::PlacedGlyph;
   // A box [x0, x1) x [y0, y1).
   struct Box {
     int x0 = INT_MIN, y0 = INT_MIN, x1 = INT_MAX, y1 = INT_MAX;

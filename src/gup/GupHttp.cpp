@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <strings.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -327,7 +328,8 @@ class WorkerPool {
       const Clock::time_point until = std::min(earliestDeadline(), now + kLongestSleep);
       const auto sleeper = sleepers_.insert(until);
       const int timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
-      const bool spin = !spinning_ && now.time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed);
+      const bool spin = !spinning_ && now.time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed) &&
+                        mayRunBeside(now);
       if (spin) spinning_ = true;
       lock.unlock();
       epoll_event ev = {};
@@ -373,6 +375,23 @@ class WorkerPool {
       markBusy();
       lock.lock();
     }
+  }
+
+  // Whether the worker may run beside the thread that waits for its work:
+  // on a process held to one processor, a worker looking without sleep only
+  // keeps that thread (and the reply's reading) from running, and a reply
+  // wakes the processor once either way. The process's processors are
+  // looked at again now and then (they can be changed while it runs).
+  static bool mayRunBeside(Clock::time_point now) {
+    thread_local Clock::time_point checked{};
+    thread_local bool beside = true;
+    if (now - checked >= std::chrono::milliseconds(50)) {
+      cpu_set_t mask;
+      CPU_ZERO(&mask);
+      beside = ::sched_getaffinity(0, sizeof mask, &mask) != 0 || CPU_COUNT(&mask) > 1;
+      checked = now;
+    }
+    return beside;
   }
 
   // Keeps the pool looking without sleep for kSpin from now.

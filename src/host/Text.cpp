@@ -1,5 +1,6 @@
 #include "host/Text.h"
 
+#include "host/CodePage.h"
 #include "host/Settings.h"
 
 #include <ft2build.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -184,8 +186,12 @@ int ceil26_6(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 // 8-bit coverage rows of a rendered glyph. Outlines render to 256 grey
 // levels; bitmap strikes (bitmap-only faces, embedded bitmaps) come in other
 // pixel modes (1, 2 or 4 bits a pixel) and are converted and scaled to 0..255.
-bool copyCoverage(const FT_Bitmap& bm, std::vector<uint8_t>* out) {
+// Rows wider than 8 values are laid 16 apart (a multiple of 16 for wider
+// ones), the values past the width 0, so that the drawing can take a row in
+// whole vectors. *pitch gets the rows' distance.
+bool copyCoverage(const FT_Bitmap& bm, std::vector<uint8_t>* out, int* pitch) {
   out->clear();
+  *pitch = 0;
   if (bm.width == 0 || bm.rows == 0) return true;
   FT_Bitmap converted;
   FT_Bitmap_Init(&converted);
@@ -198,15 +204,17 @@ bool copyCoverage(const FT_Bitmap& bm, std::vector<uint8_t>* out) {
     src = &converted;
   }
   const size_t w = src->width, h = src->rows;
+  const size_t laid = w <= 8 ? w : (w + 15) & ~size_t{15};
   const unsigned top = src->num_grays > 1 ? src->num_grays - 1u : 255u;
-  out->resize(w * h);
+  out->assign(laid * h, 0);
   // A negative pitch stores the rows bottom up from the start of the buffer.
   const size_t stride = static_cast<size_t>(src->pitch < 0 ? -src->pitch : src->pitch);
   for (size_t y = 0; y < h; ++y) {
     const unsigned char* row = src->buffer + (src->pitch < 0 ? h - 1 - y : y) * stride;
     for (size_t x = 0; x < w; ++x)
-      (*out)[y * w + x] = static_cast<uint8_t>(std::min(255u, row[x] * 255u / top));
+      (*out)[y * laid + x] = static_cast<uint8_t>(std::min(255u, row[x] * 255u / top));
   }
+  *pitch = static_cast<int>(laid);
   FT_Bitmap_Done(g_library, &converted);
   return true;
 }
@@ -222,10 +230,11 @@ const CachedGlyph* glyphFor(FontRecord* rec, char32_t c) {
     if (rec->synthBold) FT_GlyphSlot_Embolden(slot);
     if (rec->flags & FONT_ITALIC) FT_GlyphSlot_Oblique(slot);
     g.image.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && copyCoverage(slot->bitmap, &g.coverage)) {
+    int pitch = 0;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && copyCoverage(slot->bitmap, &g.coverage, &pitch)) {
       g.image.width = static_cast<int>(slot->bitmap.width);
       g.image.height = static_cast<int>(slot->bitmap.rows);
-      g.image.pitch = g.image.width;
+      g.image.pitch = pitch;
       g.image.left = slot->bitmap_left;
       g.image.top = slot->bitmap_top;
     }
@@ -246,6 +255,81 @@ char32_t nextCodePoint(const char16_t* s, size_t n, size_t* i) {
     c = 0xFFFD;
   }
   return c;
+}
+
+// CP949 straight to glyphs. A byte below 0x80 is its own character; a lead
+// byte and the one after it are one character when the code page converts
+// the pair alone to one UTF-16 unit (each pair asked once, for every thread:
+// 0 not asked yet, 0xFFFF not one character). Text with any other byte goes
+// through the code page whole, so that what it makes of such bytes stays
+// its own.
+constexpr uint16_t kNotOne = 0xFFFF;
+std::atomic<uint16_t> g_pairUnits[126 * 190];  // lead 0x81..0xFE, trail 0x41..0xFE
+
+uint16_t pairUnit(unsigned char lead, unsigned char trail) {
+  if (lead < 0x81 || lead > 0xFE || trail < 0x41 || trail > 0xFE) return kNotOne;
+  std::atomic<uint16_t>& known = g_pairUnits[(lead - 0x81) * 190 + (trail - 0x41)];
+  uint16_t unit = known.load(std::memory_order_relaxed);
+  if (unit) return unit;
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  const std::u16string units = cp949ToUtf16(pair, 2);
+  unit = units.size() == 1 && units[0] != 0 && units[0] != kNotOne ? units[0] : kNotOne;
+  known.store(unit, std::memory_order_relaxed);
+  return unit;
+}
+
+// The glyphs each thread looked up last by CP949 character: a slot by hash
+// of font and character, valid while the font's glyphs stamp stays (a
+// stamp names one font's glyphs as they are: no two fonts share one; its
+// low 32 bits are kept, as no program makes four billion of them).
+struct RecentGlyph {
+  const CachedGlyph* glyph = nullptr;
+  uint32_t stamp = 0;
+  uint32_t code = 0;
+};
+constexpr size_t kRecentGlyphs = 1024;
+thread_local std::unique_ptr<RecentGlyph[]> t_recent;
+
+// The glyphs of CP949 text in order (false, with *out cleared, when a byte
+// of it is not a character of its own or of a pair: the text then goes
+// through the code page). Under g_mutex.
+bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n,
+                   std::vector<const CachedGlyph*>* out) {
+  out->clear();
+  if (!t_recent) t_recent.reset(new RecentGlyph[kRecentGlyphs]);
+  RecentGlyph* recent = t_recent.get();
+  size_t i = 0;
+  while (i < n) {
+    unsigned code = s[i];
+    char16_t unit = static_cast<char16_t>(code);
+    size_t step = 1;
+    if (code >= 0x80) {
+      if (i + 1 >= n) break;
+      code = code << 8 | s[i + 1];
+      step = 2;
+    }
+    RecentGlyph& slot =
+        recent[((code * 0x9E3779B1u) ^ (static_cast<unsigned>(font) * 0x85EBCA6Bu)) >> 22 & (kRecentGlyphs - 1)];
+    if (slot.glyph && slot.stamp == static_cast<uint32_t>(rec->stamp) && slot.code == code) {
+      out->push_back(slot.glyph);
+      i += step;
+      continue;
+    }
+    if (step == 2) {
+      const uint16_t u = pairUnit(s[i], s[i + 1]);
+      if (u == kNotOne) break;
+      unit = static_cast<char16_t>(u);
+    }
+    // A lone surrogate unit is U+FFFD, as nextCodePoint has it.
+    const char32_t c = unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit;
+    const CachedGlyph* g = glyphFor(rec, c);
+    slot = RecentGlyph{g, static_cast<uint32_t>(rec->stamp), code};
+    out->push_back(g);
+    i += step;
+  }
+  if (i == n) return true;
+  out->clear();
+  return false;
 }
 
 }  // namespace
@@ -357,6 +441,86 @@ int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, 
     pen += g->image.advance;
   }
   return pen - x;
+}
+
+namespace {
+// The glyphs of one text (the UI thread's scratch; wiped after each text, as
+// they spell it).
+thread_local std::vector<const CachedGlyph*> t_glyphs;
+
+struct WipedGlyphs {
+  ~WipedGlyphs() {
+    if (!t_glyphs.empty()) explicit_bzero(t_glyphs.data(), t_glyphs.size() * sizeof(t_glyphs[0]));
+    t_glyphs.clear();
+  }
+};
+}  // namespace
+
+namespace {
+// fast over the glyphs of CP949 text, or, for text with a byte that is no
+// character of its own, slow over its conversion through the code page (the
+// converted text wiped after); 0 for an unknown font.
+template <class Fast, class Slow>
+int withGlyphsOfCp949(int font, const char* text, size_t n, const Fast& fast, const Slow& slow) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  FontRecord* rec = find(font);
+  if (!rec || !text) return 0;
+  WipedGlyphs wiped;
+  if (glyphsOfCp949(font, rec, reinterpret_cast<const unsigned char*>(text), n, &t_glyphs)) return fast(t_glyphs);
+  std::u16string units = cp949ToUtf16(text, n);
+  const int result = slow(units);
+  wipeText(units);
+  return result;
+}
+
+void placeOne(void* placed, const GlyphImage& g, int penX, int baseline) {
+  static_cast<std::vector<PlacedGlyph>*>(placed)->push_back(PlacedGlyph{&g, penX + g.left, baseline - g.top});
+}
+}  // namespace
+
+int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline, GlyphFn fn, void* context) {
+  return withGlyphsOfCp949(
+      font, text, n,
+      [&](const std::vector<const CachedGlyph*>& glyphs) {
+        int pen = x;
+        for (const CachedGlyph* g : glyphs) {
+          if (fn && g->image.coverage) fn(context, g->image, pen, baseline);
+          pen += g->image.advance;
+        }
+        return pen - x;
+      },
+      [&](const std::u16string& units) {
+        return forEachGlyph(font, units.data(), units.size(), x, baseline, fn, context);
+      });
+}
+
+int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed) {
+  placed->clear();
+  return withGlyphsOfCp949(
+      font, text, n,
+      [&](const std::vector<const CachedGlyph*>& glyphs) {
+        int pen = 0;
+        placed->reserve(glyphs.size());
+        for (const CachedGlyph* g : glyphs) {
+          if (g->image.coverage) placed->push_back(PlacedGlyph{&g->image, pen + g->image.left, -g->image.top});
+          pen += g->image.advance;
+        }
+        return pen;
+      },
+      [&](const std::u16string& units) {
+        return forEachGlyph(font, units.data(), units.size(), 0, 0, placeOne, placed);
+      });
+}
+
+int textWidthCp949(int font, const char* text, size_t n) {
+  return withGlyphsOfCp949(
+      font, text, n,
+      [](const std::vector<const CachedGlyph*>& glyphs) {
+        int width = 0;
+        for (const CachedGlyph* g : glyphs) width += g->image.advance;
+        return width;
+      },
+      [&](const std::u16string& units) { return textWidth(font, units.data(), units.size()); });
 }
 
 uint64_t glyphsStamp(int font) {

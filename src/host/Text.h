@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -24,6 +25,8 @@ struct FontMetrics {
 
 // One rendered glyph: 8-bit coverage rows, placed relative to the pen
 // position on the baseline (left to the right, top above the baseline).
+// Rows lie pitch values apart; a row wider than 8 values is laid in 16 or a
+// multiple of 16, the values past its width 0.
 struct GlyphImage {
   const uint8_t* coverage = nullptr;
   int width = 0;
@@ -60,6 +63,21 @@ int textWidth(int font, const char16_t* text, size_t n);
 using GlyphFn = void (*)(void* context, const GlyphImage& glyph, int penX, int baseline);
 int forEachGlyph(int font, const char16_t* text, size_t n, int x, int baseline, GlyphFn fn,
                  void* context);
+
+// The same for CP949 text: exactly forEachGlyph of its conversion to UTF-16
+// (cp949ToUtf16), without converting it through the code page each time.
+int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline, GlyphFn fn, void* context);
+// A glyph placed from the pen start on the baseline: its image and the
+// top-left corner of its box.
+struct PlacedGlyph {
+  const GlyphImage* image;
+  int x, y;
+};
+// The glyphs forEachGlyphCp949 hands out from (0, 0), placed into *placed
+// (cleared first); the total advance.
+int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed);
+// Width of CP949 text: textWidth of its conversion.
+int textWidthCp949(int font, const char* text, size_t n);
 
 // A value naming the glyph images forEachGlyph hands out for the font as they
 // are now (0: no such font): it changes when they are dropped (by

@@ -1,5 +1,6 @@
 // The program's entry: a single instance, the shell's start, the message loop
 // and the shell's stop.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -71,6 +72,14 @@ int qevMain() {
   // tests that read their own memory for such values (MemoryScan) run the
   // pages inside the test programs, which do not pass here.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  // Large blocks go back to the system as soon as they are freed: a film
+  // list's body (up to megabytes) and the rows read from it come and go one
+  // list after another, and by the allocator's own rules a later body came
+  // from a heap that kept its pages once freed (about 1.2 MiB of the peak
+  // with 5000 films). One heap serves every thread, so that what one thread
+  // frees the next block of any thread takes.
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   TAppShell* shell = TAppShell::getInstance();
   if (!shell) return 0;
   blockEndSignals();

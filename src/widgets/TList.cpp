@@ -304,6 +304,7 @@ bool TList::insertRow(int index, TComponent* content, const TString& text, void*
   if (!appended && getSelectionMode() == MODE_SINGLE && m_selectedIndex > index) ++m_selectedIndex;
   setVisibleRangeDirty(true);
   setUiLayoutDirty(true);
+  showFocusedRow();
   return true;
 }
 
@@ -408,6 +409,7 @@ bool TList::removeChildAt(int index) {
   }
   setVisibleRangeDirty(true);
   setUiLayoutDirty(true);
+  showFocusedRow();
   return true;
 }
 
@@ -421,10 +423,31 @@ bool TList::removeAllChildren() {
   getScrollBar()->setValue(0);
   m_selectedIndex = 0;
   setUiLayoutDirty(true);
+  showFocusedRow();
   return true;
 }
 
 // ---- focus and the visible range ----
+
+void TList::setFocusShown(bool shown) {
+  setFlag(LFLAG_FOCUS_SHOWN, shown);
+  showFocusedRow();
+}
+
+void TList::showFocusedRow() {
+  TComponent* want = nullptr;
+  // The row's content shows it: the page's own row or the item's label.
+  if (isFocusShown() && isFocused())
+    if (TComponent* row = getFocusedChild()) {
+      auto* box = dynamic_cast<TContainer*>(row);
+      want = box && box->getFocusedChild() ? box->getFocusedChild() : row;
+    }
+  TRef had(m_focusShownOn);
+  auto* before = had.as<TComponent>();
+  if (before && before != want) before->setFocusVisible(false, false);
+  if (want && !want->isFocusVisible()) want->setFocusVisible(true, false);
+  m_focusShownOn.assign(want);
+}
 
 int TList::visibleHeight() {
   TRectangle bounds, margins;
@@ -468,6 +491,7 @@ void TList::showPageOf(int index) {
 
 bool TList::setFocus(bool focused, const TEvent* event) {
   const bool result = TContainer::setFocus(focused, event);
+  showFocusedRow();
   if (!focused || !isScrollBarEnabled()) return result;
   const int cur = getFocusIndex();
   TComponent* row = getChildAt(cur);
@@ -1005,6 +1029,17 @@ bool TList::sideKeyInOnePiece(bool right) {
 }
 
 bool TList::processKeyEvent(TEvent& event) {
+  const bool key = event.getType() == TEvent::KEY_EVENT && isKeyDown(event);
+  const int value = key ? event.getKeyValue() : 0;
+  const bool handled = takeKey(event);
+  // A key that moves the focus shows where it went, until a finger presses.
+  const bool moves = value == ZIM_KEY_UP || value == ZIM_KEY_DOWN || value == ZIM_KEY_LEFT || value == ZIM_KEY_RIGHT ||
+                     value == ZIM_KEY_PAGE_UP || value == ZIM_KEY_PAGE_DOWN || (value >= ZIM_KEY_0 && value <= ZIM_KEY_9);
+  if (handled && moves) setFocusShown(true);
+  return handled;
+}
+
+bool TList::takeKey(TEvent& event) {
   if (isTouchActive()) return false;
   if (sendInputToBehavior(event)) return true;
   const bool isKey = event.getType() == TEvent::KEY_EVENT;
@@ -1057,6 +1092,7 @@ bool TList::processTouchEvent(TEvent& event) {
   inContent.setTouchEvent(static_cast<ZimTouchAction>(action), CZimPoint(point.x + scroll.x, point.y + scroll.y));
   if (processTouchByDelegate(inContent)) return true;
   setTouchActive(true);
+  if (isTouchPress(action)) setFocusShown(false);
 
   TRectangle bounds, children;
   getBounds(bounds);

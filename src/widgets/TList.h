@@ -51,6 +51,7 @@ class TList : public TScrollPane {
     LFLAG_OPTION13 = 1u << 13,
     LFLAG_FOCUS_BAR = 1u << 16,
     LFLAG_NUMBER_PENDING = 1u << 17,
+    LFLAG_FOCUS_SHOWN = 1u << 18,
   };
   static constexpr int kTypeId = 13;
   static constexpr int EVENT_PAGE_CHANGED = 96;
@@ -109,6 +110,12 @@ class TList : public TScrollPane {
   virtual bool setItem(int index, TComponent* component, void* data, bool enabled);
   virtual bool isFocusBarVisible();
   virtual void setFocusBarVisible(bool on);
+  // Whether the row that has the focus shows it (its content's focused
+  // face) while the list has the focus: set by a key that moves the
+  // focus and by the page that starts a user there, cleared by a press on
+  // the list (a finger shows its own pressed row).
+  bool isFocusShown() const { return hasFlag(LFLAG_FOCUS_SHOWN); }
+  void setFocusShown(bool shown);
 
   int getItemCount();
 
@@ -147,6 +154,10 @@ class TList : public TScrollPane {
   bool upDownKey(TEvent& event, bool down);
   bool digitKey(TEvent& event, int key);
   void sendSelectKey(TEvent& event);
+  bool takeKey(TEvent& event);
+  // The focused row's face as isFocusShown says: on the row that has the
+  // focus, off on the one that showed it before.
+  void showFocusedRow();
 
   TRef m_items;
   int m_selectedIndex = 0;
@@ -154,4 +165,5 @@ class TList : public TScrollPane {
   int m_typedNumber = 0;
   int m_itemsPerPage = 6;
   uint32_t m_flags = static_cast<uint32_t>(MODE_NONE) | LFLAG_DIGIT_JUMP | LFLAG_OPTION13;
+  TRef m_focusShownOn;  // the component whose face shows the focus
 };

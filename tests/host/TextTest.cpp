@@ -237,4 +237,83 @@ TEST(Text, BitmapGlyphsBecomeCoverage) {
   }
 }
 
+// What forEachGlyph hands out: each glyph's image and pen position.
+struct Drawn {
+  std::vector<std::pair<const host::GlyphImage*, int>> glyphs;
+  bool operator==(const Drawn& o) const { return glyphs == o.glyphs; }
+};
+
+void drawn(void* ctx, const host::GlyphImage& g, int penX, int) {
+  static_cast<Drawn*>(ctx)->glyphs.emplace_back(&g, penX);
+}
+
+// CP949 text of every kind (ASCII, NUL, syllables of the common and the
+// extended ranges, Hanja, pairs with a trail byte no code has, a lead byte
+// at the end, bytes that begin nothing) gives, straight from its bytes,
+// the glyphs, places and width of its conversion through the code page, in
+// two fonts drawn in turn, after the glyphs are dropped, and in a font made
+// anew under a handle freed before.
+TEST(Text, Cp949TextGivesTheGlyphsOfItsConversion) {
+  qevtest::TempProgramFolder home;
+  // (The third is a NUL byte.)
+  static const char* const kBits[] = {"a",        "Z9 ",      "",         "\xB0\xA1", "\xC7\xD1",
+                                      "\x81\x41", "\xA0\xFE", "\xCA\xA1", "\x81\x20", "\xB0",
+                                      "\x80",     "\xFF",     "\xC9\xA1", "\xFE\xFE", "\xA1\xA4"};
+  const size_t kCount = sizeof kBits / sizeof *kBits;
+  unsigned seed = 51;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  int fonts[2] = {host::createFont("DEFAULT", 14, 0), host::createFont("DEFAULT", 20, host::FONT_BOLD)};
+  ASSERT_GT(fonts[0], 0);
+  ASSERT_GT(fonts[1], 0);
+  for (int trial = 0; trial < 3000 && !HasFailure(); ++trial) {
+    std::string text;
+    for (int i = 0, n = static_cast<int>(next() % 12); i < n; ++i) {
+      const size_t k = next() % kCount;
+      text += k == 2 ? std::string(1, '\0') : std::string(kBits[k]);
+    }
+    if (trial == 1000) host::clearGlyphCache();
+    if (trial == 2000) {
+      // A handle freed and given to another font.
+      host::releaseFont(fonts[1]);
+      fonts[1] = host::createFont("DEFAULT", 11, host::FONT_ITALIC);
+      ASSERT_GT(fonts[1], 0);
+    }
+    const int font = fonts[trial % 2];
+    const std::u16string units = host::cp949ToUtf16(text.data(), text.size());
+    Drawn want, got;
+    const int wantAdvance = host::forEachGlyph(font, units.data(), units.size(), 3, 9, drawn, &want);
+    const int gotAdvance = host::forEachGlyphCp949(font, text.data(), text.size(), 3, 9, drawn, &got);
+    EXPECT_TRUE(got == want) << "trial " << trial;
+    EXPECT_EQ(gotAdvance, wantAdvance) << "trial " << trial;
+    EXPECT_EQ(host::textWidthCp949(font, text.data(), text.size()), host::textWidth(font, units.data(), units.size()))
+        << "trial " << trial;
+    // Placed from (0, 0): the same glyphs, each box where its pen puts it.
+    Drawn fromZero;
+    host::forEachGlyph(font, units.data(), units.size(), 0, 0, drawn, &fromZero);
+    std::vector<host::PlacedGlyph> placed;
+    EXPECT_EQ(host::placeCp949(font, text.data(), text.size(), &placed), wantAdvance) << "trial " << trial;
+    ASSERT_EQ(placed.size(), fromZero.glyphs.size()) << "trial " << trial;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const host::GlyphImage* g = fromZero.glyphs[i].first;
+      EXPECT_TRUE(placed[i].image == g && placed[i].x == fromZero.glyphs[i].second + g->left && placed[i].y == -g->top)
+          << "trial " << trial << ", glyph " << i;
+    }
+  }
+  for (int font : fonts) host::releaseFont(font);
+  // The same characters in many fonts in turn: each font's own glyphs.
+  std::vector<int> heights;
+  for (int h = 8; h < 48; ++h) heights.push_back(host::createFont("DEFAULT", h, 0));
+  const std::string text = "\xB0\xA1\xC7\xD1" "a\x81\x41";
+  const std::u16string units = host::cp949ToUtf16(text.data(), text.size());
+  for (int round = 0; round < 2; ++round) {
+    for (int font : heights) {
+      Drawn want, got;
+      host::forEachGlyph(font, units.data(), units.size(), 0, 0, drawn, &want);
+      host::forEachGlyphCp949(font, text.data(), text.size(), 0, 0, drawn, &got);
+      EXPECT_TRUE(got == want) << "font " << font;
+    }
+  }
+  for (int font : heights) host::releaseFont(font);
+}
+
 }  // namespace

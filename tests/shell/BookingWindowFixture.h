@@ -291,9 +291,11 @@ class BookingWindowFixture : public ClientWindowFixture {
     // Each full field hands on to the next.
     keys("1234567812345678129912");
     clickPadKey(TNumberPad::kDone);
-    // The keypad down, the bottom bar in view again (the pane stays where the
-    // last field brought it).
+    // The keypad down, the bottom bar in view again and the pane back at
+    // its top: the card's fields as the reference shows them, the digits
+    // typed into them aside.
     ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_card", 0, 704, 480, 800); }, 30000)) << why_;
+    ASSERT_TRUE(eventually([&] { return regionMatches(shot(), "walk_rsv_card", 0, 0, 480, 80); }, 30000)) << why_;
     settled();
   }
   // From the summary on the phone bill to the payment-complete page: the

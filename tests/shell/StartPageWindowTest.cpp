@@ -114,13 +114,13 @@ TEST_F(StartPageWindowTest, TheFavouritesKeepEscapeAndLeaveByTheirHomeButton) {
   std::string screen;
   ASSERT_TRUE(eventually([&] { return accentPixels(screen = shot(), 424, 112, 478, 192) > kRankOnePixels; }, 20000))
       << said();
-  // The favourites keep Escape: their navy title bar stays until their
-  // home button is clicked.
+  // The favourites keep Escape: their navy title bar (left of its edit
+  // button) stays until their home button is clicked.
   click(300, 752);
-  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 0, 0, 480, 80) > 480 * 70; }, 5000));
+  EXPECT_TRUE(eventually([&] { return darkPixels(shot(), 0, 0, 360, 80) > 360 * 70; }, 5000));
   key("Escape");
   usleep(300 * 1000);
-  EXPECT_GT(darkPixels(shot(), 0, 0, 480, 80), 480 * 70);
+  EXPECT_GT(darkPixels(shot(), 0, 0, 360, 80), 360 * 70);
   click(120, 752);
   EXPECT_TRUE(eventually([&] { return tabSelected(screen = shot(), 2); }, 5000)) << said();
   key("End");

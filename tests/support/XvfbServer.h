@@ -23,6 +23,8 @@ class XvfbServer {
   bool start(const std::string& screen = "800x1000x24", const std::vector<std::string>& extra = {});
   // ":n" once started.
   const std::string& display() const { return display_; }
+  // The server's process once started (-1 before).
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -391,6 +391,31 @@ class RunScriptBuildTest(unittest.TestCase):
                 self.assertNotIn("the client started", r.stdout)
                 self.assertIn(errors[0], self.read(self.log))
 
+    def test_the_build_runs_one_job_per_core_or_as_many_as_asked(self):
+        calls = os.path.join(self.stub, "calls")
+        cores = len(os.sched_getaffinity(0))  # as nproc counts them
+        cases = [((), {}, cores), (("-j", "3"), {}, 3), (("-j2",), {}, 2),
+                 ((), {"QEV_JOBS": "4"}, 4), (("-j", "5"), {"QEV_JOBS": "4"}, 5)]
+        for args, env, jobs in cases:
+            with self.subTest(args=args, env=env):
+                if os.path.exists(calls):
+                    os.unlink(calls)
+                r = subprocess.run([os.path.join(self.root, "scripts", "run"), *args], env=dict(self.env, **env),
+                                   capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+                self.assertIn("--build build/run -j %d" % jobs, self.read(calls))
+        # Anything but a number from 1 on is refused before any build.
+        for args, env in [(("-j", "0"), {}), (("-j", "x"), {}), (("-j",), {}), ((), {"QEV_JOBS": "many"}),
+                          ((), {"QEV_JOBS": "-2"})]:
+            with self.subTest(args=args, env=env):
+                if os.path.exists(calls):
+                    os.unlink(calls)
+                r = subprocess.run([os.path.join(self.root, "scripts", "run"), *args], env=dict(self.env, **env),
+                                   capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 2)
+                self.assertIn("number of build jobs", r.stderr)
+                self.assertFalse(os.path.exists(calls))
+
     def test_with_log_the_debug_log_stays_on_the_terminal(self):
         r = self.run_script("--log")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)

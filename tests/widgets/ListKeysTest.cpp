@@ -177,6 +177,44 @@ TEST_F(ListKeysTest, SelectInMultipleModeTogglesTheMark) {
   EXPECT_EQ(count(ZIM_EVENT_CHILD_SELECTED), 2u);
 }
 
+// A key that moves the focus shows it on the row it reaches (the row's
+// content takes its focused face); the row it left shows nothing; a press
+// of the stylus takes the shown focus away. A list can start shown (a page
+// starts its user on the first row), and rows added take it on.
+TEST_F(ListKeysTest, AKeyThatMovesTheFocusShowsItUntilAPress) {
+  fill(5);
+  EXPECT_FALSE(list->isFocusShown());
+  EXPECT_FALSE(content(0)->isFocusVisible());
+  EXPECT_TRUE(press(kDown));
+  EXPECT_TRUE(list->isFocusShown());
+  EXPECT_TRUE(content(1)->isFocusVisible());
+  EXPECT_FALSE(content(0)->isFocusVisible());
+  press(kDown);
+  EXPECT_TRUE(content(2)->isFocusVisible());
+  EXPECT_FALSE(content(1)->isFocusVisible());
+  press(kUp);
+  press(kUp);
+  EXPECT_TRUE(content(0)->isFocusVisible());
+  EXPECT_FALSE(content(1)->isFocusVisible());
+  // Select acts; it does not show or hide anything.
+  press(kSelect);
+  EXPECT_TRUE(list->isFocusShown());
+  // A press on a row: the shown focus goes (the press shows its own row).
+  touch(ZIM_TOUCH_PRESS, 100, 175);
+  EXPECT_FALSE(list->isFocusShown());
+  touch(ZIM_TOUCH_RELEASE, 100, 175);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(content(i)->isFocusVisible()) << i;
+  // Shown from the start, and on the first row of a list filled anew.
+  list->setFocusShown(true);
+  EXPECT_TRUE(content(list->getFocusIndex())->isFocusVisible());
+  refill(3);
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  EXPECT_TRUE(content(0)->isFocusVisible());
+  // The list losing the focus takes it away from the row.
+  list->setFocus(false);
+  EXPECT_FALSE(content(0)->isFocusVisible());
+}
+
 TEST_F(ListKeysTest, SingleDigitsJumpToTheirItems) {
   fill(10);
   EXPECT_FALSE(press('0'));

@@ -426,6 +426,10 @@ def favourites_art():
         "favourite_edit_done_focused": caption_button(96, 56, "완료", FOCUS_FILL, ACCENT_STRONG, ACCENT_STRONG),
         "favourite_edit": caption_button(96, 56, "편집", ACCENT, None, WHITE),
         "favourite_edit_focused": caption_button(96, 56, "편집", ACCENT_STRONG, FOCUS, WHITE),
+        # the button while it cannot be pressed (no favourites, the rows still
+        # coming): the disabled face, a light grey fill with grey text
+        "favourite_edit_disabled": caption_button(96, 56, "편집", SEPARATOR, None, GREY_TEXT),
+        "favourite_edit_done_disabled": caption_button(96, 56, "완료", SEPARATOR, None, GREY_TEXT),
     })
     return images
 

@@ -507,12 +507,21 @@ void clearIndexRow(TMovieIndexRow& row) {
 
 // The tables are read in one walk over their '<' (every tag of these
 // replies begins with '<' and holds no other).
-const char TMovieListReader::kChartRecord[] = "<Table diffgr:";
-
 const TReplyTrimmer::Table TMovieListReader::kListTables[2] = {
     {"<Table diffgr", "</Table>", "<Table1 diffgr"},
     {"<Table1 diffgr", "</Table1>", "<Table2 diffgr"},
 };
+
+TReplyTrimmer TMovieListReader::listTrimmer() {
+  return TReplyTrimmer(kListTables, 2, TReplyScanner::kMaxRecords, TReplyTrimmer::kHeldWhole);
+}
+
+const char TMovieListReader::kChartStart[] = "<NewDataSet";
+const TReplyTrimmer::Table TMovieListReader::kChartTable = {"<Table diffgr:", "</Table>", "</NewDataSet>"};
+
+TReplyTrimmer TMovieListReader::chartTrimmer() {
+  return TReplyTrimmer(&kChartTable, 1, TReplyScanner::kMaxRecords, kChartHeldWhole, kChartStart);
+}
 
 int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
   const TReplyTrimmer::Table& t = kListTables[0];
@@ -525,8 +534,8 @@ int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
 }
 
 int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {
-  return TRowReader::readWalking(text, "<NewDataSet", "</NewDataSet>", kChartRecord, "</Table>", out, readChartRow,
-                                 clearDetailRow);
+  return TRowReader::readWalking(text, kChartStart, kChartTable.end, kChartTable.open, kChartTable.close, out,
+                                 readChartRow, clearDetailRow);
 }
 
 namespace {
@@ -547,7 +556,7 @@ bool TMovieListReader::isFilmList(TReplyText& text, int indexCount, int detailCo
 
 bool TMovieListReader::isChart(TReplyText& text, const TMovieDetailRow* rows, int count) {
   if (!text.contains(nullptr, kDiffgram)) return false;
-  if (count <= 0) return !text.contains(nullptr, kChartRecord);
+  if (count <= 0) return !text.contains(nullptr, kChartTable.open);
   for (int i = 0; i < count; ++i)
     if (rows[i].MovieIdx) return true;
   return false;

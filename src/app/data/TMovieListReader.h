@@ -18,8 +18,17 @@ class TMovieListReader {
   // The two tables of a film list, index then detail, as the readers take
   // them (and as a received list is trimmed to what they read).
   static const TReplyTrimmer::Table kListTables[2];
-  // The opening of a chart record.
-  static const char kChartRecord[];
+  // The trimmer of a film list as it is received (the web client's): the
+  // records the readers keep, a reply under TReplyTrimmer::kHeldWhole held
+  // whole.
+  static TReplyTrimmer listTrimmer();
+  // The chart's table, inside its data set (kChartStart), and its trimmer
+  // as it is received: a chart under kChartHeldWhole held whole (its
+  // thousand records take about 180 KiB).
+  static constexpr size_t kChartHeldWhole = 256 * 1024;
+  static const char kChartStart[];
+  static const TReplyTrimmer::Table kChartTable;
+  static TReplyTrimmer chartTrimmer();
 
   static int readIndexRows(const char* text, size_t length, TMovieIndexRow** out);
   static int readDetailRows(const char* text, size_t length, TMovieDetailRow** out);

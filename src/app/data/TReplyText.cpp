@@ -64,13 +64,16 @@ bool isBoundary(const Byte* s, size_t length, size_t& known, size_t q) {
 bool unitsGive(const Byte* s, size_t length, size_t q, const char* tag, size_t n, bool* ranOut = nullptr,
                size_t* unitsEnd = nullptr) {
   if (q + n <= length) {
-    // Mostly every byte is below 0x80 and is its own unit.
-    bool ascii = true;
-    for (size_t k = 0; k < n && ascii; ++k) ascii = s[q + k] < 0x80;
-    if (ascii) {
+    // Mostly every byte is below 0x80 and is its own unit: the bytes that
+    // match the tag's are its units, and a byte below 0x80 that does not
+    // is a unit that does not give it.
+    size_t k = 0;
+    while (k < n && s[q + k] == static_cast<Byte>(tag[k])) ++k;
+    if (k == n) {
       if (unitsEnd) *unitsEnd = q + n;
-      return std::memcmp(s + q, tag, n) == 0;
+      return true;
     }
+    if (s[q + k] < 0x80) return false;
   }
   size_t i = q;
   for (size_t k = 0; k < n;) {
@@ -524,33 +527,277 @@ TReplyText::Seen TReplyText::searchReceived(const Received& reply, size_t from, 
   return kUnseen;
 }
 
-TReplyText::Seen TReplyText::searchReceived(const Received& reply, size_t from, const char* const* tags, int count,
-                                            size_t* at, int* which, size_t* tagEnd) {
+namespace {
+
+// The places where one of several tags may stand: a '<' followed by a unit
+// that may begin what follows the '<' in one of them (its second byte, or a
+// byte of 0x80 or more: a group, which may give nothing), and where that
+// second byte is one of the tags', followed by the third byte of such a tag
+// or by a byte of 0x80 or more. A place that needs bytes not at hand is one
+// too (its units decide).
+struct TagPairs {
+  const Byte* second;
+  const Byte* third;
+};
+
+// Whether j is such a place (pairs P of them), the bytes from length on
+// unknown.
+template <int P>
+inline bool mayStandAny(const Byte* s, size_t length, size_t j, const TagPairs& p) {
+  if (s[j] != '<') return false;
+  if (j + 1 >= length || s[j + 1] >= 0x80) return true;
+  for (int k = 0; k < P; ++k)
+    if (s[j + 1] == p.second[k] && (j + 2 >= length || s[j + 2] == p.third[k] || s[j + 2] >= 0x80)) return true;
+  return false;
+}
+
+#if defined(__SSE2__)
+// The places in the 64 bytes from b (66 bytes readable), P pairs, SSE2.
+template <int P>
+struct AnySse2 {
+  explicit AnySse2(const TagPairs& t) : lt(_mm_set1_epi8('<')) {
+    for (int k = 0; k < P; ++k) {
+      second[k] = _mm_set1_epi8(static_cast<char>(t.second[k]));
+      third[k] = _mm_set1_epi8(static_cast<char>(t.third[k]));
+    }
+  }
+  uint64_t places(const Byte* b) const {
+    uint64_t all = 0;
+    for (size_t h = 0; h < 64; h += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + h));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + h + 1));
+      const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + h + 2));
+      // Top bits: a group next, or a pair's second byte followed by its
+      // third or a group.
+      __m128i next = y;
+      for (int k = 0; k < P; ++k)
+        next = _mm_or_si128(next, _mm_and_si128(_mm_cmpeq_epi8(y, second[k]), _mm_or_si128(z, _mm_cmpeq_epi8(z, third[k]))));
+      all |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, lt), next)))) << h;
+    }
+    return all;
+  }
+  __m128i lt, second[P], third[P];
+};
+
+// The first block of 64 from p on (while p < to and its 66 bytes are at
+// hand) with a place: its start, its places in *mask (0 when there is
+// none: the start of the bytes left).
+template <class Form>
+size_t scanAny(const Form& form, const Byte* s, size_t length, size_t p, size_t to, uint64_t* mask) {
+  uint64_t m = 0;
+  for (; p + 66 <= length && p < to; p += 64)
+    if ((m = form.places(s + p))) break;
+  *mask = m;
+  return p;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <int P>
+struct AnyAvx2 {
+  __attribute__((target("avx2"))) explicit AnyAvx2(const TagPairs& t) : lt(_mm256_set1_epi8('<')) {
+    for (int k = 0; k < P; ++k) {
+      second[k] = _mm256_set1_epi8(static_cast<char>(t.second[k]));
+      third[k] = _mm256_set1_epi8(static_cast<char>(t.third[k]));
+    }
+  }
+  __attribute__((target("avx2"))) uint64_t places(const Byte* b) const {
+    uint64_t all = 0;
+    for (size_t h = 0; h < 64; h += 32) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + h));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + h + 1));
+      const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + h + 2));
+      __m256i next = y;
+      for (int k = 0; k < P; ++k)
+        next = _mm256_or_si256(
+            next, _mm256_and_si256(_mm256_cmpeq_epi8(y, second[k]), _mm256_or_si256(z, _mm256_cmpeq_epi8(z, third[k]))));
+      all |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, lt), next))))
+             << h;
+    }
+    return all;
+  }
+  __m256i lt, second[P], third[P];
+};
+template <int P>
+__attribute__((target("avx2"))) size_t scanAnyAvx2(const AnyAvx2<P>& form, const Byte* s, size_t length, size_t p,
+                                                   size_t to, uint64_t* mask) {
+  uint64_t m = 0;
+  for (; p + 66 <= length && p < to; p += 64)
+    if ((m = form.places(s + p))) break;
+  *mask = m;
+  return p;
+}
+
+// At AVX-512 a block of 64 at a time, the comparisons' masks combined as
+// they are made.
+template <int P>
+struct AnyAvx512 {
+  __attribute__((target("avx512f,avx512bw"))) explicit AnyAvx512(const TagPairs& t) : lt(_mm512_set1_epi8('<')) {
+    for (int k = 0; k < P; ++k) {
+      second[k] = _mm512_set1_epi8(static_cast<char>(t.second[k]));
+      third[k] = _mm512_set1_epi8(static_cast<char>(t.third[k]));
+    }
+  }
+  __attribute__((target("avx512f,avx512bw"))) uint64_t places(const Byte* b) const {
+    const __m512i x = _mm512_loadu_si512(b), y = _mm512_loadu_si512(b + 1), z = _mm512_loadu_si512(b + 2);
+    const __mmask64 at = _mm512_cmpeq_epi8_mask(x, lt);
+    const __mmask64 high2 = _mm512_movepi8_mask(z);
+    __mmask64 next = _mm512_movepi8_mask(y);
+    for (int k = 0; k < P; ++k)
+      next |= _mm512_mask_cmpeq_epi8_mask(at, y, second[k]) & (high2 | _mm512_cmpeq_epi8_mask(z, third[k]));
+    return at & next;
+  }
+  __m512i lt, second[P], third[P];
+};
+template <int P>
+__attribute__((target("avx512f,avx512bw"))) size_t scanAnyAvx512(const AnyAvx512<P>& form, const Byte* s,
+                                                                   size_t length, size_t p, size_t to, uint64_t* mask) {
+  uint64_t m = 0;
+  for (; p + 66 <= length && p < to; p += 64)
+    if ((m = form.places(s + p))) break;
+  *mask = m;
+  return p;
+}
+#endif
+
+// The first place in [p, to) where one of the tags decides (to when none),
+// looked for by a form (Form::places) through scan. Where fewer than the
+// 66 bytes of a block are at hand, the block is read from a copy whose
+// bytes from length on are 0x80 (bytes not at hand: such places are
+// looked at).
+template <class Form, class Scan, class Decides>
+size_t placeBy(const Form& form, Scan scan, const Byte* s, size_t length, size_t p, size_t to,
+               const Decides& decides) {
+  while (p < to) {
+    uint64_t m = 0;
+    p = scan(form, s, length, p, to, &m);
+    if (!m) {
+      if (p >= to) break;
+      if (p + 66 <= length) continue;
+      Byte tail[66 + 64];
+      const size_t n = length - p;
+      std::memcpy(tail, s + p, n);
+      std::memset(tail + n, 0x80, sizeof tail - n);
+      m = form.places(tail);
+      if (!m) return to;
+    }
+    for (; m; m &= m - 1) {
+      const size_t j = p + static_cast<size_t>(__builtin_ctzll(m));
+      if (j >= to) return to;
+      if (decides(j)) return j;
+    }
+    p += 64;
+  }
+  return to;
+}
+
+// The same at the vector level in force.
+template <int P, class Decides>
+size_t nextPlace(const Byte* s, size_t length, size_t p, size_t to, const TagPairs& pairs, const Decides& decides) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::vectorLevel();
+  if (level >= TRgb565::VECTOR_AVX512)
+    return placeBy(AnyAvx512<P>(pairs), scanAnyAvx512<P>, s, length, p, to, decides);
+  if (level >= TRgb565::VECTOR_AVX2) return placeBy(AnyAvx2<P>(pairs), scanAnyAvx2<P>, s, length, p, to, decides);
+#endif
+#if defined(__SSE2__)
+  return placeBy(AnySse2<P>(pairs), scanAny<AnySse2<P>>, s, length, p, to, decides);
+#else
+  for (; p < to; ++p)
+    if (mayStandAny<P>(s, length, p, pairs) && decides(p)) return p;
+  return to;
+#endif
+}
+
+}  // namespace
+
+TReplyText::Tags::Tags(const char* const* tags, int count) {
+  count_ = count < 0 ? 0 : count > kMaxTags ? kMaxTags : count;
+  bool formed = count_ > 0;
+  for (int t = 0; t < count_; ++t) {
+    tags_[t] = tags[t];
+    lengths_[t] = std::strlen(tags[t]);
+    if (lengths_[t] < 3 || tags[t][0] != '<') {
+      formed = false;
+      continue;
+    }
+    const auto b1 = static_cast<unsigned char>(tags[t][1]), b2 = static_cast<unsigned char>(tags[t][2]);
+    bool known = false;
+    for (int k = 0; k < pairs_; ++k) known = known || (second_[k] == b1 && third_[k] == b2);
+    if (known) continue;
+    second_[pairs_] = b1;
+    third_[pairs_] = b2;
+    ++pairs_;
+  }
+  if (!formed) pairs_ = 0;
+  for (int k = pairs_; k < kMaxTags && pairs_ > 0; ++k) {
+    second_[k] = second_[0];
+    third_[k] = third_[0];
+  }
+}
+
+TReplyText::Seen TReplyText::searchReceived(const Received& reply, size_t from, const Tags& tags, size_t* at,
+                                            int* which, size_t* tagEnd, GoOn goOn, void* context) {
   const auto* s = reinterpret_cast<const Byte*>(reply.bytes);
   const size_t to = searchableEnd(reply);
   *at = from;
   *which = -1;
   size_t known = from;
-  for (size_t j = from; j < to; ++j) {
-    const void* lt = std::memchr(s + j, '<', to - j);
-    if (!lt) break;
-    j = static_cast<size_t>(static_cast<const Byte*>(lt) - s);
-    if (!isBoundary(s, reply.received, known, j)) continue;
-    for (int t = 0; t < count; ++t) {
+  // Where the search goes on: behind the last tag seen that goOn took.
+  size_t resume = from;
+  Seen seen = kUnseen;
+  // At a '<' (j < to): whether one of the tags decides there (seen: kSeen
+  // or kWait).
+  const auto decides = [&](size_t j) {
+    if (j < resume || !isBoundary(s, reply.received, known, j)) return false;
+    for (int t = 0; t < tags.count_; ++t) {
       bool ranOut = false;
-      const bool gives = unitsGive(s, reply.received, j, tags[t], std::strlen(tags[t]), reply.whole ? nullptr : &ranOut,
-                                   tagEnd);
+      const bool gives = unitsGive(s, reply.received, j, tags.tags_[t], tags.lengths_[t],
+                                   reply.whole ? nullptr : &ranOut, tagEnd);
       if (ranOut) {
         *at = j;
-        return kWait;
+        seen = kWait;
+        return true;
       }
       if (gives) {
         *at = j;
         *which = t;
-        return kSeen;
+        seen = kSeen;
+        if (goOn && goOn(context, t, *tagEnd)) {
+          // Its units end at a boundary.
+          resume = known = *tagEnd;
+          return false;
+        }
+        return true;
       }
     }
+    return false;
+  };
+  const TagPairs pairs{tags.second_, tags.third_};
+  size_t found = to;
+  switch (tags.pairs_) {
+    case 1: found = nextPlace<1>(s, reply.received, from, to, pairs, decides); break;
+    case 2: found = nextPlace<2>(s, reply.received, from, to, pairs, decides); break;
+    case 3: found = nextPlace<3>(s, reply.received, from, to, pairs, decides); break;
+    case 4: found = nextPlace<4>(s, reply.received, from, to, pairs, decides); break;
+    default:
+      if (tags.pairs_ > 0) {
+        found = nextPlace<Tags::kMaxTags>(s, reply.received, from, to, pairs, decides);
+        break;
+      }
+      // Every '<' looked at.
+      for (size_t j = from; j < to; ++j) {
+        const void* lt = std::memchr(s + j, '<', to - j);
+        if (!lt) break;
+        j = static_cast<size_t>(static_cast<const Byte*>(lt) - s);
+        if (decides(j)) {
+          found = j;
+          break;
+        }
+      }
   }
-  *at = reply.whole ? reply.received : boundaryBefore(s, from, to);
+  if (found < to) return seen;
+  *which = -1;
+  *at = reply.whole ? reply.received : boundaryBefore(s, std::max(resume, from), std::max(to, resume));
   return kUnseen;
 }

@@ -71,10 +71,36 @@ class TReplyText {
   // there), the place to wait at (kWait), or kUnseen, *at then a boundary
   // behind which tag stands nowhere and where a later search goes on.
   static Seen searchReceived(const Received& reply, size_t from, const char* tag, size_t* at);
+  // Several tags searched at once: each begins with '<' and holds no other,
+  // and has at least three bytes; at most kMaxTags of them, with at most
+  // kMaxTags pairs of second and third bytes. Made once for a reply's
+  // searches.
+  class Tags {
+   public:
+    static constexpr int kMaxTags = 8;
+    Tags(const char* const* tags, int count);
+    int count() const { return count_; }
+    const char* tag(int t) const { return tags_[t]; }
+
+   private:
+    friend class TReplyText;
+    const char* tags_[kMaxTags] = {};
+    size_t lengths_[kMaxTags] = {};
+    int count_ = 0;
+    // The distinct pairs of the tags' second and third bytes (the first
+    // repeated behind them up to kMaxTags), and how many there are (0: the
+    // tags do not keep to the form above, and every '<' is looked at).
+    unsigned char second_[kMaxTags] = {}, third_[kMaxTags] = {};
+    int pairs_ = 0;
+  };
   // The same for the first of several tags: *which is its index, *tagEnd
-  // where the units that give it end.
-  static Seen searchReceived(const Received& reply, size_t from, const char* const* tags, int count, size_t* at,
-                             int* which, size_t* tagEnd);
+  // where the units that give it end. With goOn, a tag seen is handed to it
+  // (its index and the end of its units), and when it answers true the
+  // search goes on behind it, in the same pass: the search then answers for
+  // what lies behind the last tag goOn took.
+  using GoOn = bool (*)(void* context, int which, size_t tagEnd);
+  static Seen searchReceived(const Received& reply, size_t from, const Tags& tags, size_t* at, int* which,
+                             size_t* tagEnd, GoOn goOn = nullptr, void* context = nullptr);
 
  private:
   // A converted piece: the reply's bytes [rawBegin, rawEnd) became the

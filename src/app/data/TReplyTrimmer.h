@@ -14,6 +14,7 @@
 // shape the services send (every table's records one after another, each
 // closed before the next opens, then the tag that ends the table); where a
 // reply strays from it before anything was dropped, nothing more is.
+#include "app/data/TReplyScanner.h"
 #include "app/data/TReplyText.h"
 
 #include <cstddef>
@@ -29,9 +30,19 @@ class TReplyTrimmer {
   };
   static constexpr int kMaxTables = 2;
 
+  // A reply shorter than this is held whole, as the readers read it: looking
+  // for what to drop costs more than holding it (what the web client gives).
+  static constexpr size_t kHeldWhole = size_t{1} << 20;
+
   // tables in the reply's order; each one but the last ends where the next
-  // one's records begin (its end is the next one's open).
-  TReplyTrimmer(const Table* tables, int count);
+  // one's records begin (its end is the next one's open). keep: the records
+  // kept of each table (what the readers read). Until heldWhole bytes are
+  // at hand nothing is looked at; a reply that ends before is kept whole,
+  // and one that reaches them is trimmed from its start on. start (when
+  // given): the records count from the first place of this tag on, as a
+  // reader that takes the text from there takes them.
+  TReplyTrimmer(const Table* tables, int count, int keep = TReplyScanner::kMaxRecords, size_t heldWhole = 0,
+                const char* start = nullptr);
 
   // bytes holds the reply as kept so far, [0, *kept) of it, the last of
   // them just received; whole: the reply ends there. Drops what no reader
@@ -40,14 +51,19 @@ class TReplyTrimmer {
 
   // Bytes dropped so far.
   size_t dropped() const { return dropped_; }
+  // Bytes its searches went over so far (for the benchmarks' accounts: a
+  // reply is searched once, so this stays within the bytes received).
+  size_t scanned() const { return scanned_; }
   // Whether the reply strayed from its shape (nothing more is dropped).
   bool strayed() const { return phase_ == kStrayed; }
 
  private:
-  enum Phase { kDeclaration, kFirst, kInRecord, kBetween, kSkipping, kDone, kStrayed };
+  enum Phase { kDeclaration, kStart, kFirst, kInRecord, kBetween, kSkipping, kDone, kStrayed };
 
   // One tag met (index into tags_) at a boundary, its units ending at end.
   void met(int tag, size_t end);
+  // The same handed over by a search: whether it goes on in these phases.
+  static bool goOn(void* trimmer, int tag, size_t end);
 
   Table tables_[kMaxTables] = {};
   int count_ = 0;
@@ -55,12 +71,17 @@ class TReplyTrimmer {
   // then those of the next tables that are new.
   const char* tags_[3 * kMaxTables] = {};
   int tagCount_ = 0;
+  TReplyText::Tags searched_{nullptr, 0};
   int open_[kMaxTables] = {}, close_[kMaxTables] = {}, end_[kMaxTables] = {};
 
+  int keep_ = TReplyScanner::kMaxRecords;
+  size_t heldWhole_ = 0;
+  const char* start_ = nullptr;
   Phase phase_ = kDeclaration;
   int table_ = 0;
   int records_ = 0;
   size_t pos_ = 0;  // where reading goes on: a boundary
   size_t cut_ = 0;  // behind the last record kept of the table being skipped
   size_t dropped_ = 0;
+  size_t scanned_ = 0;
 };

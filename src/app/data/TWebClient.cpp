@@ -22,13 +22,16 @@ namespace {
 TWebClient* g_client = nullptr;
 
 // What a request's callbacks carry to the worker: its attempt, and whether
-// its reply is a film list, trimmed as it comes in to what the readers read.
-static_assert(sizeof(uintptr_t) > sizeof(uint32_t), "the tag carries an attempt and a flag");
-constexpr uintptr_t kTrimmedList = uintptr_t{1} << 32;
+// its reply is a film list or the chart, trimmed as it comes in to what the
+// readers read.
+static_assert(sizeof(uintptr_t) > sizeof(uint32_t), "the tag carries an attempt and flags");
+constexpr uintptr_t kTrimmedList = uintptr_t{1} << 32, kTrimmedChart = uintptr_t{1} << 33;
 
 void* requestTag(uint32_t attempt, int requestType) {
   const bool list = requestType == REQ_RUNNING_MOVIES || requestType == REQ_COMING_MOVIES;
-  return reinterpret_cast<void*>(static_cast<uintptr_t>(attempt) | (list ? kTrimmedList : 0));
+  const bool chart = requestType == REQ_CHART;
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(attempt) | (list ? kTrimmedList : 0) |
+                                 (chart ? kTrimmedChart : 0));
 }
 }  // namespace
 
@@ -209,7 +212,8 @@ void TWebClient::onResponseHead(int id, int socket, int status, void* client) {
     postOutcome(reading, Outcome::Failure);
     return;
   }
-  if (tag & kTrimmedList) reading->trimmer.emplace(TMovieListReader::kListTables, 2);
+  if (tag & kTrimmedList) reading->trimmer.emplace(TMovieListReader::listTrimmer());
+  if (tag & kTrimmedChart) reading->trimmer.emplace(TMovieListReader::chartTrimmer());
   readBody(reading);
 }
 

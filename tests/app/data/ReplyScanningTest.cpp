@@ -8,7 +8,10 @@
 #include "app/data/TReplyScanner.h"
 #include "app/data/TReplyText.h"
 #include "app/data/TReplyTrimmer.h"
+#include "app/data/TWebClient.h"
 #include "graphics/TRgb565.h"
+#include "support/StandIn.h"
+#include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -658,6 +661,188 @@ TEST(ReplyScanning, NumbersStopAtTheEndsOfTheIntRange) {
       {" +12", 12},             {"7x", 7},                {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(TReplyScanner::toInt(c.text), c.value) << c.text;
+}
+
+// A reply received in pieces ending at each of ends (the last one its
+// end), trimmed by trimmer after each, in a buffer of exactly its size: the
+// body kept.
+std::string keptInPieces(const std::string& reply, TReplyTrimmer trimmer, const std::vector<size_t>& ends) {
+  std::unique_ptr<char[]> body(new char[std::max<size_t>(reply.size(), 1)]);
+  size_t kept = 0, received = 0;
+  for (size_t end : ends) {
+    const size_t n = end - received;
+    std::memcpy(body.get() + kept, reply.data() + received, n);
+    received = end;
+    kept += n;
+    trimmer.take(body.get(), &kept, received == reply.size());
+  }
+  EXPECT_EQ(received, reply.size());
+  EXPECT_EQ(trimmer.dropped() + kept, reply.size());
+  return std::string(body.get(), kept);
+}
+
+// The first n of each table's rows.
+ReadLists firstRows(ReadLists r, size_t n) {
+  if (r.index.size() > n) r.index.resize(n);
+  if (r.details.size() > n) r.details.resize(n);
+  return r;
+}
+
+// The chart rows read from a UTF-8 reply where it stands.
+std::vector<std::vector<std::string>> readChartOf(const std::string& reply) {
+  std::unique_ptr<char[]> inPlace(new char[std::max<size_t>(reply.size(), 1)]);
+  reply.copy(inPlace.get(), reply.size());
+  TReplyText text = TReplyText::utf8InPlace(inPlace.get(), reply.size());
+  TMovieDetailRow* rows = nullptr;
+  const int n = TMovieListReader::readChart(text, &rows);
+  return detailRowsOf(rows, n);
+}
+
+// The stand-in's chart at catalogues about the most a table keeps and far
+// beyond, received in the web client's pieces and trimmed as it trims it
+// (and from its first byte on), gives the rows of the whole reply.
+TEST(ReplyTrimming, StandInChartsGiveTheRowsOfTheirWholeRepliesAtEverySize) {
+  for (int films : {8, 1000, 1001, 2600}) {
+    SCOPED_TRACE(testing::Message() << films << " running films");
+    qevtest::TempProgramFolder folder;
+    datatest::StandIn standIn(folder.path(), false, "20270105", films);
+    ASSERT_TRUE(standIn.running());
+    int status = 0;
+    const std::string reply = standIn.getAsClient("/qevwebservice/service.asmx/GetMovieChart?ChartType=R", &status);
+    ASSERT_EQ(status, 200);
+    const auto want = readChartOf(reply);
+    ASSERT_EQ(want.size(), static_cast<size_t>(std::min(films, TReplyScanner::kMaxRecords)));
+    std::vector<size_t> ends;
+    for (size_t end = 0; end < reply.size();) ends.push_back(end = std::min(end + TWebClient::kReadPiece, reply.size()));
+    const std::string asTheClient = keptInPieces(reply, TMovieListReader::chartTrimmer(), ends);
+    const std::string fromTheStart =
+        keptInPieces(reply, TReplyTrimmer(&TMovieListReader::kChartTable, 1, TReplyScanner::kMaxRecords, 0,
+                                          TMovieListReader::kChartStart),
+                     ends);
+    EXPECT_TRUE(readChartOf(asTheClient) == want);
+    EXPECT_TRUE(readChartOf(fromTheStart) == want);
+    if (films < TReplyScanner::kMaxRecords) EXPECT_TRUE(fromTheStart == reply);
+    else EXPECT_LT(fromTheStart.size(), reply.size());
+    EXPECT_EQ(asTheClient.size() < reply.size(),
+              films > TReplyScanner::kMaxRecords && reply.size() >= TMovieListReader::kChartHeldWhole);
+  }
+}
+
+// The stand-in's film lists at catalogues about the most a table keeps and
+// far beyond, received in the web client's pieces and trimmed as it trims
+// them (and as it would trim them from their first byte on), give the rows
+// their whole replies give; lists of at most a thousand films a table lose
+// nothing.
+TEST(ReplyTrimming, StandInListsGiveTheRowsOfTheirWholeRepliesAtEverySize) {
+  for (int films : {8, 999, 1000, 1001, 2600}) {
+    SCOPED_TRACE(testing::Message() << films << " running films");
+    qevtest::TempProgramFolder folder;
+    datatest::StandIn standIn(folder.path(), false, "20270105", films);
+    ASSERT_TRUE(standIn.running());
+    for (const char* path : {"/QEVWebservice/service.asmx/GetRunningMoive", "/QEVWebservice/service.asmx/GetNextMovie"}) {
+      SCOPED_TRACE(path);
+      int status = 0;
+      const std::string reply = standIn.getAsClient(path, &status);
+      ASSERT_EQ(status, 200);
+      const ReadLists want = readLists(reply);
+      // The records of each table: the details one a film, the index one a
+      // film and code.
+      auto records = [&reply](const std::string& tag) {
+        int n = 0;
+        for (size_t at = reply.find(tag); at != std::string::npos; at = reply.find(tag, at + 1)) ++n;
+        return n;
+      };
+      const int index = records("<Table diffgr"), details = records("<Table1 diffgr");
+      const int listed = std::string(path).find("Running") != std::string::npos ? films : films / 2;
+      ASSERT_EQ(details, listed);
+      ASSERT_GE(index, listed);
+      ASSERT_EQ(want.index.size(), static_cast<size_t>(std::min(index, TReplyScanner::kMaxRecords)));
+      ASSERT_EQ(want.details.size(), static_cast<size_t>(std::min(details, TReplyScanner::kMaxRecords)));
+      std::vector<size_t> ends;
+      for (size_t end = 0; end < reply.size();) ends.push_back(end = std::min(end + TWebClient::kReadPiece, reply.size()));
+      const std::string asTheClient = keptInPieces(reply, TMovieListReader::listTrimmer(), ends);
+      const std::string fromTheStart = keptInPieces(reply, TReplyTrimmer(TMovieListReader::kListTables, 2), ends);
+      EXPECT_TRUE(readLists(asTheClient) == want);
+      EXPECT_TRUE(readLists(fromTheStart) == want);
+      // (Behind a table's thousandth record, what lies before the tag that
+      // ends the table goes, be it only blanks.)
+      if (index < TReplyScanner::kMaxRecords && details < TReplyScanner::kMaxRecords) {
+        EXPECT_TRUE(fromTheStart == reply) << fromTheStart.size() << " of " << reply.size() << " bytes kept";
+        EXPECT_TRUE(asTheClient == reply) << asTheClient.size() << " of " << reply.size() << " bytes kept";
+      } else {
+        EXPECT_LT(fromTheStart.size(), reply.size());
+        EXPECT_EQ(asTheClient.size() < reply.size(), reply.size() >= TReplyTrimmer::kHeldWhole);
+      }
+    }
+  }
+}
+
+// A small list whose tables keep two records each, received in two pieces
+// cut at every place of it (so that every tag stands across two pieces at
+// each of its places once), and byte by byte: the rows kept are the first
+// two of each table of the whole reply, whatever the cut. Also with units
+// of the conversion inside the tags and groups that take a tag's '<'.
+TEST(ReplyTrimming, ASmallListCutAtEveryPlaceKeepsTheRowsOfTheWholeReply) {
+  qevtest::TempProgramFolder folder;
+  datatest::StandIn standIn(folder.path(), false, "20270105", 6);
+  ASSERT_TRUE(standIn.running());
+  int status = 0;
+  const std::string plain = standIn.getAsClient("/QEVWebservice/service.asmx/GetRunningMoive", &status);
+  ASSERT_EQ(status, 200);
+  auto replaced = [](std::string s, const std::string& what, const std::string& by, int nth) {
+    size_t at = 0;
+    for (int k = 0; k <= nth && at != std::string::npos; ++k) at = s.find(what, k ? at + 1 : 0);
+    if (at != std::string::npos) s.replace(at, what.size(), by);
+    return s;
+  };
+  // A group that gives nothing inside the tags the trimming goes by, and a
+  // character of two bytes that takes the '<' of a record's end with it.
+  const std::string inside = replaced(replaced(replaced(plain, "</Table>", "</Ta\xE2\x80\xA6" "ble>", 1),
+                                               "<Table1 diffgr", "<\xE2\x80\xA6Table1 diffgr", 0),
+                                      "</Table1>", "</\xC2\xB7" "Table1>", 2);
+  const std::string taken = replaced(plain, "</Table>", "\xC2\xB7</Table>", 2);
+  for (const std::string* reply : {&plain, &inside, &taken}) {
+    SCOPED_TRACE(testing::Message() << "reply " << (reply == &plain ? "plain" : reply == &inside ? "inside" : "taken"));
+    if (reply != &plain) {
+      ASSERT_NE(*reply, plain);
+    }
+    const ReadLists want = firstRows(readLists(*reply), 2);
+    ASSERT_EQ(want.index.size(), 2u);
+    const TReplyTrimmer trimmer(TMovieListReader::kListTables, 2, 2);
+    std::vector<size_t> bytes;
+    for (size_t end = 1; end <= reply->size(); ++end) bytes.push_back(end);
+    const std::string byteByByte = keptInPieces(*reply, trimmer, bytes);
+    EXPECT_LT(byteByByte.size(), reply->size());
+    EXPECT_TRUE(readLists(byteByByte) == want) << "byte by byte";
+    for (size_t cut = 0; cut <= reply->size() && !HasFailure(); ++cut) {
+      const std::vector<size_t> ends = cut == 0 || cut == reply->size() ? std::vector<size_t>{reply->size()}
+                                                                        : std::vector<size_t>{cut, reply->size()};
+      const std::string kept = keptInPieces(*reply, trimmer, ends);
+      // The same bytes kept wherever the reply was cut.
+      EXPECT_EQ(kept, byteByByte) << "cut at " << cut;
+      EXPECT_TRUE(readLists(kept) == want) << "cut at " << cut;
+    }
+  }
+  // The chart likewise, its records counted from its data set on (a record
+  // before it is not read).
+  const std::string chart = standIn.getAsClient("/qevwebservice/service.asmx/GetMovieChart?ChartType=R", &status);
+  ASSERT_EQ(status, 200);
+  const std::string before =
+      replaced(chart, "<NewDataSet", "<Table diffgr:id=\"x\"><MOVIEIDX>1</MOVIEIDX></Table><NewDataSet", 0);
+  for (const std::string* reply : {&chart, &before}) {
+    SCOPED_TRACE(reply == &chart ? "chart" : "a record before the data set");
+    auto want = readChartOf(*reply);
+    ASSERT_GE(want.size(), 2u);
+    want.resize(2);
+    const TReplyTrimmer trimmer(&TMovieListReader::kChartTable, 1, 2, 0, TMovieListReader::kChartStart);
+    for (size_t cut = 0; cut <= reply->size() && !HasFailure(); ++cut) {
+      const std::vector<size_t> ends = cut == 0 || cut == reply->size() ? std::vector<size_t>{reply->size()}
+                                                                        : std::vector<size_t>{cut, reply->size()};
+      const std::string kept = keptInPieces(*reply, trimmer, ends);
+      EXPECT_LT(kept.size(), reply->size()) << "cut at " << cut;
+      EXPECT_TRUE(readChartOf(kept) == want) << "cut at " << cut;
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
+#include "app/data/TTimeTableRow.h"
+#include "app/pages/booking/ShowRows.h"
 #include "app/pages/booking/TPageRsvMov.h"
 #include "app/pages/booking/TPageRsvPlace.h"
 #include "app/pages/booking/TPageRsvPlaceSel.h"
@@ -21,6 +23,8 @@
 #include "ids/PageRsvMov.h"
 #include "ids/PageRsvPlace.h"
 #include "ids/PageRsvPlaceSel.h"
+#include "graphics/TBackground.h"
+#include "widgets/TList.h"
 
 namespace pagestest {
 namespace {
@@ -305,6 +309,72 @@ TEST_F(BookingChoicesTest, ByDateWithAFilmChosenTheTheaterAsksForTheTimetable) {
     EXPECT_EQ(q.at("PlayYMD"), todayText());
   }
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
+}
+
+// With the keys alone: on each choice page the first select chooses the
+// first row (the focus starts there), as a tap on it does; the arrows move
+// on from it.
+TEST_F(BookingChoicesTest, TheSelectKeyChoosesTheFirstRowOfEachChoicePage) {
+  startPath(PageRsv::ByTheater, PAGE_RSV_PLACE);
+  settle(600);
+  press(ZIM_KEY_SELECT);
+  ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_PLACE_SEL; })) << "the areas: select went nowhere";
+  EXPECT_STREQ(store()->reservation.AreaCode, store()->areas[0].AreaCd);
+  // Down, then select: the second theater.
+  ASSERT_GE(store()->theaterCount, 2);
+  const std::string second = store()->theaters[1].TheaterCd;
+  press(ZIM_KEY_DOWN);
+  press(ZIM_KEY_SELECT);
+  ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_MOV; })) << "the theaters: select went nowhere";
+  EXPECT_EQ(std::string(store()->reservation.TheaterCode), second);
+  const int film = firstRow(PAGE_RSV_MOV);
+  for (int i = 0; i < film; ++i) press(ZIM_KEY_DOWN);
+  press(ZIM_KEY_SELECT);
+  ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_DATE_TIME; })) << "the films: select went nowhere";
+  EXPECT_STREQ(store()->reservation.MovieCode, store()->movies[film].MovieCd);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1, 3, 5, 6, 4, 8}));
+}
+
+// The white face of the rows that lead on (areas, theaters, a film's
+// versions) is white at alpha 100; the show rows' keeps the type a
+// background is made with; the schedule's film rows have none.
+TEST_F(BookingChoicesTest, TheRowsWhiteFaces) {
+  auto faceOf = [&](int page, uint32_t list, int row) -> TBackground* {
+    auto* l = manager_->getPage(page)->find<TList>(list);
+    auto* item = l ? dynamic_cast<TContainer*>(l->getChildAt(row)) : nullptr;
+    TComponent* content = item ? item->getChildAt(1) : nullptr;
+    return content ? content->getBackgroundForState(TComponent::BG_FOCUSABLE) : nullptr;
+  };
+  auto expectWhiteAt100 = [](TBackground* face, int type) {
+    ASSERT_NE(face, nullptr);
+    TColor colour;
+    face->getColor(colour);
+    EXPECT_EQ(colour.getValue(), 0xFFFFFFu);
+    EXPECT_EQ(face->getAlpha(), 100);
+    EXPECT_EQ(face->getType(), type);
+  };
+  TRef made(new TBackground());
+  const int asMade = made.as<TBackground>()->getType();
+  startPath(PageRsv::ByTheater, PAGE_RSV_PLACE);
+  expectWhiteAt100(faceOf(PAGE_RSV_PLACE, PageRsvPlace::AreaList, 0), 1);
+  choose(PAGE_RSV_PLACE, 0, PAGE_RSV_PLACE_SEL);
+  expectWhiteAt100(faceOf(PAGE_RSV_PLACE_SEL, PageRsvPlaceSel::TheaterList, 0), 1);
+  choose(PAGE_RSV_PLACE_SEL, 0, PAGE_RSV_MOV);
+  EXPECT_EQ(faceOf(PAGE_RSV_MOV, PageRsvMov::FilmList, 0), nullptr);
+  manager_->closeAll();
+  settle(600);
+  ASSERT_NO_FATAL_FAILURE(filmChoiceFromTheDetailPage("30103"));
+  expectWhiteAt100(faceOf(PAGE_RSV_MOV, PageRsvMov::FilmList, 0), 1);
+  // A show row, as the timetable and the show times build them.
+  TRef shows(new TList());
+  ShowRows rows;
+  rows.prepare(shows.as<TList>());
+  char screen[] = "1", total[] = "120", number[] = "1", start[] = "0930", kind[] = "1", left[] = "45";
+  const TTimeTableRow show{nullptr, nullptr, nullptr, nullptr, screen, total, number, start, kind, left};
+  rows.add(shows.as<TList>(), show, 31000);
+  auto* item = dynamic_cast<TContainer*>(shows.as<TList>()->getChildAt(0));
+  ASSERT_NE(item, nullptr);
+  expectWhiteAt100(item->getChildAt(1)->getBackgroundForState(TComponent::BG_FOCUSABLE), asMade);
 }
 
 TEST_F(BookingChoicesTest, ARowIsCheckedAgainstTheStoresRowsBeforeUse) {

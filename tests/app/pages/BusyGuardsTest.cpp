@@ -5,13 +5,17 @@
 // pressed again while the request runs, by a tap and by the select key on
 // it, nothing more goes to the service. The service holds every request of
 // the run (it never answers), so each one sent is counted.
+#include "BusyFace.h"
 #include "ClientPathsFixture.h"
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/data/TRequestType.h"
+#include "app/pages/spine/PageTable.h"
+#include "host/Host.h"
 #include "ids/PageRsvDate.h"
 #include "ids/PageRsvList.h"
 
@@ -24,6 +28,7 @@ struct Row {
   uint32_t button;     // the button pressed
   int request;         // the request type it sends
   const char* prefix;  // the path and query its requests begin with
+  bool busyFace = true;  // the page shows its busy state (the ticket counts show none)
 };
 
 constexpr Row kRows[] = {
@@ -31,7 +36,7 @@ constexpr Row kRows[] = {
      "/RESERVE/ticket/booking/booking2.aspx?pageCode=PM"},
     {"NumberCheckForMyReservations", PAGE_RSV_ID_CHECK, PageRsvIdCheck::Confirm, REQ_MY_RESERVATIONS,
      "/RESERVE/ticket/booking/MyReserveList.aspx"},
-    {"TicketCounts", PAGE_RSV_COUNT, PageRsvCount::Confirm, REQ_SEAT_MAP, "/RESERVE/SrvGetinfo.asmx/GetMap"},
+    {"TicketCounts", PAGE_RSV_COUNT, PageRsvCount::Confirm, REQ_SEAT_MAP, "/RESERVE/SrvGetinfo.asmx/GetMap", false},
     {"Seats", PAGE_RSV_SEATSEL, PageRsvSeatsel::Confirm, REQ_RESERVE_SEATS,
      "/RESERVE/SrvGetinfo.asmx/ReserveSeatsYUX"},
     {"TimetableDate", PAGE_RSV_DATE_TIME, PageRsvDateTime::Confirm, REQ_TIMETABLE,
@@ -170,7 +175,45 @@ class BusyGuards : public ClientPathsFixture, public ::testing::WithParamInterfa
     tap(PAGE_RSV_SEATSEL, PageRsvSeatsel::KeepSeats);
   }
 
+  // A tap on the button: the frame presented right after its release shows
+  // the page's busy state, the dimmed page and the ring on its panel (a user
+  // who sees nothing taps again).
+  void tapAndLookAtTheNextFrame() {
+    TPage* page = manager_->getPage(GetParam().page);
+    TComponent* c = page->getForm()->findComponentById(button());
+    ASSERT_NE(c, nullptr);
+    CZimPoint at;
+    c->getAbsolutePosition(at);
+    TRectangle b;
+    c->getBounds(b);
+    host::headless::stylusDown(at.x + b.getWidth() / 2, at.y + b.getHeight() / 2);
+    host::headless::pump();
+    m_frame.clear();
+    host::headless::setPresentObserver(&firstFrame, this);
+    host::headless::stylusUp(at.x + b.getWidth() / 2, at.y + b.getHeight() / 2);
+    host::headless::pump();
+    host::headless::setPresentObserver(nullptr, nullptr);
+    if (!GetParam().busyFace) return;
+    ASSERT_FALSE(m_frame.empty()) << "nothing presented after the release";
+    const PageRecord* record = pageRecord(GetParam().page);
+    TComponent* ring = page->find(record->busy.label);
+    ASSERT_NE(ring, nullptr);
+    ring->getAbsolutePosition(at);
+    ring->getBounds(b);
+    const TRectangle panel(at.x, at.y, b.getWidth(), b.getHeight());
+    EXPECT_EQ(undimmedPixels(m_frame, host::primaryPitchPixels(), host::primaryHeight(), panel), 0)
+        << "the page not dimmed after the release";
+    EXPECT_GT(ringDots(m_frame, host::primaryPitchPixels(), panel), 40) << "no ring after the release";
+  }
+  static void firstFrame(const host::Rect&, void* self) {
+    auto* test = static_cast<BusyGuards*>(self);
+    if (!test->m_frame.empty()) return;
+    const uint16_t* p = host::primarySurface();
+    test->m_frame.assign(p, p + static_cast<size_t>(host::primaryPitchPixels()) * host::primaryHeight());
+  }
+
   uint32_t m_dayCell = 0;
+  std::vector<uint16_t> m_frame;
 };
 
 TEST_P(BusyGuards, ARequestingButtonSendsOnce) {
@@ -179,9 +222,11 @@ TEST_P(BusyGuards, ARequestingButtonSendsOnce) {
   ASSERT_EQ(stackPages().back(), r.page);
   holdItsRequests();
   standin->clearLog();
-  tap(r.page, button());
   if (r.page == PAGE_RSV_LIST) {
+    tap(r.page, button());
     ASSERT_NO_FATAL_FAILURE(answerYes());  // the question first
+  } else {
+    ASSERT_NO_FATAL_FAILURE(tapAndLookAtTheNextFrame());
   }
   ASSERT_TRUE(datatest::runUntil([&] { return received() == 1; })) << "the first press sent nothing";
   // Pressed again, by a tap and by the select key, while it runs.

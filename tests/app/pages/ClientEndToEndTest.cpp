@@ -5,8 +5,9 @@
 // payment-complete page with the booking paid in the service's own records;
 // then my reservations, reached from the reservation menu through the
 // resident-number check, listing the bookings made and cancelling one; and
-// a walk of every page with its screenshot.
+// a walk of every page with its screenshot (EveryPageWalk.h).
 #include "ClientPathsFixture.h"
+#include "EveryPageWalk.h"
 
 namespace pagestest {
 
@@ -75,28 +76,11 @@ TEST_F(ClientEndToEndTest, MyReservationsListsTheBookingsMadeAndCancelsOne) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
-inline TPage* makeEveryPage(int n) { return pageLine(n)->make(); }
-
-class EveryPageWalk : public ClientEndToEndTest {
+// Each page once, as it first shows; where a page's own test pins the same
+// screen, its picture is the reference.
+class EveryPageScreen : public EveryPageWalk {
  protected:
-  // The fixed day before the start page loads its lists.
-  EveryPageWalk() { clock.set({.year = 2027, .month = 1, .day = 14, .hour = 10}); }
-  std::string standinToday() const override { return "20270114"; }
-  // Every page the application's own, the start page included.
-  TPageManager::PageFactory pageFactory() const override { return &makeEveryPage; }
-  void prepareFolder() override {
-    folder_.write(TPageMovieInfo::kNoticeFlagFile, "OK");  // the data-charges notice seen before
-    ClientEndToEndTest::prepareFolder();
-  }
-  void TearDown() override {
-    // A walk that failed in landscape leaves no turned screen to the next test.
-    if (CZimGraphics::isRotatedGraphics()) CZimGraphics::setRotateGraphics(false, false);
-    ClientEndToEndTest::TearDown();
-  }
-  TPageMovieInfo* home() const { return pageOf<TPageMovieInfo>(PAGE_MOVIE_INFO); }
-  // Each page once, as it first shows; where a page's own test pins the
-  // same screen, its picture is the reference.
-  void reached(int page) override {
+  void atPage(int page) override {
     static const std::map<int, std::string> kNames = {
         {PAGE_MOVIE_INFO, "start_ranking_480x800"},
         {PAGE_MOVIE_INFO_DETAIL, "walk_detail_480x800"},
@@ -119,8 +103,6 @@ class EveryPageWalk : public ClientEndToEndTest {
         {PAGE_PAY_DONE, "walk_pay_done_card_480x800"},
         {PAGE_RSV_LIST, "walk_rsv_list_480x800"},
         {PAGE_QEV_INFO, "page_qev_info_480x800"}};
-    if (!snapped_.insert(page).second) return;
-    settle(600);
     // Marquees start over, so that the picture does not depend on how long
     // the service took.
     if (page == PAGE_MOVIE_INFO_DETAIL)
@@ -131,78 +113,10 @@ class EveryPageWalk : public ClientEndToEndTest {
         }
     EXPECT_TRUE(screenMatches(kNames.at(page))) << page;
   }
-  // A stylus tap at a landscape point: the physical screen stays portrait,
-  // and landscape (x, y) lies at its (479 - y, x).
-  void tapLandscape(int x, int y) {
-    host::headless::stylusDown(479 - y, x);
-    host::headless::pump();
-    run(30);
-    host::headless::stylusUp(479 - y, x);
-    host::headless::pump();
-  }
-  std::set<int> snapped_;
 };
 
-// Every page of the client walked on one fixed day (the service's and the
-// handset's), each kept as it first shows: the start page with its lists,
-// a running film's detail page made a favourite, the favourites, the
-// landscape carousel; then by date paid by card, by film on the phone bill,
-// my reservations and the program information.
-TEST_F(EveryPageWalk, EachPageAsItShows) {
-  ASSERT_NE(home(), nullptr);
-  ASSERT_TRUE(until([&] {
-    return home()->isTabBuilt(2) && !home()->isProgressShown() &&
-           store()->runningPosterCounter >= store()->runningMovieCount;
-  }));
-  reached(PAGE_MOVIE_INFO);
-
-  // The second running film: its detail page, made a favourite, and back.
-  tap(PAGE_MOVIE_INFO, PageMovieInfo::TabRunning);
-  ASSERT_TRUE(until([&] { return home()->isTabBuilt(0); }));
-  PagesFixture::tap(240, 60 + 134 + 67);  // the lists start 60 pixels down; rows are 134 high
-  ASSERT_TRUE(reach(PAGE_MOVIE_INFO_DETAIL));
-  reached(PAGE_MOVIE_INFO_DETAIL);
-  const std::string film = store()->runningMovies[1].MovieIdx;
-  tap(PAGE_MOVIE_INFO_DETAIL, PageMovieInfoDetail::Favourite);
-  settle(2100);  // the notice closes by itself
-  EXPECT_EQ(store()->isFavourite(film.c_str()), 1);
-  tap(PAGE_MOVIE_INFO_DETAIL, PageMovieInfoDetail::BackButton);
-  ASSERT_TRUE(reach(PAGE_MOVIE_INFO));
-  tap(PAGE_MOVIE_INFO, PageMovieInfo::Favourites);
-  ASSERT_TRUE(reach(PAGE_SCRAP));
-  reached(PAGE_SCRAP);
-  tap(PAGE_SCRAP, PageScrap::Home);
-  ASSERT_TRUE(reach(PAGE_MOVIE_INFO));
-
-  // The landscape carousel of the running films, closed home.
-  tap(PAGE_MOVIE_INFO, PageMovieInfo::Landscape);
-  ASSERT_TRUE(reach(PAGE_MOVIE_WIDE_INFO));
-  auto* wide = pageOf<TPageMovieWideInfo>(PAGE_MOVIE_WIDE_INFO);
-  for (int t = 0; t < 50 && wide->isBuilding(); ++t) run(100);
-  ASSERT_TRUE(CZimGraphics::isRotatedGraphics());
-  reached(PAGE_MOVIE_WIDE_INFO);
-  tapLandscape(730, 30);  // its close button
-  ASSERT_TRUE(reach(PAGE_MOVIE_INFO));
-  EXPECT_FALSE(CZimGraphics::isRotatedGraphics());
-
-  // The reservation menu from the start page's bar, and the booking pages.
-  tap(PAGE_MOVIE_INFO, PageMovieInfo::Reserve);
-  ASSERT_TRUE(reach(PAGE_RSV));
-  reached(PAGE_RSV);
-  ASSERT_NO_FATAL_FAILURE(book(Path::ByDate));
-  ASSERT_NO_FATAL_FAILURE(pay(Pay::Card));
-  ASSERT_NO_FATAL_FAILURE(leavePayDone());
-  ASSERT_NO_FATAL_FAILURE(book(Path::ByFilm));
-  ASSERT_NO_FATAL_FAILURE(pay(Pay::PhoneBill));
-  ASSERT_NO_FATAL_FAILURE(leavePayDone());
-  ASSERT_NO_FATAL_FAILURE(openMyReservations());
-  reached(PAGE_RSV_LIST);
-  tap(PAGE_RSV_LIST, PageRsvList::Previous);
-  ASSERT_TRUE(reach(PAGE_RSV));
-  show(PAGE_QEV_INFO);
-  reached(PAGE_QEV_INFO);
-  EXPECT_EQ(snapped_.size(), 21u);
-}
+// Every page of the client walked, each kept as it first shows.
+TEST_F(EveryPageScreen, EachPageAsItShows) { walk(); }
 
 }  // namespace
 }  // namespace pagestest

@@ -89,7 +89,7 @@ const ImageRun kPages[] = {
     {C::HeadingComing, 1, 1, 240, 60},
     {C::HeadingRunning, 1, 1, 240, 60},
     {C::CountDigit0, 10, 1, 21, 60},
-    {C::EditDoneButton, 4, 1, 96, 56},
+    {C::EditDoneButton, 6, 1, 96, 56},  // the edit button's faces, held faces and disabled faces
 };
 
 std::vector<int> idsOf(const ImageRun* runs, size_t n) {
@@ -118,7 +118,7 @@ TEST_F(CommonImagesTest, EveryImageOfThePagesIsThereAtTheSizeItIsShown) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 301 + 27);  // the pages' images and the start page's, its three pressed tab faces included
+  EXPECT_EQ(checked, 303 + 27);  // the pages' images and the start page's, its three pressed tab faces included
   // The date tables interleave: day d's two images of a weekday are
   // neighbours, the Sunday tables start after the selected days.
   EXPECT_EQ(C::DayNoPlay31, 0x258000A2);
@@ -128,7 +128,7 @@ TEST_F(CommonImagesTest, EveryImageOfThePagesIsThereAtTheSizeItIsShown) {
   EXPECT_EQ(C::KeyDoneFocused, 0x25800195);
   // Ids between the runs stay empty.
   for (int gap : {0x25800014, 0x2580002C, 0x25800055, 0x25800064, 0x258000A3, 0x258000C4, 0x25800103, 0x2580010F, 0x25800129,
-                  0x25800138, 0x258001C9, 0x258001E5})
+                  0x25800138, 0x258001C9, 0x258001E7})
     EXPECT_EQ(image(gap).get(), nullptr) << std::hex << gap;
 }
 

@@ -3,7 +3,9 @@
 // a tap on the first row, which still opens what it leads to. The start
 // page's coming films open their detail; the areas lead to the theaters,
 // the theaters to the theater's films (a full list here: no white space),
-// and those to the timetable; a favourite opens its detail.
+// and those to the timetable; a favourite opens its detail. And the booking
+// by theater with the keys alone: the focus starts on each choice's first
+// row, Return chooses, Down moves on, Escape goes back page by page.
 #include "PagesWindow.h"
 
 #include <string>
@@ -88,16 +90,47 @@ void listPages(const std::string& display) {
   w.stop();
 }
 
+// The booking by theater with the keys alone: on each choice page the focus
+// starts on the first row, Return chooses it, Down moves to the next row
+// first; Escape goes back page by page.
+void choicesByKeys(const std::string& display) {
+  PagesWindow w(display);
+  ASSERT_TRUE(w.start());
+  TDataStore* s = TDataStore::getInstance();
+  ASSERT_TRUE(w.until([&] { return s->chartCount > 0; }, 60000));
+  ASSERT_TRUE(w.until([&] { return topPage(w) == PAGE_MOVIE_INFO && inputTaken(); }, 60000));
+  w.pumpFor(1500);
+  w.clickOn(PAGE_MOVIE_INFO, PageMovieInfo::Reserve);
+  ASSERT_TRUE(w.ready(PAGE_RSV));
+  w.clickOn(PAGE_RSV, PageRsv::ByTheater);
+  ASSERT_TRUE(w.ready(PAGE_RSV_PLACE));
+  w.pumpFor(300);
+  w.key("Return");
+  ASSERT_TRUE(w.ready(PAGE_RSV_PLACE_SEL)) << "Return on the areas chose nothing";
+  EXPECT_STREQ(s->reservation.AreaCode, s->areas[0].AreaCd);
+  w.pumpFor(300);
+  ASSERT_GE(s->theaterCount, 2);
+  const std::string second = s->theaters[1].TheaterCd;
+  w.key("Down");
+  w.key("Return");
+  ASSERT_TRUE(w.ready(PAGE_RSV_MOV)) << "Return on the theaters chose nothing";
+  EXPECT_EQ(std::string(s->reservation.TheaterCode), second);
+  w.pumpFor(300);
+  w.key("Return");
+  ASSERT_TRUE(w.until([&] { return topPage(w) != PAGE_RSV_MOV; })) << "Return on the films chose nothing";
+  // A film for adults only shows its notice first, then goes on.
+  ASSERT_TRUE(w.until([&] { return topPage(w) == PAGE_RSV_DATE_TIME && inputTaken(); }, 10000));
+  for (int page : {PAGE_RSV_MOV, PAGE_RSV_PLACE_SEL, PAGE_RSV_PLACE, PAGE_RSV}) {
+    w.key("Escape");
+    EXPECT_TRUE(w.ready(page)) << page;
+  }
+  w.stop();
+}
+
+TEST(ListRowsWindowTest, OnTheChoicePagesTheKeysStartOnTheFirstRow) { inTheWindowAgainstAStandIn(choicesByKeys); }
+
 TEST(ListRowsWindowTest, OnEveryListPageATapBelowTheRowsLeavesTheFirstRowWorking) {
-  if (!PagesWindow::toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  qevtest::XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start("640x900x24", {"-wr"}));
-  qevtest::TempProgramFolder standinFolder;
-  datatest::StandIn standin(standinFolder.path());
-  ASSERT_TRUE(standin.running());
-  standin.pointClientHere();
-  qevtest::runInChild([&] { listPages(xvfb.display()); });
-  datatest::StandIn::pointClientAway();
+  inTheWindowAgainstAStandIn(listPages);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "shell/TAppShell.h"
 #include "support/ProcessTools.h"
 #include "support/SdlUnderXvfb.h"
+#include "support/StandIn.h"
 #include "support/TempProgramFolder.h"
 #include "support/XvfbServer.h"
 #include "ui/TWindowStack.h"
@@ -225,5 +226,20 @@ class PagesWindow {
   int x0_ = -1, y0_ = -1;
   std::vector<Frame> frames_;
 };
+
+// Runs a window test (run, with the display) in a child on a virtual X
+// display of its own, the client pointed at a stand-in of its own; skipped
+// without Xvfb and xdotool.
+inline void inTheWindowAgainstAStandIn(void (*run)(const std::string& display)) {
+  if (!PagesWindow::toolsPresent()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  qevtest::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start("640x900x24", {"-wr"}));
+  qevtest::TempProgramFolder standinFolder;
+  datatest::StandIn standin(standinFolder.path());
+  ASSERT_TRUE(standin.running());
+  standin.pointClientHere();
+  qevtest::runInChild([&] { run(xvfb.display()); });
+  datatest::StandIn::pointClientAway();
+}
 
 }  // namespace pagestest

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BusyFace.h"
 #include "PagesWindow.h"
 #include "PaymentPagesFixture.h"
 #include "app/pages/spine/TNumberPad.h"
@@ -30,6 +31,7 @@
 #include "support/ProcessTools.h"
 #include "support/SdlUnderXvfb.h"
 #include "support/XvfbServer.h"
+#include "widgets/TScrollPane.h"
 
 namespace pagestest {
 namespace {
@@ -155,6 +157,25 @@ void payByCardInTheWindow(const std::string& display) {
   w.keys("1234567812345678129912");
   w.click(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
   ASSERT_TRUE(w.until([&] { return Window::padAt(card->getPad(), false); }));  // and down again
+  // The pane back at its top: the card number and the expiry typed stand
+  // in view again, no blank below the fields.
+  auto* pane = card->find<TScrollPane>(PageRsvCard::Pane);
+  ASSERT_TRUE(w.until([&] {
+    CZimPoint at;
+    pane->getScrollPosition(at);
+    return at.y == 0;
+  })) << "the pane stays scrolled";
+  w.pumpFor(100);
+  const Frame shown = PagesWindow::screen();
+  for (uint32_t id : {PageRsvCard::CardNumber1, PageRsvCard::ExpiryYear}) {
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(shownCentre(card, id, x, y));
+    int ink = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+      for (int dx = -30; dx <= 30; ++dx)
+        ink += brightest(shown[static_cast<size_t>(y + dy) * host::primaryPitchPixels() + x + dx]) < 0x60;
+    EXPECT_GT(ink, 20) << std::hex << id << " not in view";
+  }
   w.click(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(w.ready(PAGE_PAY_DONE)) << TDataStore::getInstance()->serverMessage;
   w.click(PAGE_PAY_DONE, PageRsvMovieInfo::Done);
@@ -183,9 +204,9 @@ constexpr const char* kPaymentFault = "/RESERVE/ticket/booking/booking2.aspx?pag
 // The card page as a user meets it: the keypad stands on the foot of the
 // screen (nothing of the bottom bar shows below it, and a tap there is the
 // keypad's, never the pay button's); the pay button shows its pressed face
-// while it is held, and from its release to the result the busy ring over
-// the page (the reply is slow in coming); a second tap on it and the select
-// key meanwhile send nothing more.
+// while it is held, from the frame that follows its release to the result
+// the page dimmed under the busy ring (the reply is slow in coming); a
+// second tap on it and the select key meanwhile send nothing more.
 void cardPageInTheWindow(const std::string& display) {
   Window w(display);
   ASSERT_TRUE(w.start());
@@ -212,8 +233,18 @@ void cardPageInTheWindow(const std::string& display) {
   EXPECT_GT(w.count(w.shot(), payX - 40, payY - 10, payX + 40, payY + 10, pressedFace), 400) << "no pressed face";
   // The reply a byte every 10 ms: more than a second.
   w.standin().fault(kPaymentFault, "trickle", 1, 0, 0.1);
+  w.recordFrames();
   w.release();
   ASSERT_TRUE(w.until([&] { return card->isBusy(); }));
+  // The frame that follows the release already shows the page busy: all of
+  // it dimmed, the ring on its panel.
+  const std::vector<Frame> afterRelease = w.stopFrames();
+  ASSERT_FALSE(afterRelease.empty());
+  const TRectangle panel(TPage::kBusyLabelBounds[0], TPage::kBusyLabelBounds[1], TPage::kBusyLabelBounds[2],
+                         TPage::kBusyLabelBounds[3]);
+  EXPECT_EQ(undimmedPixels(afterRelease[0], host::primaryPitchPixels(), host::primaryHeight(), panel), 0)
+      << "not dimmed in the first frame: " << Window::keep(afterRelease[0], "card_after_release");
+  EXPECT_GT(ringDots(afterRelease[0], host::primaryPitchPixels(), panel), 40) << "no ring in the first frame";
   int ringShots = 0, shots = 0;
   bool again = false;
   ASSERT_TRUE(w.until([&] {

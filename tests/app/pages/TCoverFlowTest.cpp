@@ -7,6 +7,7 @@
 // mid-glide.
 #include "PagesFixture.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -454,6 +455,69 @@ TEST_F(CoverFlowTest, AReleaseBetweenSlotsSnapsToTheNearerOne) {
     runToRest();
     EXPECT_EQ(place(), 7 * c.rest) << c.distance;
     EXPECT_EQ(owner().rests, std::vector<int>{c.rest}) << c.distance;
+    stack_->removeWindow(nullptr, true);
+  }
+}
+
+// Halted mid-glide (its owner's tab shown pressed), the row ends at once on
+// the nearer slot: no sub-step left, no speed, the owner told the poster in
+// the middle, and a tap on it chooses at once. At item 0 the end braking's
+// state is left whole: the row goes on from there as from any rest.
+TEST_F(CoverFlowTest, AHaltEndsTheGlideAtOnceOnTheNearerSlot) {
+  for (int glideMs : {10, 25, 40, 60, 90}) {
+    SCOPED_TRACE(glideMs);
+    make(20);
+    frame();
+    drag(500, 200, {-60}, 40);
+    advance(static_cast<uint32_t>(glideMs));
+    ASSERT_TRUE(flow_->isMoving());
+    const int before = place();
+    owner().rests.clear();
+    flow_->halt();
+    EXPECT_FALSE(flow_->isMoving());
+    EXPECT_EQ(flow_->getPhase(), 0);
+    EXPECT_EQ(flow_->getSpeed(), 0);
+    const int centred = flow_->findCurrentIndex();
+    EXPECT_LE(std::abs(place() - before), 3) << "not the nearer slot";
+    EXPECT_EQ(owner().rests, std::vector<int>{centred});
+    advance(500);
+    EXPECT_EQ(flow_->findCurrentIndex(), centred);
+    tapped().clear();
+    tap(402, 200);
+    EXPECT_EQ(tapped(), std::vector<int>{centred});
+    stack_->removeWindow(nullptr, true);
+  }
+  // Back to item 0 by a rightward flick, halted when a tick has carried the
+  // row past it and while the end braking eases it back (the first index
+  // then stands one before item 0's own).
+  for (bool braking : {false, true}) {
+    SCOPED_TRACE(braking ? "braking" : "past item 0");
+    make(8);
+    frame();
+    drag(700, 200, {-150, -150, -150, -150}, kSlowMs);
+    runToRest();
+    ASSERT_EQ(flow_->findCurrentIndex(), 2);
+    drag(100, 200, {100}, 40);
+    bool there = false;
+    for (int t = 0; t < 2000 && !there && flow_->isMoving(); t += 5) {
+      advance(5);
+      there = flow_->ringItem(2) == 0 && flow_->getPhase() != 0 && (flow_->getFirstIndex() == 7) == braking;
+    }
+    ASSERT_TRUE(there);
+    flow_->halt();
+    EXPECT_EQ(flow_->findCurrentIndex(), 0);
+    EXPECT_EQ(flow_->getPhase(), 0);
+    // No further right than item 0: a move to the right steps nothing; one
+    // slot to the left is item 1.
+    touch(ZIM_TOUCH_PRESS, 100, 200);
+    touch(ZIM_TOUCH_MOVE, 250, 200);
+    EXPECT_EQ(flow_->getPhase(), 0);
+    touch(ZIM_TOUCH_RELEASE, 250, 200);
+    runToRest();
+    EXPECT_EQ(flow_->findCurrentIndex(), 0);
+    drag(700, 200, {-150, -150}, kSlowMs);
+    runToRest();
+    EXPECT_EQ(flow_->findCurrentIndex(), 1);
     stack_->removeWindow(nullptr, true);
   }
 }

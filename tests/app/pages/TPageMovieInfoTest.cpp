@@ -17,7 +17,10 @@
 #include "ids/PageMovieWideInfo.h"
 #include "ids/PageScrap.h"
 #include "widgets/TCheckBox.h"
+#include "widgets/LookProperties.h"
 #include "widgets/TLabel.h"
+#include "widgets/TList.h"
+#include "ui/TComponentUi.h"
 
 namespace pagestest {
 namespace {
@@ -77,6 +80,35 @@ TEST_F(TPageMovieInfoFlaggedTest, WithTheFlagFileTheLoadStartsAtOnce) {
   EXPECT_TRUE(start()->isBusy());
   EXPECT_EQ(TDataStore::getInstance()->getCompletionTarget(), start());
   EXPECT_EQ(start()->getCurrentTab(), 2);
+  TDataStore::getInstance()->releaseConnection();
+}
+
+// The three tabs' lists share one private copy of the first tab's list
+// look, made for film rows: 134 high, no alternating colours, 1-pixel
+// separators in 0xE2E5EA.
+TEST_F(TPageMovieInfoFlaggedTest, TheThreeListsShareOneCopyOfTheFirstListsLook) {
+  TComponentUi* looks[3] = {};
+  const uint32_t ids[3] = {PageMovieInfo::RunningList, PageMovieInfo::ComingList, PageMovieInfo::RankingList};
+  for (int t = 0; t < 3; ++t) {
+    auto* list = start()->find<TList>(ids[t]);
+    ASSERT_NE(list, nullptr) << t;
+    looks[t] = list->getUi();
+    EXPECT_EQ(list->getItemStyle(), 3);
+    EXPECT_FALSE(list->isOption13());
+  }
+  ASSERT_NE(looks[0], nullptr);
+  EXPECT_EQ(looks[1], looks[0]);
+  EXPECT_EQ(looks[2], looks[0]);
+  // A copy of its own, not the class's look every other list paints with.
+  TRef plain(new TList());
+  EXPECT_NE(looks[0], plain.as<TList>()->getUi());
+  auto intOf = [&](int id) { return *static_cast<int32_t*>(looks[0]->getProperty(id)); };
+  auto flagOf = [&](int id) { return *static_cast<uint8_t*>(looks[0]->getProperty(id)) != 0; };
+  EXPECT_EQ(intOf(lookprop::kListRowHeight), 134);
+  EXPECT_EQ(intOf(lookprop::kListSeparatorThickness), 1);
+  EXPECT_EQ(intOf(lookprop::kListSeparatorColor), 0xE2E5EA);
+  EXPECT_FALSE(flagOf(lookprop::kListAlternatingRows));
+  EXPECT_TRUE(flagOf(lookprop::kListSeparators));
   TDataStore::getInstance()->releaseConnection();
 }
 

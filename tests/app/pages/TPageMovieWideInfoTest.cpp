@@ -441,8 +441,11 @@ TEST_F(WideAgainstStandInTest, FromTheMenuAFlingATapTheDetailPageBackAndHome) {
   EXPECT_FALSE(quitPosted());
 }
 
-// The tab shown stays a button: pressed while the row glides, it stops the
-// glide where it is, and the carousel stays as it was built.
+// The tab shown stays a button: pressed while the row glides (a fling of
+// 400 pixels in 40 ms, the tab tapped 0.1 s later), it stops the glide where
+// it is, on the nearer poster, at once: the title and cast follow the
+// poster in the middle, a tap on a poster opens its film at once, and the
+// carousel stays as it was built.
 TEST_F(WideAgainstStandInTest, TheTabShownStopsAGlidingRow) {
   ASSERT_TRUE(datatest::runUntil([&] { return start()->isTabBuilt(2) && !start()->isProgressShown(); }));
   commandOn(start(), PageMovieInfo::TabRunning);
@@ -454,16 +457,33 @@ TEST_F(WideAgainstStandInTest, TheTabShownStopsAGlidingRow) {
   TCoverFlow* carousel = wide()->getCarousel(0);
   ASSERT_TRUE(carousel->isVisible());
   const int films = wide()->getItemCount(0);
-  stylus({{700, 200}, {640, 200}, {580, 200}}, 20);
+  ASSERT_GE(films, 3);
+  stylus({{700, 200}, {500, 200}, {300, 200}}, 20);
   ASSERT_TRUE(carousel->isMoving());
-  run(20);
-  ASSERT_TRUE(carousel->isMoving());
-  // The running films' tab, at (80, 30).
-  stylus({{80, 30}}, 0);
+  run(100);
+  // The running films' tab, at (80, 30), held a moment as a finger does.
+  host::headless::stylusDown(479 - 30, 80);
+  host::headless::pump();
+  run(60);
+  host::headless::stylusUp(479 - 30, 80);
+  host::headless::pump();
   EXPECT_FALSE(carousel->isMoving());
+  EXPECT_EQ(carousel->getPhase(), 0);
+  EXPECT_EQ(carousel->getSpeed(), 0);
+  run(500);
+  EXPECT_FALSE(carousel->isMoving()) << "the glide ran on";
   EXPECT_EQ(wide()->getItemCount(0), films);
   EXPECT_TRUE(carousel->isVisible());
   EXPECT_EQ(TDataStore::getInstance()->detailListKind, 0);
+  const int centred = carousel->findCurrentIndex();
+  ASSERT_GE(centred, 0);
+  const TMovieDetailRow& film = TDataStore::getInstance()->runningMovies[wide()->rowOf(0, centred)];
+  EXPECT_EQ(std::string(wide()->getTitleLabel()->getText().c_str()), std::string(film.GroupTitle));
+  EXPECT_EQ(std::string(wide()->getCastLabel()->getText().c_str()), std::string(film.HeroName ? film.HeroName : ""));
+  // A tap on the centre poster opens that film at once.
+  stylus({{402, 200}}, 0);
+  ASSERT_EQ(stackPages(), (std::vector<int>{1, 18, 2}));
+  EXPECT_EQ(TDataStore::getInstance()->detailIndex, wide()->rowOf(0, centred));
 }
 
 }  // namespace

@@ -112,11 +112,10 @@ TEST_F(TPageRsvCardTest, DigitsMoveOnFieldByFieldAndMaskedFieldsShowStars) {
   EXPECT_EQ(card()->getFocusIndex(), 5);
   // The pane has brought the expiry above the keypad.
   EXPECT_EQ(scrolled(), 140);
-  // Closing the keypad leaves the pane where it is; dragged back to its top,
-  // tapping a full field starts it afresh; one digit keeps the focus there.
+  // Closing the keypad brings the pane back to its top (the fields end
+  // above its foot without the keypad's room); tapping a full field starts
+  // it afresh; one digit keeps the focus there.
   closePad();
-  EXPECT_EQ(scrolled(), 140);
-  dragPaneToTop();
   EXPECT_EQ(scrolled(), 0);
   tapField(PageRsvCard::CardNumber2);
   EXPECT_STREQ(card()->shownText(1), "");
@@ -184,9 +183,11 @@ TEST_F(TPageRsvCardTest, EachFieldHandsOnExactlyWhenFullAndScrollsAboveTheKeypad
 // The highlighted field is brought above the keypad by a glide: the first
 // step (5 ms on) puts the pane 15 pixels from the field's place, each later
 // step closes in by 5 pixels, 10 ms later than the step before; the step
-// that finds the pane there ends it. Closing the keypad leaves the pane where
-// it is.
-TEST_F(TPageRsvCardTest, ThePaneGlidesToTheFieldAndStaysWhenTheKeypadCloses) {
+// that finds the pane there ends it. Closing the keypad takes its room
+// below the fields away: the pane glides back within them in the same way,
+// the fields typed in view over the bar (with the other-number panel open,
+// to the panel's foot).
+TEST_F(TPageRsvCardTest, ThePaneGlidesToTheFieldAndBackWithinTheFieldsWhenTheKeypadCloses) {
   arrive();
   tapField(PageRsvCard::CardNumber1);
   ASSERT_EQ(scrolled(), 0);
@@ -233,8 +234,35 @@ TEST_F(TPageRsvCardTest, ThePaneGlidesToTheFieldAndStaysWhenTheKeypadCloses) {
   ASSERT_EQ(card()->getFocusIndex(), 5);
   glide({{5, 155}, {15, 150}, {25, 145}, {35, 140}});
   closePad();
-  EXPECT_EQ(scrolled(), 140);
   EXPECT_FALSE(card()->getPad()->isOpen());
+  auto* pane = card()->find<TScrollPane>(PageRsvCard::Pane);
+  auto fieldsEnd = [&] {
+    TRectangle fields;
+    pane->getChildrenBounds(fields);
+    return fields.getBottom();
+  };
+  TRectangle p;
+  pane->getBounds(p);
+  EXPECT_EQ(scrolled(), 0) << "blank below the fields";
+  EXPECT_LE(fieldsEnd(), p.getHeight());
+  // The other-number panel open, its last field typed, the keypad closed:
+  // the pane ends with the panel's foot at its own.
+  tapToggle();
+  tapField(PageRsvCard::OtherSecond);
+  EXPECT_EQ(scrolled(), 490);
+  typeKeys("1234567");
+  closePad();
+  EXPECT_GT(fieldsEnd(), p.getHeight());
+  EXPECT_EQ(scrolled(), fieldsEnd() - p.getHeight());
+  // The field just typed stands in the pane.
+  CZimPoint at;
+  card()->find(PageRsvCard::OtherSecond)->getAbsolutePosition(at);
+  EXPECT_GE(at.y, p.getY());
+  EXPECT_LE(at.y + 48, p.getY() + p.getHeight());
+  // The panel closed again: the fields end above the foot, the pane at its
+  // top.
+  tapToggle();
+  EXPECT_EQ(scrolled(), 0);
 }
 
 TEST_F(TPageRsvCardTest, PaysWithTheTypedValuesAndShowsTheResultOverNoPaymentPage) {

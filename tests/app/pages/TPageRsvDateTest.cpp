@@ -160,7 +160,8 @@ TEST_F(TPageRsvDateTest, OkConfirmsTheChosenDayOnceAndAsksForOneWithoutIt) {
   EXPECT_EQ(stack_->getTopWindow(), dates()->getForm());
   tap(PAGE_RSV_DATE, PageRsvDate::Day0 + 24);
   for (int i = 0; i < 3; ++i) commandOn(dates(), PageRsvDate::Ok);
-  EXPECT_FALSE(coverShown(PAGE_RSV_DATE, PageRsvDate::BusyCover));  // OK runs no animation
+  // OK shows the busy state while the areas come, as the day pressed again.
+  EXPECT_TRUE(coverShown(PAGE_RSV_DATE, PageRsvDate::BusyCover));
   ASSERT_TRUE(until([&] { return stackPages().back() == PAGE_RSV_PLACE; }));
   EXPECT_EQ(logOf(kAreasPath).size(), 1u);
   EXPECT_STREQ(store()->reservation.MovieDate, "20270120");

@@ -295,6 +295,10 @@ TEST_F(TPageRsvDateTimeTest, TheTimetableOfTheChosenDateAndChoosingAShow) {
   EXPECT_EQ(ShowRows::screenImageIndex("20"), 19);
   EXPECT_EQ(ShowRows::screenImageIndex("0"), 0);
   EXPECT_EQ(ShowRows::screenImageIndex("21"), -1);
+  // The keys start on the first show, its focus tint shown.
+  EXPECT_TRUE(list()->isFocused());
+  EXPECT_EQ(list()->getFocusIndex(), 0);
+  EXPECT_TRUE(list()->isFocusShown());
   EXPECT_TRUE(screenMatches("page_rsv_date_time_shows_480x800"));
 
   // The sold-out show gives its notice and stays.
@@ -315,8 +319,11 @@ TEST_F(TPageRsvDateTimeTest, TheTimetableOfTheChosenDateAndChoosingAShow) {
   settle(200);
   confirm();
 
-  // The early show: stored as the check will need it, and page 8 is gone.
-  commandOn(timetable(), TPageRsvDateTime::kShowIdBase + 0);
+  // The early show, the first, by the select key: stored as the check will
+  // need it, and page 8 is gone.
+  key(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+  key(TEvent::KEY_UP, ZIM_KEY_SELECT);
+  host::headless::pump();
   EXPECT_EQ(manager_->getPage(PAGE_RSV_DATE_TIME), nullptr);
   EXPECT_EQ(stackPages().back(), PAGE_RSV_ID_CHECK);
   const TReservation& r = store()->reservation;

@@ -104,6 +104,39 @@ TEST_F(TPageRsvListTest, ShowsTheBookingsThatThePaymentsMade) {
   EXPECT_EQ(standin->deviations(), std::vector<std::string>{});
 }
 
+// The slide that brings the page in starts from the form as it stands when
+// the page is pushed: that form already shows the first booking and the
+// count, so the slide shows them from its first frame (not an empty
+// template filled in after the slide).
+class SlideStart : public ITransitionAnimator {
+ public:
+  bool isRunning() override { return false; }
+  void stop() override {}
+  void captureFromFrame() override {}
+  void start(TWindow* window, int, int, int, int) override {
+    auto* name = window ? dynamic_cast<TLabel*>(window->findComponentById(PageRsvList::PanelAMovieName)) : nullptr;
+    auto* tens = window ? dynamic_cast<TImageLabel*>(window->findComponentById(PageRsvList::CountTens)) : nullptr;
+    filmShown = name ? name->getText().c_str() : "(none)";
+    countShown = tens && tens->isVisible() ? tens->getCurrentImage() : nullptr;
+    ++starts;
+  }
+  std::string filmShown;
+  TImage* countShown = nullptr;
+  int starts = 0;
+};
+
+TEST_F(TPageRsvListTest, TheSlideInShowsTheFirstBookingFromItsFirstFrame) {
+  storeRows(2);
+  SlideStart slide;
+  stack_->setTransitionAnimator(&slide);
+  open(PAGE_RSV_LIST);
+  stack_->setTransitionAnimator(&transitions_);
+  ASSERT_NE(list(), nullptr);
+  EXPECT_EQ(slide.starts, 1);
+  EXPECT_EQ(slide.filmShown, cp949("영화 0"));
+  EXPECT_EQ(slide.countShown, list()->getDigitImage(2));
+}
+
 TEST_F(TPageRsvListTest, TheCountShowsOneTwoOrThreeDigits) {
   struct Case {
     int n;

@@ -48,9 +48,16 @@ class ScrapTest : public FilmPagesFixture {
   TPageScrap* scrap() const { return dynamic_cast<TPageScrap*>(manager_->getPage(PAGE_SCRAP)); }
   TComponent* part(int id) const { return scrap()->getForm()->findComponentById(static_cast<uint32_t>(id)); }
   bool shown(int id) const { return part(id) && part(id)->isVisible(); }
-  TImage* imageOf(int id) const {
+  TImage* imageOf(int id, bool focused = false) const {
     auto* label = dynamic_cast<TImageLabel*>(part(id));
-    return label ? label->getImage(false) : nullptr;
+    return label ? label->getImage(focused) : nullptr;
+  }
+  // The edit button shows the disabled face ("편집", or "완료" in edit
+  // mode) whether or not the focus stands on it.
+  bool editButtonDisabledFace(bool editMode = false) const {
+    const int face = editMode ? 0x258001E6 : 0x258001E5;
+    return !part(ids::EditButton)->isEnabled() && sameImage(imageOf(ids::EditButton), common(face)) &&
+           sameImage(imageOf(ids::EditButton, true), common(face));
   }
   int rows() const { return scrap()->getList()->getItemCount(); }
   TContainer* rowContent(int r) const {
@@ -100,11 +107,38 @@ TEST_F(ScrapTest, WithoutFavouritesTheEmptyPanelShows) {
   EXPECT_TRUE(shown(ids::EmptyPanel));
   EXPECT_FALSE(shown(ids::FavouriteList));
   EXPECT_FALSE(part(ids::EditButton)->isEnabled());
+  // Disabled, the button shows the disabled face, not the held one.
+  EXPECT_TRUE(editButtonDisabledFace());
   EXPECT_TRUE(sameImage(imageOf(ids::FirstDigit), common(0x258001D2)));
   EXPECT_EQ(boundsOf(part(ids::CloseMarkLabel)).getX(), 325);
   // The back key does nothing here.
   EXPECT_TRUE(key(TEvent::KEY_DOWN, ZIM_KEY_BACK));
   EXPECT_EQ(stackPages(), (std::vector<int>{1, 17}));
+}
+
+// With the keys alone: the focus starts on the first film; down past the
+// last one goes on to the bar below (the back key stays on this page), whose
+// home button leads home.
+TEST_F(ScrapTest, TheKeysStartOnTheFirstFilmAndReachTheBarBelowTheLast) {
+  addFavourites(2);
+  open();
+  built();
+  TList* list = scrap()->getList();
+  ASSERT_EQ(rows(), 2);
+  EXPECT_TRUE(list->isFocused());
+  EXPECT_EQ(list->getFocusIndex(), 0);
+  EXPECT_TRUE(list->isFocusShown());
+  key(TEvent::KEY_DOWN, ZIM_KEY_DOWN);
+  key(TEvent::KEY_UP, ZIM_KEY_DOWN);
+  EXPECT_EQ(list->getFocusIndex(), 1);
+  key(TEvent::KEY_DOWN, ZIM_KEY_DOWN);
+  key(TEvent::KEY_UP, ZIM_KEY_DOWN);
+  TComponent* home = part(ids::Home);
+  EXPECT_TRUE(home->isFocused()) << "the focus stayed in the list";
+  key(TEvent::KEY_DOWN, ZIM_KEY_SELECT);
+  key(TEvent::KEY_UP, ZIM_KEY_SELECT);
+  settle(600);
+  EXPECT_EQ(stackPages(), (std::vector<int>{1}));
 }
 
 TEST_F(ScrapTest, RowsAreBuiltOneEveryFiftyMillisecondsAndTheEditButtonWaitsForTheLast) {
@@ -116,13 +150,16 @@ TEST_F(ScrapTest, RowsAreBuiltOneEveryFiftyMillisecondsAndTheEditButtonWaitsForT
   EXPECT_TRUE(sameImage(imageOf(ids::FirstDigit), common(0x258001D2 + 3)));
   EXPECT_EQ(rows(), 0);
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_FALSE(part(ids::EditButton)->isEnabled());
+    EXPECT_TRUE(editButtonDisabledFace()) << n;
     run(50);
     EXPECT_EQ(rows(), n);
   }
   run(50);
   EXPECT_FALSE(page->isBuilding());
   EXPECT_TRUE(part(ids::EditButton)->isEnabled());
+  // Ready: its face, and the held face where it is held.
+  EXPECT_TRUE(sameImage(imageOf(ids::EditButton), common(0x258001E3)));
+  EXPECT_TRUE(sameImage(imageOf(ids::EditButton, true), common(0x258001E4)));
   struct Case {
     int row;
     const char* score;

@@ -4,8 +4,9 @@
 // carousel opens the film's page in portrait, held against the whole
 // repaints of the screen before and after. No frame shows two states at
 // once: the slide is the old booking's picture and the new one's side by
-// side, the box zooms over the whole dimmed page and stands with its
-// buttons, and the turn shows the landscape page or the portrait one.
+// side, the page stays dimmed from the question's yes to the done box, which
+// zooms over it and stands with its buttons, and the turn shows the
+// landscape page or the portrait one.
 #include "PagesWindow.h"
 
 #include <string>
@@ -182,24 +183,25 @@ void slideAndCancelBox(const std::string& display) {
   const TRectangle box = onScreen(done);
   const Frame standing = settledScreen(w);
   frames = w.stopFrames();
-  // The question closed, the page shows undimmed (with the busy cover while
-  // the service answers). From the done box's first frame on: the page
-  // dimmed all over, the box growing inside its place, and from the zoom's
-  // last frame on the box as it stands, buttons and all.
-  size_t first = 0;
-  for (size_t i = 0; i < frames.size(); ++i)
-    if (!sameOutside(frames[i], standing, box)) first = i + 1;
-  ASSERT_GT(first, 0u) << "the page never showed without a box";
-  ASSERT_LT(first, frames.size()) << "no frame shows the dimmed page around the box";
+  // From the yes to the done box standing the page stays dimmed all over:
+  // no frame shows it undimmed between the two boxes (while the service
+  // answers, the busy cover dims it as the boxes do).
+  for (size_t i = 0; i < frames.size(); ++i) {
+    std::string why;
+    EXPECT_TRUE(sameOutside(frames[i], standing, box, &why))
+        << "frame " << i << " outside the boxes: " << why << " "
+        << PagesWindow::keep(frames[i], "between_boxes_" + std::to_string(i));
+  }
+  // The done box's frames end the run: the box growing inside its place,
+  // and from the zoom's last frame on the box as it stands, buttons and all.
+  size_t first = frames.size();
+  while (first > 0 && (isZoomFrame(frames[first - 1], standing, box, 20) || sameIn(frames[first - 1], standing, box)))
+    --first;
+  ASSERT_LT(first, frames.size()) << "no frame of the done box";
   size_t standsFrom = frames.size();
   for (size_t i = first; i < frames.size(); ++i) {
     std::string why;
     if (standsFrom == frames.size() && sameIn(frames[i], standing, box)) standsFrom = i;
-    if (standsFrom == frames.size()) {
-      EXPECT_TRUE(isZoomFrame(frames[i], standing, box, 20))
-          << "frame " << i << " is no step of the zoom of the box as it stands: "
-          << PagesWindow::keep(frames[i], "box_frame_" + std::to_string(i));
-    }
     if (standsFrom < i) {
       EXPECT_TRUE(sameIn(frames[i], standing, box, &why))
           << "frame " << i << " after the box stood: " << why << " "

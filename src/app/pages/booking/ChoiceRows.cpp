@@ -19,7 +19,7 @@
 
 ChoiceRows::ChoiceRows(bool whiteFace) {
   m_titleLook = applook::textLook(TRef(applook::font("Tahoma", 28, 1)).as<TFont>(), 0x000000);
-  if (whiteFace) m_focusable.assign(applook::rowFace());
+  if (whiteFace) m_focusable.assign(applook::choiceRowFace(applook::RowFill::Colour));
   m_focused.assign(applook::focusFace());
 }
 

@@ -50,7 +50,7 @@ ShowRows::ShowRows() {
   // The start time in black, the seats in grey.
   m_timeLook = applook::textLook(TRef(applook::font("Tahoma", 28, 1)).as<TFont>(), 0x000000);
   m_seatsLook = applook::textLook(TRef(applook::font("Tahoma", 20, 1)).as<TFont>(), 0x666666);
-  m_focusable.assign(applook::rowFace());
+  m_focusable.assign(applook::choiceRowFace(applook::RowFill::AsMade));
   m_focused.assign(applook::focusFace());
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/data/TDataStore.h"
 #include "app/pages/booking/ShowRows.h"
+#include "app/pages/spine/AppLook.h"
 #include "app/pages/spine/TMainApplication.h"
 #include "app/pages/spine/TPageManager.h"
 #include "base/TString.h"
@@ -86,6 +87,7 @@ void TPageRsvCurDateTime::buildTimeList() {
   }
   m_rows->prepare(list);
   for (int i = 0; i < m_rowCount; ++i) m_rows->add(list, m_store->timetable[i], kRowIdBase + static_cast<uint32_t>(i));
+  applook::focusFirstRow(list);
   if (list) list->repaint();
 }
 

@@ -226,7 +226,7 @@ int TPageRsvDate::onCell(TEvent& event) {
   TImageLabel* c = cell(i);
   if (!c || !isPlayDate(m_cells[i])) return 0;
   if (i == m_selIndex) {
-    if (!isBusy() && !m_requesting) confirm(true);
+    if (!isBusy() && !m_requesting) confirm();
     return 0;
   }
   unmarkSelected();
@@ -241,19 +241,21 @@ int TPageRsvDate::onCell(TEvent& event) {
   return 0;
 }
 
-void TPageRsvDate::confirm(bool busy) {
+void TPageRsvDate::confirm() {
   char date[16] = {};
   if (!formatDate(m_selected, date, sizeof date)) return;
   m_store->setMovieDate(date);
   m_requesting = true;
-  if (busy) startBusy();
+  // OK shows the busy state as the day pressed again does: a user who sees
+  // nothing happen taps again.
+  startBusy();
   finishUnsent(REQ_AREAS, m_store->requestAreas(this));
 }
 
 int TPageRsvDate::onOk() {
   // A request under way is not sent again.
   if (m_requesting) return 0;
-  if (m_selected.year && m_selected.month && m_selected.day) confirm(false);
+  if (m_selected.year && m_selected.month && m_selected.day) confirm();
   else showMessage(1, kNoticeBox, kChooseDate, 1, kNoticeMs);
   return 0;
 }

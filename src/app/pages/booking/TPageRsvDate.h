@@ -70,8 +70,9 @@ class TPageRsvDate : public TPage {
   void buildMonth(int year, int month);
   void showMonthDigits();
   void showCaption();
-  // The chosen day becomes the booking's date and the areas are asked for.
-  void confirm(bool busy);
+  // The chosen day becomes the booking's date and the areas are asked for,
+  // under the busy state.
+  void confirm();
   void unmarkSelected();
   // The table of a cell's day (DayImage) and its image.
   static int dayTable(int cell, bool play);

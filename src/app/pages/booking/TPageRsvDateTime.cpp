@@ -485,6 +485,8 @@ void TPageRsvDateTime::buildTimetable() {
   }
   m_rows->prepare(list);
   for (int i = 0; i < m_showCount; ++i) m_rows->add(list, m_store->timetable[i], kShowIdBase + static_cast<uint32_t>(i));
+  // The shows listed, the keys start on the first.
+  applook::focusFirstRow(list);
   if (list) list->repaint();
   TMainApplication::getInstance()->repaint();
 }

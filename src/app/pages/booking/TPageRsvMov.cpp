@@ -1,10 +1,12 @@
 #include "app/pages/booking/TPageRsvMov.h"
 
+
 #include "app/data/AppHelpers.h"
 #include "app/data/TDataStore.h"
 #include "app/data/TDataText.h"
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
+#include "app/pages/spine/AppLook.h"
 #include "app/pages/spine/TAppResources.h"
 #include "app/pages/spine/TMainApplication.h"
 #include "app/pages/spine/TPageManager.h"
@@ -71,6 +73,7 @@ void TPageRsvMov::onShow(int) {
   if (m_store->currentMovie) fillFromCodes();
   else fillFromSchedules();
   list->setScrollPosition(CZimPoint(0, 0));
+  applook::focusFirstRow(list);
   m_filling = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/pages/spine/AppLook.h"
 #include "app/pages/spine/TAppResources.h"
 #include "app/pages/spine/TMainApplication.h"
 #include "base/CZimPoint.h"
@@ -47,6 +48,7 @@ void TPlaceChoicePage::fillList() {
     ++m_rowCount;
   }
   l->setScrollPosition(CZimPoint(0, 0));
+  applook::focusFirstRow(l);
 }
 
 int TPlaceChoicePage::onShown() {

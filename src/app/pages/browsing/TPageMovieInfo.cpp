@@ -154,8 +154,10 @@ void TPageMovieInfo::onCreate() {
   m_store->detailListKind = TAB_RANKING;
   for (uint8_t& built : m_tabBuilt) built = 0;
 
-  // The three lists of film rows, 134 high.
-  for (int t = 0; t < 3; ++t) applook::setUpRowList(getList(t), kRowHeight);
+  // The three lists of film rows, 134 high, on one copy of tab 0's list
+  // look (a list look keeps nothing of the list it paints).
+  TRef rowLook(applook::rowListLook(getList(TAB_RUNNING), kRowHeight));
+  for (int t = 0; t < 3; ++t) applook::setUpRowList(getList(t), rowLook.as<TComponentUi>());
   // Tab captions: bar text on the navy faces, accent on the selected one.
   TRef tabFont(applook::font("Tahoma", 24, 1));
   for (int t = 0; t < 3; ++t) {
@@ -684,7 +686,7 @@ void TPageMovieInfo::addRow(int tab, int row) {
   if (showPoster(poster, code) && tab == TAB_RANKING && row < static_cast<int>(m_rankingPosterSet.size()))
     m_rankingPosterSet[row] = 1;
   box->add(makeTextLabel(108, 18, 320, 28, film.GroupTitle ? film.GroupTitle : "", 0));
-  box->add(makeTextLabel(108, 60, 356, 24, film.HeroName ? film.HeroName : "", 1));
+  box->add(makeTextLabel(108, 58, 356, 28, film.HeroName ? film.HeroName : "", 1));
   if (tab != TAB_COMING) m_rowLook->addStars(box, film.AverageSpoint, applook::StarRounding::Up);
   if (tab == TAB_COMING) box->add(makeTextLabel(108, 96, 356, 24, openingDateText(film.OpenDate), 2));
   if (tab == TAB_RANKING) box->add(makeTextLabel(320, 90, 130, 26, rateText(film.TICKETRATE), 2));

@@ -35,7 +35,7 @@ constexpr int kTabImages[3][3] = {
 
 // Where the film's lines stand below the carousel.
 constexpr int kTitleBounds[4] = {0, 364, 800, 28};
-constexpr int kCastBounds[4] = {0, 406, 800, 24};
+constexpr int kCastBounds[4] = {0, 402, 800, 32};
 constexpr int kStarX = 332, kStarY = 436, kStarStep = 28, kStarSize = 26;
 constexpr int kBusyBounds[4] = {354, 174, 94, 132};
 
@@ -271,9 +271,15 @@ int TPageMovieWideInfo::onTabButton(TEvent& event) {
 }
 
 void TPageMovieWideInfo::switchTab(int tab) {
-  if (TCoverFlow* carousel = getCarousel(m_tab)) carousel->stop();
+  TCoverFlow* carousel = getCarousel(m_tab);
   showTabImages(tab);
-  if (tab == m_tab) return;
+  if (tab == m_tab) {
+    // The tab shown ends a glide where it is: a poster in the middle with
+    // its film's lines below, the posters taking taps at once.
+    if (carousel && carousel->isVisible()) carousel->halt();
+    return;
+  }
+  if (carousel) carousel->stop();
   m_tab = tab;
   m_store->detailListKind = tab;
   clearTabList();

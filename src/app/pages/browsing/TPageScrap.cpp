@@ -34,15 +34,17 @@ namespace ids = PageScrap;
 
 constexpr int kMark = CommonResource::DeleteMark;
 constexpr int kMarkFocused = CommonResource::DeleteMarkFocused;
-// The edit button's face and its held face, in edit mode ("완료") and in
-// view mode ("편집").
+// The edit button's face, its held face and its disabled face, in edit
+// mode ("완료") and in view mode ("편집").
 constexpr int kDone = CommonResource::EditDoneButton;
 constexpr int kDoneFocused = CommonResource::EditDoneButtonFocused;
+constexpr int kDoneDisabled = CommonResource::EditDoneButtonDisabled;
 constexpr int kEdit = CommonResource::EditButton;
 constexpr int kEditFocused = CommonResource::EditButtonFocused;
+constexpr int kEditDisabled = CommonResource::EditButtonDisabled;
 constexpr int kDigit0 = CommonResource::CountDigit0;
 constexpr int kPlaceholder = CommonResource::PosterPlaceholder;
-constexpr int kImageIds[] = {kMark, kMarkFocused, kDone, kDoneFocused, kEdit, kEditFocused,
+constexpr int kImageIds[] = {kMark, kMarkFocused, kDone, kDoneFocused, kDoneDisabled, kEdit, kEditFocused, kEditDisabled,
                              kDigit0, kDigit0 + 1, kDigit0 + 2, kDigit0 + 3, kDigit0 + 4, kDigit0 + 5,
                              kDigit0 + 6, kDigit0 + 7, kDigit0 + 8, kDigit0 + 9, kPlaceholder};
 
@@ -118,7 +120,7 @@ void TPageScrap::onCreate() {
     viewBar->getBounds(bar);
     if (TComponent* editBar = find(ids::EditBar)) editBar->setBounds(bar);
   }
-  showEditButton(false, EditButton::Waiting);
+  showEditButton(false, false);
 }
 
 void TPageScrap::onShow(int) {
@@ -139,19 +141,17 @@ int TPageScrap::onListShown() {
 
 // --- The list ----------------------------------------------------------------
 
-void TPageScrap::showEditButton(bool editMode, EditButton state) {
+void TPageScrap::showEditButton(bool editMode, bool ready) {
   auto* button = find<TImageLabel>(ids::EditButton);
   if (!button) return;
-  const int face = editMode ? kDone : kEdit;
-  const int held = editMode ? kDoneFocused : kEditFocused;
-  // Waiting for the list, the button shows its held face, and its own face
-  // where the focus stands on it; while the rows are added, only the held
-  // face.
-  const int normalImage = state == EditButton::Ready ? face : held;
-  const int focusedImage = state == EditButton::Waiting ? face : held;
+  // Ready, the button shows its face and, held, its held face; while it
+  // takes no press (no list yet, the rows still coming) its disabled face
+  // in both (the held face there read as pressed).
+  const int normalImage = ready ? (editMode ? kDone : kEdit) : (editMode ? kDoneDisabled : kEditDisabled);
+  const int focusedImage = ready ? (editMode ? kDoneFocused : kEditFocused) : normalImage;
   button->setImage(image(normalImage), false, false);
   button->setImage(image(focusedImage), true, false);
-  button->setEnabled(state == EditButton::Ready);
+  button->setEnabled(ready);
   button->repaint();
 }
 
@@ -159,7 +159,7 @@ void TPageScrap::refresh() {
   m_favs = m_store->favourites;
   m_count = m_store->favouriteCount;
   TList* list = getList();
-  if (m_builtCount != m_count) showEditButton(m_editMode != 0, EditButton::Waiting);
+  if (m_builtCount != m_count) showEditButton(m_editMode != 0, false);
   TComponent* viewBar = find(ids::ViewBar);
   TComponent* editBar = find(ids::EditBar);
   TComponent* empty = find(ids::EmptyPanel);
@@ -172,7 +172,7 @@ void TPageScrap::refresh() {
     showCount(0);
     if (viewBar) viewBar->setVisible(true);
     if (editBar) editBar->setVisible(false);
-    showEditButton(false, EditButton::Waiting);
+    showEditButton(false, false);
     clearList();
     if (list) list->setVisible(false);
     if (empty) empty->setVisible(true);
@@ -199,7 +199,7 @@ void TPageScrap::startBuild() {
   list->setOption13(false);
   m_deleteMarks.assign(static_cast<size_t>(m_count), TRef());
   if (auto* look = m_listLook.as<TComponentUi>()) list->setUi(look, true);
-  showEditButton(m_editMode != 0, EditButton::Building);
+  showEditButton(m_editMode != 0, false);
   m_buildTimer.start(kBuildStepMs);
 }
 
@@ -207,11 +207,18 @@ void TPageScrap::buildStep() {
   m_buildTimer.stop();
   if (m_builtCount < m_store->favouriteCount) {
     addRow(m_builtCount);
+    // The first row starts a user with the keys. The back key stays on
+    // this page: past the last row the keys go on to the buttons below
+    // (the list does not wrap round), which leave it.
+    if (m_builtCount == 0) {
+      applook::focusFirstRow(getList());
+      if (TList* list = getList()) list->setWrapFocus(false);
+    }
     ++m_builtCount;
     m_buildTimer.start(kBuildStepMs);
     return;
   }
-  showEditButton(m_editMode != 0, EditButton::Ready);
+  showEditButton(m_editMode != 0, true);
   if (TWindow* form = getForm()) form->repaint();
 }
 

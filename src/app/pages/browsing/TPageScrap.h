@@ -76,10 +76,10 @@ class TPageScrap : public TPage {
   // The row of the list that holds this component (its position), -1 when
   // it is in none.
   int rowOf(TComponent* component) const;
-  // The edit button of the mode: Ready (the list built) takes presses;
-  // Waiting (a build to come) and Building (rows being added) take none.
-  enum class EditButton { Ready, Waiting, Building };
-  void showEditButton(bool editMode, EditButton state);
+  // The edit button of the mode: ready (the list built) it takes presses;
+  // otherwise (a build to come, rows being added, no favourites) none, and
+  // it shows its disabled face.
+  void showEditButton(bool editMode, bool ready);
   void releasePinned();
   TImage* image(int id) const;
 

@@ -34,12 +34,10 @@ namespace {
 
 using payflow::kCancelQuestion;
 
-// The pane's scroll: the first step's distance from the target, the most
-// a later step moves, and the keypad's top below which the scroll back up
-// while it closes ends.
+// The pane's scroll: the first step's distance from the target and the most
+// a later step moves.
 constexpr int kScrollNear = 15;
 constexpr int kScrollStep = 5;
-constexpr int kScrollBackEnd = 380;
 
 // The first of the other person's two fields.
 constexpr int kFirstOtherField = 8;
@@ -197,15 +195,19 @@ int TPageRsvCard::scrollTargetOf(int i) const {
 }
 
 void TPageRsvCard::scrollToField() {
+  if (!m_pad || !m_pad->isOpen() || m_focus < 0) return;
+  glideTo(scrollTargetOf(m_focus));
+}
+
+void TPageRsvCard::glideTo(int target) {
   auto* pane = find<TScrollPane>(PageRsvCard::Pane);
-  if (!pane || !m_pad || !m_pad->isOpen() || m_focus < 0) return;
+  if (!pane) return;
   CZimPoint at;
   pane->getScrollPosition(at);
-  const int target = scrollTargetOf(m_focus);
+  m_scrollTarget = target;
   if (at.y == target) return;
   // The first step jumps to 15 pixels from the target (or stays, when the
   // pane is nearer); each step after it moves 5 pixels at most.
-  m_scrollToField = true;
   m_scrollInterval = 5;
   m_scrollFrom = at.y - target;
   m_scrollAt = std::abs(m_scrollFrom) < kScrollNear ? at.y
@@ -215,26 +217,32 @@ void TPageRsvCard::scrollToField() {
   m_scrollTimer.start(m_scrollInterval);
 }
 
+void TPageRsvCard::keepWithinFields() {
+  auto* pane = find<TScrollPane>(PageRsvCard::Pane);
+  if (!pane) return;
+  // The pane glides back (as to a field) until the fields end at its foot
+  // or it is at its top: the fields typed stand in view over the bar, not a
+  // blank below them.
+  TRectangle fields, bounds;
+  pane->getChildrenBounds(fields);
+  pane->getBounds(bounds);
+  CZimPoint at;
+  pane->getScrollPosition(at);
+  const int last = std::max(0, fields.getBottom() - bounds.getHeight());
+  if (at.y > last) glideTo(last);
+}
+
 void TPageRsvCard::onScrollStep() {
   auto* pane = find<TScrollPane>(PageRsvCard::Pane);
   if (!pane) return;
   CZimPoint at;
   pane->getScrollPosition(at);
-  if (m_scrollToField) {
-    const int target = scrollTargetOf(m_focus);
-    if (at.y == target) return;
-    pane->setScrollPosition(CZimPoint(0, m_scrollAt));
-    const int step = std::min(kScrollStep, std::abs(m_scrollAt - target));
-    m_scrollAt += m_scrollFrom >= 0 ? -step : step;
-    m_scrollInterval += 10;
-  } else {
-    // Back up while the keypad goes down, until it is low enough; the
-    // keypad's close puts it there at once, so the pane stays where it is.
-    if (!m_pad || m_pad->getTop() >= kScrollBackEnd) return;
-    pane->setScrollPosition(CZimPoint(0, m_scrollAt));
-    m_scrollAt -= kScrollStep;
-    m_scrollInterval += 15;
-  }
+  const int target = m_scrollTarget;
+  if (at.y == target) return;
+  pane->setScrollPosition(CZimPoint(0, m_scrollAt));
+  const int step = std::min(kScrollStep, std::abs(m_scrollAt - target));
+  m_scrollAt += m_scrollFrom >= 0 ? -step : step;
+  m_scrollInterval += 10;
   m_scrollTimer.start(m_scrollInterval);
   if (TWindow* form = getForm()) form->repaint();
 }
@@ -284,6 +292,8 @@ int TPageRsvCard::onToggle() {
   if (m_pad && m_pad->isOpen())
     if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 630, 480, open ? 412 : 372);
   scrollToField();
+  // The panel closed under a pane at its foot.
+  if (m_pad && !m_pad->isOpen()) keepWithinFields();
   if (TWindow* form = getForm()) form->repaint();
   return 0;
 }
@@ -304,18 +314,11 @@ int TPageRsvCard::onPadCommand(TEvent& event) {
 
 void TPageRsvCard::closePad(TEvent& event) {
   highlight(-1);
-  if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) {
-    CZimPoint at;
-    pane->getScrollPosition(at);
-    if (at.y > 0) {
-      m_scrollToField = false;
-      m_scrollInterval = 5;
-      m_scrollAt = std::min(at.y, kScrollNear);
-      m_scrollTimer.stop();
-      m_scrollTimer.start(m_scrollInterval);
-    }
-  }
+  m_scrollTimer.stop();
   if (TComponent* spacer = find(PageRsvCard::Spacer)) spacer->setBounds(0, 584, 480, 10);
+  // Without the keypad's room below them the fields may end above the place
+  // the pane scrolled to for the keypad.
+  keepWithinFields();
   if (auto* pane = find<TScrollPane>(PageRsvCard::Pane)) pane->repaint();
   m_pad->handleEvent(event);
 }

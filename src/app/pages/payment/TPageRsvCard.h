@@ -16,7 +16,8 @@
 // show one "*" per digit while the keypad keeps their digits. The pane
 // scrolls so that the highlighted field stands above the keypad: it jumps to
 // 15 pixels from the field's place and closes in by 5 pixels a step, the
-// steps slowing down; closing the keypad leaves the pane where it is.
+// steps slowing down; closing the keypad takes its room below the fields
+// away, and the pane glides back within them in the same way.
 #include <cstddef>
 
 #include "app/pages/spine/TPage.h"
@@ -73,6 +74,10 @@ class TPageRsvCard : public TPage {
   // A keypad button (id) from a tap or a handset key.
   void onPadButton(TEvent& event, int id);
   void scrollToField();
+  // The pane's glide to a scroll position; back within the fields when it
+  // stands past their end.
+  void glideTo(int target);
+  void keepWithinFields();
   void onScrollStep();
   void closePad(TEvent& event);
   int onCancelClosed(TEvent& event);
@@ -99,11 +104,10 @@ class TPageRsvCard : public TPage {
   TRef m_toggleImages[4];
   int m_focus = -1;
   TNumberPad* m_pad = nullptr;
-  // The pane's scroll: towards the highlighted field's target (to 15 pixels
-  // from it, then 5 a step at growing intervals), or back up while the
-  // keypad goes down.
+  // The pane's scroll towards the highlighted field's target: to 15 pixels
+  // from it, then 5 a step at growing intervals.
   PageTimer m_scrollTimer{this, &TPageRsvCard::onScrollStep};
-  bool m_scrollToField = true;
+  int m_scrollTarget = 0;    // where the glide ends
   int m_scrollAt = 0;        // the position the next step shows
   int m_scrollInterval = 5;  // ms to the next step
   int m_scrollFrom = 0;      // the start less the target: its sign is the way the pane moves

@@ -114,12 +114,13 @@ void TPageRsvCardSort::buildList() {
     row->setOptionFlag4(true);
     row->setBackgroundForState(m_rowFaces[0].as<TBackground>(), TComponent::BG_FOCUSABLE);
     row->setBackgroundForState(m_rowFaces[1].as<TBackground>(), TComponent::BG_FOCUSED);
-    TLabel* name = applook::textLabel(16, 22, 400, 28, kCompanies[i].name, m_textLook.as<TComponentUi>());
+    TLabel* name = applook::textLabel(16, 20, 400, 32, kCompanies[i].name, m_textLook.as<TComponentUi>());
     name->setLineHeight(14, true);
     row->add(name);
     row->add(applook::imageLabel(446, 22, 22, 30, m_arrow.as<TImage>()));
     list->addItem(row, nullptr, static_cast<int>(id), true);
   }
+  applook::focusFirstRow(list);
   list->repaint();
 }
 

@@ -228,7 +228,8 @@ bool TPageRsvIdCheck::resume() {
   // The payment needs the resident number, which the marker never holds:
   // the one the bookings were just asked for.
   char number[16] = {};
-  std::strncpy(number, m_store->savedJumin(), 13);
+  const char* saved = m_store->savedJumin();
+  std::memcpy(number, saved, strnlen(saved, 13));
   m_store->setJumin(number);
   TDataText::wipeBytes(number, sizeof number);
   m_resuming = true;

@@ -107,7 +107,9 @@ void TPageRsvList::onCreate() {
   }
 }
 
-void TPageRsvList::onFirstShown() {
+void TPageRsvList::onShow(int) {
+  // Filled before the form goes on the stack: the slide that brings the
+  // page in shows the first booking from its first frame.
   m_count = m_store->myReservationCount;
   if (m_count < 0) m_count = 0;
   showCount(m_count);
@@ -116,8 +118,6 @@ void TPageRsvList::onFirstShown() {
     m_rows = m_store->myReservations;
     showReservation(0, false);
   }
-  if (TWindow* form = getForm()) form->repaint();
-  TMainApplication::getInstance()->repaint();
 }
 
 // --- Texts -----------------------------------------------------------------------

@@ -50,7 +50,7 @@ class TPageRsvList : public TPage, public IAnimationCallback {
   ~TPageRsvList() override;
 
   void onCreate() override;
-  void onFirstShown() override;
+  void onShow(int arg) override;
 
   int getShownIndex() const { return m_index; }
   // The image of a digit of the count (0 to 9).

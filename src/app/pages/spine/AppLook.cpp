@@ -7,6 +7,7 @@
 #include "base/TColor.h"
 #include "base/TFont.h"
 #include "base/TString.h"
+#include "graphics/CZimGraphics.h"
 #include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ids/CommonResource.h"
@@ -75,11 +76,22 @@ TRef rowListLook(TComponent* list, int rowHeight) {
 }
 
 void setUpRowList(TList* list, int rowHeight) {
+  TRef look(rowListLook(list, rowHeight));
+  setUpRowList(list, look.as<TComponentUi>());
+}
+
+void setUpRowList(TList* list, TComponentUi* rowLook) {
   if (!list) return;
   list->setItemStyle(3);
   list->setOption13(false);
-  TRef look(rowListLook(list, rowHeight));
-  if (auto* rows = look.as<TComponentUi>()) list->setUi(rows, true);
+  if (rowLook) list->setUi(rowLook, true);
+}
+
+void focusFirstRow(TList* list) {
+  if (!list || list->getChildCount() == 0) return;
+  list->requestFocus(0);
+  list->setFocusIndex(0);
+  list->setFocusShown(true);
 }
 
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom) {
@@ -99,7 +111,18 @@ TBackground* colourFace(int rgb, int alpha) {
 
 TBackground* rowFace() { return colourFace(0xFFFFFF); }
 
+TBackground* choiceRowFace(RowFill fill) {
+  if (fill == RowFill::Colour) return colourFace(0xFFFFFF, 100);
+  auto* face = new TBackground();
+  face->setColor(TColor(0xFFFFFF), 100);
+  return face;
+}
+
 TBackground* focusFace() { return colourFace(0x56BDFF, 60); }
+
+TBackground* dimFace() { return colourFace(0x000000, CZimGraphics::kResetDimAlpha); }
+
+TBackground* busyPanelFace() { return imageBackground(CommonResource::BoxPanel, 10, 10, 10, 10); }
 
 TFont* font(const char* face, int pixelHeight, int style) {
   return new TFont(face, pixelHeight, static_cast<TFont::FontStyle>(style), 0);

@@ -37,8 +37,14 @@ TRef textLook(TFont* font, int colour);
 // 0xE2E5EA; not put on the list (empty when the list has no look).
 TRef rowListLook(TComponent* list, int rowHeight);
 // The list made ready for rows built in code: item style 3, option 13 off,
-// and a copy of the row look (rowListLook) of its own.
+// and a copy of the row look (rowListLook) of its own, or the one given
+// (lists that share one copy).
 void setUpRowList(TList* list, int rowHeight);
+void setUpRowList(TList* list, TComponentUi* rowLook);
+// A list page starts a user on its first row: the list takes the focus
+// there, shown with the row's focus tint, so that the first key acts on it
+// (select chooses it, the arrows move on from it). Nothing without a row.
+void focusFirstRow(TList* list);
 // A background of type 2 with a common image and nine-piece margins.
 TBackground* imageBackground(int imageId, int left, int top, int right, int bottom);
 // A background of type 1: the colour (0xRRGGBB) at the alpha (0 to 255).
@@ -47,6 +53,18 @@ TBackground* colourFace(int rgb, int alpha = 255);
 // the focus, the blue focus tint (0x56BDFF at alpha 60) while it has it.
 TBackground* rowFace();
 TBackground* focusFace();
+// The white face of the booking's choice rows (a film's versions, areas,
+// theaters) and show rows: white at alpha 100, a colour fill for the
+// choice rows; the show rows' keeps the type a background is made with,
+// which fills nothing.
+enum class RowFill { Colour, AsMade };
+TBackground* choiceRowFace(RowFill fill);
+// The face of a busy cover: the page dimmed as the window stack dims it
+// below a box.
+TBackground* dimFace();
+// The panel the busy ring stands on: the boxes' white panel, so that the
+// ring reads the same over every control of a page.
+TBackground* busyPanelFace();
 // A font of the face with a pixel height and style (1 bold).
 TFont* font(const char* face, int pixelHeight, int style);
 

@@ -585,6 +585,30 @@ void TCoverFlow::reset(int) {
 
 void TCoverFlow::stop() { stopTimer(); }
 
+void TCoverFlow::halt() {
+  stopTimer();
+  m_speed = 0;
+  m_settling = 0;
+  m_atEnd = 0;
+  m_locked = 0;
+  m_boundaryHandled = 0;
+  const int n = count();
+  if (n <= 0) return;
+  // The nearer slot, as a release snaps: back to the poster in the middle
+  // from a sub-step of 1 to 3 (and never past item 0), on to the one left
+  // of it from 4 to 6.
+  if (m_phase > 0 && (m_phase <= kPhases / 2 || firstIs(2))) stepLeft(m_phase);
+  else if (m_phase > 0) stepRight(kPhases - m_phase);
+  // The braking at item 0 leaves it in the middle with the first index one
+  // before its own: the ring is made whole again from item 0's.
+  if (m_ring[2] == 0 && !firstIs(2)) {
+    m_first = wrap(n - 2);
+    for (int k = 0; k < kSlots; ++k) m_ring[k] = (m_first + k) % n;
+  }
+  repaint();
+  comeToRest();
+}
+
 void TCoverFlow::stopTimer() {
   if (auto* timer = m_timer.as<TTimer>(); timer && timer->isRunning()) timer->resetTimer();
 }

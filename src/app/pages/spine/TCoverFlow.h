@@ -65,6 +65,9 @@ class TCoverFlow : public TContainer, public ITimer {
   void reset(int unused = 0);
   // Stops the motion where it is.
   void stop();
+  // Ends the motion at once on the nearer slot, so that a poster stands in
+  // the middle and taps choose at once; the owner hears which.
+  void halt();
   // The centred item (at phase 0), -1 when none.
   int findCurrentIndex() const;
 

@@ -6,6 +6,7 @@
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
+#include "app/pages/spine/AppLook.h"
 #include "app/pages/spine/TAppMessageBox.h"
 #include "app/pages/spine/TAppResources.h"
 #include "app/pages/spine/TMainApplication.h"
@@ -14,6 +15,7 @@
 #include "ids/CommonResource.h"
 #include "base/TRectangle.h"
 #include "graphics/CZimGraphics.h"
+#include "graphics/TBackground.h"
 #include "graphics/TImage.h"
 #include "ui/TContainer.h"
 #include "ui/TWindow.h"
@@ -46,13 +48,26 @@ void TPage::applyRecord(const PageRecord& record) {
   m_record = &record;
   TWindow* form = getForm();
   if (!form) return;
+  // The cover dims the whole page and the ring stands on a white panel of
+  // its own, so that the ring reads the same over every control below it
+  // (a blue button hid its dots).
+  auto faces = [](TComponent* c, TBackground* face) {
+    for (int state : {TComponent::BG_NORMAL, TComponent::BG_FOCUSABLE, TComponent::BG_FOCUSED, TComponent::BG_DISABLED})
+      c->setBackgroundForState(face, state);
+  };
   auto* label = record.busy.label ? find<TImageLabel>(record.busy.label) : nullptr;
-  if (label) label->setBounds(kBusyLabelBounds[0], kBusyLabelBounds[1], kBusyLabelBounds[2], kBusyLabelBounds[3]);
+  if (label) {
+    label->setBounds(kBusyLabelBounds[0], kBusyLabelBounds[1], kBusyLabelBounds[2], kBusyLabelBounds[3]);
+    TRef panel(applook::busyPanelFace());
+    faces(label, panel.as<TBackground>());
+  }
   TComponent* cover = record.busy.cover ? find(record.busy.cover) : nullptr;
   if (cover) {
     // The cover takes the whole screen and waits hidden; its place is
     // painted clean before it goes.
     cover->setBounds(0, 0, 480, 800);
+    TRef dim(applook::dimFace());
+    faces(cover, dim.as<TBackground>());
     cover->repaint();
     cover->setVisible(false);
   }
@@ -173,6 +188,9 @@ void TPage::startBusy() {
     form->repaint();
   }
   m_busyFrame = 0;
+  // The first frame shows with the cover, in the frame that follows the
+  // input that started the request; the ticks then run from frame 0 on.
+  showBusyFrame(0);
   m_busyTimer.start(kBusyPeriodMs);
 }
 
@@ -184,14 +202,18 @@ void TPage::stopBusy() {
 
 bool TPage::isBusy() const { return m_busyTimer.isRunning(); }
 
-void TPage::busyTick() {
+void TPage::showBusyFrame(int frame) {
   if (auto* label = m_busyLabel.as<TImageLabel>()) {
-    TRef image(TAppResources::getInstance()->getImage(busyFrameImageId(m_busyFrame), 0));
+    TRef image(TAppResources::getInstance()->getImage(busyFrameImageId(frame), 0));
     label->setImage(image.as<TImage>(), false, false);
+    label->repaint();
   }
+}
+
+void TPage::busyTick() {
+  showBusyFrame(m_busyFrame);
   m_busyFrame = m_busyFrame + 1 >= kBusyFrameCount ? 0 : m_busyFrame + 1;
   m_busyTimer.start(kBusyPeriodMs);
-  if (auto* label = m_busyLabel.as<TComponent>()) label->repaint();
 }
 
 TAppMessageBox* TPage::getMessageBox() const { return m_box.as<TAppMessageBox>(); }

@@ -228,6 +228,7 @@ class TPage : public TNotificationHandler, public IRequestTarget {
 
   TComponent* findComponent(uint32_t id) const;
   void busyTick();
+  void showBusyFrame(int frame);
 
   TRef m_form;
   TRef m_box;
