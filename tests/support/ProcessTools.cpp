@@ -1,7 +1,6 @@
 #include "support/ProcessTools.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,57 +12,6 @@
 #include <thread>
 
 extern char** environ;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QEV_FORK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QEV_FORK_ASAN 1
-#endif
-#endif
-
-#if defined(QEV_FORK_ASAN)
-// AddressSanitizer's own locks (of its threads, its allocator and its store
-// of stack traces), taken across a fork() by its later versions; not by
-// clang 14's. Weak: a runtime without them leaves a fork as it is.
-namespace __lsan {
-__attribute__((weak)) void LockThreadRegistry();
-__attribute__((weak)) void UnlockThreadRegistry();
-__attribute__((weak)) void LockAllocator();
-__attribute__((weak)) void UnlockAllocator();
-}  // namespace __lsan
-namespace __sanitizer {
-__attribute__((weak)) void StackDepotLockAll();
-__attribute__((weak)) void StackDepotUnlockAll();
-}  // namespace __sanitizer
-
-namespace {
-// A test forks while other threads run (a server's, the HTTP workers): one
-// of them in the sanitizer's allocator at that moment leaves its lock held
-// in the child, whose first allocation then waits for ever. The locks are
-// held across every fork of a test program, taken after every other fork
-// handler's (this one is registered first, before main) and given back
-// before theirs run, in the order the sanitizer's later versions take them.
-bool sanitizerLocksThere() {
-  return __lsan::LockThreadRegistry && __lsan::UnlockThreadRegistry && __lsan::LockAllocator &&
-         __lsan::UnlockAllocator && __sanitizer::StackDepotLockAll && __sanitizer::StackDepotUnlockAll;
-}
-void lockSanitizerBeforeFork() {
-  __lsan::LockThreadRegistry();
-  __lsan::LockAllocator();
-  __sanitizer::StackDepotLockAll();
-}
-void unlockSanitizerAfterFork() {
-  __sanitizer::StackDepotUnlockAll();
-  __lsan::UnlockAllocator();
-  __lsan::UnlockThreadRegistry();
-}
-const bool g_sanitizerForkLocks = [] {
-  return sanitizerLocksThere() &&
-         pthread_atfork(&lockSanitizerBeforeFork, &unlockSanitizerAfterFork, &unlockSanitizerAfterFork) == 0;
-}();
-}  // namespace
-#endif
 
 namespace qevtest::process {
 
