@@ -1,5 +1,6 @@
 #include "support/ProcessTools.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,8 +9,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -28,8 +34,58 @@ bool forbidNewThreads() {
   return false;
 }
 
+namespace {
+
+// How often each other thread of this process has been switched out, or
+// nothing while one of them is not asleep in the kernel: a thread that runs
+// (or waits to run) may hold a lock of the allocator, which a forked child
+// would then find held for ever.
+std::optional<std::vector<long long>> otherThreadsAsleep() {
+  std::vector<long long> switches;
+  const std::string self = std::to_string(gettid());
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return std::nullopt;
+  bool asleep = true;
+  while (dirent* entry = readdir(tasks)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == ".." || tid == self) continue;
+    std::ifstream stat("/proc/self/task/" + tid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos || name + 2 >= line.size()) continue;  // gone meanwhile
+    if (line[name + 2] != 'S') asleep = false;
+    std::ifstream status("/proc/self/task/" + tid + "/status");
+    long long count = 0;
+    for (std::string field; std::getline(status, field);)
+      if (field.rfind("voluntary_ctxt_switches:", 0) == 0 || field.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        count += std::atoll(field.substr(field.find(':') + 1).c_str());
+    switches.push_back(count);
+  }
+  closedir(tasks);
+  if (!asleep) return std::nullopt;
+  return switches;
+}
+
+// Waits (up to 10 s) until every other thread of this process sleeps and
+// stays asleep for 20 ms: only the forking thread goes on in a child, and a
+// lock another thread held at the fork (the sanitizers' allocator has no
+// fork handler of its own) would hang the child at its first allocation.
+void waitForTheOtherThreadsToSleep() {
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < end) {
+    const auto before = otherThreadsAsleep();
+    if (before && before->empty()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (before && otherThreadsAsleep() == before) return;
+  }
+}
+
+}  // namespace
+
 int inAChildWithoutThreads(const std::function<int()>& body) {
   std::fflush(stdout);
+  waitForTheOtherThreadsToSleep();
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {

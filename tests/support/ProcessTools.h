@@ -42,10 +42,11 @@ bool eventually(F condition, int timeoutMs) {
 // started; false where the machine still lets one be made.
 bool forbidNewThreads();
 // Runs `body` in a forked child of this process that can start no thread
-// (forbidNewThreads; a forked child has none of the workers here either)
-// and answers the child's exit status: what body answered (0 to 99), 100
-// when body threw, kNoThreadsHere where threads cannot be withheld here, -1
-// when the child crashed or hung (30 s).
+// (forbidNewThreads; a forked child has none of the workers here either),
+// forked once every other thread of this process sleeps, and answers the
+// child's exit status: what body answered (0 to 99), 100 when body threw,
+// kNoThreadsHere where threads cannot be withheld here, -1 when the child
+// crashed or hung (30 s).
 constexpr int kNoThreadsHere = 101;
 int inAChildWithoutThreads(const std::function<int()>& body);
 

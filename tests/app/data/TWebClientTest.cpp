@@ -311,7 +311,9 @@ TEST(WebClientBytes, ASendThatCannotStartIsNotTriedAgainForARequestThatChangesTh
       return ended && failed && store->webClient->resendCount() == c.resends ? 0 : 1;
     });
     skipped = said == qevtest::process::kNoThreadsHere;
-    if (!skipped) EXPECT_EQ(said, 0) << "tried again as often as not, or ended otherwise";
+    if (!skipped) {
+      EXPECT_EQ(said, 0) << "tried again as often as not, or ended otherwise";
+    }
   }
   settle();
   // Only the first request here reached the server.
