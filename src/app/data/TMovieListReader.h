@@ -65,8 +65,15 @@ class TMovieListReader {
   static void sortComing(TMovieDetailRow* rows, int count);
   // Each chart row takes its film's details from the running list, else the
   // coming list (which receive the chart's rate and rank), else defaults.
+  // The details taken from a list are its row's own texts, lent (lentBy):
+  // a chart of a thousand films would otherwise hold a second copy of each
+  // list's synopses beside the lists.
   static void completeChart(TMovieDetailRow* chart, int chartCount, TMovieDetailRow* running, int runningCount,
                             TMovieDetailRow* coming, int comingCount);
+  static constexpr int kLentByRunning = 1, kLentByComing = 2;
+  // The chart rows whose details that list lent get copies of their own:
+  // for the list's rows about to be freed or replaced.
+  static void ownDetails(TMovieDetailRow* chart, int chartCount, int lentBy);
 
   static void clearDetailRow(TMovieDetailRow& row);
   static void freeIndexRows(TMovieIndexRow*& rows, int& count);
