@@ -557,20 +557,61 @@ constexpr char kDiffgram[] = "<diffgr:diffgram";
 
 }  // namespace
 
-bool TMovieListReader::isFilmList(TReplyText& text, int indexCount, int detailCount) {
-  if (!text.contains(nullptr, kDiffgram)) return false;
+namespace {
+
+// The film-list rule of isFilmList from what was found: the diffgram, and
+// for each table whether it stands in the reply at all.
+bool filmListOf(bool diffgram, bool indexTable, int indexCount, bool detailTable, int detailCount) {
+  if (!diffgram) return false;
   // A table whose records gave no row is not a table of this list.
-  if (indexCount <= 0 && text.contains(nullptr, kListTables[0].open)) return false;
-  if (detailCount <= 0 && text.contains(nullptr, kListTables[1].open)) return false;
+  if (indexCount <= 0 && indexTable) return false;
+  if (detailCount <= 0 && detailTable) return false;
   return true;
 }
 
-bool TMovieListReader::isChart(TReplyText& text, const TMovieDetailRow* rows, int count) {
-  if (!text.contains(nullptr, kDiffgram)) return false;
-  if (count <= 0) return !text.contains(nullptr, kChartTable.open);
+bool chartOf(bool diffgram, bool table, const TMovieDetailRow* rows, int count) {
+  if (!diffgram) return false;
+  if (count <= 0) return !table;
   for (int i = 0; i < count; ++i)
     if (rows[i].MovieIdx) return true;
   return false;
+}
+
+}  // namespace
+
+bool TMovieListReader::isFilmList(TReplyText& text, int indexCount, int detailCount) {
+  return filmListOf(text.contains(nullptr, kDiffgram), indexCount <= 0 && text.contains(nullptr, kListTables[0].open),
+                    indexCount, detailCount <= 0 && text.contains(nullptr, kListTables[1].open), detailCount);
+}
+
+bool TMovieListReader::isChart(TReplyText& text, const TMovieDetailRow* rows, int count) {
+  return chartOf(text.contains(nullptr, kDiffgram), count <= 0 && text.contains(nullptr, kChartTable.open), rows, count);
+}
+
+TMovieListReader::List TMovieListReader::readList(TReplyText& text, bool letGo) {
+  // What is looked for from the reply's start is looked at before anything
+  // is let go; a table's first record is found by its own reading.
+  const bool diffgram = text.contains(nullptr, kDiffgram);
+  List list;
+  bool indexTable = false, detailTable = false;
+  const TReplyTrimmer::Table& i = kListTables[0];
+  list.indexCount =
+      TRowReader::readWalking(text, i.open, i.end, i.open, i.close, &list.index, readIndexRow, clearIndexRow, &indexTable);
+  if (letGo) text.letGoAsRead();
+  const TReplyTrimmer::Table& d = kListTables[1];
+  list.detailCount = TRowReader::readWalking(text, d.open, d.end, d.open, d.close, &list.details, readDetailRow,
+                                             clearDetailRow, &detailTable);
+  list.isList = filmListOf(diffgram, indexTable, list.indexCount, detailTable, list.detailCount);
+  return list;
+}
+
+int TMovieListReader::readChart(TReplyText& text, bool letGo, TMovieDetailRow** out, bool* isChart) {
+  const bool diffgram = text.contains(nullptr, kDiffgram);
+  const bool table = text.contains(nullptr, kChartTable.open);
+  if (letGo) text.letGoAsRead();
+  const int count = readChart(text, out);
+  *isChart = chartOf(diffgram, table, *out, count);
+  return count;
 }
 
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {

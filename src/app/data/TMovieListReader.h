@@ -39,6 +39,23 @@ class TMovieListReader {
   static int readDetailRows(TReplyText& text, TMovieDetailRow** out);
   static int readChart(TReplyText& text, TMovieDetailRow** out);
 
+  // A film list read whole, as the dispatcher reads a reply: the index rows,
+  // the detail rows and whether it is a film list (isFilmList). With letGo,
+  // the pages of a reply converted where it stands are given back as its
+  // detail table, the last thing read of it, is read (TReplyText::letGoAsRead);
+  // nothing else may look at the text afterwards.
+  struct List {
+    TMovieIndexRow* index = nullptr;
+    int indexCount = 0;
+    TMovieDetailRow* details = nullptr;
+    int detailCount = 0;
+    bool isList = false;
+  };
+  static List readList(TReplyText& text, bool letGo);
+  // The chart likewise (isChart): its rows in *out, their count, and in
+  // *isChart whether it is one.
+  static int readChart(TReplyText& text, bool letGo, TMovieDetailRow** out, bool* isChart);
+
   // Whether a reply read as a film list (indexCount index rows and
   // detailCount detail rows read from it) is one: the service's DataSet
   // diffgram whose tables either hold no record at all (an empty list) or
