@@ -64,8 +64,11 @@ __attribute__((noinline)) void convertDeep(const char* text) {
   std::u16string u = host::cp949ToUtf16(text, std::strlen(text));
   ASSERT_EQ(u.size(), std::strlen(text));
   host::wipeText(u);
-  std::u16string back = host::utf8ToUtf16(text);
+  // The UTF-8 form is taken as a string: the test's own copy, wiped too.
+  std::string utf8(text);
+  std::u16string back = host::utf8ToUtf16(utf8);
   host::wipeText(back);
+  host::wipeText(utf8);
   (void)depth[0];
 }
 }  // namespace

@@ -3,27 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "support/ProcessTools.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QEV_SCAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEV_SCAN_ASAN 1
+#endif
+#endif
+
 namespace qevtest {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QEV_SCAN_ASAN)
 constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
@@ -43,6 +47,17 @@ bool isSanitizerShadow(uintptr_t begin, uintptr_t end) {
 
 int g_testsStarted = 0;
 
+#if !defined(QEV_SCAN_ASAN)
+// The blocks given back while a scan test runs, held back from malloc in
+// the order they were freed (a ring), and what they hold in all.
+constexpr size_t kKeptBlocks = size_t{1} << 20;
+constexpr size_t kKeptBytes = size_t{256} << 20;
+std::atomic<bool> g_keepFreed{false};
+std::atomic_flag g_keptLock = ATOMIC_FLAG_INIT;
+void* g_kept[kKeptBlocks];
+size_t g_keptFirst = 0, g_keptCount = 0, g_keptBytes = 0;
+#endif
+
 class StartCounter : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { ++g_testsStarted; }
 };
@@ -51,8 +66,22 @@ class StartCounter : public ::testing::EmptyTestEventListener {
 
 void countTestStarts() { ::testing::UnitTest::GetInstance()->listeners().Append(new StartCounter); }
 
+__attribute__((noinline)) void belowTheScans(const std::function<void()>& f) {
+  volatile unsigned char depth[256 * 1024];
+  depth[0] = 1;
+  depth[sizeof depth - 1] = 1;
+  f();
+  // Used after the call, so that the frame is not given up before it.
+  depth[1] = depth[0];
+}
+
 bool inAFreshProcess() {
-  if (g_testsStarted == 1) return true;
+  if (g_testsStarted == 1) {
+#if !defined(QEV_SCAN_ASAN)
+    g_keepFreed.store(true);
+#endif
+    return true;
+  }
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test->test_suite_name()) + "." + test->name();
   char output[] = "/tmp/qev-fresh-XXXXXX";
@@ -190,3 +219,57 @@ std::vector<uintptr_t> findInWritableMemory(const void* needleBytes, size_t need
 }
 
 }  // namespace qevtest
+
+#if !defined(QEV_SCAN_ASAN)
+// The test programs' free() and realloc() (the sanitizer has its own): while
+// a scan test runs, a block given back goes to the ring above instead of to
+// malloc, which would write its links into it and hand it out again; the
+// oldest go back once the ring holds too much. glibc's own entries do the
+// real work.
+extern "C" {
+void __libc_free(void* p);
+void* __libc_malloc(size_t n);
+void* __libc_realloc(void* p, size_t n);
+
+void free(void* p) {
+  if (!p) return;
+  if (!qevtest::g_keepFreed.load(std::memory_order_relaxed)) {
+    __libc_free(p);
+    return;
+  }
+  using namespace qevtest;
+  void* giveBack[64];
+  size_t n = 0;
+  const size_t size = malloc_usable_size(p);
+  while (g_keptLock.test_and_set(std::memory_order_acquire)) {
+  }
+  while (g_keptCount > 0 && n < 64 && (g_keptCount == kKeptBlocks || g_keptBytes + size > kKeptBytes)) {
+    void* oldest = g_kept[g_keptFirst];
+    g_keptBytes -= malloc_usable_size(oldest);
+    g_keptFirst = (g_keptFirst + 1) % kKeptBlocks;
+    --g_keptCount;
+    giveBack[n++] = oldest;
+  }
+  g_kept[(g_keptFirst + g_keptCount) % kKeptBlocks] = p;
+  ++g_keptCount;
+  g_keptBytes += size;
+  g_keptLock.clear(std::memory_order_release);
+  for (size_t i = 0; i < n; ++i) __libc_free(giveBack[i]);
+}
+
+void* realloc(void* p, size_t n) {
+  if (!p || !qevtest::g_keepFreed.load(std::memory_order_relaxed)) return __libc_realloc(p, n);
+  if (n == 0) {
+    free(p);
+    return nullptr;
+  }
+  // A block that grows or shrinks moves, and the old one is held back as
+  // freed: malloc would free it unseen.
+  void* moved = __libc_malloc(n);
+  if (!moved) return nullptr;
+  std::memcpy(moved, p, std::min(n, malloc_usable_size(p)));
+  free(p);
+  return moved;
+}
+}
+#endif

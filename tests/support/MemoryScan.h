@@ -4,8 +4,22 @@
 // its shadow are left out): for the tests that no copy of a personal value
 // outlives its use. Plant a needle a byte at a time before trusting an empty
 // answer, so that the scan is shown to find what is there.
+//
+// Freed blocks are read as they were left, in both builds: a block given
+// back is not handed out again while a scan test runs (from the moment
+// inAFreshProcess answers true; up to 256 MiB of them, the oldest going
+// first), so a copy freed unwiped is still there when the scan comes,
+// whatever was allocated in between. The sanitizer's allocator does this
+// itself (its quarantine fills nothing freed; its own record takes the first
+// 8 bytes of a block, so a copy at the very start of a block is not seen in
+// that build); in the plain build the test programs' free() and realloc()
+// hold the blocks back (malloc would write its links into them and hand
+// them out again). The dead stack below the current frame is read too, but
+// later calls write over it: a test that looks for a copy left on the stack
+// makes the call from deep below its own frame (belowTheScans).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +57,9 @@ bool inAFreshProcess();
 
 // Counts the tests started in this process (the test entry installs it).
 void countTestStarts();
+
+// Runs f with its frames 256 KiB below the caller's: what it leaves on the
+// stack lies below what the scans and the rest of the test write over.
+void belowTheScans(const std::function<void()>& f);
 
 }  // namespace qevtest

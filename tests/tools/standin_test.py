@@ -616,14 +616,14 @@ def phone_payment(reserve_id, mob, sms, phone_id, show, phone=PHONE, jumin=JUMIN
 
 
 def card_payment(show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002", phone=PHONE,
-                 jumin=JUMIN, other_jumin=None, expiry=CARD_EXPIRY, user_name=None):
+                 jumin=JUMIN, other_jumin=None, expiry=CARD_EXPIRY, user_name=None, password="12"):
     """A card payment of a show on TOMORROW (adults at 9000, youths at 7000)."""
     return ("/RESERVE/ticket/booking/booking2.aspx?pageCode=FINALEX&booking_type=t&reserve_id=%s"
-            "&cardNum=%s&cardPwd=12&validPeriod=%s&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
+            "&cardNum=%s&cardPwd=%s&validPeriod=%s&creditCode=SHC&creditCost=%d&userId=%s&userName=%s"
             "&juminNum=%s%s&phone_mobile=%s&generalCnt=%d&generalCost=%d&studentCnt=%d&studentCost=%d"
             "&totalCost=%d&thearterCode=%s&screenCode=%02d&movieCode=%s&qevYMD=%s&playNum=%s&jojoCode=%s"
             "&timeCode=%s&req_site=YUX"
-            % (reserve_id, card, expiry, total, enc(phone), enc(user_name or phone), enc(jumin),
+            % (reserve_id, card, password, expiry, total, enc(phone), enc(user_name or phone), enc(jumin),
                "&otherJuminNum=" + other_jumin if other_jumin else "", phone, adults, adults * 9000,
                kids, kids * 7000, total, theater, int(show["Screen"]), show["Movie"], TOMORROW,
                show["PlayNum"], show["PlayCl"], show["StartHHMM"]))
@@ -665,9 +665,9 @@ class BookingClient:
         return string_result(self.get_text(reserve_target(show, seats, phone, jumin, theater), "ascii"))
 
     def pay_card(self, show, reserve_id, adults, kids, total, card="1234567812345678", theater="1002",
-                 phone=PHONE, jumin=JUMIN, other_jumin=None, expiry=CARD_EXPIRY):
+                 phone=PHONE, jumin=JUMIN, other_jumin=None, expiry=CARD_EXPIRY, password="12"):
         return self.get_text(card_payment(show, reserve_id, adults, kids, total, card, theater, phone, jumin,
-                                          other_jumin, expiry), "cp949")
+                                          other_jumin, expiry, password=password), "cp949")
 
     def my_list(self, jumin=JUMIN, phone=PHONE):
         text = self.get_text("/RESERVE/ticket/booking/MyReserveList.aspx?userId=%s&juminNo=%s"
@@ -777,6 +777,21 @@ class BookingTest(BookingClient, unittest.TestCase):
         this_month = "%02d%02d" % (year, month)
         self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000, expiry=this_month), "answer"), "ok")
         self.assertEqual(kv(self.pay_card(show, second, 2, 0, 18000), "answer"), "error")  # paid already
+
+    def test_the_card_password(self):
+        # the test cards' password is 12: its digits swapped, any other two
+        # digits, and the password of a declined card too, are refused as
+        # the card company refuses them, and the hold stays to be paid
+        show = self.pick_show()
+        hold = self.reserve(show, [code for code, st in self.seats(show).items() if st == "Y"][:1])
+        self.assertTrue(hold)
+        for card, password in (("1234567812345678", "21"), ("1234567812345678", "11"),
+                               ("4931726538575527", "46"), ("0000111122223333", "21")):
+            reply = self.pay_card(show, hold, 1, 0, 9000, card, password=password)
+            self.assertEqual((kv(reply, "answer"), kv(reply, "msg")), ("error", "카드 비밀번호가 일치하지 않습니다."),
+                             (card, password))
+            self.assertEqual(reply[reply.find("booking_no=") + 11:], "")
+        self.assertEqual(kv(self.pay_card(show, hold, 1, 0, 9000, "4931726538575527"), "answer"), "ok")
 
     def test_one_seat_one_holder(self):
         show = self.pick_show()

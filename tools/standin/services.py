@@ -24,6 +24,9 @@ _XSI = ('xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
 POSTER_ID = re.compile(r"[0-9A-Za-z_-]{1,32}\Z")
 _PHONE = re.compile(r"0[0-9]{8,10}\Z")
 _JUMIN = re.compile(r"[0-9]{13}\Z")
+# The password of every test card: two digits that differ, so that a
+# password whose digits were swapped on the way is refused.
+CARD_PASSWORD = "12"
 
 # The two services a request belongs to; poster requests name the
 # movie-information host in their HOST header.
@@ -394,6 +397,8 @@ class Services:
                 return fail("카드 정보를 확인해 주세요.")
             if not self._valid_expiry(q.get("validPeriod")):
                 return fail("카드 유효기간을 확인해 주세요.")
+            if q.get("cardPwd") != CARD_PASSWORD:
+                return fail("카드 비밀번호가 일치하지 않습니다.")
             if not re.match(r"[A-Za-z0-9]{3}\Z", q.get("creditCode")):
                 return fail("카드사를 확인해 주세요.")
             if _int(q.get("creditCost")) != expected:

@@ -98,9 +98,10 @@ TDataStore::~TDataStore() {
   freeTimetable();
   freeMovieIndexRows(0);
   freeMovieIndexRows(1);
+  // The chart first: it may hold texts the lists lent it.
+  freeMovieDetails(3);
   freeMovieDetails(0);
   freeMovieDetails(1);
-  freeMovieDetails(3);
   freePlayDates();
   freeMyReservations();
   freeFavourites();
@@ -443,6 +444,8 @@ void TDataStore::setMovieList(int which, TMovieIndexRow* index, int indexCount, 
   }
   replaceRows(running ? runningIndex : comingIndex, running ? runningIndexCount : comingIndexCount, index,
               indexCount, TMovieListReader::freeIndexRows);
+  TMovieListReader::ownDetails(chartRows, chartCount,
+                               running ? TMovieListReader::kLentByRunning : TMovieListReader::kLentByComing);
   replaceRows(running ? runningMovies : comingMovies, running ? runningMovieCount : comingMovieCount, details,
               detailCount, TMovieListReader::freeDetailRows);
 }
@@ -629,6 +632,10 @@ void TDataStore::freeMovieIndexRows(int which) {
 }
 
 void TDataStore::freeMovieDetails(int which) {
+  // The chart keeps its details when the list that lent them goes.
+  if (which == 0 || which == 1)
+    TMovieListReader::ownDetails(chartRows, chartCount,
+                                 which == 0 ? TMovieListReader::kLentByRunning : TMovieListReader::kLentByComing);
   if (which == 0) TMovieListReader::freeDetailRows(runningMovies, runningMovieCount);
   else if (which == 1) TMovieListReader::freeDetailRows(comingMovies, comingMovieCount);
   else if (which == 3) TMovieListReader::freeDetailRows(chartRows, chartCount);

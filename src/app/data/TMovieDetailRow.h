@@ -20,6 +20,11 @@ struct TMovieDetailRow {
   int NowViewerRank;
   char* TICKETRATE;
   int RANK;
+  // A chart row's film details (GroupTitle to AverageSpoint) may be the very
+  // texts of a film list's row (1 the running list's, 2 the coming list's;
+  // 0: its own): they are then not freed with it, and the list's rows give
+  // them over before they go (TMovieListReader::ownDetails).
+  int lentBy;
   // The block that holds the texts read with the row, all at once (null when
   // each text is a block of its own; texts put in later, as the chart's, are
   // each their own); freed with the row.

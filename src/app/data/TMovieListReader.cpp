@@ -336,31 +336,42 @@ void copyText(char*& dst, const char* src, const char* block) {
   dst = TDataText::copy(src);
 }
 
-// Takes the film's details from a detail row; the detail row takes the
-// chart's rate and rank.
-void takeDetails(TMovieDetailRow& chart, TMovieDetailRow& detail) {
-  copyText(chart.GroupTitle, detail.GroupTitle, chart.textBlock);
-  copyText(chart.Genre, detail.Genre, chart.textBlock);
-  copyText(chart.Grade, detail.Grade, chart.textBlock);
+// The film details a chart row takes from a list's detail row.
+char* TMovieDetailRow::* const kDetailTexts[] = {
+    &TMovieDetailRow::GroupTitle, &TMovieDetailRow::Genre,        &TMovieDetailRow::Grade,
+    &TMovieDetailRow::OpenDate,   &TMovieDetailRow::MakingYear,   &TMovieDetailRow::HomepageURL,
+    &TMovieDetailRow::Synopsis,   &TMovieDetailRow::DirectorName, &TMovieDetailRow::HeroName,
+    &TMovieDetailRow::NationName, &TMovieDetailRow::AverageSpoint};
+
+void releaseOutside(char*& text, const char* block);
+
+// Lets go of a row's film details: frees them when they are its own (and
+// outside its block), forgets them when they were lent.
+void dropDetails(TMovieDetailRow& row) {
+  for (char* TMovieDetailRow::*m : kDetailTexts) {
+    if (row.lentBy) row.*m = nullptr;
+    else releaseOutside(row.*m, row.textBlock);
+  }
+  row.lentBy = 0;
+}
+
+// Takes the film's details from a detail row of the list lentBy names,
+// lent; the detail row takes the chart's rate and rank.
+void takeDetails(TMovieDetailRow& chart, TMovieDetailRow& detail, int lentBy) {
+  dropDetails(chart);
+  for (char* TMovieDetailRow::*m : kDetailTexts) chart.*m = detail.*m;
+  chart.lentBy = lentBy;
   chart.RunningTime = detail.RunningTime;
-  copyText(chart.OpenDate, detail.OpenDate, chart.textBlock);
-  copyText(chart.MakingYear, detail.MakingYear, chart.textBlock);
-  copyText(chart.HomepageURL, detail.HomepageURL, chart.textBlock);
-  copyText(chart.Synopsis, detail.Synopsis, chart.textBlock);
-  copyText(chart.DirectorName, detail.DirectorName, chart.textBlock);
-  copyText(chart.HeroName, detail.HeroName, chart.textBlock);
-  copyText(chart.NationName, detail.NationName, chart.textBlock);
-  copyText(chart.AverageSpoint, detail.AverageSpoint, chart.textBlock);
   chart.NowTicketRank = detail.NowTicketRank;
   chart.NowViewerRank = detail.NowViewerRank;
   copyText(detail.TICKETRATE, chart.TICKETRATE, detail.textBlock);
   detail.RANK = chart.RANK;
 }
 
-bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count) {
+bool fillFrom(TMovieDetailRow& chart, TMovieDetailRow* rows, int count, int lentBy) {
   for (int i = 0; i < count; ++i)
     if (TDataText::equals(rows[i].MovieIdx, chart.MovieIdx)) {
-      takeDetails(chart, rows[i]);
+      takeDetails(chart, rows[i], lentBy);
       return true;
     }
   return false;
@@ -546,20 +557,61 @@ constexpr char kDiffgram[] = "<diffgr:diffgram";
 
 }  // namespace
 
-bool TMovieListReader::isFilmList(TReplyText& text, int indexCount, int detailCount) {
-  if (!text.contains(nullptr, kDiffgram)) return false;
+namespace {
+
+// The film-list rule of isFilmList from what was found: the diffgram, and
+// for each table whether it stands in the reply at all.
+bool filmListOf(bool diffgram, bool indexTable, int indexCount, bool detailTable, int detailCount) {
+  if (!diffgram) return false;
   // A table whose records gave no row is not a table of this list.
-  if (indexCount <= 0 && text.contains(nullptr, kListTables[0].open)) return false;
-  if (detailCount <= 0 && text.contains(nullptr, kListTables[1].open)) return false;
+  if (indexCount <= 0 && indexTable) return false;
+  if (detailCount <= 0 && detailTable) return false;
   return true;
 }
 
-bool TMovieListReader::isChart(TReplyText& text, const TMovieDetailRow* rows, int count) {
-  if (!text.contains(nullptr, kDiffgram)) return false;
-  if (count <= 0) return !text.contains(nullptr, kChartTable.open);
+bool chartOf(bool diffgram, bool table, const TMovieDetailRow* rows, int count) {
+  if (!diffgram) return false;
+  if (count <= 0) return !table;
   for (int i = 0; i < count; ++i)
     if (rows[i].MovieIdx) return true;
   return false;
+}
+
+}  // namespace
+
+bool TMovieListReader::isFilmList(TReplyText& text, int indexCount, int detailCount) {
+  return filmListOf(text.contains(nullptr, kDiffgram), indexCount <= 0 && text.contains(nullptr, kListTables[0].open),
+                    indexCount, detailCount <= 0 && text.contains(nullptr, kListTables[1].open), detailCount);
+}
+
+bool TMovieListReader::isChart(TReplyText& text, const TMovieDetailRow* rows, int count) {
+  return chartOf(text.contains(nullptr, kDiffgram), count <= 0 && text.contains(nullptr, kChartTable.open), rows, count);
+}
+
+TMovieListReader::List TMovieListReader::readList(TReplyText& text, bool letGo) {
+  // What is looked for from the reply's start is looked at before anything
+  // is let go; a table's first record is found by its own reading.
+  const bool diffgram = text.contains(nullptr, kDiffgram);
+  List list;
+  bool indexTable = false, detailTable = false;
+  const TReplyTrimmer::Table& i = kListTables[0];
+  list.indexCount =
+      TRowReader::readWalking(text, i.open, i.end, i.open, i.close, &list.index, readIndexRow, clearIndexRow, &indexTable);
+  if (letGo) text.letGoAsRead();
+  const TReplyTrimmer::Table& d = kListTables[1];
+  list.detailCount = TRowReader::readWalking(text, d.open, d.end, d.open, d.close, &list.details, readDetailRow,
+                                             clearDetailRow, &detailTable);
+  list.isList = filmListOf(diffgram, indexTable, list.indexCount, detailTable, list.detailCount);
+  return list;
+}
+
+int TMovieListReader::readChart(TReplyText& text, bool letGo, TMovieDetailRow** out, bool* isChart) {
+  const bool diffgram = text.contains(nullptr, kDiffgram);
+  const bool table = text.contains(nullptr, kChartTable.open);
+  if (letGo) text.letGoAsRead();
+  const int count = readChart(text, out);
+  *isChart = chartOf(diffgram, table, *out, count);
+  return count;
 }
 
 int TMovieListReader::readIndexRows(const char* text, size_t length, TMovieIndexRow** out) {
@@ -620,12 +672,11 @@ void TMovieListReader::completeChart(TMovieDetailRow* chart, int chartCount, TMo
                                      int runningCount, TMovieDetailRow* coming, int comingCount) {
   for (int i = 0; i < chartCount; ++i) {
     TMovieDetailRow& row = chart[i];
-    fillFrom(row, running, runningCount);
-    if (!row.GroupTitle) fillFrom(row, coming, comingCount);
+    fillFrom(row, running, runningCount, kLentByRunning);
+    if (!row.GroupTitle) fillFrom(row, coming, comingCount, kLentByComing);
     if (row.GroupTitle) continue;
-    char** texts[] = {&row.GroupTitle, &row.Genre, &row.Grade, &row.OpenDate, &row.MakingYear,
-                      &row.HomepageURL, &row.Synopsis, &row.DirectorName, &row.HeroName, &row.NationName};
-    for (char** t : texts) copyText(*t, "", row.textBlock);
+    dropDetails(row);
+    for (char* TMovieDetailRow::*m : kDetailTexts) copyText(row.*m, "", row.textBlock);
     copyText(row.AverageSpoint, "0", row.textBlock);
     row.RunningTime = 0;
     row.NowTicketRank = 0;
@@ -633,11 +684,18 @@ void TMovieListReader::completeChart(TMovieDetailRow* chart, int chartCount, TMo
   }
 }
 
+void TMovieListReader::ownDetails(TMovieDetailRow* chart, int chartCount, int lentBy) {
+  for (int i = 0; i < chartCount; ++i) {
+    TMovieDetailRow& row = chart[i];
+    if (row.lentBy != lentBy || lentBy == 0) continue;
+    for (char* TMovieDetailRow::*m : kDetailTexts) row.*m = TDataText::copy(row.*m);
+    row.lentBy = 0;
+  }
+}
+
 void TMovieListReader::clearDetailRow(TMovieDetailRow& row) {
-  char** texts[] = {&row.MovieIdx, &row.GroupTitle, &row.Genre, &row.Grade, &row.OpenDate,
-                    &row.MakingYear, &row.HomepageURL, &row.Synopsis, &row.DirectorName, &row.HeroName,
-                    &row.NationName, &row.AverageSpoint, &row.TICKETRATE};
-  for (char** t : texts) releaseOutside(*t, row.textBlock);
+  dropDetails(row);
+  for (char** t : {&row.MovieIdx, &row.TICKETRATE}) releaseOutside(*t, row.textBlock);
   std::free(row.textBlock);
   row = TMovieDetailRow{};
 }

@@ -39,6 +39,23 @@ class TMovieListReader {
   static int readDetailRows(TReplyText& text, TMovieDetailRow** out);
   static int readChart(TReplyText& text, TMovieDetailRow** out);
 
+  // A film list read whole, as the dispatcher reads a reply: the index rows,
+  // the detail rows and whether it is a film list (isFilmList). With letGo,
+  // the pages of a reply converted where it stands are given back as its
+  // detail table, the last thing read of it, is read (TReplyText::letGoAsRead);
+  // nothing else may look at the text afterwards.
+  struct List {
+    TMovieIndexRow* index = nullptr;
+    int indexCount = 0;
+    TMovieDetailRow* details = nullptr;
+    int detailCount = 0;
+    bool isList = false;
+  };
+  static List readList(TReplyText& text, bool letGo);
+  // The chart likewise (isChart): its rows in *out, their count, and in
+  // *isChart whether it is one.
+  static int readChart(TReplyText& text, bool letGo, TMovieDetailRow** out, bool* isChart);
+
   // Whether a reply read as a film list (indexCount index rows and
   // detailCount detail rows read from it) is one: the service's DataSet
   // diffgram whose tables either hold no record at all (an empty list) or
@@ -65,8 +82,15 @@ class TMovieListReader {
   static void sortComing(TMovieDetailRow* rows, int count);
   // Each chart row takes its film's details from the running list, else the
   // coming list (which receive the chart's rate and rank), else defaults.
+  // The details taken from a list are its row's own texts, lent (lentBy):
+  // a chart of a thousand films would otherwise hold a second copy of each
+  // list's synopses beside the lists.
   static void completeChart(TMovieDetailRow* chart, int chartCount, TMovieDetailRow* running, int runningCount,
                             TMovieDetailRow* coming, int comingCount);
+  static constexpr int kLentByRunning = 1, kLentByComing = 2;
+  // The chart rows whose details that list lent get copies of their own:
+  // for the list's rows about to be freed or replaced.
+  static void ownDetails(TMovieDetailRow* chart, int chartCount, int lentBy);
 
   static void clearDetailRow(TMovieDetailRow& row);
   static void freeIndexRows(TMovieIndexRow*& rows, int& count);

@@ -42,10 +42,11 @@ void notify(TDataStore& s, int type, int status) { s.notifyTarget(type, status);
 
 // A received body read to its end is wiped and freed before the requests
 // that follow it start: the next list's body is not received while this one
-// is still held.
-void letGo(std::vector<char>* received) {
+// is still held. Its first given bytes were given back already (zeros
+// now): wiping them would only take their pages again.
+void letGo(std::vector<char>* received, size_t given = 0) {
   if (!received) return;
-  TDataText::wipeBytes(received->data(), received->size());
+  if (given < received->size()) TDataText::wipeBytes(received->data() + given, received->size() - given);
   std::vector<char>().swap(*received);
 }
 
@@ -114,22 +115,22 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       TReplyText c = convert(body, length, received);
       bool read = false;
       if (c.ok()) {
-        // Converted only as far as the tables are read.
-        TMovieIndexRow* index = nullptr;
-        int indexCount = TMovieListReader::readIndexRows(c, &index);
-        TMovieDetailRow* details = nullptr;
-        int detailCount = TMovieListReader::readDetailRows(c, &details);
-        read = TMovieListReader::isFilmList(c, indexCount, detailCount);
+        // Converted only as far as the tables are read; a received body is
+        // given back as its detail table is read, so that it is not held
+        // whole beside the rows made of it.
+        TMovieListReader::List list = TMovieListReader::readList(c, received != nullptr);
+        read = list.isList;
         if (!read) {
-          TMovieListReader::freeIndexRows(index, indexCount);
-          TMovieListReader::freeDetailRows(details, detailCount);
+          TMovieListReader::freeIndexRows(list.index, list.indexCount);
+          TMovieListReader::freeDetailRows(list.details, list.detailCount);
         } else {
-          if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(details, detailCount);
-          else TMovieListReader::sortComing(details, detailCount);
-          s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, index, indexCount, details, detailCount);
+          if (type == REQ_RUNNING_MOVIES) TMovieListReader::sortRunning(list.details, list.detailCount);
+          else TMovieListReader::sortComing(list.details, list.detailCount);
+          s.setMovieList(type == REQ_RUNNING_MOVIES ? 0 : 1, list.index, list.indexCount, list.details,
+                         list.detailCount);
         }
       }
-      letGo(received);
+      letGo(received, c.letGone());
       // A reply that is not the list asked for ends the load there: the
       // page reports it (an empty list is a list and the chain goes on).
       if (!read) return notify(s, type, readSomething(s, false));
@@ -142,8 +143,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
       bool read = false;
       if (c.ok()) {
         TMovieDetailRow* rows = nullptr;
-        int count = TMovieListReader::readChart(c, &rows);
-        read = TMovieListReader::isChart(c, rows, count);
+        int count = TMovieListReader::readChart(c, received != nullptr, &rows, &read);
         if (!read) {
           TMovieListReader::freeDetailRows(rows, count);
         } else {
@@ -152,7 +152,7 @@ void TReplyDispatcher::dispatch(TDataStore& s, int type, int status, const char*
           s.setChart(rows, count);
         }
       }
-      letGo(received);
+      letGo(received, c.letGone());
       // No poster is fetched for a ranking that did not come.
       if (!read) return notify(s, type, readSomething(s, false));
       return afterChart(s);

@@ -4,8 +4,11 @@
 #include "graphics/TRgb565.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -367,6 +370,7 @@ TReplyText TReplyText::utf8InPlace(char* reply, size_t length) {
   t.raw_ = reply;
   t.length_ = length;
   t.out_ = reply;
+  t.inPlace_ = true;
   t.start_ = declarationEnd(reply, length);
   return t;
 }
@@ -486,6 +490,31 @@ size_t TReplyText::convertedBytes() const {
   size_t n = 0;
   for (const Piece& p : pieces_) n += p.rawEnd - p.rawBegin;
   return n;
+}
+
+void TReplyText::letGoAsRead() {
+  // Only a buffer of the reply itself, converted where it stands.
+  if (ok_ && inPlace_) letGoAsRead_ = true;
+}
+
+void TReplyText::letGoBefore(const char* p) {
+  if (!letGoAsRead_ || !p || p < out_ || p > out_ + length_) return;
+  // Whole pages inside the buffer only: the allocator's own words stand
+  // before and behind it.
+  static const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto base = reinterpret_cast<uintptr_t>(out_);
+  const uintptr_t from = (base + letGone_ + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(p) & ~(kPage - 1);
+  if (to <= from || to - from < kLetGoStep) return;
+  if (letGone_ == 0 && from > base) {
+    // The bytes before the first whole page are wiped instead.
+    std::memset(out_, 0, from - base);
+  }
+  if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0) {
+    letGoAsRead_ = false;  // then nothing more is tried
+    return;
+  }
+  letGone_ = to - base;
 }
 
 namespace {

@@ -56,6 +56,21 @@ class TReplyText {
   // Bytes converted so far (for the benchmarks' accounts).
   size_t convertedBytes() const;
 
+  // For a reply converted where it stands, from the reader on that goes
+  // forward only and is the last to look at it: the pages of the buffer its
+  // reader has gone past are given back to the system as it goes
+  // (letGoBefore), so that the reply and the rows made of it are not held
+  // whole at once. Pages given back read as zeros.
+  void letGoAsRead();
+  // Gives back the whole pages of the buffer before p (a place in a
+  // converted piece, before which nothing is looked at again), once they
+  // make up kLetGoStep; nothing unless letGoAsRead was called.
+  void letGoBefore(const char* p);
+  // The buffer's first bytes given back so far (zeros now): what is left
+  // to wipe begins there.
+  size_t letGone() const { return letGone_; }
+  static constexpr size_t kLetGoStep = 256 * 1024;
+
   // Searching a UTF-8 reply while it is still being received, as its
   // conversion will read it: bytes [0, received) are at hand (whole: that
   // is all of it), and from is a boundary (a place where a unit of the
@@ -127,5 +142,8 @@ class TReplyText {
   std::unique_ptr<char[]> own_;
   size_t start_ = 0;  // the first "?>", where the conversion begins
   bool ok_ = true;
+  bool inPlace_ = false;  // out_ is the reply's own buffer
+  bool letGoAsRead_ = false;
+  size_t letGone_ = 0;
   std::vector<Piece> pieces_;  // ordered by place, apart from each other
 };

@@ -69,12 +69,17 @@ class TRowReader {
   // their exact number, when all are read: the allocator merges its freed
   // small blocks at the first large request, so that texts allocated after
   // it would all take its slow path.
+  // *found (when given) tells whether the text has first at all. What lies
+  // before first and behind each record read is let go as the walk goes on
+  // (TReplyText::letGoBefore: nothing unless the text lets go as read).
   template <class Row, class ReadRow, class ClearRow>
   static int readWalking(TReplyText& text, const char* first, const char* bound, const char* open,
-                         const char* close, Row** out, ReadRow readRow, ClearRow clearRow) {
+                         const char* close, Row** out, ReadRow readRow, ClearRow clearRow, bool* found = nullptr) {
     *out = nullptr;
     const char* table = text.find(nullptr, first);
+    if (found) *found = table != nullptr;
     if (!table) return 0;
+    text.letGoBefore(table);
     const size_t openLength = std::strlen(open), closeLength = std::strlen(close);
     TReplyScanner::Walk walk(text.end(table), bound, table + std::strlen(first));
     // The next piece, when the walk has met the end of this one.
@@ -118,6 +123,7 @@ class TRowReader {
         break;
       }
       pos = end + closeLength;
+      text.letGoBefore(pos);
     }
     // Without its bound there is no table.
     if (!bounded && !text.contains(std::max(pos, walk.boundFrom()), bound)) rows.clear(clearRow);

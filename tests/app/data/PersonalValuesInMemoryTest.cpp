@@ -110,7 +110,7 @@ TEST_F(PersonalValuesInMemory, NoCopyOfTheCardNumberOutlivesThePayment) {
 // request line, the builder's), freed buffers included.
 TEST_F(PersonalValuesInMemory, NoCopyOfAPaymentsUrlOutlivesItsRequest) {
   if (!qevtest::inAFreshProcess()) return;
-  static const char kPart[] = "&cardPwd=46&validPeriod=9909&";
+  static const char kPart[] = "&cardPwd=12&validPeriod=9909&";
   const char* phone = "01012345678";
   {
     std::vector<char> planted(sizeof(kPart));
@@ -126,7 +126,7 @@ TEST_F(PersonalValuesInMemory, NoCopyOfAPaymentsUrlOutlivesItsRequest) {
   for (const char* card : {"0000111122223333", "9410555512347788"}) {
     SCOPED_TRACE(card);
     const int status = request(REQ_PAYMENT, [&] {
-      return store->requestCardPayment(&page, card, "46", "9909", total.c_str(), phone, phone, nullptr, phone);
+      return store->requestCardPayment(&page, card, "12", "9909", total.c_str(), phone, phone, nullptr, phone);
     });
     EXPECT_EQ(status, card[0] == '0' ? REQUEST_REFUSED : REQUEST_OK) << store->serverMessage;
     settle();

@@ -148,6 +148,71 @@ TEST_F(ReplyReaders, TheFilmListsAndTheChartAreTheirListsOrAFailure) {
   }
 }
 
+// The chart's rows show their films' details from the lists' own rows: when
+// a list is read again, emptied or refused, and when the chart is read
+// again, every row of the chart and of the lists keeps its own texts, and
+// the store frees each text once.
+TEST_F(ReplyReaders, TheChartKeepsItsFilmsDetailsWhenTheListsAreReadAgain) {
+  const std::string running = readFixture("running.xml"), coming = readFixture("coming.xml");
+  const std::string chart = readFixture("chart.xml");
+  auto load = [&](int type, const std::string& body) {
+    reply(type, body);
+    store->releaseConnection();
+    store->setCompletionTarget(&page);
+  };
+  auto detailsOf = [](const TMovieDetailRow* rows, int count) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+      const TMovieDetailRow& r = rows[i];
+      for (const char* t : {r.MovieIdx, r.GroupTitle, r.Genre, r.Grade, r.OpenDate, r.Synopsis, r.DirectorName,
+                            r.HeroName, r.AverageSpoint, r.TICKETRATE})
+        texts.push_back(str(t));
+    }
+    return texts;
+  };
+  load(REQ_RUNNING_MOVIES, running);
+  load(REQ_COMING_MOVIES, coming);
+  load(REQ_CHART, chart);
+  ASSERT_EQ(store->chartCount, 3);
+  const std::vector<std::string> shown = detailsOf(store->chartRows, store->chartCount);
+  ASSERT_EQ(shown[1], cp949("별빛 항해"));  // from the running list
+  ASSERT_EQ(shown[11], cp949("겨울 왈츠"));  // from the coming list
+
+  // The running list again with other texts of the same lengths, so that
+  // they are likely to take the places of the old ones.
+  std::string renamed = running;
+  for (const std::string tag : {"<GroupTitle>", "<Synopsis>"})
+    for (size_t at = 0; (at = renamed.find(tag, at)) != std::string::npos; at += tag.size())
+      renamed.replace(at + tag.size(), 3, "ZZZ");  // the first syllable
+  load(REQ_RUNNING_MOVIES, renamed);
+  ASSERT_EQ(store->runningMovieCount, 3);
+  EXPECT_EQ(detailsOf(store->chartRows, store->chartCount), shown);
+  // Emptied, refused, the other list emptied: the chart stays as shown.
+  load(REQ_RUNNING_MOVIES, withoutRecords(running, {{"<Table diffgr", "</Table>"}, {"<Table1 diffgr", "</Table1>"}}));
+  EXPECT_EQ(store->runningMovieCount, 0);
+  EXPECT_EQ(detailsOf(store->chartRows, store->chartCount), shown);
+  load(REQ_COMING_MOVIES, "\xE2\x80\xA2");
+  EXPECT_EQ(detailsOf(store->chartRows, store->chartCount), shown);
+  store->setMovieList(1, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(detailsOf(store->chartRows, store->chartCount), shown);
+
+  // The chart read again from lists read again: the lists keep their rows
+  // when the chart's go.
+  load(REQ_RUNNING_MOVIES, renamed);
+  load(REQ_COMING_MOVIES, coming);
+  load(REQ_CHART, chart);
+  const std::vector<std::string> again = detailsOf(store->chartRows, store->chartCount);
+  EXPECT_NE(again, shown);
+  const std::vector<std::string> lists = detailsOf(store->runningMovies, store->runningMovieCount);
+  load(REQ_CHART, chart);
+  EXPECT_EQ(detailsOf(store->chartRows, store->chartCount), again);
+  load(REQ_CHART, withoutRecords(chart, {{"<Table diffgr", "</Table>"}}));
+  EXPECT_EQ(store->chartCount, 0);
+  EXPECT_EQ(detailsOf(store->runningMovies, store->runningMovieCount), lists);
+  load(REQ_CHART, chart);
+  // The store goes with the chart's rows and the lists' (at the end).
+}
+
 TEST_F(ReplyReaders, ListsStopAtAThousandRecords) {
   reply(REQ_AREAS, repeatRecords("<CArea><AreaCd>01</AreaCd><AreaName>x</AreaName></CArea>", 1500));
   EXPECT_EQ(store->areaCount, 1000);

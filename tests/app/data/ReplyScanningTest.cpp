@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -330,10 +331,15 @@ std::string longReply(unsigned& seed, bool shortIndex) {
   static const char* const kValues[] = {"\xEB\xB0\x94\xEB\x9E\x8C\xEC\x9D\x98 \xEC\xA0\x95\xEC\x9B\x90", "8.75",
                                         "224^723^", "&lt;br /&gt;&amp;nbsp;\xEA\xB0\x80", "\xC2\xB7<x",
                                         "\xE2\x80\xA6", "12"};
-  std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DataSet><NewDataSet>\r\n";
+  // Mostly a diffgram, as the service sends; now and then an index table
+  // whose one record ends nowhere (no rows, and so no film list).
+  const bool diffgram = next() % 4 != 0, brokenIndex = shortIndex && next() % 2 == 0;
+  std::string s = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DataSet>") +
+                  (diffgram ? "<diffgr:diffgram xmlns:diffgr=\"urn:x\">" : "") + "<NewDataSet>\r\n";
   auto value = [&] { return std::string(kValues[next() % 7]) + std::to_string(next()); };
   const int films = 1500 + static_cast<int>(next() % 400);
-  for (int i = 0; i < (shortIndex ? 40 : films); ++i)
+  if (brokenIndex) s += "<Table diffgr:id=\"Table0\">\r\n<MovieIdx>1</MovieIdx>\r\n";
+  for (int i = 0; i < (brokenIndex ? 0 : shortIndex ? 40 : films); ++i)
     s += "<Table diffgr:id=\"Table" + std::to_string(i) + "\">\r\n<MovieIdx>" + value() + "</MovieIdx><QEVCode>" +
          value() + "</QEVCode><KoreaTitle>" + value() + "</KoreaTitle><isTicket>1</isTicket><Isindi>0</Isindi>\r\n"
          "</Table>\r\n";
@@ -350,7 +356,7 @@ std::string longReply(unsigned& seed, bool shortIndex) {
     case 1: s += "<Ta\xE2\x80\xA6" "ble2 diffgr:id=\"x\"></Table2>\r\n"; break;  // a bound the conversion makes
     default: s += "<Table2 \xEA\xB0\x80" "diffgr>\r\n"; break;                     // no bound at all
   }
-  return s + "</NewDataSet></DataSet>";
+  return s + "</NewDataSet>" + (diffgram ? "</diffgr:diffgram>" : "") + "</DataSet>";
 }
 
 // A film list as the web client keeps it when it comes in pieces (of 1 to
@@ -381,6 +387,48 @@ ReadLists readLists(const std::string& reply) {
   TReplyText none = TReplyText::text(nullptr, 0);
   ReadLists r = readConverting(lists, none);
   return r;
+}
+
+// A reply read as the dispatcher reads a received one, where it stands
+// (TMovieListReader::readList and readChart), its pages given back as its
+// last table is read: the rows, whether it is a film list and a chart, and
+// how much of it was given back (which reads as zeros).
+struct ReceivedRead {
+  ReadLists rows;
+  bool isList = false, isChart = false;
+  size_t letGone = 0;
+};
+
+ReceivedRead readReceived(const std::string& reply) {
+  ReceivedRead r;
+  std::unique_ptr<char[]> lists(new char[std::max<size_t>(reply.size(), 1)]),
+      chart(new char[std::max<size_t>(reply.size(), 1)]);
+  reply.copy(lists.get(), reply.size());
+  reply.copy(chart.get(), reply.size());
+  TReplyText l = TReplyText::utf8InPlace(lists.get(), reply.size());
+  TMovieListReader::List list = TMovieListReader::readList(l, true);
+  r.rows.index = indexRowsOf(list.index, list.indexCount);
+  r.rows.details = detailRowsOf(list.details, list.detailCount);
+  r.isList = list.isList;
+  r.letGone = l.letGone();
+  EXPECT_EQ(std::find_if(lists.get(), lists.get() + r.letGone, [](char c) { return c != 0; }), lists.get() + r.letGone);
+  TReplyText c = TReplyText::utf8InPlace(chart.get(), reply.size());
+  TMovieDetailRow* rows = nullptr;
+  const int n = TMovieListReader::readChart(c, true, &rows, &r.isChart);
+  r.rows.chart = detailRowsOf(rows, n);
+  return r;
+}
+
+// Whether the converted text (at hand) is a film list, and a chart.
+std::pair<bool, bool> verdictsOf(const char* text, size_t n, const ReadLists& rows) {
+  TReplyText lists = TReplyText::text(text, n), chart = TReplyText::text(text, n);
+  const bool list = TMovieListReader::isFilmList(lists, static_cast<int>(rows.index.size()),
+                                                  static_cast<int>(rows.details.size()));
+  TMovieDetailRow* d = nullptr;
+  int count = TMovieListReader::readChart(chart, &d);
+  const bool isChart = TMovieListReader::isChart(chart, d, count);
+  TMovieListReader::freeDetailRows(d, count);
+  return {list, isChart};
 }
 
 // Trimmed as it comes in, a reply gives the rows its whole conversion gives.
@@ -417,6 +465,14 @@ void readAsWholeConversions() {
     TReplyText here = TReplyText::utf8InPlace(inPlace.get(), reply.size());
     TReplyText hereChart = TReplyText::utf8InPlace(inPlaceChart.get(), reply.size());
     EXPECT_TRUE(readConverting(here, hereChart) == want);
+    // Read as a received reply, given back as it is read: the same rows and
+    // verdicts; a long one gives back what lies before its detail table.
+    const ReceivedRead received = readReceived(reply);
+    EXPECT_TRUE(received.rows == want);
+    EXPECT_EQ(std::make_pair(received.isList, received.isChart), verdictsOf(whole.data(), static_cast<size_t>(n), want));
+    if (large && want.details.size() == 1000) {
+      EXPECT_GE(received.letGone, reply.find("<Table1 diffgr") - std::min(reply.find("<Table1 diffgr"), size_t{8192}));
+    }
     expectTrimmedReadAsWhole(reply, want, seed, large ? 4096 : 1 + trial % 13);
     // Converted whole after that, it is the conversion without the
     // declaration that the conversion puts first when the reply has a "?>".
@@ -520,6 +576,12 @@ TEST(ReplyScanning, ListsTrimmedAsTheyComeInGiveTheRowsOfTheirWholeConversion) {
       const ReadLists got = readLists(trimmedInPieces(reply, seed + static_cast<unsigned>(most), most, &dropped));
       EXPECT_TRUE(got.index == want.index && got.details == want.details) << "pieces of up to " << most;
       trimmed += dropped > 0;
+      if (most == 2048) {
+        // As the dispatcher reads it: the same rows, and a film list.
+        const ReceivedRead received = readReceived(trimmedInPieces(reply, seed + 2048, most));
+        EXPECT_TRUE(received.rows.index == want.index && received.rows.details == want.details);
+        EXPECT_EQ(received.isList, verdictsOf(whole.data(), static_cast<size_t>(n), want).first);
+      }
     }
   }
   TRgb565::limitVectorLevel(top);

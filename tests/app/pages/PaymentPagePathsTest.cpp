@@ -4,68 +4,26 @@
 // scripted server sends as a service could: a certification without a
 // phone id (no payment under way, and the user is told it failed), a
 // payment reply whose booking number ends the body with a line break (the
-// number shown without it).
-#include "PaymentPagesFixture.h"
-
-#include <sys/stat.h>
+// number shown without it), a payment reply that the HTTP layer refuses as
+// beyond its bounds (the outcome unknown: the bookings looked up).
+#include "PhonePageFixture.h"
 
 #include <string>
 #include <vector>
 
 #include "app/data/AppHelpers.h"
-#include "app/pages/payment/TPageRsvPhoneStep2.h"
-#include "app/pages/spine/TNumberPad.h"
+#include "app/pages/payment/PaymentFlow.h"
+#include "gup/GupHttp.h"
+#include "ids/PageRsvCard.h"
 #include "ids/PageRsvMovieInfo.h"
-#include "ids/PageRsvPhoneStep2.h"
 #include "support/ScriptedHttpServer.h"
 #include "widgets/TLabel.h"
 
 namespace pagestest {
 namespace {
 
-class PaymentPagePathsTest : public PaymentPagesFixture {
+class PaymentPagePathsTest : public PhonePageFixture {
  protected:
-  PaymentPagePathsTest() : PaymentPagesFixture(/*revealPersonal=*/true) {}
-  TPageRsvPhoneStep2* phone() const {
-    return dynamic_cast<TPageRsvPhoneStep2*>(manager_->getPage(PAGE_RSV_PHONE_STEP2));
-  }
-  bool markerExists() const {
-    struct stat st{};
-    return stat((folder_.path() + "Reserve/myReserveInfo.dat").c_str(), &st) == 0;
-  }
-  // The summary, then the phone bill.
-  void arrive() {
-    open(PAGE_RSV_PAY_INFO);
-    tap(PAGE_RSV_PAY_INFO, 0x28400007u);
-    ASSERT_NE(phone(), nullptr);
-  }
-  void certify() {
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
-    ASSERT_TRUE(until([&] { return !phone()->isBusy(); }));
-  }
-  // The code typed on the keypad, then Pay; true once payment complete shows.
-  bool pay(const std::string& code) {
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
-    settle(600);
-    for (char d : code) {
-      key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
-      key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
-    }
-    tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
-    settle(600);
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
-    const bool done = until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr; });
-    settle(100);
-    return done;
-  }
-  // The code of the last certification, as the handset shows it.
-  std::string smsCode() const {
-    std::string code;
-    for (const datatest::Json& e : logOfPath("/RESERVE/ticket/booking/booking2.aspx"))
-      if (e.contains("note") && e.at("note").is_object() && e.at("note").contains("sms_code"))
-        code = e.at("note").at("sms_code").get<std::string>();
-    return code;
-  }
   std::string receipt(uint32_t id) const {
     TPage* done = manager_->getPage(PAGE_PAY_DONE);
     auto* label = done ? done->find<TLabel>(id) : nullptr;
@@ -104,10 +62,9 @@ TEST_F(PaymentPagePathsTest, ThePhoneBillReceiptShowsTheFilmTheCountsAndTheAmoun
   ASSERT_FALSE(film.empty());
   arrive();
   certify();
-  ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
   const std::string code = smsCode();
   ASSERT_EQ(code.size(), 6u);
-  ASSERT_TRUE(pay(code)) << store()->serverMessage;
+  ASSERT_TRUE(payWith(code)) << store()->serverMessage;
 
   EXPECT_EQ(receipt(PageRsvMovieInfo::MovieName), film);
   EXPECT_EQ(receipt(PageRsvMovieInfo::Persons), cp949("어른:2명 청소년:1명"));
@@ -146,7 +103,7 @@ TEST_F(PaymentPagePathsTest, ACertificationWithoutAPhoneIdIsNoCertification) {
     qevtest::ScriptedHttpServer server;
     server.answer(okReply(c.body));
     reserveHostIs(server);
-    certify();
+    requestCode();
     EXPECT_TRUE(server.waitForConnections(1));
     EXPECT_FALSE(markerExists());
     EXPECT_EQ(store()->hasSavedReservation(), 0);
@@ -168,11 +125,61 @@ TEST_F(PaymentPagePathsTest, TheBookingNumberIsShownWithoutTheLineBreakThatEndsT
     server.answer(okReply("answer=ok&msg=" + cp949("결제가 완료되었습니다.") +
                           "&reserve_id=R77&pay_id=P0000001&booking_no=B2027031500042" + end));
     reserveHostIs(server);
-    ASSERT_TRUE(pay("123456")) << store()->serverMessage;
+    ASSERT_TRUE(payWith("123456")) << store()->serverMessage;
     EXPECT_EQ(receipt(PageRsvMovieInfo::BookingNo), "B2027031500042");
     EXPECT_TRUE(server.waitForConnections(1));
     app_->closePage(PAGE_PAY_DONE, 0);
     host::headless::pump();
+  }
+}
+
+// A reply to a payment that the HTTP layer refuses as beyond its bounds may
+// follow a payment the service carried out: the outcome is unknown, and the
+// service's bookings are looked up before the user is told anything (here
+// they hold no payment of the booking: not paid, pay again), never that the
+// network failed. On the card page and on the phone-bill page.
+TEST_F(PaymentPagePathsTest, APaymentReplyBeyondTheClientsBoundsIsAnUnknownOutcomeLookedUp) {
+  const struct Case {
+    const char* name;
+    std::string reply;
+  } replies[] = {
+      {"a head line too long",
+       "HTTP/1.0 200 OK\r\nX-Pad: " + std::string(1100, 'x') + "\r\nContent-Length: 2\r\n\r\nok"},
+      {"a malformed length", "HTTP/1.0 200 OK\r\nContent-Length: -2\r\n\r\nok"},
+      {"a length over the body bound",
+       "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(GUP_HTTP_DEFAULT_MAX_BODY + 1) + "\r\n\r\nok"},
+  };
+  const std::string noBookings = okReply("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<Reserve>\r\n</Reserve>");
+  for (const int page : std::vector<int>{PAGE_RSV_CARD, PAGE_RSV_PHONE_STEP2}) {
+    for (const Case& c : replies) {
+      SCOPED_TRACE(std::string(page == PAGE_RSV_CARD ? "card: " : "phone bill: ") + c.name);
+      storeHeld();
+      open(PAGE_RSV_PAY_INFO);
+      if (page == PAGE_RSV_CARD) {
+        tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
+        commandOn(manager_->getPage(PAGE_RSV_CARD_SORT), 57000);
+        host::headless::pump();
+      } else {
+        tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
+      }
+      ASSERT_NE(manager_->getPage(page), nullptr);
+      qevtest::ScriptedHttpServer server;
+      server.script({{c.reply}, {noBookings}});
+      reserveHostIs(server);
+      tap(page, page == PAGE_RSV_CARD ? PageRsvCard::Pay : PageRsvPhoneStep2::Pay);
+      ASSERT_TRUE(until([&] { return boxOnTop() != nullptr; }));
+      EXPECT_EQ(messageOf(boxOnTop()), payflow::kNotPaidText);
+      // The payment once, then the look-up.
+      ASSERT_TRUE(server.waitForConnections(2));
+      const std::vector<std::string> sent = server.requests();
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_NE(sent[0].find("pageCode=FINALEX"), std::string::npos);
+      EXPECT_NE(sent[1].find("MyReserveList.aspx"), std::string::npos);
+      settle(2100);  // the notice closes
+      EXPECT_EQ(stackPages().back(), page);
+      for (int n : std::vector<int>{page, PAGE_RSV_CARD_SORT, PAGE_RSV_PAY_INFO}) app_->closePage(n, 0);
+      host::headless::pump();
+    }
   }
 }
 

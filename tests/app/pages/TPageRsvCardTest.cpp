@@ -3,8 +3,8 @@
 // the typed card values (the service's own checks of them), no other
 // person's number while the panel is closed, the holder's number checked
 // while it is open; success shows the result over no payment page; the
-// refusals; the back key taken in every state; the unwind of the booking by
-// flow mode; the screenshot.
+// refusals; the password in the order typed; the back key taken in every
+// state; the unwind of the booking by flow mode; the screenshot.
 #include "PaymentPagesFixture.h"
 #include "StylusStrokes.h"
 
@@ -301,6 +301,21 @@ TEST_F(TPageRsvCardTest, TheExpiryGoesToTheServiceYearFirst) {
   ASSERT_TRUE(holdSeats(1));
   arrive();
   fill("1234567812345678", "09", "99", "12");
+  tap(PAGE_RSV_CARD, PageRsvCard::Pay);
+  ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr || boxOnTop() != nullptr; }));
+  EXPECT_NE(manager_->getPage(PAGE_PAY_DONE), nullptr) << messageOf(boxOnTop());
+}
+
+// The password is typed a digit a field, and the card company takes its two
+// digits in the order typed: the service refuses the test cards' password
+// (12) typed the other way round, and takes it as typed.
+TEST_F(TPageRsvCardTest, ThePasswordGoesToTheServiceInTheOrderTyped) {
+  ASSERT_TRUE(holdSeats(1));
+  arrive();
+  fill("1234567812345678", "12", "99", "21");
+  EXPECT_EQ(noticeAfterPay(), cp949("카드 비밀번호가 일치하지 않습니다."));
+  settle(2100);
+  fill("1234567812345678", "12", "99", "12");
   tap(PAGE_RSV_CARD, PageRsvCard::Pay);
   ASSERT_TRUE(until([&] { return manager_->getPage(PAGE_PAY_DONE) != nullptr || boxOnTop() != nullptr; }));
   EXPECT_NE(manager_->getPage(PAGE_PAY_DONE), nullptr) << messageOf(boxOnTop());

@@ -4,71 +4,25 @@
 // over no payment page; an empty code and a failed connection refused with
 // the marker gone as well; the code typed and erased, the back key taken in
 // every state; giving up; the screenshot.
-#include "PaymentPagesFixture.h"
+#include "PhonePageFixture.h"
 
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "app/pages/spine/TNumberPad.h"
 #include "app/data/AppHelpers.h"
 #include "app/pages/spine/PageTable.h"
 #include "app/pages/payment/TPageRsvIdCheck.h"
-#include "app/pages/payment/TPageRsvPhoneStep2.h"
 #include "ids/PageRsv.h"
 #include "ids/PageRsvIdCheck.h"
 #include "widgets/TLabel.h"
-#include "ids/PageRsvPhoneStep2.h"
 
 namespace pagestest {
 namespace {
 
-class TPageRsvPhoneStep2Test : public PaymentPagesFixture {
+class TPageRsvPhoneStep2Test : public PhonePageFixture {
  protected:
-  TPageRsvPhoneStep2Test() : PaymentPagesFixture(/*revealPersonal=*/true) {}
-  TPageRsvPhoneStep2* phone() const {
-    return dynamic_cast<TPageRsvPhoneStep2*>(manager_->getPage(PAGE_RSV_PHONE_STEP2));
-  }
-  std::string markerPath() const { return folder_.path() + "Reserve/myReserveInfo.dat"; }
-  bool markerExists() const {
-    struct stat st{};
-    return stat(markerPath().c_str(), &st) == 0;
-  }
-  void arrive() {
-    open(PAGE_RSV_PAY_INFO);
-    tap(PAGE_RSV_PAY_INFO, 0x28400007u);  // the phone bill
-    ASSERT_NE(phone(), nullptr);
-  }
-  void typeKeys(const std::string& digits) {
-    for (char d : digits) {
-      key(TEvent::KEY_DOWN, static_cast<ZimKeyValue>(d));
-      key(TEvent::KEY_UP, static_cast<ZimKeyValue>(d));
-    }
-  }
-  // A tap on the code field opens the keypad; keys wait for its slide.
-  void openPad() {
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
-    settle(600);
-  }
-  // Its done key closes it again (it covers the bottom bar while open).
-  void closePad() {
-    tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
-    settle(600);
-  }
-  // The code of the last certification, as the handset shows it.
-  std::string smsCode() const {
-    std::string code;
-    for (const datatest::Json& e : logOfPath("/RESERVE/ticket/booking/booking2.aspx"))
-      if (e.contains("note") && e.at("note").is_object() && e.at("note").contains("sms_code"))
-        code = e.at("note").at("sms_code").get<std::string>();
-    return code;
-  }
-  void certify() {
-    tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
-    ASSERT_TRUE(until([&] { return !phone()->isBusy(); }));
-    ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
-  }
   std::string noticeAfterPay() {
     tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Pay);
     if (!until([&] { return boxOnTop() != nullptr; })) return "(none)";
@@ -182,21 +136,9 @@ TEST_F(TPageRsvPhoneStep2Test, GivingUpClearsTheBookingAndTheMarker) {
   }
 }
 
-// The payment pages with the resident-number page as the application
-// builds it: a phone payment left after its certification, resumed there.
-TPage* makeResumePages(int n) {
-  if (n == PAGE_RSV_ID_CHECK) return pageLine(n)->make();
-  return makePaymentPages(n);
-}
-
-class PendingPhonePaymentTest : public TPageRsvPhoneStep2Test {
- protected:
-  static constexpr const char* kNumber = "9001011234568";
-  void prepareFolder() override {
-    TPageRsvPhoneStep2Test::prepareFolder();
-    TPageManager::setPageFactory(&makeResumePages);
-  }
-};
+// A phone payment left after its certification, resumed on the
+// resident-number page.
+using PendingPhonePaymentTest = ResumePagesFixture;
 
 TEST_F(PendingPhonePaymentTest, TheNumberAndThePricesTakenAgainMakeThePaymentWhole) {
   ASSERT_TRUE(holdSeatsAt(target, kNumber, 1));
@@ -205,17 +147,7 @@ TEST_F(PendingPhonePaymentTest, TheNumberAndThePricesTakenAgainMakeThePaymentWho
   certify();
   const std::string code = smsCode();
   ASSERT_EQ(code.size(), 6u);
-  // The client ends: its pages and everything the store held go; the marker
-  // stays. (PendingPaymentRestartTest ends the process itself and starts
-  // the program again.)
-  manager_->closeAll();
-  host::headless::pump();
-  store()->clearReservation();
-  store()->wipePersonalValues();
-  for (auto f : {&TReservation::SeatReseserveCode, &TReservation::jojoCode, &TReservation::TimeCode})
-    store()->setReplyText(f, nullptr, 0);
-  store()->setUnitPrices(0, 0);
-  ASSERT_TRUE(markerExists());
+  ASSERT_NO_FATAL_FAILURE(endTheProgramKeepingTheMarker());
 
   // My reservations asks for the number first; its bookings hold no
   // payment of the marker's booking, so the payment is offered; yes. (The

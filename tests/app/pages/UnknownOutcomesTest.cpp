@@ -165,7 +165,7 @@ class UnknownPaymentOutcome : public UnknownOutcomeFixture, public ::testing::Wi
       ASSERT_TRUE(reachTop(PAGE_RSV_PAY_INFO));
       ASSERT_NO_FATAL_FAILURE(cardFromTheSummary());
     } else {
-      typeTheCode();
+      typeTheCode(code_);
     }
   }
   void tapPay() { tap(payPage(), byCard() ? PageRsvCard::Pay : PageRsvPhoneStep2::Pay); }
@@ -408,7 +408,7 @@ class UnknownOtherOutcome : public UnknownOutcomeFixture, public ::testing::With
     ASSERT_EQ(boxOnTop(), nullptr) << messageOf(boxOnTop());
     EXPECT_EQ(store()->hasSavedReservation(), 1);
     ASSERT_NO_FATAL_FAILURE(readTextedCode());
-    typeTheCode();
+    typeTheCode(code_);
     ASSERT_NO_FATAL_FAILURE(payOnThePhoneBill());
     ASSERT_NO_FATAL_FAILURE(leavePaid());
     EXPECT_EQ(serviceBookingsIn("paid"), 1);

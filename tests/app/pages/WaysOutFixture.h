@@ -4,8 +4,9 @@
 // two ways to pay, and what must be left after any end: no personal value
 // in the store, no copy of any fragment the pages showed unmasked (the
 // resident number's halves, the card's groups, the expiry as sent, the
-// texted code) in the process's writable memory, as bytes or in the UTF-16
-// of the text conversion for drawing.
+// texted code, the certification's values) nor of the requests and replies
+// that carried them in the process's writable memory, as bytes or in the
+// UTF-16 of the text conversion for drawing.
 #include "ClientPathsFixture.h"
 
 #include <fcntl.h>
@@ -27,12 +28,20 @@ namespace pagestest {
 
 // What the user types; fragments of each are shown unmasked on some page.
 inline constexpr char kCard[] = "4931726538575527";
+// A card the service declines (by its first digits).
+inline constexpr char kDeclinedCard[] = "0000418273645546";
 inline constexpr char kExpirySent[] = "9909";  // year 99 then month 09, as the service takes it
+inline constexpr char kCardPassword[] = "12";  // the stand-in's test cards' password
 inline constexpr char kJuminFirst[] = "900101";
 inline constexpr char kJuminSecond[] = "1234568";
 // The card's groups shown unmasked (1, 2 and 4; group 3 is masked).
 inline constexpr const char* kFragments[] = {kJuminTyped, kJuminFirst, kJuminSecond, kCard,
                                              "4931",      "7265",      "5527",       kExpirySent};
+// Texts that only a request or a reply with personal values holds: the card
+// payment's request (its password and expiry), the paid payment's reply,
+// the user's reservation list (the member named by the handset's number).
+inline constexpr const char* kRequestAndReplyTexts[] = {"&cardPwd=12&validPeriod=9909&", "&pay_id=P",
+                                                        "MemberName=\"01012345678\""};
 
 class WaysOutFixture : public ClientPathsFixture {
  protected:
@@ -40,6 +49,7 @@ class WaysOutFixture : public ClientPathsFixture {
   bool revealPersonal() const override { return false; }
   void TearDown() override {
     TDataText::wipeBytes(code_, sizeof code_);
+    TDataText::wipeBytes(learnt_, sizeof learnt_);
     unsetenv("QEV_HTTP_TIMEOUT_MS");
     ClientPathsFixture::TearDown();
   }
@@ -75,19 +85,26 @@ class WaysOutFixture : public ClientPathsFixture {
     settle(600);
   }
   // From the summary to the card page, the card's values typed.
-  void cardFromTheSummary() {
+  void cardFromTheSummary(const char* card = kCard) {
     tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayCard);
     ASSERT_TRUE(reachTop(PAGE_RSV_CARD_SORT));
     settle(600);
     tap(PAGE_RSV_CARD_SORT, 57000);
     ASSERT_TRUE(reachTop(PAGE_RSV_CARD));
     settle(600);
+    typeTheCard(card);
+  }
+  // The card's values typed from the first field on (the pane dragged down
+  // to its top first: typing leaves it scrolled to the last field).
+  void typeTheCard(const char* card) {
+    stylusStroke(240, 100, 240, 700, 12, 30, 100);
+    settle(1000);
     tap(PAGE_RSV_CARD, PageRsvCard::CardNumber1);
     settle(600);  // the keypad slides up
-    typeKeys(kCard);
+    typeKeys(card);
     typeKeys("09");
     typeKeys("99");
-    typeKeys("46");
+    typeKeys(kCardPassword);
     tap(PAGE_RSV_CARD, static_cast<uint32_t>(TNumberPad::kDone));
     settle(600);
   }
@@ -105,6 +122,11 @@ class WaysOutFixture : public ClientPathsFixture {
     tap(PAGE_RSV_PAY_INFO, PageRsvPayInfo::PayPhone);
     ASSERT_TRUE(reachTop(PAGE_RSV_PHONE_STEP2));
     settle(600);
+    ASSERT_NO_FATAL_FAILURE(certify());
+  }
+  // On the phone-bill page: certified (the marker written) and the texted
+  // code read.
+  void certify() {
     auto* phone = pageOf<TPageRsvPhoneStep2>(PAGE_RSV_PHONE_STEP2);
     tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::RequestCode);
     ASSERT_TRUE(until([&] { return !phone->isBusy(); }));
@@ -134,10 +156,10 @@ class WaysOutFixture : public ClientPathsFixture {
     code_[6] = 0;
     TDataText::wipeBytes(console, sizeof console);
   }
-  void typeTheCode() {
+  void typeTheCode(const char* code) {
     tap(PAGE_RSV_PHONE_STEP2, PageRsvPhoneStep2::Code);
     settle(600);
-    typeKeys(code_);
+    typeKeys(code);
     tap(PAGE_RSV_PHONE_STEP2, static_cast<uint32_t>(TNumberPad::kDone));
     settle(600);
   }
@@ -176,8 +198,9 @@ class WaysOutFixture : public ClientPathsFixture {
   }
   // After an end: no personal value in the store, the marker of a phone
   // payment only where one is certified and unpaid, at most one payment of
-  // the reservation at the service, no fragment in memory.
-  void expectNothingLeft(bool markerAfter) {
+  // the reservation at the service, no fragment in memory, nor any of the
+  // values given (or learnt, below).
+  void expectNothingLeft(bool markerAfter, std::vector<const char*> alsoLookFor = {}) {
     settle(300);
     const TReservation& r = store()->reservation;
     for (const char* v : {r.jumin, r.CardCode, r.MobTransNo, r.PhoneId, r.CertiResult, r.VanCode})
@@ -186,23 +209,54 @@ class WaysOutFixture : public ClientPathsFixture {
     EXPECT_EQ(store()->hasSavedReservation(), markerAfter ? 1 : 0);
     EXPECT_LE(serviceBookingsIn("paid"), 1);
     std::vector<const char*> needles(std::begin(kFragments), std::end(kFragments));
+    needles.insert(needles.end(), std::begin(kRequestAndReplyTexts), std::end(kRequestAndReplyTexts));
     if (code_[0]) needles.push_back(code_);
+    for (const auto& value : learnt_)
+      if (value[0]) needles.push_back(value);
+    needles.insert(needles.end(), alsoLookFor.begin(), alsoLookFor.end());
+    expectNoCopies(needles, "at the end");
+  }
+  // No copy of any of these texts in the process's writable memory, as bytes
+  // or as the UTF-16 the text conversion for drawing makes.
+  void expectNoCopies(const std::vector<const char*>& needles, const char* when) {
     for (const char* needle : needles) {
-      // As bytes, and as the UTF-16 the text conversion for drawing makes.
       std::vector<qevtest::TextCopy> copies = qevtest::findTextInWritableMemory(needle);
-      // The code's needle is this test's own buffer. A fragment inside a
+      // The needles learnt are this test's own buffers. A fragment inside a
       // longer number is no text of its own: a run of digits (a port number
       // of the environment, say; the whole numbers are looked for as well)
       // or of lower-case hexadecimal digits (an address in the text of the
       // memory map, which the scan and the sanitizer read).
+      const bool number = std::strspn(needle, "0123456789") == std::strlen(needle);
       std::erase_if(copies, [&](const qevtest::TextCopy& c) {
-        return c.at == reinterpret_cast<uintptr_t>(code_) || insideANumber(c, std::strlen(needle));
+        return isOwnBuffer(c.at) || (number && insideANumber(c, std::strlen(needle)));
       });
-      EXPECT_TRUE(copies.empty()) << copies.size() << " copies of the fragment of length " << std::strlen(needle)
-                                  << " starting " << needle[0] << ", the first at 0x" << std::hex
-                                  << (copies.empty() ? 0 : copies[0].at) << std::dec << " in characters of "
-                                  << (copies.empty() ? 0 : copies[0].unit) << " bytes, amid " << around(copies);
+      EXPECT_TRUE(copies.empty()) << when << ": " << copies.size() << " copies of the text of length "
+                                  << std::strlen(needle) << " starting " << needle[0] << ", the first at 0x"
+                                  << std::hex << (copies.empty() ? 0 : copies[0].at) << std::dec
+                                  << " in characters of " << (copies.empty() ? 0 : copies[0].unit)
+                                  << " bytes, amid " << around(copies);
     }
+  }
+  // A value the service gave that the store holds (a certification's
+  // transaction number or phone id), copied a byte at a time into this
+  // test's own buffer (which the scans leave out), so that no other copy is
+  // made here: the scans at the end look for it too.
+  void learn(const char* value) {
+    ASSERT_NE(value, nullptr);
+    for (auto& slot : learnt_) {
+      if (slot[0]) continue;
+      volatile char* to = slot;
+      for (size_t i = 0; value[i] && i + 1 < sizeof slot; ++i) to[i] = value[i];
+      return;
+    }
+    FAIL() << "no room to learn more values";
+  }
+  bool isOwnBuffer(uintptr_t at) const {
+    const auto in = [&](const void* buffer, size_t n) {
+      const auto begin = reinterpret_cast<uintptr_t>(buffer);
+      return at >= begin && at < begin + n;
+    };
+    return in(code_, sizeof code_) || in(learnt_, sizeof learnt_);
   }
   // Only the neighbours are read, as the scan reads them (a copy may lie
   // in a block given back, which the address sanitizer guards): no further
@@ -220,11 +274,14 @@ class WaysOutFixture : public ClientPathsFixture {
   static std::string around(const std::vector<qevtest::TextCopy>& copies) {
     if (copies.empty()) return "";
     std::string out;
-    for (unsigned char c : qevtest::bytesAt(copies[0].at - 24, 64))
-      out += c >= '0' && c <= '9' ? '#' : c >= 32 && c < 127 ? static_cast<char>(c) : '.';
+    std::string read = qevtest::bytesAt(copies[0].at - 24, 64);
+    for (unsigned char c : read) out += c >= '0' && c <= '9' ? '#' : c >= 32 && c < 127 ? static_cast<char>(c) : '.';
+    // The bytes read hold the copy: wiped, so that no later scan finds this.
+    TDataText::wipeBytes(read.data(), read.size());
     return out;
   }
   char code_[8] = {};
+  char learnt_[6][24] = {};
 };
 
 }  // namespace pagestest

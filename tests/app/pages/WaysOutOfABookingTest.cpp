@@ -179,7 +179,7 @@ class WaysOutOfABooking : public WaysOutFixture, public ::testing::WithParamInte
         break;
       case Way::PaidOnThePhoneBill:
         ASSERT_NO_FATAL_FAILURE(toCertified());
-        typeTheCode();
+        typeTheCode(code_);
         ASSERT_NO_FATAL_FAILURE(payOnThePhoneBill());
         ASSERT_NO_FATAL_FAILURE(leavePaid());
         break;
