@@ -446,6 +446,19 @@ TEST_F(StartAgainstStandInTest, TheStartLoadsTheListsFillsTheTabsAndShowsThePost
 class LargeCatalogueTest : public StartAgainstStandInTest {
  protected:
   int films() const override { return 5000; }
+  // A tab of a thousand rows takes a build step of virtual time a row: the
+  // clock is moved on a step at a time (no real wait between steps, which
+  // under a loaded sanitizer build outlasted runUntil's deadline), for at
+  // most one step a row and a few more.
+  bool buildUntil(const std::function<bool()>& done, int rows) {
+    for (int step = 0; step < rows + 50; ++step) {
+      host::headless::pump();
+      if (done()) return true;
+      host::headless::advance(TPageMovieInfo::kStepMs);
+    }
+    host::headless::pump();
+    return done();
+  }
 };
 
 TEST_F(LargeCatalogueTest, TheRunningListReachesItsThousandthRowAndOpensIt) {
@@ -458,7 +471,7 @@ TEST_F(LargeCatalogueTest, TheRunningListReachesItsThousandthRowAndOpensIt) {
   ASSERT_EQ(store->comingMovieCount, 1000);
   ASSERT_EQ(store->runningIndexCount, 1000);
   command(PageMovieInfo::TabRunning);
-  ASSERT_TRUE(runUntil([&] { return page->isTabBuilt(0); }));
+  ASSERT_TRUE(buildUntil([&] { return page->isTabBuilt(0); }, 1000));
   TList* list = page->getList(0);
   ASSERT_EQ(list->getItemCount(), 1000);
   TRectangle bounds;
