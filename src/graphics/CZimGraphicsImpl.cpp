@@ -1154,7 +1154,8 @@ QEV_AVX512 void maskWindows512(uint16_t* px, int pitch, int x, int y, const TLin
     const __m256i level = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels));
     const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                        maskBlend16(under, level, GlyphColour16(colour), _mm512_castsi512_si256(blue32)));
+                        maskBlend16(under, level, GlyphColour16(colour),
+                                    _mm256_set1_epi16(static_cast<short>((colour & 31) << 5))));
   }
 }
 #else
