@@ -102,9 +102,13 @@ bool showsFrame(Display* x, const char* name, Frame frame) {
       shown = brightness(a.width / 2, a.height / 2) == 0;
     } else {
       // The start page opens on its third tab: that tab's face light, the
-      // first one's dark (a blank white or black surface is neither).
+      // first one's dark, or both under the busy cover that dims the page
+      // while its lists load (the light face then about 0x30 a channel, the
+      // dark one under 0x10); a blank white or black surface is neither.
       const int first = brightness(8, 8), third = brightness(328, 8);
-      shown = third > 3 * 0xE0 && first >= 0 && first < 3 * 0x80;
+      const bool lit = third > 3 * 0xE0 && first >= 0 && first < 3 * 0x80;
+      const bool dimmed = third > 3 * 0x20 && first >= 0 && third > 3 * first;
+      shown = lit || dimmed;
     }
   }
   if (children) XFree(children);
