@@ -714,8 +714,6 @@ QEV_AVX512 void colourRows512(uint16_t* d, int pitch, int n, int rows, const uin
 // the blend itself.
 // wide: the lanes from d a row may be taken in (at least n): the coverage
 // past n is 0 up to there, and the pixels lie in the surface's row.
-using GlyphRowsFn = void (*)(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int wide,
-                             uint16_t colour);
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Eight pixels with the colour over them at the levels of eight coverage
@@ -779,9 +777,10 @@ __attribute__((noinline)) void glyphRowsNarrow(uint16_t* d, int dPitch, const ui
       d[i] = blendChannels(colour, d[i], static_cast<int16_t>(TRgb565::level33(a[i])));
 }
 
-void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int /*wide*/,
-                   uint16_t colour) {
-  const GlyphColour8 c(colour);
+// (Inlined into the loop over a text's glyphs, glyphsSse2, which makes the
+// colour's constants once for them all.)
+__attribute__((always_inline)) inline void glyphRowsSse2In(uint16_t* d, int dPitch, const uint8_t* a, int aPitch,
+                                                           int n, int rows, uint16_t colour, const GlyphColour8& c) {
   const __m128i zero = _mm_setzero_si128();
   if (n > 8 && n <= 12) {
     // Two rows at a time: each row's first 8 pixels, and the last 4 of
@@ -851,6 +850,10 @@ void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n,
   }
   glyphRowsNarrow(d, dPitch, a, aPitch, n, rows, colour);
 }
+__attribute__((noinline)) void glyphRowsSse2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows,
+                                             uint16_t colour) {
+  glyphRowsSse2In(d, dPitch, a, aPitch, n, rows, colour, GlyphColour8(colour));
+}
 
 // levelBlend8 at AVX2, sixteen pixels at a time.
 struct GlyphColour16 {
@@ -874,13 +877,13 @@ QEV_AVX2 __attribute__((always_inline)) inline __m256i levelBlend16(__m256i unde
 
 // The same at AVX2: pieces of 16, a row of 8 to 16 pixels as its first and
 // its last 8 in one vector.
-QEV_AVX2 void glyphRowsAvx2(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int wide,
-                           uint16_t colour) {
+QEV_AVX2 __attribute__((always_inline)) inline void glyphRowsAvx2In(uint16_t* d, int dPitch, const uint8_t* a,
+                                                                    int aPitch, int n, int rows, int wide,
+                                                                    uint16_t colour, const GlyphColour16& c) {
   if (n < 8) {
-    glyphRowsSse2(d, dPitch, a, aPitch, n, rows, wide, colour);
+    glyphRowsSse2(d, dPitch, a, aPitch, n, rows, colour);
     return;
   }
-  const GlyphColour16 c(colour);
   const __m256i near = _mm256_set1_epi16(253);
   // glyphBlend8 sixteen pixels at a time.
   auto blend16 = [&](__m256i under, __m128i cover8) QEV_AVX2 {
@@ -958,15 +961,15 @@ QEV_AVX512 __attribute__((always_inline)) inline __m512i levelBlend32(__m512i un
 // a mask (from the table where the row's pixels are all one value), wider
 // rows in pieces of 16 with the last one laid over the row's last pixels
 // (read before any piece is written).
-QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPitch, int n, int rows, int /*wide*/,
-                             uint16_t colour) {
-  const GlyphColour16 c16(colour);
+QEV_AVX512 __attribute__((always_inline)) inline void glyphRows512In(uint16_t* d, int dPitch, const uint8_t* a,
+                                                                     int aPitch, int n, int rows, uint16_t colour,
+                                                                     const GlyphColour16& c16,
+                                                                     const GlyphColour32& c32) {
   const __m256i near = _mm256_set1_epi16(253);
   auto blend16 = [&](__m256i under, __m256i cover) QEV_AVX512 {
     return levelBlend16(under, _mm256_sub_epi16(_mm256_srli_epi16(cover, 3), _mm256_cmpgt_epi16(cover, near)), c16);
   };
   // The same at 32 lanes, from the levels.
-  const GlyphColour32 c32(colour);
   auto blend32 = [&](__m512i under, __m512i level) QEV_AVX512 { return levelBlend32(under, level, c32); };
   const __m512i near5 = _mm512_set1_epi16(253), one5 = _mm512_set1_epi16(1);
   auto levels32 = [&](__m512i cover) QEV_AVX512 {
@@ -1041,16 +1044,6 @@ QEV_AVX512 void glyphRows512(uint16_t* d, int dPitch, const uint8_t* a, int aPit
   }
 }
 
-// The glyph row blend of the vector level.
-GlyphRowsFn glyphRowsForm() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  const int level = TRgb565::formOf(TRgb565::PATH_TEXT);
-  if (level >= TRgb565::VECTOR_AVX512) return glyphRows512;
-  return level >= TRgb565::VECTOR_AVX2 ? glyphRowsAvx2 : glyphRowsSse2;
-#else
-  return nullptr;
-#endif
-}
 
 // A line's windows of levels (TLineMask) inside the surface: the colour
 // over each window's pixels at its levels, from the pen start (x, y).
@@ -1315,27 +1308,19 @@ namespace {
 // Text drawing: each glyph is the colour over the surface at its coverage
 // as level (TRgb565::level33 of the coverage, which a plane under an alpha
 // of 256 gives).
+struct TextContext;
+// A text's placed glyphs with the pen start at (x, y), in the order placed.
+using GlyphsFn = void (*)(const TextContext& t, const host::PlacedGlyph* p, size_t n, int x, int y);
 struct TextContext {
   uint16_t* pixels;
   int pitch;
   int x0, y0, x1, y1;  // clip
   uint16_t colour;
   BlendRowsFn blend;
-  GlyphRowsFn glyphRows;  // null: glyphs through the row blend
+  GlyphsFn glyphs;
   MaskForm mask;
 };
 
-// The part of a box of coverage (pitch values a row, its corner at
-// (bx, by)) inside the clip, in one call of the row blend.
-void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
-  const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
-  const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
-  if (x1 <= x0 || y1 <= y0) return;
-  const int w = x1 - x0, h = y1 - y0;
-  t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
-                    a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
-                    t.colour, false});
-}
 
 // A composed line (in windows of the level's width) with its pen start at
 // (x, y): a line inside the clip in one call, else each window inside it,
@@ -1372,21 +1357,82 @@ void blendMask(const TextContext& t, const TLineMask& m, int x, int y) {
   }
 }
 
-// One glyph's box of coverage inside the clip through the glyph row blend
-// where the level has one, else as blendCoverage.
-void blendGlyph(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
-  if (!t.glyphRows) {
-    blendCoverage(t, a, pitch, bx, by, bw, bh);
-    return;
-  }
+// The part of a glyph's box inside the clip, for the glyph rows: false
+// where none of it is.
+struct GlyphPart {
+  uint16_t* d;
+  const uint8_t* a;
+  int n, rows, wide;
+};
+__attribute__((always_inline)) inline bool glyphPart(const TextContext& t, const host::PlacedGlyph& p, int x, int y,
+                                                     GlyphPart* part) {
+  const host::GlyphImage& g = *p.image;
+  const int bx = x + p.x, by = y + p.y;
+  const int x0 = std::max(bx, t.x0), x1 = std::min(bx + g.width, t.x1);
+  const int y0 = std::max(by, t.y0), y1 = std::min(by + g.height, t.y1);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // Whole rows (not cut by the clip on the right) may be taken as far as
+  // their coverage rows are laid and the surface's row goes.
+  part->wide = x1 == bx + g.width ? std::min(g.pitch - (x0 - bx), t.pitch - x0) : x1 - x0;
+  part->d = t.pixels + static_cast<size_t>(y0) * t.pitch + x0;
+  part->a = g.coverage + static_cast<size_t>(y0 - by) * g.pitch + (x0 - bx);
+  part->n = x1 - x0;
+  part->rows = y1 - y0;
+  return true;
+}
+
+// The glyphs through the glyph rows of each level, in one loop whose
+// colour constants are made once a text (each glyph a call of the rows, with
+// its constants made again, cost about a tenth of a line drawn once).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+void glyphsSse2(const TextContext& t, const host::PlacedGlyph* p, size_t n, int x, int y) {
+  const GlyphColour8 c(t.colour);
+  GlyphPart g;
+  for (const host::PlacedGlyph* end = p + n; p < end; ++p)
+    if (glyphPart(t, *p, x, y, &g)) glyphRowsSse2In(g.d, t.pitch, g.a, p->image->pitch, g.n, g.rows, t.colour, c);
+}
+QEV_AVX2 void glyphsAvx2(const TextContext& t, const host::PlacedGlyph* p, size_t n, int x, int y) {
+  const GlyphColour16 c(t.colour);
+  GlyphPart g;
+  for (const host::PlacedGlyph* end = p + n; p < end; ++p)
+    if (glyphPart(t, *p, x, y, &g))
+      glyphRowsAvx2In(g.d, t.pitch, g.a, p->image->pitch, g.n, g.rows, g.wide, t.colour, c);
+}
+QEV_AVX512 void glyphs512(const TextContext& t, const host::PlacedGlyph* p, size_t n, int x, int y) {
+  const GlyphColour16 c16(t.colour);
+  const GlyphColour32 c32(t.colour);
+  GlyphPart g;
+  for (const host::PlacedGlyph* end = p + n; p < end; ++p)
+    if (glyphPart(t, *p, x, y, &g)) glyphRows512In(g.d, t.pitch, g.a, p->image->pitch, g.n, g.rows, t.colour, c16, c32);
+}
+#else
+// The part of a box of coverage (pitch values a row, its corner at
+// (bx, by)) inside the clip, in one call of the row blend.
+void blendCoverage(const TextContext& t, const uint8_t* a, int pitch, int bx, int by, int bw, int bh) {
   const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
   const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
   if (x1 <= x0 || y1 <= y0) return;
-  // Whole rows (not cut by the clip on the right) may be taken as far as
-  // their coverage rows are laid and the surface's row goes.
-  const int wide = x1 == bx + bw ? std::min(pitch - (x0 - bx), t.pitch - x0) : x1 - x0;
-  t.glyphRows(t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch,
-              a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, x1 - x0, y1 - y0, wide, t.colour);
+  const int w = x1 - x0, h = y1 - y0;
+  t.blend(BlendRows{t.pixels + static_cast<size_t>(y0) * t.pitch + x0, t.pitch, nullptr,
+                    a + static_cast<size_t>(y0 - by) * pitch + (x0 - bx), pitch, w, h, 0, 0, w, h, 256, 0, false, 0,
+                    t.colour, false});
+}
+// Without glyph rows: each glyph's box as blendCoverage.
+void glyphsByCoverage(const TextContext& t, const host::PlacedGlyph* p, size_t n, int x, int y) {
+  for (const host::PlacedGlyph* end = p + n; p < end; ++p)
+    blendCoverage(t, p->image->coverage, p->image->pitch, x + p->x, y + p->y, p->image->width, p->image->height);
+}
+#endif
+
+// The glyph loop of the vector level.
+GlyphsFn glyphsForm() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  const int level = TRgb565::formOf(TRgb565::PATH_TEXT);
+  if (level >= TRgb565::VECTOR_AVX512) return glyphs512;
+  return level >= TRgb565::VECTOR_AVX2 ? glyphsAvx2 : glyphsSse2;
+#else
+  return glyphsByCoverage;
+#endif
 }
 
 }  // namespace
@@ -1733,7 +1779,7 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
   const Box c = surfaceClip();
   if (c.empty()) return;
   const uint16_t colour = TRgb565::fromColor(m_color.getValue());
-  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm(), glyphRowsForm(), form};
+  const TextContext ctx{px, m_width, c.x0, c.y0, c.x1, c.y1, colour, blendRowsForm(), glyphsForm(), form};
   const int x = at.getX() + m_originX;
   const int baseline = at.getY() + m_originY + m_font->getAscent();
   int advance;
@@ -1750,8 +1796,7 @@ void CZimGraphicsImpl::drawText(const CZimPoint& at, const char* text, int count
       blendMask(ctx, placed.mask, x, baseline);
     } else {
       // Glyph by glyph from the cache, each over what the one before drew.
-      for (const host::PlacedGlyph& p : placed.placed)
-        blendGlyph(ctx, p.image->coverage, p.image->pitch, x + p.x, baseline + p.y, p.image->width, p.image->height);
+      ctx.glyphs(ctx, placed.placed.data(), placed.placed.size(), x, baseline);
     }
   }
   if ((m_font->getFontStyle() & 4) && advance > 0) {
