@@ -1231,13 +1231,34 @@ void wipeSlot(TextSlot& slot) {
   slot.maskTried = 0;
 }
 
+// The hash of a text's bytes for its set: eight at a time, each a multiply
+// and a fold of the high half into the low one (fewer steps a word than
+// std::hash's, on every text drawn).
+size_t textHash(const char* text, size_t n) {
+  constexpr uint64_t kMix = 0xFF51AFD7ED558CCDull;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, text + i, 8);
+    h = (h ^ w) * kMix;
+    h ^= h >> 32;
+  }
+  if (i < n) {
+    uint64_t w = 0;
+    std::memcpy(&w, text + i, n - i);
+    h = (h ^ w) * kMix;
+    h ^= h >> 32;
+  }
+  return static_cast<size_t>(h);
+}
+
 // The slot of the text, placed; *again: it was placed before.
 TextSlot& placedText(int font, const char* text, size_t n, bool* again) {
   std::vector<TextSlot>& slots = t_textSlots;
   if (slots.empty()) slots.resize(kTextWays * kTextSets);
   const uint64_t stamp = host::glyphsStamp(font);
   const std::string_view key(text, n);
-  const size_t hash = std::hash<std::string_view>{}(key) ^ static_cast<size_t>(stamp * 0x9E3779B97F4A7C15ull);
+  const size_t hash = textHash(text, n) ^ static_cast<size_t>(stamp * 0x9E3779B97F4A7C15ull);
   TextSlot* set = slots.data() + hash % kTextSets * kTextWays;
   TextSlot* oldest = set;
   for (TextSlot* slot = set; slot < set + kTextWays; ++slot) {
