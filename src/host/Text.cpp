@@ -295,14 +295,45 @@ uint16_t pairUnit(unsigned char lead, unsigned char trail) {
 // makes four billion of them). Each keeps what placing the glyph needs, so
 // that a text is placed without a look at the glyphs themselves.
 struct RecentGlyph {
+  // The stamp's low 32 bits above the character's code (16 bits: an empty
+  // entry's key is no character's), compared at once.
+  uint64_t key = ~uint64_t{0};
   const CachedGlyph* glyph = nullptr;
-  uint32_t stamp = 0;
-  uint32_t code = 0;
   int16_t left = 0, top = 0, advance = 0;
   bool shown = false;  // it has coverage
 };
 constexpr size_t kRecentSets = 512;
 thread_local std::unique_ptr<RecentGlyph[]> t_recent;
+
+// Walks CP949 text character by character (a byte below 0x80, or a lead
+// byte and the one after it): hit(entry) for each found among the thread's
+// recent glyphs of the stamp, else miss(set, key, i, step), false to stop.
+// True when it went through the whole text.
+template <class Hit, class Miss>
+bool walkCp949(RecentGlyph* recent, int font, uint32_t stamp, const unsigned char* s, size_t n, const Hit& hit,
+               const Miss& miss) {
+  for (size_t i = 0; i < n;) {
+    unsigned code = s[i];
+    size_t step = 1;
+    if (code >= 0x80) {
+      if (i + 1 >= n) return false;
+      code = code << 8 | s[i + 1];
+      step = 2;
+    }
+    RecentGlyph* set =
+        recent + 2 * (((code * 0x9E3779B1u) ^ (static_cast<unsigned>(font) * 0x85EBCA6Bu)) >> 23 & (kRecentSets - 1));
+    const uint64_t key = static_cast<uint64_t>(stamp) << 32 | code;
+    // Which of the two it would be, without a branch on the answer.
+    const RecentGlyph* found = set + (set[0].key != key);
+    if (found->key == key) {
+      hit(*found);
+    } else if (!miss(set, key, i, step)) {
+      return false;
+    }
+    i += step;
+  }
+  return true;
+}
 
 // What a glyph of CP949 text hands to glyphsOfCp949's add.
 struct FoundGlyph {
@@ -318,48 +349,49 @@ struct FoundGlyph {
 template <class Add>
 bool glyphsOfCp949(int font, FontRecord* rec, const unsigned char* s, size_t n, const Add& add) {
   if (!t_recent) t_recent.reset(new RecentGlyph[2 * kRecentSets]);
-  RecentGlyph* recent = t_recent.get();
-  const uint32_t stamp = static_cast<uint32_t>(rec->stamp);
-  size_t i = 0;
-  while (i < n) {
-    unsigned code = s[i];
-    char16_t unit = static_cast<char16_t>(code);
-    size_t step = 1;
-    if (code >= 0x80) {
-      if (i + 1 >= n) break;
-      code = code << 8 | s[i + 1];
-      step = 2;
-    }
-    RecentGlyph* set =
-        recent + 2 * (((code * 0x9E3779B1u) ^ (static_cast<unsigned>(font) * 0x85EBCA6Bu)) >> 23 & (kRecentSets - 1));
-    // Which of the two holds it, without a branch on the answer.
-    const bool first = (set[0].code == code) & (set[0].stamp == stamp) & (set[0].glyph != nullptr);
-    const bool second = (set[1].code == code) & (set[1].stamp == stamp) & (set[1].glyph != nullptr);
-    const RecentGlyph* hit = set + !first;
-    if (first | second) {
-      add(FoundGlyph{hit->glyph, hit->left, hit->top, hit->advance, hit->shown});
-      i += step;
-      continue;
-    }
-    if (step == 2) {
-      const uint16_t u = pairUnit(s[i], s[i + 1]);
-      if (u == kNotOne) break;
-      unit = static_cast<char16_t>(u);
-    }
-    // A lone surrogate unit is U+FFFD, as nextCodePoint has it.
-    const char32_t c = unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit;
-    const CachedGlyph* g = glyphFor(rec, c);
-    const GlyphImage& image = g->image;
-    // Places beyond 16 bits (a glyph of a very large font) are not kept.
-    if (std::abs(image.left) < 32768 && std::abs(image.top) < 32768 && std::abs(image.advance) < 32768) {
-      set[1] = set[0];
-      set[0] = RecentGlyph{g, stamp, code, static_cast<int16_t>(image.left), static_cast<int16_t>(image.top),
-                           static_cast<int16_t>(image.advance), image.coverage != nullptr};
-    }
-    add(FoundGlyph{g, image.left, image.top, image.advance, image.coverage != nullptr});
-    i += step;
-  }
-  return i == n;
+  return walkCp949(
+      t_recent.get(), font, static_cast<uint32_t>(rec->stamp), s, n,
+      [&](const RecentGlyph& r) { add(FoundGlyph{r.glyph, r.left, r.top, r.advance, r.shown}); },
+      [&](RecentGlyph* set, uint64_t key, size_t i, size_t step) {
+        char16_t unit = s[i];
+        if (step == 2) {
+          const uint16_t u = pairUnit(s[i], s[i + 1]);
+          if (u == kNotOne) return false;
+          unit = static_cast<char16_t>(u);
+        }
+        // A lone surrogate unit is U+FFFD, as nextCodePoint has it.
+        const char32_t c = unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit;
+        const CachedGlyph* g = glyphFor(rec, c);
+        const GlyphImage& image = g->image;
+        // Places beyond 16 bits (a glyph of a very large font) are not kept.
+        if (std::abs(image.left) < 32768 && std::abs(image.top) < 32768 && std::abs(image.advance) < 32768) {
+          set[1] = set[0];
+          set[0] = RecentGlyph{key, g, static_cast<int16_t>(image.left), static_cast<int16_t>(image.top),
+                               static_cast<int16_t>(image.advance), image.coverage != nullptr};
+        }
+        add(FoundGlyph{g, image.left, image.top, image.advance, image.coverage != nullptr});
+        return true;
+      });
+}
+
+// CP949 text placed from the thread's recent glyphs alone, without the font
+// table's lock: they hold while the font's stamp stays, and glyphsStamp
+// tells it without the lock (a text drawn on one thread while another
+// clears the glyph cache was never safe: its glyphs are drawn after the lock
+// is let go). False where a character is not among them.
+bool placedFromRecent(int font, const unsigned char* s, size_t n, std::vector<PlacedGlyph>* placed, int* advance) {
+  const uint32_t stamp = static_cast<uint32_t>(glyphsStamp(font));
+  if (!t_recent || !stamp) return false;
+  int pen = 0;
+  const bool whole = walkCp949(
+      t_recent.get(), font, stamp, s, n,
+      [&](const RecentGlyph& r) {
+        if (r.shown) placed->push_back(PlacedGlyph{&r.glyph->image, pen + r.left, -r.top});
+        pen += r.advance;
+      },
+      [](RecentGlyph*, uint64_t, size_t, size_t) { return false; });
+  *advance = pen;
+  return whole;
 }
 
 }  // namespace
@@ -532,9 +564,16 @@ int forEachGlyphCp949(int font, const char* text, size_t n, int x, int baseline,
       });
 }
 
+
 int placeCp949(int font, const char* text, size_t n, std::vector<PlacedGlyph>* placed) {
   placed->clear();
   if (!text) return 0;
+  {
+    int advance = 0;
+    if (placedFromRecent(font, reinterpret_cast<const unsigned char*>(text), n, placed, &advance)) return advance;
+    if (!placed->empty()) explicit_bzero(placed->data(), placed->size() * sizeof(PlacedGlyph));
+    placed->clear();
+  }
   {
     // Placed as they are found (every text drawn for the first time comes
     // here); a text that goes through the code page after all starts again.
