@@ -1403,8 +1403,8 @@ __attribute__((always_inline)) inline bool glyphPart(const TextContext& t, const
 }
 
 // The glyphs through the glyph rows of each level, in one loop whose
-// colour constants are made once a text (each glyph a call of the rows, with
-// its constants made again, cost about a tenth of a line drawn once).
+// colour constants are made once a text (a call of the rows a glyph, each
+// making them again, cost a line drawn once 5 to 10 %: bench/README.md).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 void glyphsSse2(const TextContext& t, const host::PlacedGlyph* p, size_t n, int x, int y) {
   const GlyphColour8 c(t.colour);
