@@ -76,10 +76,17 @@ int qevMain() {
   // list's body (up to megabytes) and the rows read from it come and go one
   // list after another, and by the allocator's own rules a later body came
   // from a heap that kept its pages once freed (about 1.2 MiB of the peak
-  // with 5000 films). One heap serves every thread, so that what one thread
-  // frees the next block of any thread takes.
+  // with 5000 films). From 128 KiB on: a poster's decoded frame (about 230
+  // KiB, freed as soon as it is scaled) and a list's row array of a thousand
+  // films (136 KiB) would otherwise leave holes in the heap that stay
+  // resident. One heap serves every thread, so that what one thread frees
+  // the next block of any thread takes; its free end goes back to the
+  // system from 32 KiB on, down to 16 KiB (the allocator's own margins,
+  // 128 KiB each, kept about 130 KiB of touched pages free at its end).
   mallopt(M_ARENA_MAX, 1);
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 32 * 1024);
+  mallopt(M_TOP_PAD, 16 * 1024);
   TAppShell* shell = TAppShell::getInstance();
   if (!shell) return 0;
   blockEndSignals();

@@ -25,8 +25,9 @@ struct TMovieDetailRow {
   // 0: its own): they are then not freed with it, and the list's rows give
   // them over before they go (TMovieListReader::ownDetails).
   int lentBy;
-  // The block that holds the texts read with the row, all at once (null when
-  // each text is a block of its own; texts put in later, as the chart's, are
-  // each their own); freed with the row.
+  // The block that holds the texts read with the row, shared with other rows
+  // of its table (null when each text is a block of its own; texts put in
+  // later, as the chart's, are each their own); let go with the row, and
+  // freed with the last row that holds texts in it.
   char* textBlock;
 };

@@ -9,7 +9,8 @@ struct TMovieIndexRow {
   char* KoreaTitle;
   uint8_t isTicket;  // 1 when the film can be booked
   uint8_t Isindi;    // 1 for an independent film
-  // The block that holds the texts read with the row, all at once (null when
-  // each text is a block of its own); freed with the row.
+  // The block that holds the texts read with the row, shared with other rows
+  // of its table (null when each text is a block of its own); let go with
+  // the row, and freed with the last row that holds texts in it.
   char* textBlock;
 };

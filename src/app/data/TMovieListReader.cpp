@@ -406,9 +406,65 @@ constexpr Tag kChartTags[] = {Walked::tag("<MOVIEIDX>", "</MOVIEIDX>"), Walked::
 
 bool found(Span v) { return v.begin != nullptr; }
 
-// The texts of one row, put in one block when the row is complete: a row's
-// dozen texts cost one allocation instead of a dozen. The block begins with
-// its size, so that a text can be told apart from one put in later.
+// The texts of a table's rows, packed one after another into shared blocks
+// of kBlockSize (a row's texts never span two): one allocation for a few
+// dozen rows instead of one a row, without the allocator's header and
+// rounding on each. A block begins with its size, so that a text can be told
+// apart from one put in later (inBlock), and with the count of rows that
+// hold texts in it, one more while it is the block being filled; it is freed
+// with the last of them (releaseBlock).
+class TextBlocks {
+ public:
+  static constexpr size_t kBlockSize = 8 * 1024;
+  TextBlocks() = default;
+  TextBlocks(const TextBlocks&) = delete;
+  TextBlocks& operator=(const TextBlocks&) = delete;
+  ~TextBlocks() { release(current_); }
+  // Room for n bytes in the block now filled or a new one, taken by one
+  // more row: *block is that block. Null when memory is short.
+  char* take(size_t n, char** block) {
+    if (!current_ || used_ + n > sizeOf(current_)) {
+      const size_t size = std::max(kBlockSize, kHeader + n);
+      char* b = static_cast<char*>(std::malloc(size));
+      if (!b) return nullptr;
+      std::memcpy(b, &size, sizeof size);
+      setUsers(b, 1);
+      release(current_);
+      current_ = b;
+      used_ = kHeader;
+    }
+    setUsers(current_, usersOf(current_) + 1);
+    *block = current_;
+    char* p = current_ + used_;
+    used_ += n;
+    return p;
+  }
+  // One row fewer in the block; the block freed with the last.
+  static void release(char* block) {
+    if (!block) return;
+    const size_t users = usersOf(block) - 1;
+    if (users == 0) std::free(block);
+    else setUsers(block, users);
+  }
+
+ private:
+  static constexpr size_t kHeader = 2 * sizeof(size_t);
+  static size_t sizeOf(const char* b) {
+    size_t v = 0;
+    std::memcpy(&v, b, sizeof v);
+    return v;
+  }
+  static size_t usersOf(const char* b) {
+    size_t v = 0;
+    std::memcpy(&v, b + sizeof(size_t), sizeof v);
+    return v;
+  }
+  static void setUsers(char* b, size_t users) { std::memcpy(b + sizeof(size_t), &users, sizeof users); }
+  char* current_ = nullptr;
+  size_t used_ = 0;
+};
+
+// The texts of one row, put in its table's blocks when the row is complete.
 class RowTexts {
  public:
   // A value as it stands (cut to the longest kept).
@@ -422,23 +478,19 @@ class RowTexts {
     char* buffer = cleaned_[used_++].data;
     add(field, buffer, clean(v.begin, v.size(), buffer));
   }
-  // The block made and the fields pointed into it; false when memory is
-  // short (the fields stay null).
-  bool commit(char** block) {
+  // The texts put in the blocks and the fields pointed at them; false when
+  // memory is short (the fields stay null).
+  bool commit(TextBlocks& blocks, char** block) {
     *block = nullptr;
     if (!count_) return true;
-    char* b = static_cast<char*>(std::malloc(sizeof(size_t) + total_));
-    if (!b) return false;
-    const size_t size = sizeof(size_t) + total_;
-    std::memcpy(b, &size, sizeof size);
-    char* p = b + sizeof(size_t);
+    char* p = blocks.take(total_, block);
+    if (!p) return false;
     for (int k = 0; k < count_; ++k) {
       std::memcpy(p, parts_[k].data, parts_[k].n);
       p[parts_[k].n] = '\0';
       *parts_[k].field = p;
       p += parts_[k].n + 1;
     }
-    *block = b;
     return true;
   }
 
@@ -464,7 +516,7 @@ void releaseOutside(char*& text, const char* block) {
   else TDataText::release(text);
 }
 
-bool readIndexRow(Walked& fields, TMovieIndexRow& row) {
+bool readIndexRow(Walked& fields, TMovieIndexRow& row, TextBlocks& blocks) {
   Span v[5];
   if (!fields.spans(kIndexTags, 5, v)) return false;
   RowTexts texts;
@@ -473,10 +525,10 @@ bool readIndexRow(Walked& fields, TMovieIndexRow& row) {
   texts.text(&row.KoreaTitle, v[2]);
   row.isTicket = found(v[3]) && TReplyScanner::toInt(v[3]) == 1;
   row.Isindi = found(v[4]) && TReplyScanner::toInt(v[4]) == 1;
-  return texts.commit(&row.textBlock);
+  return texts.commit(blocks, &row.textBlock);
 }
 
-bool readDetailRow(Walked& fields, TMovieDetailRow& row) {
+bool readDetailRow(Walked& fields, TMovieDetailRow& row, TextBlocks& blocks) {
   Span v[15];
   if (!fields.spans(kDetailTags, 15, v)) return false;
   RowTexts texts;
@@ -495,22 +547,22 @@ bool readDetailRow(Walked& fields, TMovieDetailRow& row) {
   texts.cleaned(&row.AverageSpoint, cutDecimalInto, v[12]);
   row.NowTicketRank = TReplyScanner::toInt(v[13]);
   row.NowViewerRank = TReplyScanner::toInt(v[14]);
-  return texts.commit(&row.textBlock);
+  return texts.commit(blocks, &row.textBlock);
 }
 
-bool readChartRow(Walked& fields, TMovieDetailRow& row) {
+bool readChartRow(Walked& fields, TMovieDetailRow& row, TextBlocks& blocks) {
   Span v[3];
   if (!fields.spans(kChartTags, 3, v)) return false;
   RowTexts texts;
   texts.text(&row.MovieIdx, v[0]);
   texts.cleaned(&row.TICKETRATE, cutDecimalInto, v[1]);
   row.RANK = TReplyScanner::toInt(v[2]);
-  return texts.commit(&row.textBlock);
+  return texts.commit(blocks, &row.textBlock);
 }
 
 void clearIndexRow(TMovieIndexRow& row) {
   for (char** t : {&row.MovieIdx, &row.QEVCode, &row.KoreaTitle}) releaseOutside(*t, row.textBlock);
-  std::free(row.textBlock);
+  TextBlocks::release(row.textBlock);
   row = TMovieIndexRow{};
 }
 
@@ -534,19 +586,34 @@ TReplyTrimmer TMovieListReader::chartTrimmer() {
   return TReplyTrimmer(&kChartTable, 1, TReplyScanner::kMaxRecords, kChartHeldWhole, kChartStart);
 }
 
+namespace {
+
+// A table's rows read in one walk (TRowReader::readWalking), their texts
+// packed in the table's own blocks.
+template <class Row>
+int readTable(TReplyText& text, const char* first, const char* bound, const char* open, const char* close, Row** out,
+              bool (*readRow)(Walked&, Row&, TextBlocks&), void (*clearRow)(Row&), bool* found = nullptr) {
+  TextBlocks blocks;
+  return TRowReader::readWalking(
+      text, first, bound, open, close, out, [&](Walked& fields, Row& row) { return readRow(fields, row, blocks); },
+      clearRow, found);
+}
+
+}  // namespace
+
 int TMovieListReader::readIndexRows(TReplyText& text, TMovieIndexRow** out) {
   const TReplyTrimmer::Table& t = kListTables[0];
-  return TRowReader::readWalking(text, t.open, t.end, t.open, t.close, out, readIndexRow, clearIndexRow);
+  return readTable(text, t.open, t.end, t.open, t.close, out, readIndexRow, clearIndexRow);
 }
 
 int TMovieListReader::readDetailRows(TReplyText& text, TMovieDetailRow** out) {
   const TReplyTrimmer::Table& t = kListTables[1];
-  return TRowReader::readWalking(text, t.open, t.end, t.open, t.close, out, readDetailRow, clearDetailRow);
+  return readTable(text, t.open, t.end, t.open, t.close, out, readDetailRow, clearDetailRow);
 }
 
 int TMovieListReader::readChart(TReplyText& text, TMovieDetailRow** out) {
-  return TRowReader::readWalking(text, kChartStart, kChartTable.end, kChartTable.open, kChartTable.close, out,
-                                 readChartRow, clearDetailRow);
+  return readTable(text, kChartStart, kChartTable.end, kChartTable.open, kChartTable.close, out, readChartRow,
+                   clearDetailRow);
 }
 
 namespace {
@@ -596,11 +663,11 @@ TMovieListReader::List TMovieListReader::readList(TReplyText& text, bool letGo) 
   bool indexTable = false, detailTable = false;
   const TReplyTrimmer::Table& i = kListTables[0];
   list.indexCount =
-      TRowReader::readWalking(text, i.open, i.end, i.open, i.close, &list.index, readIndexRow, clearIndexRow, &indexTable);
+      readTable(text, i.open, i.end, i.open, i.close, &list.index, readIndexRow, clearIndexRow, &indexTable);
   if (letGo) text.letGoAsRead();
   const TReplyTrimmer::Table& d = kListTables[1];
-  list.detailCount = TRowReader::readWalking(text, d.open, d.end, d.open, d.close, &list.details, readDetailRow,
-                                             clearDetailRow, &detailTable);
+  list.detailCount =
+      readTable(text, d.open, d.end, d.open, d.close, &list.details, readDetailRow, clearDetailRow, &detailTable);
   list.isList = filmListOf(diffgram, indexTable, list.indexCount, detailTable, list.detailCount);
   return list;
 }
@@ -696,7 +763,7 @@ void TMovieListReader::ownDetails(TMovieDetailRow* chart, int chartCount, int le
 void TMovieListReader::clearDetailRow(TMovieDetailRow& row) {
   dropDetails(row);
   for (char** t : {&row.MovieIdx, &row.TICKETRATE}) releaseOutside(*t, row.textBlock);
-  std::free(row.textBlock);
+  TextBlocks::release(row.textBlock);
   row = TMovieDetailRow{};
 }
 

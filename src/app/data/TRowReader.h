@@ -65,10 +65,10 @@ class TRowReader {
   // walk goes: a step that meets the end of the converted piece is taken
   // again once the next piece is there, and the table's bound behind the
   // last record kept is only looked for, not converted.
-  // The rows are gathered in pieces below a kilobyte and allocated once, with
-  // their exact number, when all are read: the allocator merges its freed
-  // small blocks at the first large request, so that texts allocated after
-  // it would all take its slow path.
+  // The rows are read into room for the most a table keeps, whose pages are
+  // only taken where rows are written, and cut to their number when all are
+  // read: they are never held twice (rows gathered from pieces were, for
+  // the moment of the gathering, as the list's largest block).
   // *found (when given) tells whether the text has first at all. What lies
   // before first and behind each record read is let go as the walk goes on
   // (TReplyText::letGoBefore: nothing unless the text lets go as read).
@@ -89,7 +89,7 @@ class TRowReader {
       walk.setEnd(grown);
       return grown != end;
     };
-    Pieces<Row> rows;
+    Grown<Row> rows;
     bool bounded = false;
     const char* pos = table;  // behind the last complete record
     while (rows.count < TReplyScanner::kMaxRecords) {
@@ -128,47 +128,38 @@ class TRowReader {
     // Without its bound there is no table.
     if (!bounded && !text.contains(std::max(pos, walk.boundFrom()), bound)) rows.clear(clearRow);
     if (rows.count == 0) return 0;
-    Row* block = rows.gather();
-    if (!block) {
-      rows.clear(clearRow);
-      return 0;
-    }
-    *out = block;
-    return rows.count;
+    const int count = rows.count;
+    *out = rows.take();
+    return count;
   }
 
-  // Rows in pieces of less than a kilobyte each (zero-filled as added).
+  // Rows in one block with room for the most a table keeps (zero-filled as
+  // added), cut to their number when taken.
   template <class Row>
-  struct Pieces {
-    static constexpr int kPerPiece = sizeof(Row) < 1000 ? static_cast<int>(1000 / sizeof(Row)) : 1;
-    static constexpr int kPieces = (TReplyScanner::kMaxRecords + kPerPiece - 1) / kPerPiece;
-    Row* piece[kPieces] = {};
+  struct Grown {
+    Row* block = nullptr;
     int count = 0;
-    ~Pieces() {
-      for (Row* p : piece) std::free(p);
-    }
+    ~Grown() { std::free(block); }
     Row* add() {
-      const int k = count / kPerPiece;
-      if (!piece[k] && !(piece[k] = static_cast<Row*>(std::malloc(kPerPiece * sizeof(Row))))) return nullptr;
-      Row* row = &piece[k][count++ % kPerPiece];
+      if (!block && !(block = static_cast<Row*>(std::malloc(TReplyScanner::kMaxRecords * sizeof(Row)))))
+        return nullptr;
+      Row* row = &block[count++];
       std::memset(static_cast<void*>(row), 0, sizeof(Row));
       return row;
     }
-    Row& operator[](int i) { return piece[i / kPerPiece][i % kPerPiece]; }
+    Row& operator[](int i) { return block[i]; }
     template <class ClearRow>
     void clear(ClearRow clearRow) {
-      for (int i = 0; i < count; ++i) clearRow((*this)[i]);
+      for (int i = 0; i < count; ++i) clearRow(block[i]);
       count = 0;
     }
-    // All rows in one block of their exact number (the pieces keep theirs
-    // until freed); null when memory is short.
-    Row* gather() {
-      Row* block = static_cast<Row*>(std::malloc(static_cast<size_t>(count) * sizeof(Row)));
-      if (!block) return nullptr;
-      for (int k = 0; k * kPerPiece < count; ++k)
-        std::memcpy(static_cast<void*>(block + k * kPerPiece), piece[k],
-                    static_cast<size_t>(std::min(kPerPiece, count - k * kPerPiece)) * sizeof(Row));
-      return block;
+    // The rows, cut to their number (glibc shrinks a block where it
+    // stands); the caller frees them.
+    Row* take() {
+      Row* rows = static_cast<Row*>(std::realloc(static_cast<void*>(block), static_cast<size_t>(count) * sizeof(Row)));
+      if (!rows) rows = block;
+      block = nullptr;
+      return rows;
     }
   };
 

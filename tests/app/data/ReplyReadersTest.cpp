@@ -460,6 +460,43 @@ TEST(FilmValues, TablesStopAtAThousandRecords) {
   }
 }
 
+// A table's rows keep their texts in blocks they share: each row's texts
+// stay as read until that row goes, whichever of its neighbours went before
+// it, and the memory its neighbours gave back is taken again meanwhile.
+TEST(FilmValues, RowsKeepTheirTextsUntilTheyGoWhateverGoesBefore) {
+  constexpr int kRows = 300;
+  std::string text = "<NewDataSet>";
+  for (int i = 0; i < kRows; ++i) {
+    const std::string idx = std::to_string(20000 + i);
+    text += "<Table1 diffgr:id=\"D\"><MovieIdx>" + idx + "</MovieIdx><GroupTitle>G" + idx +
+            "</GroupTitle><Synopsis>" + std::string(static_cast<size_t>(40 + (i * 37) % 600), static_cast<char>('a' + i % 26)) +
+            "</Synopsis></Table1>";
+  }
+  text += "<Table2 diffgr:id=\"E\"></Table2></NewDataSet>";
+  TMovieDetailRow* rows = nullptr;
+  const int count = TMovieListReader::readDetailRows(text.data(), text.size(), &rows);
+  ASSERT_EQ(count, kRows);
+  auto textsOf = [](const TMovieDetailRow& r) { return str(r.MovieIdx) + "|" + str(r.GroupTitle) + "|" + str(r.Synopsis); };
+  std::vector<std::string> read;
+  for (int i = 0; i < count; ++i) read.push_back(textsOf(rows[i]));
+  ASSERT_EQ(read[7], "20007|G20007|" + std::string(40 + 7 * 37, 'h') + "\n\n");
+  // The rows go in a scattered order (a step prime to their count).
+  std::vector<bool> gone(kRows, false);
+  for (int k = 0; k < kRows; ++k) {
+    const int i = (k * 7919) % kRows;
+    TMovieListReader::clearDetailRow(rows[i]);
+    gone[i] = true;
+    std::vector<std::vector<char>> taken;
+    for (int n = 0; n < 4; ++n) taken.emplace_back(8 * 1024, 'x');
+    for (int n = 0; n < 8; ++n) taken.emplace_back(static_cast<size_t>(48 + 100 * n), 'y');
+    for (int j = 0; j < kRows; ++j) {
+      if (gone[j]) continue;
+      ASSERT_EQ(textsOf(rows[j]), read[j]) << "after " << k + 1 << " rows went";
+    }
+  }
+  std::free(rows);
+}
+
 TEST(FilmValues, GenreNamesAndNameLists) {
   struct Case {
     const char* value;

@@ -566,7 +566,6 @@ void TPageMovieInfo::fillListTab(int tab) {
     continuePosterDownloads();
     return;
   }
-  m_rows[tab].resize(static_cast<size_t>(count));
   m_stepIndex = list->getChildCount();
   if (m_stepIndex < count) m_stepTimer.start(kStepMs);
 }
@@ -580,7 +579,6 @@ void TPageMovieInfo::fillRankingTab() {
   continuePosterDownloads();
   if (!m_tabBuilt[TAB_RANKING]) {
     if (m_rankingPosterSet.size() != static_cast<size_t>(count)) takeListsFromStore();
-    m_rows[TAB_RANKING].resize(static_cast<size_t>(count));
     // An interrupted build goes on from the rows it has.
     m_stepIndex = list->getChildCount();
     if (m_stepIndex < rankingRowsToBuild()) {

@@ -112,7 +112,8 @@ class TPageMovieInfo : public TPage {
   static std::string rateText(const char* rate);
 
  private:
-  // What the page keeps of each built row.
+  // What the page keeps of each built row (grown as the rows are built: a
+  // list of a thousand films is built a row a step).
   struct BuiltRow {
     std::string code;  // the movie code
     TRef poster;       // the poster label
