@@ -25,7 +25,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <strings.h>
-#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/eventfd.h>
@@ -120,15 +119,23 @@ std::mutex g_mutex;
 // second way wakes no thread for the hand-over: the reply's arrival is the
 // only wake-up. Idle workers look at the deadlines at least once a second.
 //
-// Waking a sleeping thread costs tens of microseconds on some machines (a
-// virtual processor's return from halt), as much as a whole request on
-// loopback or a near network. So for a short while (kSpin) after a job ends
-// or a socket is handed over, one idle worker, and only one, keeps looking
-// at the sockets without sleeping: a reply that comes within that time is
-// read at once, and the UI thread's wake-up for the completion is the
-// request's only one, as for a program that reads on the thread that waits.
-// A reply that takes longer costs that much processor time a request and
-// no more; an idle pool sleeps.
+// A request sent whole from the UI thread of a running host is not handed
+// to the pool at all: the UI thread's own idle wait watches its socket
+// (host/UiSockets.h), and when the reply is already whole there (so that
+// reading it cannot block) the UI thread reads it itself, by the same path
+// a worker takes, and the completion goes through the UI queue as before.
+// Socket I/O is otherwise the workers' alone; this read of bytes already
+// there (it cannot block) is the one exception, taken because every reply
+// through a worker costs a second wake-up (the worker's, then the UI
+// thread's), which on one processor is one context switch more a request
+// than a program that reads on the thread that waits. Only what is not
+// whole at once (a connect not made yet, a reply in pieces, a trickle, a
+// stall, the deadline) comes here, handed over by the UI thread, and no
+// socket is watched by both. Workers do not look at their sockets without
+// sleeping after a job either (as they once did for quick replies): the
+// quick replies are the UI thread's now, and for the rest such a look
+// mostly cost its processor time.
+//
 // Without epoll or eventfd, every job goes the first way on a condition
 // variable.
 class WorkerPool {
@@ -210,7 +217,6 @@ class WorkerPool {
   // has hung up or failed, or at the deadline.
   bool runWhenReady(int fd, bool writable, Clock::time_point deadline, std::function<void()> job) {
     if (epoll_ < 0) return run(std::move(job));
-    markBusy();
     std::unique_lock<std::mutex> lock(mutex_);
     const uint64_t key = nextKey_++;
     // A sleeping worker wakes by its own time-out at the latest; a deadline
@@ -332,19 +338,10 @@ class WorkerPool {
       const Clock::time_point until = std::min(earliestDeadline(), now + kLongestSleep);
       const auto sleeper = sleepers_.insert(until);
       const int timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
-      const bool spin = !spinning_ && now.time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed) &&
-                        mayRunBeside(now);
-      if (spin) spinning_ = true;
       lock.unlock();
       epoll_event ev = {};
-      int n = 0;
-      if (spin)
-        while ((n = ::epoll_wait(epoll_, &ev, 1, 0)) == 0 &&
-               Clock::now().time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed)) {
-        }
-      if (n == 0) n = ::epoll_wait(epoll_, &ev, 1, timeout);
+      const int n = ::epoll_wait(epoll_, &ev, 1, timeout);
       lock.lock();
-      if (spin) spinning_ = false;
       sleepers_.erase(sleeper);
       --idle_;
       if (n != 1) continue;
@@ -376,35 +373,10 @@ class WorkerPool {
       lock.unlock();
       job();
       job = nullptr;  // drops the record before the worker sleeps
-      markBusy();
       lock.lock();
     }
   }
 
-  // Whether the worker may run beside the thread that waits for its work:
-  // on a process held to one processor, a worker looking without sleep only
-  // keeps that thread (and the reply's reading) from running, and a reply
-  // wakes the processor once either way. The process's processors are
-  // looked at again now and then (they can be changed while it runs).
-  static bool mayRunBeside(Clock::time_point now) {
-    thread_local Clock::time_point checked{};
-    thread_local bool beside = true;
-    if (now - checked >= std::chrono::milliseconds(50)) {
-      cpu_set_t mask;
-      CPU_ZERO(&mask);
-      beside = ::sched_getaffinity(0, sizeof mask, &mask) != 0 || CPU_COUNT(&mask) > 1;
-      checked = now;
-    }
-    return beside;
-  }
-
-  // Keeps the pool looking without sleep for kSpin from now.
-  void markBusy() { busyUntil_.store((Clock::now() + kSpin).time_since_epoch().count(), std::memory_order_relaxed); }
-
-  // About a loopback request's round trip with a woken server.
-  static constexpr std::chrono::microseconds kSpin{300};
-  std::atomic<Clock::rep> busyUntil_{0};  // steady-clock ticks
-  bool spinning_ = false;                 // a worker is looking without sleep
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;
