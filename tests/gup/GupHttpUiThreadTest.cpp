@@ -185,19 +185,26 @@ TEST_F(UiThreadHttp, AClosedRequestThatTheUiThreadWatchesEndsWithoutACallback) {
     SCOPED_TRACE(elsewhere ? "closed on another thread" : "closed on the UI thread");
     ScriptedHttpServer server;
     server.script({ScriptedHttpServer::Reply{"", std::string::npos, true}});
-    const int before = qevtest::openDescriptorCount();
+    // Counted once the number has stood still (a worker lets a socket go a
+    // moment after its callback).
+    int before = qevtest::openDescriptorCount();
+    for (int still = 0, tries = 0; still < 10 && tries < 500; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const int now = qevtest::openDescriptorCount();
+      still = now == before ? still + 1 : 0;
+      before = now;
+    }
     Seen seen;
     const int id = send(server.port(), &seen);
     runLoop([] { return false; }, std::chrono::milliseconds(50));
-    if (elsewhere) {
-      std::thread([id] { EXPECT_EQ(GUPNet_httpClose(id), 0); }).join();
-      // The UI thread's wait lets the socket go when it looks again.
-      runLoop([&] { return qevtest::openDescriptorCount() == before; }, std::chrono::seconds(5));
-    } else {
-      EXPECT_EQ(GUPNet_httpClose(id), 0);
-    }
+    if (elsewhere) std::thread([id] { EXPECT_EQ(GUPNet_httpClose(id), 0); }).join();
+    else EXPECT_EQ(GUPNet_httpClose(id), 0);
+    // The server (in this process) has let its side go too.
+    ASSERT_TRUE(server.waitForConnections(1));
+    // Closed elsewhere, the UI thread's wait lets the socket go when it
+    // looks again; closed on the UI thread, it has gone already.
+    if (elsewhere) runLoop([&] { return qevtest::openDescriptorCount() == before; }, std::chrono::seconds(5));
     EXPECT_EQ(qevtest::openDescriptorCount(), before) << "the socket is still open";
-    EXPECT_TRUE(server.waitForConnections(1));
     runLoop([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(seen.callbacks, 0);
   }
