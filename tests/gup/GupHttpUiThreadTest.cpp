@@ -236,12 +236,23 @@ TEST_F(UiThreadHttp, AForkedChildLeavesTheParentsWatchedReplyAlone) {
   server.answer(kWhole);
   Seen seen;
   const int id = send(server.port(), &seen);
+  // Forked once the server's thread for this connection has answered and
+  // sits idle (a thread that is being made or allocates while the process
+  // forks can leave the sanitizer's locks held in the child).
+  for (int i = 0; i < 1000 && server.accepted() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::fflush(stdout);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     alarm(30);
-    runLoop([] { return false; }, std::chrono::milliseconds(200));
+    // The child's loop looks at its sockets as a pump does, with no thread
+    // of its own.
+    host::Message msg;
+    for (const Clock::time_point until = Clock::now() + std::chrono::milliseconds(200); Clock::now() < until;) {
+      if (host::peekMessage(&msg, true)) host::dispatchMessage(&msg);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     _exit(seen.callbacks == 0 ? 0 : 1);
   }
   int status = 0;
