@@ -19,15 +19,14 @@
 //
 // The client's side is the web client's path: the request is made and sent
 // on the UI thread (the host's message loop, in its SDL window on a virtual
-// X display as the client runs, and headless beside it), the header callback
-// reads the body on a worker thread into a buffer of its own and hands it
-// over as a task through the UI message queue, and the UI thread, sleeping
-// in its message wait, runs the task and closes the request. The pool's
-// worker looks at the socket without sleeping for a moment after the
-// hand-over, so a quick reply wakes only the UI thread, as ab is woken once;
-// a worker asleep would be a second wake-up. The spin_ figure (no goal) is
-// the same client with a UI thread that polls its queue instead of sleeping:
-// no wake-up of ours at all.
+// X display as the client runs, and headless beside it), whose message wait
+// also watches the request's socket; the reply, whole in the socket when it
+// wakes that wait, is read there by the header callback into a buffer of its
+// own and handed over as a task through the UI message queue, and the UI
+// thread runs the task and closes the request: one wake-up a request, as ab
+// has. (A reply not whole at once would go to a worker.) The spin_ figure
+// (no goal) is the same client with a UI thread that polls its queue
+// instead of sleeping: no wake-up of ours at all.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -77,8 +76,8 @@ struct Outcome {
 };
 Outcome g_outcome;
 
-// Reads the body the way the web client does, on the worker thread, into a
-// buffer of its own, and hands it to the UI thread through its queue.
+// Reads the body the way the web client does, into a buffer of its own,
+// and hands it to the UI thread through its queue.
 void onHead(int id, int socket, int status, void*) {
   std::vector<char> body;
   bool ok = false;

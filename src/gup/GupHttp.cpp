@@ -3,6 +3,7 @@
 
 #include "gup/GupError.h"
 #include "host/Settings.h"
+#include "host/UiSockets.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -24,8 +25,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <strings.h>
-#include <sched.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -73,6 +74,7 @@ struct TGupHttpConnection {
   int fd = -1;              // the socket, closed when the record goes
   Clock::time_point deadline;  // of the whole request, from the connect on
   bool sent = false;
+  std::atomic<bool> uiWatched{false};  // handed to the UI thread's wait
   bool oversized = false;   // the request text does not fit: nothing is sent
   size_t sentBytes = 0;     // of the request text
   int sendErrno = 0;        // a send that failed on the caller's thread
@@ -82,6 +84,7 @@ struct TGupHttpConnection {
   unsigned inputBegin = 0;
   unsigned inputEnd = 0;
   unsigned inputUsed = 0;   // the most of it ever filled (for wiping)
+  bool primed = false;      // input holds the reply's first bytes, taken before the head is read
   std::atomic<long long> bodyTaken{0};  // body bytes handed out by GUPNet_recv
   std::atomic<bool> headRead{false};
   std::atomic<bool> closed{false};
@@ -116,15 +119,23 @@ std::mutex g_mutex;
 // second way wakes no thread for the hand-over: the reply's arrival is the
 // only wake-up. Idle workers look at the deadlines at least once a second.
 //
-// Waking a sleeping thread costs tens of microseconds on some machines (a
-// virtual processor's return from halt), as much as a whole request on
-// loopback or a near network. So for a short while (kSpin) after a job ends
-// or a socket is handed over, one idle worker, and only one, keeps looking
-// at the sockets without sleeping: a reply that comes within that time is
-// read at once, and the UI thread's wake-up for the completion is the
-// request's only one, as for a program that reads on the thread that waits.
-// A reply that takes longer costs that much processor time a request and
-// no more; an idle pool sleeps.
+// A request sent whole from the UI thread of a running host is not handed
+// to the pool at all: the UI thread's own idle wait watches its socket
+// (host/UiSockets.h), and when the reply is already whole there (so that
+// reading it cannot block) the UI thread reads it itself, by the same path
+// a worker takes, and the completion goes through the UI queue as before.
+// Socket I/O is otherwise the workers' alone; this read of bytes already
+// there (it cannot block) is the one exception, taken because every reply
+// through a worker costs a second wake-up (the worker's, then the UI
+// thread's), which on one processor is one context switch more a request
+// than a program that reads on the thread that waits. Only what is not
+// whole at once (a connect not made yet, a reply in pieces, a trickle, a
+// stall, the deadline) comes here, handed over by the UI thread, and no
+// socket is watched by both. Workers do not look at their sockets without
+// sleeping after a job either (as they once did for quick replies): the
+// quick replies are the UI thread's now, and for the rest such a look
+// mostly cost its processor time.
+//
 // Without epoll or eventfd, every job goes the first way on a condition
 // variable.
 class WorkerPool {
@@ -206,7 +217,6 @@ class WorkerPool {
   // has hung up or failed, or at the deadline.
   bool runWhenReady(int fd, bool writable, Clock::time_point deadline, std::function<void()> job) {
     if (epoll_ < 0) return run(std::move(job));
-    markBusy();
     std::unique_lock<std::mutex> lock(mutex_);
     const uint64_t key = nextKey_++;
     // A sleeping worker wakes by its own time-out at the latest; a deadline
@@ -328,19 +338,10 @@ class WorkerPool {
       const Clock::time_point until = std::min(earliestDeadline(), now + kLongestSleep);
       const auto sleeper = sleepers_.insert(until);
       const int timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
-      const bool spin = !spinning_ && now.time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed) &&
-                        mayRunBeside(now);
-      if (spin) spinning_ = true;
       lock.unlock();
       epoll_event ev = {};
-      int n = 0;
-      if (spin)
-        while ((n = ::epoll_wait(epoll_, &ev, 1, 0)) == 0 &&
-               Clock::now().time_since_epoch().count() < busyUntil_.load(std::memory_order_relaxed)) {
-        }
-      if (n == 0) n = ::epoll_wait(epoll_, &ev, 1, timeout);
+      const int n = ::epoll_wait(epoll_, &ev, 1, timeout);
       lock.lock();
-      if (spin) spinning_ = false;
       sleepers_.erase(sleeper);
       --idle_;
       if (n != 1) continue;
@@ -372,35 +373,10 @@ class WorkerPool {
       lock.unlock();
       job();
       job = nullptr;  // drops the record before the worker sleeps
-      markBusy();
       lock.lock();
     }
   }
 
-  // Whether the worker may run beside the thread that waits for its work:
-  // on a process held to one processor, a worker looking without sleep only
-  // keeps that thread (and the reply's reading) from running, and a reply
-  // wakes the processor once either way. The process's processors are
-  // looked at again now and then (they can be changed while it runs).
-  static bool mayRunBeside(Clock::time_point now) {
-    thread_local Clock::time_point checked{};
-    thread_local bool beside = true;
-    if (now - checked >= std::chrono::milliseconds(50)) {
-      cpu_set_t mask;
-      CPU_ZERO(&mask);
-      beside = ::sched_getaffinity(0, sizeof mask, &mask) != 0 || CPU_COUNT(&mask) > 1;
-      checked = now;
-    }
-    return beside;
-  }
-
-  // Keeps the pool looking without sleep for kSpin from now.
-  void markBusy() { busyUntil_.store((Clock::now() + kSpin).time_since_epoch().count(), std::memory_order_relaxed); }
-
-  // About a loopback request's round trip with a woken server.
-  static constexpr std::chrono::microseconds kSpin{300};
-  std::atomic<Clock::rep> busyUntil_{0};  // steady-clock ticks
-  bool spinning_ = false;                 // a worker is looking without sleep
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;
@@ -575,8 +551,12 @@ int finishSending(TGupHttpConnection& r) {
   }
 }
 
+// Set while the UI thread reads a reply that was whole in its socket.
+thread_local bool t_readingOnUi = false;
+
 // Receives into buffer without blocking past the request's deadline: the
-// bytes received (0: the peer closed), GUP_ERR_TIMED_OUT or GUP_ERR_FAILED.
+// bytes received (0: the peer closed), GUP_ERR_TIMED_OUT or GUP_ERR_FAILED
+// (on the UI thread GUP_ERR_WOULD_BLOCK where it would wait).
 // The socket is tried first and waited for only when it has nothing yet.
 int receive(TGupHttpConnection& r, void* buffer, size_t length) {
   for (;;) {
@@ -584,6 +564,8 @@ int receive(TGupHttpConnection& r, void* buffer, size_t length) {
     if (n >= 0) return static_cast<int>(n);
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return GUP_ERR_FAILED;
+    // The UI thread never waits for the network.
+    if (t_readingOnUi) return GUP_ERR_WOULD_BLOCK;
     int w = waitFor(r.fd, POLLIN, r.deadline);
     if (w != GUP_OK) return w;
   }
@@ -602,7 +584,8 @@ int readHead(TGupHttpConnection& r) {
   r.lineCount = 0;
   r.column = 0;
   clearLines(r);
-  r.inputBegin = r.inputEnd = 0;
+  if (!r.primed) r.inputBegin = r.inputEnd = 0;
+  r.primed = false;
   if (Clock::now() >= r.deadline) return GUP_ERR_TIMED_OUT;  // as a wait would say
   for (;;) {
     while (r.inputBegin < r.inputEnd) {
@@ -666,7 +649,9 @@ void work(Record r) {
   deliver(r, GUP_OK);
   // The caller has taken the whole body in its callback: the connection has
   // nothing more to give, and it is shut down here, while the caller is still
-  // on its way to close the id, rather than on the caller's thread.
+  // on its way to close the id, rather than on the caller's thread. (On the
+  // UI thread the caller's close comes next on this very thread.)
+  if (t_readingOnUi) return;
   long long length = announcedLength(*r);
   if (length > 0 && r->bodyTaken >= length) shutDownOnce(*r);
 }
@@ -704,6 +689,69 @@ long long announcedLength(const TGupHttpConnection& r) {
   for (const char* p = value; *p >= '0' && *p <= '9' && length < kPastEveryBound; ++p)
     length = length * 10 + (*p - '0');
   return std::min(length, kPastEveryBound);
+}
+
+// Whether the reply is whole, so that reading it cannot block: its first
+// bytes taken into the record's input (by a read that did not wait) hold
+// the head, and those with what is still queued in the socket hold the
+// announced Content-Length; or the peer has closed (or the socket failed)
+// and every byte there is to read is in.
+bool wholeReply(const TGupHttpConnection& r, short revents) {
+  if (revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+  const char* head = r.input + r.inputBegin;
+  const size_t n = r.inputEnd - r.inputBegin;
+  const char* end = static_cast<const char*>(memmem(head, n, "\r\n\r\n", 4));
+  if (!end) return false;  // the head not all there (or beyond what is taken)
+  const size_t headLength = static_cast<size_t>(end - head) + 4;
+  // The first header line that starts with "Content-Length", read as
+  // announcedLength reads it.
+  static const char kName[] = "\r\nContent-Length";
+  const char* line = static_cast<const char*>(memmem(head, headLength, kName, sizeof kName - 1));
+  if (!line) return false;  // the body ends with the connection
+  const char* p = line + sizeof kName - 1;
+  while (*p == ' ' || *p == ':') ++p;
+  if (*p < '0' || *p > '9') return false;
+  long long length = 0;
+  for (; *p >= '0' && *p <= '9' && length < GUP_HTTP_DEFAULT_MAX_BODY * 256; ++p) length = length * 10 + (*p - '0');
+  const long long rest = static_cast<long long>(headLength) + length - static_cast<long long>(n);
+  if (rest <= 0) return true;
+  int queued = 0;
+  return ::ioctl(r.fd, FIONREAD, &queued) == 0 && queued >= rest;
+}
+
+// The UI thread's wait found the request's socket ready (revents), or its
+// deadline passed (0): a reply whole in the socket is read here, on the UI
+// thread, by the same path a worker takes; anything else goes to a worker,
+// which waits for the rest with its own polls, or fails at the deadline.
+// What the UI thread took of the reply stays in the record's input for the
+// one who reads the head.
+void readyOnUi(const Record& r, short revents) {
+  r->uiWatched = false;
+  if (r->closed) return;  // nobody's any more
+  bool whole = false;
+  if (revents != 0) {
+    ssize_t n;
+    do n = ::recv(r->fd, r->input, sizeof r->input, MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n >= 0) {
+      r->inputBegin = 0;
+      r->inputEnd = static_cast<unsigned>(n);
+      r->inputUsed = std::max(r->inputUsed, r->inputEnd);
+      r->primed = n > 0;
+      // Closed by the peer with nothing sent (0), or the socket failed:
+      // the head's reading fails at once.
+      whole = n == 0 || wholeReply(*r, revents);
+    } else {
+      whole = errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+  }
+  if (whole) {
+    t_readingOnUi = true;
+    work(r);
+    t_readingOnUi = false;
+    return;
+  }
+  if (!WorkerPool::instance().run([r] { work(r); })) fail(r, GUP_ERR_FAILED);
 }
 
 }  // namespace
@@ -829,7 +877,15 @@ int GUPNet_httpSend(int id, GupHeaderCallback callback, void* userData) {
     // A request on its way goes to a worker with its socket: the worker
     // wakes when the reply (or the connect) is there.
     const int sent = r->oversized ? -1 : sendSome(*r);
-    if (sent >= 0 && !r->sendErrno)
+    // Sent whole from the UI thread: its own wait watches for the reply
+    // (see the WorkerPool). Otherwise a worker waits for the connect or
+    // for room to send the rest.
+    if (sent > 0 && !r->sendErrno && host::uisockets::onWaitingThread()) {
+      r->uiWatched = true;
+      handed = host::uisockets::watch(fd, r->deadline, [r](short revents) { readyOnUi(r, revents); });
+      r->uiWatched = handed;
+    }
+    if (!handed && sent >= 0 && !r->sendErrno)
       handed = WorkerPool::instance().runWhenReady(fd, sent == 0, r->deadline, [r] { work(r); });
   } else {
     r->sendErrno = errno;
@@ -906,6 +962,7 @@ int GUPNet_recv(int socket, void* buffer, int length) {
       return static_cast<int>(n);
     }
     int n = receive(*r, buffer, static_cast<size_t>(length));
+    if (n == GUP_ERR_WOULD_BLOCK) return n;  // on the UI thread: the caller waits elsewhere
     if (n < 0) r->error = n;
     if (n > 0) r->bodyTaken += n;
     return n < 0 ? GUP_ERR_FAILED : n;
@@ -950,8 +1007,14 @@ int GUPNet_httpClose(int id) {
     r->closed = true;
     r->socket = -1;
   }
+  // Watched by the UI thread's wait (this is that thread): watched no more.
+  // Closed from another thread, the shutting down below wakes that wait,
+  // which then lets the record go.
+  if (r->uiWatched && host::uisockets::unwatch(r->fd)) r->uiWatched = false;
   // Shutting down wakes a worker that waits on the socket; the descriptor
   // itself is closed with the record, after the worker has let go of it.
-  if (r->fd >= 0) shutDownOnce(*r);
+  // Held here only (out of the table, no worker or wait has it), the record
+  // goes now and its descriptor's closing ends the connection.
+  if (r->fd >= 0 && r.use_count() > 1) shutDownOnce(*r);
   return GUP_OK;
 }

@@ -7,6 +7,12 @@
 // GUPNet_recv on that thread, then closes the id. No keep-alive, redirects,
 // chunked transfer or TLS.
 //
+// A request sent whole from the UI thread of a running host is watched by
+// that thread's idle wait instead; a reply that is whole in the socket when
+// it shows is read there, the header callback running on the UI thread
+// (where GUPNet_recv answers -19 rather than wait: the caller then waits
+// with GUPNet_waitReadable), and anything else goes to a worker as above.
+//
 // Bounds: the response head is at most 12 lines of at most 1023 bytes (a
 // longer one fails the request); each request has one deadline, the setting
 // "http_timeout_ms" (default 15000) after it was sent, that bounds the
@@ -21,10 +27,11 @@
 //
 // Workers are kept for later requests. A process forked from this one (and
 // not exec'd: a test's child) starts with no workers and wake-ups of its
-// own; requests of the parent still under way are not carried over.
+// own; requests of the parent still under way are not carried over (nor
+// are those that the parent's UI thread watches).
 
 // status 0: the head has been read; -1: the request failed. Runs on the
-// worker thread, which ends when it returns. A request closed before its head
+// worker thread (or the UI thread, above), which ends when it returns. A request closed before its head
 // arrived gets no callback.
 using GupHeaderCallback = void (*)(int id, int socket, int status, void* userData);
 // status 0: the socket is readable; -1: the wait failed or timed out.

@@ -32,6 +32,9 @@ class Backend {
   // Blocks until a message is posted, input arrives or the deadline (in
   // now() milliseconds) is reached.
   virtual void wait(std::optional<uint64_t> deadline) = 0;
+  // Whether wait also waits on the UI thread's watched sockets
+  // (host/UiSockets.h) and runs their callbacks.
+  virtual bool waitsOnSockets() const { return false; }
   // Shows part of the primary surface; false when that failed.
   virtual bool present(const Display& display, const Rect& rect) = 0;
   // Shows or hides the main window's on-screen form.

@@ -9,12 +9,16 @@ namespace host {
 
 class BackendHeadless : public Backend {
  public:
+  ~BackendHeadless() override;
   const char* name() const override { return "headless"; }
   bool start() override;
   uint64_t now() override { return clock_.load(); }
   bool virtualClock() const override { return true; }
   // Only posted messages can end the wait: nothing else moves here.
+  // Sockets the UI thread watches end it as well, and so do their deadlines
+  // (on the real clock).
   void wait(std::optional<uint64_t> deadline) override;
+  bool waitsOnSockets() const override { return wakeCounter_ >= 0; }
   bool present(const Display& display, const Rect& rect) override;
   void raise() override { ++raises_; }
 
@@ -26,6 +30,7 @@ class BackendHeadless : public Backend {
   std::atomic<uint64_t> clock_{0};  // read by posting threads
   int presents_ = 0;
   int raises_ = 0;
+  int wakeCounter_ = -1;  // wakes a wait that polls sockets
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "host/Log.h"
 #include "host/MessageQueue.h"
 #include "host/Settings.h"
+#include "host/UiSockets.h"
 #include "host/WindowSystem.h"
 #include "host/X11Errors.h"
 #include "host/X11Wait.h"
@@ -377,14 +378,21 @@ void BackendSdl::wait(std::optional<uint64_t> deadline) {
   if (wakeCounter_ >= 0) {
     // The window system took SDL's events just before; events that the
     // connection has read since are not on its socket any more. What wakes
-    // the wait is taken by the window system's next look.
+    // the wait is taken by the window system's next look. The sockets the
+    // UI thread watches are waited on too, to their earliest deadline.
     if (!x11::eventsWaiting(x11Display_)) {
-      pollfd ready[2] = {{x11Socket_, POLLIN, 0}, {wakeCounter_, POLLIN, 0}};
-      if (::poll(ready, 2, timeout) > 0 && (ready[1].revents & POLLIN)) {
+      pollfd ready[2 + uisockets::kMaxWatched] = {{x11Socket_, POLLIN, 0}, {wakeCounter_, POLLIN, 0}};
+      uisockets::Clock::time_point earliest;
+      const int sockets = uisockets::fill(ready + 2, &earliest);
+      if (sockets > 0) timeout = uisockets::sooner(timeout, earliest);
+      if (::poll(ready, static_cast<nfds_t>(2 + sockets), timeout) > 0 && (ready[1].revents & POLLIN)) {
         uint64_t count = 0;
         ssize_t read = ::read(wakeCounter_, &count, sizeof count);
         (void)read;
       }
+      queue.endExternalWait();
+      if (sockets > 0) uisockets::dispatch(ready + 2, sockets);
+      return;
     }
     queue.endExternalWait();
     return;

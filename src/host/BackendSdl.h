@@ -33,6 +33,8 @@ class BackendSdl : public Backend {
   bool virtualClock() const override { return false; }
   void pollInput() override;
   void wait(std::optional<uint64_t> deadline) override;
+  // Through X11 only: SDL's own wait takes no sockets.
+  bool waitsOnSockets() const override { return wakeCounter_ >= 0; }
   bool present(const Display& display, const Rect& rect) override;
   void showMain(bool show) override;
   void raise() override;

@@ -7,6 +7,7 @@
 #include "host/ProgramFolder.h"
 #include "host/Settings.h"
 #include "host/SingleInstance.h"
+#include "host/UiSockets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,8 +65,10 @@ bool WindowSystem::start() {
     MessageQueue::instance().close();
     return false;
   }
+  const bool waitsOnSockets = backend->waitsOnSockets();
   g_current = new WindowSystem(std::move(backend));
   ++g_generation;
+  uisockets::begin(waitsOnSockets);
   applyClockStartSetting();
   return true;
 }
@@ -89,6 +92,7 @@ bool WindowSystem::currentClock(uint64_t* now, uint64_t* generation) {
 
 void WindowSystem::stop() {
   noteWindowSystemStop();
+  uisockets::end();
   WindowSystem* s = nullptr;
   {
     std::unique_lock<std::shared_mutex> lock(g_lifetime);
@@ -294,6 +298,9 @@ bool WindowSystem::peek(Message* out, bool remove) {
     if (out) *out = msg;
     return true;
   }
+  // Nothing else to give: a socket that the UI thread watches may have
+  // become ready (its callback may post a message).
+  if (uisockets::look()) return queue.take(out, remove);
   return false;
 }
 

@@ -35,7 +35,8 @@ void* requestTag(uint32_t attempt, int requestType) {
 }
 }  // namespace
 
-// What a worker has read of one reply; only the worker touches it.
+// What has been read of one reply; only its reader touches it (a worker,
+// or the UI thread for a reply that was whole in its socket).
 struct TWebClient::Reading {
   uint32_t attempt = 0;
   int id = 0;

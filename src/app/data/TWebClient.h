@@ -12,9 +12,11 @@
 //
 // Threads: everything here runs on the UI thread except the reading of the
 // reply, which the HTTP worker does (a film list is trimmed there as it
-// comes in to the records its readers keep: TReplyTrimmer); the worker hands
-// what it read to the UI thread as a task, and a result for a request that
-// has been replaced or closed meanwhile is dropped there.
+// comes in to the records its readers keep: TReplyTrimmer), or the UI
+// thread's own wait when the reply is whole in its socket at once (the same
+// code, reading bytes already there); the reader hands what it read to the
+// UI thread as a task, and a result for a request that has been replaced or
+// closed meanwhile is dropped there.
 #include "base/ITimer.h"
 #include "base/TRef.h"
 

@@ -7,6 +7,7 @@
 #include "app/data/TRequestStatus.h"
 #include "app/data/TRequestType.h"
 #include "app/data/TWebClient.h"
+#include "host/Host.h"
 #include "host/UiTasks.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,14 @@ namespace {
 class LateReplies : public StandInFixture {
  protected:
   LateReplies() : StandInFixture(/*revealPersonal=*/true) {}
-  // Waits, without running the UI loop, until a worker has handed an
-  // outcome to the UI thread; false after 10 s.
+  // Waits, without running the UI loop, until an outcome has been handed
+  // to the UI thread; false after 10 s. The queue is looked at without
+  // taking anything: a reply that came whole is read by that look, and one
+  // that did not by a worker.
   static bool outcomeWaiting() {
+    host::Message msg;
     for (int i = 0; i < 10000; ++i) {
+      host::peekMessage(&msg, false);
       if (host::pendingUiTasks() > 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
