@@ -26,7 +26,8 @@
 // thread runs the task and closes the request: one wake-up a request, as ab
 // has. (A reply not whole at once would go to a worker.) The spin_ figure
 // (no goal) is the same client with a UI thread that polls its queue
-// instead of sleeping: no wake-up of ours at all.
+// instead of sleeping; such a loop looks at the watched sockets at most once
+// a millisecond, so it reads about a thousand replies a second.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
