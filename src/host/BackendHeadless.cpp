@@ -4,32 +4,10 @@
 #include "host/UiSockets.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace host {
-namespace {
 
-// The counter of the running headless backend (any thread reads it).
-std::atomic<int> g_wakeCounter{-1};
-
-void countWake() {
-  const int fd = g_wakeCounter.load();
-  const uint64_t one = 1;
-  if (fd >= 0) {
-    ssize_t written = ::write(fd, &one, sizeof one);
-    (void)written;  // a full counter wakes all the same
-  }
-}
-
-}  // namespace
-
-BackendHeadless::~BackendHeadless() {
-  if (wakeCounter_ < 0) return;
-  MessageQueue::instance().setWaker(nullptr);
-  g_wakeCounter.store(-1);
-  ::close(wakeCounter_);
-}
+BackendHeadless::~BackendHeadless() = default;
 
 bool BackendHeadless::start() {
   clock_ = 0;
@@ -37,11 +15,7 @@ bool BackendHeadless::start() {
   raises_ = 0;
   // The waker runs only while a wait polls (an external wait): the wait
   // without sockets stays on the queue's condition variable.
-  if (wakeCounter_ < 0) wakeCounter_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wakeCounter_ >= 0) {
-    g_wakeCounter.store(wakeCounter_);
-    MessageQueue::instance().setWaker(countWake);
-  }
+  wake_.open();
   return true;
 }
 
@@ -50,20 +24,17 @@ void BackendHeadless::wait(std::optional<uint64_t>) {
   // on this thread; so only a post from another thread, or a socket that
   // the UI thread watches, can end the wait.
   MessageQueue& queue = MessageQueue::instance();
-  if (wakeCounter_ < 0 || uisockets::count() == 0) {
+  if (wake_.fd() < 0 || uisockets::count() == 0) {
     queue.waitForPending();
     return;
   }
   if (!queue.beginExternalWait()) return;
-  pollfd ready[1 + uisockets::kMaxWatched] = {{wakeCounter_, POLLIN, 0}};
+  pollfd ready[1 + uisockets::kMaxWatched] = {{wake_.fd(), POLLIN, 0}};
   uisockets::Clock::time_point earliest;
   const int sockets = uisockets::fill(ready + 1, &earliest);
   if (::poll(ready, static_cast<nfds_t>(1 + sockets), uisockets::sooner(-1, earliest)) > 0 &&
-      (ready[0].revents & POLLIN)) {
-    uint64_t count = 0;
-    ssize_t read = ::read(wakeCounter_, &count, sizeof count);
-    (void)read;
-  }
+      (ready[0].revents & POLLIN))
+    wake_.drain();
   queue.endExternalWait();
   uisockets::dispatch(ready + 1, sockets);
 }

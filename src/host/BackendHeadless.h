@@ -2,6 +2,7 @@
 // The in-memory backend: no window system, a virtual clock that tests move
 // (host/Headless.h), injected input, presents and raises counted.
 #include "host/Backend.h"
+#include "host/MessageQueue.h"
 
 #include <atomic>
 
@@ -18,7 +19,7 @@ class BackendHeadless : public Backend {
   // Sockets the UI thread watches end it as well, and so do their deadlines
   // (on the real clock).
   void wait(std::optional<uint64_t> deadline) override;
-  bool waitsOnSockets() const override { return wakeCounter_ >= 0; }
+  bool waitsOnSockets() const override { return wake_.fd() >= 0; }
   bool present(const Display& display, const Rect& rect) override;
   void raise() override { ++raises_; }
 
@@ -30,7 +31,7 @@ class BackendHeadless : public Backend {
   std::atomic<uint64_t> clock_{0};  // read by posting threads
   int presents_ = 0;
   int raises_ = 0;
-  int wakeCounter_ = -1;  // wakes a wait that polls sockets
+  WakeCounter wake_;  // wakes a wait that polls sockets
 };
 
 }  // namespace host

@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -39,19 +38,6 @@ void pushWake() {
   SDL_zero(ev);
   ev.type = g_wakeEvent;
   SDL_PushEvent(&ev);
-}
-
-// The wake-up of a UI thread that waits for the window's X connection and
-// this counter at once (any thread; one write).
-std::atomic<int> g_wakeCounter{-1};
-
-void countWake() {
-  const int fd = g_wakeCounter.load();
-  const uint64_t one = 1;
-  if (fd >= 0) {
-    ssize_t written = ::write(fd, &one, sizeof one);
-    (void)written;  // a full counter wakes all the same
-  }
 }
 
 void logSdl(const char* what) { debugWrite(std::string("sdl: ") + what + ": " + SDL_GetError() + "\n"); }
@@ -158,10 +144,7 @@ int BackendSdl::fittingScale(int wanted, int width, int height, int areaWidth, i
 
 BackendSdl::~BackendSdl() {
   MessageQueue::instance().setWaker(nullptr);
-  if (wakeCounter_ >= 0) {
-    g_wakeCounter.store(-1);
-    ::close(wakeCounter_);
-  }
+  wake_.close();
   if (window_) SDL_DestroyWindow(window_);
   if (g_running == this) {
     g_running = nullptr;
@@ -214,9 +197,7 @@ bool BackendSdl::start() {
   // through the X server and back.
   x11Display_ = x11::displayOf(window_);
   x11Socket_ = x11Display_ ? x11::socketOf(x11Display_) : -1;
-  if (x11Socket_ >= 0) wakeCounter_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  g_wakeCounter.store(wakeCounter_);
-  MessageQueue::instance().setWaker(wakeCounter_ >= 0 ? countWake : pushWake);
+  if (x11Socket_ < 0 || !wake_.open()) MessageQueue::instance().setWaker(pushWake);
   return true;
 }
 
@@ -375,21 +356,18 @@ void BackendSdl::wait(std::optional<uint64_t> deadline) {
     uint64_t t = now();
     timeout = *deadline <= t ? 0 : static_cast<int>(std::min<uint64_t>(*deadline - t, INT_MAX));
   }
-  if (wakeCounter_ >= 0) {
+  if (wake_.fd() >= 0) {
     // The window system took SDL's events just before; events that the
     // connection has read since are not on its socket any more. What wakes
     // the wait is taken by the window system's next look. The sockets the
     // UI thread watches are waited on too, to their earliest deadline.
     if (!x11::eventsWaiting(x11Display_)) {
-      pollfd ready[2 + uisockets::kMaxWatched] = {{x11Socket_, POLLIN, 0}, {wakeCounter_, POLLIN, 0}};
+      pollfd ready[2 + uisockets::kMaxWatched] = {{x11Socket_, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
       uisockets::Clock::time_point earliest;
       const int sockets = uisockets::fill(ready + 2, &earliest);
       if (sockets > 0) timeout = uisockets::sooner(timeout, earliest);
-      if (::poll(ready, static_cast<nfds_t>(2 + sockets), timeout) > 0 && (ready[1].revents & POLLIN)) {
-        uint64_t count = 0;
-        ssize_t read = ::read(wakeCounter_, &count, sizeof count);
-        (void)read;
-      }
+      if (::poll(ready, static_cast<nfds_t>(2 + sockets), timeout) > 0 && (ready[1].revents & POLLIN))
+        wake_.drain();
       queue.endExternalWait();
       if (sockets > 0) uisockets::dispatch(ready + 2, sockets);
       return;

@@ -5,6 +5,7 @@
 // surface; no GPU renderer is loaded. Without a display to show the window
 // on, the start fails.
 #include "host/Backend.h"
+#include "host/MessageQueue.h"
 
 #include <array>
 #include <chrono>
@@ -34,7 +35,7 @@ class BackendSdl : public Backend {
   void pollInput() override;
   void wait(std::optional<uint64_t> deadline) override;
   // Through X11 only: SDL's own wait takes no sockets.
-  bool waitsOnSockets() const override { return wakeCounter_ >= 0; }
+  bool waitsOnSockets() const override { return wake_.fd() >= 0; }
   bool present(const Display& display, const Rect& rect) override;
   void showMain(bool show) override;
   void raise() override;
@@ -83,7 +84,7 @@ class BackendSdl : public Backend {
   // counter that posts from other threads write to (-1: SDL's own wait).
   void* x11Display_ = nullptr;
   int x11Socket_ = -1;
-  int wakeCounter_ = -1;
+  WakeCounter wake_;
   std::chrono::steady_clock::time_point start_;
 };
 

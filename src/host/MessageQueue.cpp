@@ -1,6 +1,9 @@
 #include "host/MessageQueue.h"
 
 #include <algorithm>
+#include <atomic>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -139,6 +142,45 @@ void MessageQueue::endExternalWait() {
   std::lock_guard<std::mutex> lock(mutex_);
   externalWait_ = false;
   wakeSent_ = false;
+}
+
+namespace {
+
+// The open counter's descriptor (any thread reads it in the waker).
+std::atomic<int> g_wakeCounter{-1};
+
+void countWake() {
+  const int fd = g_wakeCounter.load();
+  const uint64_t one = 1;
+  if (fd >= 0) {
+    ssize_t written = ::write(fd, &one, sizeof one);
+    (void)written;  // a full counter wakes all the same
+  }
+}
+
+}  // namespace
+
+bool WakeCounter::open() {
+  if (fd_ >= 0) return true;
+  fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (fd_ < 0) return false;
+  g_wakeCounter.store(fd_);
+  MessageQueue::instance().setWaker(countWake);
+  return true;
+}
+
+void WakeCounter::close() {
+  if (fd_ < 0) return;
+  MessageQueue::instance().setWaker(nullptr);
+  g_wakeCounter.store(-1);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void WakeCounter::drain() const {
+  uint64_t count = 0;
+  ssize_t read = ::read(fd_, &count, sizeof count);
+  (void)read;
 }
 
 }  // namespace host

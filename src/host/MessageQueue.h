@@ -67,4 +67,27 @@ class MessageQueue {
   int wakersRunning_ = 0;
 };
 
+// An eventfd that a backend's wait polls beside its other descriptors:
+// while it is open it is the queue's waker, so that a post from any thread
+// wakes that wait with one write. One is open at a time (the running
+// backend's).
+class WakeCounter {
+ public:
+  WakeCounter() = default;
+  WakeCounter(const WakeCounter&) = delete;
+  WakeCounter& operator=(const WakeCounter&) = delete;
+  ~WakeCounter() { close(); }
+  // Makes the counter and installs its waker; false when none can be made
+  // (the queue's waker is then left as it was). Open already: true.
+  bool open();
+  // The waker taken back (once no call of it runs) and the counter closed.
+  void close();
+  int fd() const { return fd_; }
+  // Takes the count after a poll found the counter readable.
+  void drain() const;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace host
