@@ -343,8 +343,21 @@ void BackendSdl::closeMain() {
   if (Window main = ws ? ws->mainWindow() : nullptr) ws->destroy(main);
 }
 
+bool BackendSdl::stillQuiet() {
+  if (!quiet_) return false;
+  quiet_ = x11::nextRequest(x11Display_) == quietRequest_ && x11::eventsHeld(x11Display_) == 0 &&
+           std::chrono::steady_clock::now() - quietAt_ < kQuietFor;
+  return quiet_;
+}
+
 void BackendSdl::pollInput() {
   SDL_Event ev;
+  if (stillQuiet()) {
+    // Nothing new can have come from the connection: only what SDL queued
+    // itself (its own calls' events, another thread's pushes).
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(ev);
+    return;
+  }
   while (SDL_PollEvent(&ev)) handle(ev);
 }
 
@@ -361,17 +374,26 @@ void BackendSdl::wait(std::optional<uint64_t> deadline) {
     // connection has read since are not on its socket any more. What wakes
     // the wait is taken by the window system's next look. The sockets the
     // UI thread watches are waited on too, to their earliest deadline.
-    if (!x11::eventsWaiting(x11Display_)) {
+    if (stillQuiet() || !x11::eventsWaiting(x11Display_)) {
       pollfd ready[2 + uisockets::kMaxWatched] = {{x11Socket_, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
       uisockets::Clock::time_point earliest;
       const int sockets = uisockets::fill(ready + 2, &earliest);
       if (sockets > 0) timeout = uisockets::sooner(timeout, earliest);
-      if (::poll(ready, static_cast<nfds_t>(2 + sockets), timeout) > 0 && (ready[1].revents & POLLIN))
-        wake_.drain();
+      const int woken = ::poll(ready, static_cast<nfds_t>(2 + sockets), timeout);
+      if (woken > 0 && (ready[1].revents & POLLIN)) wake_.drain();
+      // The connection held nothing before the poll and its socket nothing
+      // after: until it sends a request or takes an event, the loop's looks
+      // at it would find nothing.
+      quiet_ = woken >= 0 && ready[0].revents == 0;
+      if (quiet_) {
+        quietRequest_ = x11::nextRequest(x11Display_);
+        quietAt_ = std::chrono::steady_clock::now();
+      }
       queue.endExternalWait();
       if (sockets > 0) uisockets::dispatch(ready + 2, sockets);
       return;
     }
+    quiet_ = false;
     queue.endExternalWait();
     return;
   }

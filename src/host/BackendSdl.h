@@ -59,6 +59,8 @@ class BackendSdl : public Backend {
   // Converts part of the surface into the window and shows it.
   bool show(const Display& display, const Rect& rect);
   void closeMain();
+  // Whether what the last wait found of the X connection still holds.
+  bool stillQuiet();
 
   SDL_Window* window_ = nullptr;
   int shownWidth_ = 0, shownHeight_ = 0;  // the surface size the window is sized for
@@ -85,6 +87,16 @@ class BackendSdl : public Backend {
   void* x11Display_ = nullptr;
   int x11Socket_ = -1;
   WakeCounter wake_;
+  // What the last wait found of the connection: no event held and nothing on
+  // its socket, when its next request was to be quietRequest_. Until it sends
+  // a request or takes an event in, a look at it (SDL's pump of its events,
+  // two or three reads of the socket that find nothing) is left out: a reply
+  // handled between two waits costs no look. A loop that goes on without
+  // waiting still looks at least every kQuietFor.
+  static constexpr std::chrono::microseconds kQuietFor{1000};
+  bool quiet_ = false;
+  unsigned long quietRequest_ = 0;
+  std::chrono::steady_clock::time_point quietAt_;
   std::chrono::steady_clock::time_point start_;
 };
 

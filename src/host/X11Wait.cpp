@@ -36,4 +36,22 @@ bool eventsWaiting(void* display) {
 #endif
 }
 
+unsigned long nextRequest(void* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return NextRequest(static_cast<::Display*>(display));
+#else
+  (void)display;
+  return 0;
+#endif
+}
+
+int eventsHeld(void* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return XQLength(static_cast<::Display*>(display));
+#else
+  (void)display;
+  return 0;
+#endif
+}
+
 }  // namespace host::x11

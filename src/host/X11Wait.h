@@ -15,5 +15,11 @@ int socketOf(void* display);
 // has read events that are not taken yet (then the socket must not be
 // waited for: they are not on it any more). Nothing is read here.
 bool eventsWaiting(void* display);
+// Marks of the connection that change whenever it may have read from its
+// socket since: the number its next request will take (every read the X
+// library makes outside taking events is for the answer to a request, or
+// while writing one), and the events it holds untaken. Neither reads.
+unsigned long nextRequest(void* display);
+int eventsHeld(void* display);
 
 }  // namespace host::x11

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/SdlUnderXvfb.h"
 #include "support/TempProgramFolder.h"
+#include "support/X11Client.h"
 #include "support/XvfbServer.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
@@ -307,6 +309,85 @@ TEST(BackendSdlWindow, PresentsThroughTheWindowSurfaceAtAScaleThatFitsUnderXvfb)
   qevtest::XvfbServer server;
   ASSERT_TRUE(server.start("1000x1700x24"));
   qevtest::runInChild([&] { runWindowSurfaceChecks(server.display()); });
+}
+
+// Between two waits the loop leaves out its looks at the X connection while
+// the last wait found nothing there. X input must still arrive: an event
+// that a request of ours took in from the socket after that wait (a present
+// waits for the server's answer), and one that comes to a loop that goes on
+// peeking without ever waiting. The input is the window manager's close,
+// sent from a second connection, which ends in the main window's destroy.
+enum class Arrival { TakenInByAPresent, ToALoopThatOnlyPeeks };
+
+void runQuietConnectionChecks(const std::string& display, Arrival arrival) {
+  qevtest::TempProgramFolder folder;
+  ASSERT_TRUE(qevtest::startSdlHost(folder, display));
+  BackendSdl* sdl = BackendSdl::running();
+  ASSERT_NE(sdl, nullptr);
+  const unsigned long xWindow = qevtest::x11WindowOf(sdl->window());
+  ASSERT_NE(xWindow, 0u);
+  ASSERT_TRUE(registerClass(u"QEVQUIET", recordProc));
+  Window main = createWindow(u"QEVQUIET", u"", 0, 0, 480, 800);
+  ASSERT_NE(main, nullptr);
+  showWindow(main, SW_SHOWNORMAL);
+  present(Rect{0, 0, primaryWidth(), primaryHeight()});
+  Message msg;
+  while (peekMessage(&msg, true)) dispatchMessage(&msg);
+  qevtest::X11Client other(display);
+  ASSERT_TRUE(other.open());
+  // A wait that ends by its timer with nothing on the connection.
+  setTimer(main, 1, 5, nullptr);
+  bool timed = false;
+  while (!timed) {
+    waitMessage();
+    while (!timed && peekMessage(&msg, true)) timed = msg.message == MSG_TIMER;
+  }
+  killTimer(main, 1);
+  g_seen.clear();
+  const auto destroyed = [] {
+    return std::any_of(g_seen.begin(), g_seen.end(), [](const auto& s) { return s.first == MSG_DESTROY; });
+  };
+  // Whatever happens, the loop is woken after two seconds.
+  std::atomic<bool> over{false};
+  std::thread watchdog([main, &over] {
+    for (int i = 0; i < 200 && !over; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    postMessage(main, 0x401, 0, 0);
+  });
+  bool gaveUp = false;
+  if (arrival == Arrival::TakenInByAPresent) {
+    other.sendClose(xWindow);
+    present(Rect{0, 0, 1, 1});
+    while (!destroyed() && !gaveUp) {
+      waitMessage();
+      while (peekMessage(&msg, true)) {
+        gaveUp = gaveUp || msg.message == 0x401;
+        dispatchMessage(&msg);
+      }
+    }
+  } else {
+    std::thread sender([&] { other.sendClose(xWindow); });
+    while (!destroyed() && !gaveUp) {
+      if (peekMessage(&msg, true)) {
+        gaveUp = msg.message == 0x401;
+        dispatchMessage(&msg);
+      }
+    }
+    sender.join();
+  }
+  over = true;
+  watchdog.join();
+  EXPECT_TRUE(destroyed());
+  shutdown();
+}
+
+TEST(BackendSdlWindow, XInputArrivesBetweenWaitsThatFoundTheConnectionQuietUnderXvfb) {
+  if (qevtest::XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  qevtest::XvfbServer server;
+  ASSERT_TRUE(server.start());
+  for (Arrival arrival : {Arrival::TakenInByAPresent, Arrival::ToALoopThatOnlyPeeks}) {
+    SCOPED_TRACE(arrival == Arrival::TakenInByAPresent ? "taken in by a present" : "to a loop that only peeks");
+    qevtest::runInChild([&] { runQuietConnectionChecks(server.display(), arrival); });
+  }
 }
 
 // Without a display the start fails and says why: the display named could
