@@ -24,10 +24,7 @@
 // wakes that wait, is read there by the header callback into a buffer of its
 // own and handed over as a task through the UI message queue, and the UI
 // thread runs the task and closes the request: one wake-up a request, as ab
-// has. (A reply not whole at once would go to a worker.) The spin_ figure
-// (no goal) is the same client with a UI thread that polls its queue
-// instead of sleeping; such a loop looks at the watched sockets at most once
-// a millisecond, so it reads about a thousand replies a second.
+// has. (A reply not whole at once would go to a worker.)
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -62,8 +59,11 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 15;
-constexpr int kPinnedRounds = 9;
+// A round's ratio spreads by a fifth either way on this kind of machine
+// (which processors the kernel wakes the three processes on): enough rounds
+// for a steady median.
+constexpr int kRounds = 21;
+constexpr int kPinnedRounds = 15;
 // Rounds of a few thousand requests: one of 1000 took 30 ms, and a hiccup of
 // the machine's swung its figure by a third.
 constexpr int kPerRound = 3000;
@@ -102,8 +102,8 @@ void onHead(int id, int socket, int status, void*) {
 }
 
 // One request from the UI thread, its message loop run until the outcome
-// is there (spin: polling the queue, the diagnostic figure only).
-bool oneRequest(const std::string& url, const std::string& hostHeader, bool spin = false) {
+// is there.
+bool oneRequest(const std::string& url, const std::string& hostHeader) {
   g_outcome = Outcome{};
   int id = GUPNet_httpCreate(url.c_str());
   if (id < 1) return false;
@@ -116,7 +116,7 @@ bool oneRequest(const std::string& url, const std::string& hostHeader, bool spin
   host::Message msg;
   while (!g_outcome.done) {
     if (host::peekMessage(&msg, true)) host::dispatchMessage(&msg);
-    else if (!spin) host::waitMessage();
+    else host::waitMessage();
   }
   GUPNet_httpClose(id);
   return g_outcome.ok;
@@ -204,10 +204,10 @@ double processSeconds(pid_t pid) {
 }
 
 // Seconds for kPerRound requests of the client, or -1 when one failed.
-double clientRound(const std::string& url, const std::string& hostHeader, bool spin) {
+double clientRound(const std::string& url, const std::string& hostHeader) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kPerRound; ++i)
-    if (!oneRequest(url, hostHeader, spin)) return -1;
+    if (!oneRequest(url, hostHeader)) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -316,22 +316,21 @@ void measure(benchmark::State& state, const std::string& backend) {
   std::string hostHeader = "127.0.0.1:" + std::to_string(nginx.port());
   for (int i = 0; i < 100; ++i) oneRequest(url, hostHeader);  // warm up
 
-  std::vector<double> clientRates, abRates, ratios, spinRatios, cpuRatios, ourCpu, abCpu, xCpu;
+  std::vector<double> clientRates, abRates, ratios, cpuRatios, ourCpu, abCpu, xCpu;
   std::vector<double> pinnedRatios, pinnedClient, pinnedAb;
   const pid_t xServer = backend == "sdl" ? xvfb.pid() : -1;
   int pinnedTo = -1;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      double seconds = 0, ab = 0, spinSeconds = 0, abSeconds = 0;
+      double seconds = 0, ab = 0, abSeconds = 0;
       std::string why;
-      // Odd rounds start with ab; the polling caller's round comes last.
+      // Odd rounds start with ab.
       if (round % 2) ab = abRate(url, kPerRound, why, &abSeconds);
       const double own = ownSeconds(), x = processSeconds(xServer);
-      seconds = clientRound(url, hostHeader, false);
+      seconds = clientRound(url, hostHeader);
       const double ownUsed = ownSeconds() - own, xUsed = processSeconds(xServer) - x;
       if (round % 2 == 0) ab = abRate(url, kPerRound, why, &abSeconds);
-      if (seconds > 0) spinSeconds = clientRound(url, hostHeader, true);
-      if (seconds <= 0 || spinSeconds <= 0) {
+      if (seconds <= 0) {
         state.SkipWithError("requests failed");
         return;
       }
@@ -342,7 +341,6 @@ void measure(benchmark::State& state, const std::string& backend) {
       clientRates.push_back(kPerRound / seconds);
       abRates.push_back(ab);
       ratios.push_back(clientRates.back() / ab);
-      spinRatios.push_back(kPerRound / spinSeconds / ab);
       ourCpu.push_back((ownUsed + xUsed) / kPerRound);
       xCpu.push_back(xUsed / kPerRound);
       abCpu.push_back(abSeconds / kPerRound);
@@ -359,7 +357,7 @@ void measure(benchmark::State& state, const std::string& backend) {
       double seconds = 0, ab = 0, abSeconds = 0;
       std::string why;
       if (round % 2) ab = abRate(url, kPerRound, why, &abSeconds);
-      seconds = clientRound(url, hostHeader, false);
+      seconds = clientRound(url, hostHeader);
       if (round % 2 == 0) ab = abRate(url, kPerRound, why, &abSeconds);
       if (seconds <= 0) {
         state.SkipWithError("requests failed on one processor");
@@ -383,7 +381,6 @@ void measure(benchmark::State& state, const std::string& backend) {
   state.counters["pinned_client_rps"] = qevbench::median(pinnedClient);
   state.counters["pinned_ab_rps"] = qevbench::median(pinnedAb);
   qevbench::reportRatios(state, ratios, 0.95);
-  qevbench::reportRatios(state, spinRatios, 0, "spin_");
   qevbench::reportRatios(state, cpuRatios, 1 / 1.3, "cpu_");
   qevbench::reportRatios(state, pinnedRatios, 0.95, "pinned_");
   qevbench::reportContext(state, qevbench::kNoLevel, static_cast<int>(ratios.size()));
