@@ -53,7 +53,6 @@ constexpr uint32_t kParts[2][11] = {
      PageRsvList::PanelBScreen, PageRsvList::PanelBBookingNo, PageRsvList::PanelBPlayDate,
      PageRsvList::PanelBPayment},
 };
-constexpr uint32_t kPanels[2] = {PageRsvList::PanelA, PageRsvList::PanelB};
 
 const char* orEmpty(const char* s) { return s ? s : ""; }
 
