@@ -1,12 +1,13 @@
 // Sequential HTTP/1.0 requests (a new connection each, 2 KiB body) against
 // nginx on loopback: the client beside ApacheBench ("ab -n 3000 -c 1") on the
-// same server and URL, neither pinned to a CPU. Rounds of the two alternate
-// (which of them goes first alternates too) so that both see the same load
-// on the machine; ab's rate is its own "Requests per second" (its "Time per
-// request" is printed to the microsecond, a step of 3 % at these rates), and
-// a round of ab counts only with every request answered with the same 2 KiB.
-// The figures are the median rates of the rounds and the median, least and
-// most of the per-round ratios (client / ab; the goal: at least 0.95).
+// same server and URL, neither pinned to a CPU. Within a round the two take
+// pieces of 300 requests in turn (which of them goes first alternates too)
+// so that both see the same load on the machine; ab's time for a piece is
+// from its own "Requests per second" (its "Time per request" is printed to
+// the microsecond, a step of 3 % at these rates), and a piece of ab counts
+// only with every request answered with the same 2 KiB. The figures are the
+// median rates of the rounds and the median, least and most of the
+// per-round ratios (client / ab; the goal: at least 0.95).
 //
 // Beside the rates, the processor time a request takes (cpu_ratio: ab's /
 // ours, per round; the goal: ours at most 1.3 x ab's, so at least 0.77):
@@ -64,9 +65,13 @@ namespace {
 // for a steady median.
 constexpr int kRounds = 21;
 constexpr int kPinnedRounds = 15;
-// Rounds of a few thousand requests: one of 1000 took 30 ms, and a hiccup of
-// the machine's swung its figure by a third.
-constexpr int kPerRound = 3000;
+// Rounds of a few thousand requests a side: one of 1000 took 30 ms, and a
+// hiccup of the machine's swung its figure by a third. A round takes them in
+// pieces, the client's and ab's in turn, so that both sides meet the
+// machine's changes of speed within the round alike.
+constexpr int kPieces = 10;
+constexpr int kPerPiece = 300;
+constexpr int kPerRound = kPieces * kPerPiece;
 constexpr size_t kBodySize = 2048;
 constexpr int kReadPiece = 2048;  // as the web client reads
 
@@ -203,12 +208,67 @@ double processSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Seconds for kPerRound requests of the client, or -1 when one failed.
-double clientRound(const std::string& url, const std::string& hostHeader) {
+// Seconds for the given number of requests of the client, or -1 when one
+// failed.
+double clientRequests(const std::string& url, const std::string& hostHeader, int requests) {
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kPerRound; ++i)
+  for (int i = 0; i < requests; ++i)
     if (!oneRequest(url, hostHeader)) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time ab takes for its start and end and one request (the
+// median of a few runs of one request), taken off each piece's: with ten
+// runs of ab a round its start would otherwise count for a tenth of its
+// processor time a request. -1 when ab did not run.
+double abStartCpu(const std::string& url, std::string& why) {
+  std::vector<double> runs;
+  for (int i = 0; i < 7; ++i) {
+    double cpu = 0;
+    if (abRate(url, 1, why, &cpu) <= 0) return -1;
+    runs.push_back(cpu);
+  }
+  return qevbench::median(runs);
+}
+
+// One round: kPieces pieces of the client's and of ab's requests in turn
+// (which side starts alternates, piece by piece): the seconds each side's
+// requests took, and the processor time each spent a request (ours with the
+// X server's, when there is one; ab's less its start). ok is false, with
+// why, when a request of either side failed.
+struct Round {
+  bool ok = false;
+  double client = 0, ab = 0, ownCpu = 0, xCpu = 0, abCpu = 0;
+};
+Round alternatedRound(const std::string& url, const std::string& hostHeader, pid_t xServer, double abStart,
+                      std::string& why) {
+  Round r;
+  const auto abPiece = [&] {
+    double cpu = 0;
+    const double rate = abRate(url, kPerPiece, why, &cpu);
+    if (rate <= 0) return false;
+    r.ab += kPerPiece / rate;
+    r.abCpu += std::max(0.0, cpu - abStart) / (kPerPiece - 1);
+    return true;
+  };
+  for (int piece = 0; piece < kPieces; ++piece) {
+    if (piece % 2 && !abPiece()) return r;
+    const double own = ownSeconds(), x = processSeconds(xServer);
+    const double seconds = clientRequests(url, hostHeader, kPerPiece);
+    r.ownCpu += (ownSeconds() - own) / kPerPiece;
+    r.xCpu += (processSeconds(xServer) - x) / kPerPiece;
+    if (seconds <= 0) {
+      why = "requests of the client failed";
+      return r;
+    }
+    r.client += seconds;
+    if (piece % 2 == 0 && !abPiece()) return r;
+  }
+  r.ownCpu /= kPieces;
+  r.xCpu /= kPieces;
+  r.abCpu /= kPieces;
+  r.ok = true;
+  return r;
 }
 
 // Every thread of this process on one processor while it lives (and what
@@ -315,6 +375,12 @@ void measure(benchmark::State& state, const std::string& backend) {
   std::string url = "http://127.0.0.1:" + std::to_string(nginx.port()) + "/body.bin";
   std::string hostHeader = "127.0.0.1:" + std::to_string(nginx.port());
   for (int i = 0; i < 100; ++i) oneRequest(url, hostHeader);  // warm up
+  std::string abWhy;
+  const double abStart = abStartCpu(url, abWhy);
+  if (abStart < 0) {
+    state.SkipWithError(abWhy.c_str());
+    return;
+  }
 
   std::vector<double> clientRates, abRates, ratios, cpuRatios, ourCpu, abCpu, xCpu;
   std::vector<double> pinnedRatios, pinnedClient, pinnedAb;
@@ -322,28 +388,18 @@ void measure(benchmark::State& state, const std::string& backend) {
   int pinnedTo = -1;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      double seconds = 0, ab = 0, abSeconds = 0;
       std::string why;
-      // Odd rounds start with ab.
-      if (round % 2) ab = abRate(url, kPerRound, why, &abSeconds);
-      const double own = ownSeconds(), x = processSeconds(xServer);
-      seconds = clientRound(url, hostHeader);
-      const double ownUsed = ownSeconds() - own, xUsed = processSeconds(xServer) - x;
-      if (round % 2 == 0) ab = abRate(url, kPerRound, why, &abSeconds);
-      if (seconds <= 0) {
-        state.SkipWithError("requests failed");
-        return;
-      }
-      if (ab <= 0) {
+      const Round r = alternatedRound(url, hostHeader, xServer, abStart, why);
+      if (!r.ok) {
         state.SkipWithError(why.c_str());
         return;
       }
-      clientRates.push_back(kPerRound / seconds);
-      abRates.push_back(ab);
-      ratios.push_back(clientRates.back() / ab);
-      ourCpu.push_back((ownUsed + xUsed) / kPerRound);
-      xCpu.push_back(xUsed / kPerRound);
-      abCpu.push_back(abSeconds / kPerRound);
+      clientRates.push_back(kPerRound / r.client);
+      abRates.push_back(kPerRound / r.ab);
+      ratios.push_back(r.ab / r.client);
+      ourCpu.push_back(r.ownCpu + r.xCpu);
+      xCpu.push_back(r.xCpu);
+      abCpu.push_back(r.abCpu);
       cpuRatios.push_back(abCpu.back() / ourCpu.back());
     }
     // The same on one processor.
@@ -354,28 +410,23 @@ void measure(benchmark::State& state, const std::string& backend) {
     }
     PinnedToOne pinned(pinnedTo);
     for (int round = 0; round < kPinnedRounds; ++round) {
-      double seconds = 0, ab = 0, abSeconds = 0;
       std::string why;
-      if (round % 2) ab = abRate(url, kPerRound, why, &abSeconds);
-      seconds = clientRound(url, hostHeader);
-      if (round % 2 == 0) ab = abRate(url, kPerRound, why, &abSeconds);
-      if (seconds <= 0) {
-        state.SkipWithError("requests failed on one processor");
-        return;
-      }
-      if (ab <= 0) {
+      const Round r = alternatedRound(url, hostHeader, -1, abStart, why);
+      if (!r.ok) {
+        why += " (on one processor)";
         state.SkipWithError(why.c_str());
         return;
       }
-      pinnedRatios.push_back(kPerRound / seconds / ab);
-      pinnedClient.push_back(kPerRound / seconds);
-      pinnedAb.push_back(ab);
+      pinnedRatios.push_back(r.ab / r.client);
+      pinnedClient.push_back(kPerRound / r.client);
+      pinnedAb.push_back(kPerRound / r.ab);
     }
   }
   state.counters["client_rps"] = qevbench::median(clientRates);
   state.counters["ab_rps"] = qevbench::median(abRates);
   state.counters["client_cpu_us"] = qevbench::median(ourCpu) * 1e6;
   state.counters["ab_cpu_us"] = qevbench::median(abCpu) * 1e6;
+  state.counters["ab_start_cpu_us"] = abStart * 1e6;
   if (xServer > 0) state.counters["x_cpu_us"] = qevbench::median(xCpu) * 1e6;
   state.counters["pinned_cpu"] = pinnedTo;
   state.counters["pinned_client_rps"] = qevbench::median(pinnedClient);
