@@ -373,7 +373,8 @@ void BackendSdl::wait(std::optional<uint64_t> deadline) {
     // The window system took SDL's events just before; events that the
     // connection has read since are not on its socket any more. What wakes
     // the wait is taken by the window system's next look. The sockets the
-    // UI thread watches are waited on too, to their earliest deadline.
+    // UI thread watches are waited on too, to their earliest deadline. While
+    // the last wait's finding holds, the connection holds nothing read.
     if (stillQuiet() || !x11::eventsWaiting(x11Display_)) {
       pollfd ready[2 + uisockets::kMaxWatched] = {{x11Socket_, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
       uisockets::Clock::time_point earliest;

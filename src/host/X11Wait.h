@@ -13,7 +13,8 @@ void* displayOf(SDL_Window* window);
 int socketOf(void* display);
 // Sends what is buffered for the server and answers whether the connection
 // has read events that are not taken yet (then the socket must not be
-// waited for: they are not on it any more). Nothing is read here.
+// waited for: they are not on it any more). It never waits, but through XCB
+// it reads what the socket already holds (one receive when it holds none).
 bool eventsWaiting(void* display);
 // Marks of the connection that change whenever it may have read from its
 // socket since: the number its next request will take (every read the X
